@@ -1,0 +1,23 @@
+#!/bin/sh
+# Packs every OUTDIR/*.datlist into DATDIR/<name>.dat with Allegro's dat tool,
+# one object per line, in line order, with the line's properties.
+set -eu
+out=$1
+datdir=$2
+mkdir -p "$datdir"
+for list in "$out"/*.datlist; do
+  [ -e "$list" ] || continue
+  name=$(basename "$list" .datlist)
+  dat="$datdir/$name.dat"
+  tmp="$datdir/.$name.tmp.dat"
+  rm -f "$tmp"
+  while read -r type file props; do
+    obj=$(basename "$file" | tr 'a-z.' 'A-Z_')
+    dat -n0 -s0 -c0 -a -t "$type" -bpp 8 "$tmp" "$file" >/dev/null
+    if [ -n "$props" ]; then
+      # shellcheck disable=SC2086
+      dat -n0 -s0 -c0 "$tmp" $props "$obj" >/dev/null
+    fi
+  done < "$list"
+  mv -f "$tmp" "$dat"
+done

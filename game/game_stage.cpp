@@ -1,0 +1,5 @@
+// Stage operations: not built yet.
+#include "shell/stages.h"
+
+xoError gameInit() { return XO_OK; }
+void gameShutdown() {}

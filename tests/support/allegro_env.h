@@ -1,0 +1,15 @@
+// Shared helpers of the tests.
+#pragma once
+#include <string>
+
+// Starts Allegro once for the whole test program, without devices.
+void pkTestStartAllegro();
+
+// A fresh empty directory under the temporary directory.
+std::string pkTestTempDir(const char* tag);
+
+// Runs a shell command and returns its exit status; output goes to *output.
+int pkTestRun(const std::string& command, std::string* output = nullptr);
+
+// Path of the ready-to-run game folder of this build.
+std::string pkTestGameDir();
