@@ -1,0 +1,189 @@
+#include "xo/xoinput.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    xoInputRaw raw;
+    void use(int32_t buttons, int32_t virtualButtons) {
+        std::memset(&raw, 0, sizeof raw);
+        xoInputTestUse(&raw, buttons, virtualButtons);
+    }
+    void SetUp() override { use(3, 0); }
+    void TearDown() override { xoInputTestUse(nullptr, 1, 0); }
+    uint32_t nibble(int32_t n) const { return (xoPDButtonStateFlags >> (4 * (n - 1))) & 0xFu; }
+};
+
+TEST_F(InputTest, KeyEdgesLastOnePoll) {
+    struct Step {
+        char down;
+        int32_t heldDown, heldUp, pressed, released;
+    } steps[] = {
+        {0, 0, 1, 0, 0}, {1, 1, 0, 1, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, 0, 0},
+        {0, 0, 1, 0, 1}, {0, 0, 1, 0, 0},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        raw.key[KEY_A] = s.down;
+        xoPollInput();
+        SCOPED_TRACE(i++);
+        EXPECT_EQ(xoKeyHeldDown(KEY_A) != 0, s.heldDown != 0);
+        EXPECT_EQ(xoKeyHeldUp(KEY_A), s.heldUp);
+        EXPECT_EQ(xoKeyPressed(KEY_A), s.pressed);
+        EXPECT_EQ(xoKeyReleased(KEY_A), s.released);
+        // Repeated queries between polls see the same snapshot.
+        EXPECT_EQ(xoKeyPressed(KEY_A), s.pressed);
+    }
+    EXPECT_EQ(xoKeyHeldDown(KEY_B), 0);
+}
+
+TEST_F(InputTest, KeysOutsideTheTableReadAsUp) {
+    EXPECT_EQ(xoKeyHeldDown(-1), 0);
+    EXPECT_EQ(xoKeyPressed(XO_KEY_COUNT), 0);
+    EXPECT_EQ(xoKeyHeldUp(500), 0);
+}
+
+TEST_F(InputTest, ButtonNibblesThroughPolls) {
+    // down, down before, went down, went up
+    struct Step {
+        int32_t buttons;
+        uint32_t nib1;
+    } steps[] = {{1, 0x5}, {1, 0x3}, {0, 0xA}, {0, 0x0}, {1, 0x5}};
+    int i = 0;
+    for (const Step& s : steps) {
+        raw.buttons = s.buttons;
+        xoPollInput();
+        SCOPED_TRACE(i++);
+        EXPECT_EQ(nibble(1), s.nib1);
+        EXPECT_EQ(nibble(2), 0u);
+    }
+}
+
+TEST_F(InputTest, ButtonDownAndUpBetweenPollsShowsNoEdge) {
+    xoPollInput();
+    raw.buttons = 1;
+    raw.buttons = 0;
+    xoPollInput();
+    EXPECT_EQ(xoPDButtonPressed(1), 0);
+    EXPECT_EQ(xoPDButtonReleased(1), 0);
+    EXPECT_EQ(xoPDButtonStateFlags, 0u);
+}
+
+TEST_F(InputTest, ButtonQueriesAndAnyButton) {
+    raw.buttons = 2 | 4;  // buttons 2 and 3
+    xoPollInput();
+    EXPECT_EQ(xoPDButtonHeldDown(0), 2);
+    EXPECT_EQ(xoPDButtonPressed(0), 2);
+    EXPECT_EQ(xoPDButtonHeldDown(3), 3);
+    EXPECT_EQ(xoPDButtonHeldDown(1), 0);
+    EXPECT_EQ(xoPDButtonHeldUp(1), 1);
+    EXPECT_EQ(xoPDButtonHeldUp(2), 0);
+    EXPECT_EQ(xoPDButtonReleased(0), 0);
+    raw.buttons = 4;
+    xoPollInput();
+    EXPECT_EQ(xoPDButtonReleased(0), 2);
+    EXPECT_EQ(xoPDButtonPressed(0), 0);
+    EXPECT_EQ(xoPDButtonHeldDown(0), 3);
+}
+
+TEST_F(InputTest, ButtonsBeyondTheCountAreNeverSet) {
+    raw.buttons = 0xFF;
+    xoPollInput();
+    EXPECT_EQ(xoPDButtonHeldDown(3), 3);
+    EXPECT_EQ(xoPDButtonHeldDown(4), 0);
+    EXPECT_EQ(xoPDButtonHeldUp(4), 4);
+    EXPECT_EQ(xoPDButtonHeldUp(8), 8);
+    EXPECT_EQ(xoPDButtonStateFlags >> 12, 0u);
+}
+
+TEST_F(InputTest, VirtualButtonsFromShiftAndCtrl) {
+    use(1, -1);  // one-button mouse: four buttons
+    struct Case {
+        int lshift, rshift, lctrl, rctrl;
+        int32_t heldAny;
+    } cases[] = {
+        {0, 0, 0, 0, 1}, {1, 0, 0, 0, 2}, {0, 1, 0, 0, 2}, {0, 0, 1, 0, 3},
+        {0, 0, 0, 1, 3}, {1, 0, 1, 0, 4}, {0, 1, 0, 1, 4},
+    };
+    for (const Case& c : cases) {
+        use(1, -1);
+        raw.key[KEY_LSHIFT] = static_cast<char>(c.lshift);
+        raw.key[KEY_RSHIFT] = static_cast<char>(c.rshift);
+        raw.key[KEY_LCONTROL] = static_cast<char>(c.lctrl);
+        raw.key[KEY_RCONTROL] = static_cast<char>(c.rctrl);
+        raw.buttons = 1;
+        xoPollInput();
+        SCOPED_TRACE(c.heldAny);
+        EXPECT_EQ(xoPDButtonHeldDown(0), c.heldAny);
+        for (int32_t n = 1; n <= 4; n++)
+            EXPECT_EQ(xoPDButtonHeldDown(n), n == c.heldAny ? n : 0);
+    }
+}
+
+TEST_F(InputTest, ShiftWhileLeftHeldMovesButtonOneToTwo) {
+    use(1, -1);
+    raw.buttons = 1;
+    xoPollInput();
+    EXPECT_EQ(xoPDButtonPressed(1), 1);
+    raw.key[KEY_LSHIFT] = 1;
+    xoPollInput();
+    EXPECT_EQ(xoPDButtonReleased(1), 1);
+    EXPECT_EQ(xoPDButtonPressed(2), 2);
+    EXPECT_EQ(xoPDButtonHeldDown(0), 2);
+}
+
+TEST_F(InputTest, VirtualButtonsKeepPhysicalOnes) {
+    use(5, -1);
+    raw.buttons = 2 | 16;  // physical 2 and 5
+    xoPollInput();
+    EXPECT_EQ(xoPDButtonHeldDown(2), 2);
+    EXPECT_EQ(xoPDButtonHeldDown(5), 5);
+    EXPECT_EQ(xoPDButtonHeldDown(1), 0);
+}
+
+TEST_F(InputTest, DivisorOnPositionAndMickeysNotOnWheel) {
+    xoSetMouseDivisor(2);
+    raw.x = 101;
+    raw.y = 51;
+    raw.mickeyX = -7;
+    raw.mickeyY = 5;
+    raw.z = 3;
+    xoPollInput();
+    EXPECT_EQ(xoMouseX, 50);
+    EXPECT_EQ(xoMouseY, 25);
+    EXPECT_EQ(xoMickeyX, -3);  // toward zero
+    EXPECT_EQ(xoMickeyY, 2);
+    EXPECT_EQ(xoMouseZ, 3);
+    EXPECT_EQ(xoMickeyZ, 3);
+    xoSetMouseDivisor(1);
+    xoPollInput();
+    EXPECT_EQ(xoMouseX, 101);
+    EXPECT_EQ(xoMickeyZ, 0);
+}
+
+TEST_F(InputTest, WheelChangeBetweenPolls) {
+    xoPollInput();
+    raw.z = -3;
+    xoPollInput();
+    EXPECT_EQ(xoMickeyZ, -3);
+    xoPollInput();
+    EXPECT_EQ(xoMickeyZ, 0);
+    EXPECT_EQ(xoMouseZ, -3);
+}
+
+TEST(InputErrors, RegisteredTexts) {
+    xoInitErrors();
+    ASSERT_EQ(xoInputRegisterErrors(), 0);
+    EXPECT_STREQ(xoGetErrorString(XO_ERR_KEYBOARD_SETUP), "Could not setup the keyboard.");
+    EXPECT_STREQ(xoGetErrorString(XO_ERR_MOUSE_SETUP), "Could not setup the mouse.");
+    EXPECT_STREQ(xoGetErrorString(XO_ERR_MOUSE_ALREADY_SETUP),
+                 "Attempting to setup the mouse when it has already been setup.");
+    xoShutdownErrors();
+}
+
+}  // namespace
