@@ -1,5 +1,7 @@
-// Stage operations: not built yet.
+// The IO start-up stage: registers the file and level-group result codes.
 #include "shell/stages.h"
+#include "xo/xofile.h"
 
-xoError ioInit() { return XO_OK; }
-void ioShutdown() {}
+xoError ioInit() { return xoIoRegisterErrors(); }
+
+void ioShutdown() { xoIoShutdown(); }

@@ -1,0 +1,252 @@
+#include "xo/xofile.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const xoErrorText kIoErrors[] = {
+    {XO_ERR_IO, "Something went wrong with the IO."},
+    {XO_ERR_IO_EOF, "End of file."},
+    {XO_ERR_IO_LOWLEVEL,
+     "A low-level IO failure occured (eg. damaged media, damaged FAT, hardware not working, etc.)."},
+    {XO_ERR_IO_EXISTS, "File already exists."},
+    {XO_ERR_IO_NOPERMISSION,
+     "No Permission (permission denied). Perhaps you attempted to write to a read-only file, read a file "
+     "without permission to read, write to a locked file, remove a non-empty directory, or open a directory "
+     "as if it were a file, etc."},
+    {XO_ERR_IO_BUSY, "Device is currently busy."},
+    {XO_ERR_IO_TOOBIG, "File is too big."},
+    {XO_ERR_IO_ISDIR, "It's a directory - you cannot do that with a directory."},
+    {XO_ERR_IO_NOTDIR, "It's not a directory - you cannot do that with a non-directory."},
+    {XO_ERR_IO_MFILE, "Toomany open files in this process. Try closing some files."},
+    {XO_ERR_IO_NFILE,
+     "Toomany open files in the entire system. Try closing some files in other applications, or closing "
+     "some other applications."},
+    {XO_ERR_IO_MLINK, "Toomany links."},
+    {XO_ERR_IO_NODEV,
+     "The wrong type of device was given to a function that expects a particular sort of device (eg. an "
+     "invalid operation for the type of drive)."},
+    {XO_ERR_IO_NXIO,
+     "No such device or address. An operation attempted to reference a device (not a disk drive) that is "
+     "invalid, non-existent or it's device file not correctly installed, or access a disk drive that exists "
+     "but is empty."},
+    {XO_ERR_IO_NOENT, "The file or directory specified does not exist (no such entity)."},
+    {XO_ERR_IO_NOSPC, "No more space on the device (device full). Use another device, or (re)move any unwanted files."},
+    {XO_ERR_IO_PERM, "Operation not permitted (or access to a resource was denied)."},
+    {XO_ERR_IO_ROFS, "Attempting to write to a read-only filesystem."},
+    {XO_ERR_IO_INVAL,
+     "Invalid argument to an IO related function. Perhaps the drive-identifier was invalid, or \".\" or "
+     "\"..\" was used as one of the arguments instead of a path, or the path contained an illegal character, "
+     "etc."},
+    {XO_ERR_IO_BADF,
+     "Bad file descriptor. eg. IO on a descriptor that has been closed or reading from a descriptor open "
+     "only for writing (or vice versa)."},
+    {XO_ERR_IO_XDEV, "An attempt to make an improper link across file systems was detected."},
+    {XO_ERR_IO_NAMETOOLONG, "Name to long. This could be the result of a filename/path being too long."},
+    {XO_ERR_IO_NOTEMPTY,
+     "Directory not empty, where an empty directory was expected. Typically, this error occurs when you are "
+     "trying to delete a directory."},
+    {XO_ERR_IO_LOOP,
+     "Too many levels of symbolic links. Usually means encountered link loop (link1 -> link2, link2 -> "
+     "link1)."},
+    {XO_ERR_IO_QUOTA, "You have exceeded your disk-quota. Please reduce your disk-usage and try again."},
+    {XO_ERR_LVG_NOTLVG, "File is not a valid .LVG file."},
+    {XO_ERR_LVG_FUTURE,
+     "Attempting to read in future version of LVG file-format. This file was designed for a future version "
+     "of Pocklets. Update Pocklets!"},
+    {XO_ERR_LVG_SCHEME,
+     "Attempting to read in a LVG file that uses an un-supported compression-scheme. Get hold of a version "
+     "of Pocklets that supports this compression scheme!"},
+    {XO_ERR_LVG_CORRUPT, "The file you are reading has corrupt data!"},
+};
+
+struct ErrnoCode {
+    int err;
+    xoError code;
+};
+
+const ErrnoCode kErrnoCodes[] = {
+    {EPERM, XO_ERR_IO_PERM},     {ENOENT, XO_ERR_IO_NOENT},    {EIO, XO_ERR_IO_LOWLEVEL},
+    {ENXIO, XO_ERR_IO_NXIO},     {EBADF, XO_ERR_IO_BADF},      {EACCES, XO_ERR_IO_NOPERMISSION},
+    {EBUSY, XO_ERR_IO_BUSY},     {EEXIST, XO_ERR_IO_EXISTS},   {EXDEV, XO_ERR_IO_XDEV},
+    {ENODEV, XO_ERR_IO_NODEV},   {ENOTDIR, XO_ERR_IO_NOTDIR},  {EISDIR, XO_ERR_IO_ISDIR},
+    {EINVAL, XO_ERR_IO_INVAL},   {ENFILE, XO_ERR_IO_NFILE},    {EMFILE, XO_ERR_IO_MFILE},
+    {EFBIG, XO_ERR_IO_TOOBIG},   {ENOSPC, XO_ERR_IO_NOSPC},    {EROFS, XO_ERR_IO_ROFS},
+    {EMLINK, XO_ERR_IO_MLINK},   {ENAMETOOLONG, XO_ERR_IO_NAMETOOLONG},
+    {ENOTEMPTY, XO_ERR_IO_NOTEMPTY},
+};
+
+xoDatafileErrorHandler gDatafileErrorHandler = nullptr;
+
+// Allegro keeps its own errno pointer once it is installed.
+int& currentErrno() { return (allegro_errno != nullptr) ? *allegro_errno : errno; }
+void clearErrno() {
+    errno = 0;
+    currentErrno() = 0;
+}
+int readErrno() {
+    int e = currentErrno();
+    return e != 0 ? e : errno;
+}
+
+// A failed load with errno unset is still a failure.
+xoError loadFailure() {
+    if (readErrno() == ENOMEM) return XO_ERR_NOMEM;
+    return xoErrnoToFailure(XO_ERR_GENERIC);
+}
+
+xoError saveResult(int allegroResult) {
+    if (allegroResult == 0) return XO_OK;
+    return xoErrnoToFailure(XO_ERR_IO);
+}
+
+}  // namespace
+
+xoError xoErrnoToError() {
+    int e = readErrno();
+    if (e == 0) return XO_OK;
+    for (const ErrnoCode& row : kErrnoCodes)
+        if (row.err == e) return row.code;
+    return XO_ERR_IO;
+}
+
+xoError xoErrnoToFailure(xoError fallback) {
+    xoError r = xoErrnoToError();
+    return (r < 0) ? r : fallback;
+}
+
+xoError xoIoRegisterErrors() {
+    return xoRegisterErrorTable(kIoErrors, static_cast<int32_t>(sizeof kIoErrors / sizeof kIoErrors[0]));
+}
+
+void xoIoShutdown() {}
+
+int32_t xoStrEqualNoCase(const char* a, const char* b) {
+    if (!a || !b) return 0;
+    return strcasecmp(a, b) == 0 ? 1 : 0;
+}
+
+xoError xoFileExists(const char* path, int32_t* exists) {
+    if (!path || !exists) return XO_ERR_SANITY;
+    clearErrno();
+    *exists = ::exists(path) ? -1 : 0;
+    return xoErrnoToError();
+}
+
+xoError xoDeleteFile(const char* path) {
+    if (!path) return XO_ERR_SANITY;
+    clearErrno();
+    if (delete_file(path) == 0) return XO_OK;
+    return xoErrnoToFailure(XO_ERR_IO);
+}
+
+xoError xoRenameFile(const char* oldPath, const char* newPath) {
+    if (!oldPath || !newPath) return XO_ERR_SANITY;
+    clearErrno();
+    if (std::rename(oldPath, newPath) == 0) return XO_OK;
+    return xoErrnoToFailure(XO_ERR_IO);
+}
+
+// The source is checked and opened first and copied into a temporary file
+// beside the destination, which replaces the destination only when complete.
+xoError xoCopyFile(const char* source, const char* destination) {
+    if (!source || !destination) return XO_ERR_SANITY;
+    clearErrno();
+    struct stat st;
+    if (stat(source, &st) != 0) return xoErrnoToFailure(XO_ERR_IO);
+    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
+    FILE* in = std::fopen(source, "rb");
+    if (!in) return xoErrnoToFailure(XO_ERR_IO);
+
+    std::string temp = std::string(destination) + ".XXXXXX";
+    clearErrno();
+    int fd = mkstemp(&temp[0]);
+    if (fd < 0) {
+        xoError r = xoErrnoToFailure(XO_ERR_IO);
+        std::fclose(in);
+        return r;
+    }
+    fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
+    FILE* out = fdopen(fd, "wb");
+    if (!out) {
+        xoError r = xoErrnoToFailure(XO_ERR_IO);
+        close(fd);
+        std::remove(temp.c_str());
+        std::fclose(in);
+        return r;
+    }
+
+    xoError r = XO_OK;
+    char buffer[16384];
+    for (;;) {
+        size_t n = std::fread(buffer, 1, sizeof buffer, in);
+        if (n > 0 && std::fwrite(buffer, 1, n, out) != n) {
+            r = xoErrnoToFailure(XO_ERR_IO);
+            break;
+        }
+        if (n < sizeof buffer) {
+            if (std::ferror(in)) r = xoErrnoToFailure(XO_ERR_IO);
+            break;
+        }
+    }
+    if (std::fclose(in) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
+    if (std::fclose(out) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
+    if (r >= 0) {
+        clearErrno();
+        if (std::rename(temp.c_str(), destination) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+    }
+    if (r < 0) std::remove(temp.c_str());
+    return r;
+}
+
+void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler) { gDatafileErrorHandler = handler; }
+
+xoError xoLoadDatafile(DATAFILE** result, const char* path) {
+    if (!result || !path) return XO_ERR_SANITY;
+    clearErrno();
+    *result = load_datafile(path);
+    if (*result) return XO_OK;
+    xoError r = loadFailure();
+    if (gDatafileErrorHandler) gDatafileErrorHandler(path, r);
+    return r;
+}
+
+void xoUnloadDatafile(DATAFILE* datafile) {
+    if (datafile) unload_datafile(datafile);
+}
+
+xoError xoLoadPcx(BITMAP** result, const char* path) {
+    if (!result || !path) return XO_ERR_SANITY;
+    clearErrno();
+    *result = load_pcx(path, nullptr);
+    return *result ? XO_OK : loadFailure();
+}
+
+xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette) {
+    if (!bitmap || !path) return XO_ERR_SANITY;
+    clearErrno();
+    return saveResult(save_pcx(path, bitmap, palette));
+}
+
+xoError xoLoadBitmap(BITMAP** result, const char* path) {
+    if (!result || !path) return XO_ERR_SANITY;
+    clearErrno();
+    *result = load_bitmap(path, nullptr);
+    return *result ? XO_OK : loadFailure();
+}
+
+xoError xoSaveBitmap(BITMAP* bitmap, const char* path, const RGB* palette) {
+    if (!bitmap || !path) return XO_ERR_SANITY;
+    clearErrno();
+    return saveResult(save_bitmap(path, bitmap, palette));
+}

@@ -1,0 +1,64 @@
+// File helpers: errno codes, existence, copying, datafile and picture loading.
+#pragma once
+#include <cstdint>
+
+#include "xo/xoerror.h"
+
+struct DATAFILE;
+struct BITMAP;
+struct RGB;
+
+// Codes of the IO module.
+constexpr xoError XO_ERR_IO = static_cast<xoError>(0x80002000u);
+constexpr xoError XO_ERR_IO_EOF = static_cast<xoError>(0x80002001u);
+constexpr xoError XO_ERR_IO_LOWLEVEL = static_cast<xoError>(0x80002002u);
+constexpr xoError XO_ERR_IO_EXISTS = static_cast<xoError>(0x80002004u);
+constexpr xoError XO_ERR_IO_NOPERMISSION = static_cast<xoError>(0x80002005u);
+constexpr xoError XO_ERR_IO_BUSY = static_cast<xoError>(0x80002006u);
+constexpr xoError XO_ERR_IO_TOOBIG = static_cast<xoError>(0x80002007u);
+constexpr xoError XO_ERR_IO_ISDIR = static_cast<xoError>(0x80002008u);
+constexpr xoError XO_ERR_IO_NOTDIR = static_cast<xoError>(0x80002009u);
+constexpr xoError XO_ERR_IO_MFILE = static_cast<xoError>(0x8000200Au);
+constexpr xoError XO_ERR_IO_NFILE = static_cast<xoError>(0x8000200Bu);
+constexpr xoError XO_ERR_IO_MLINK = static_cast<xoError>(0x8000200Cu);
+constexpr xoError XO_ERR_IO_NODEV = static_cast<xoError>(0x8000200Du);
+constexpr xoError XO_ERR_IO_NXIO = static_cast<xoError>(0x8000200Eu);
+constexpr xoError XO_ERR_IO_NOENT = static_cast<xoError>(0x8000200Fu);
+constexpr xoError XO_ERR_IO_NOSPC = static_cast<xoError>(0x80002010u);
+constexpr xoError XO_ERR_IO_PERM = static_cast<xoError>(0x80002011u);
+constexpr xoError XO_ERR_IO_ROFS = static_cast<xoError>(0x80002012u);
+constexpr xoError XO_ERR_IO_INVAL = static_cast<xoError>(0x80002013u);
+constexpr xoError XO_ERR_IO_BADF = static_cast<xoError>(0x80002014u);
+constexpr xoError XO_ERR_IO_XDEV = static_cast<xoError>(0x80002015u);
+constexpr xoError XO_ERR_IO_NAMETOOLONG = static_cast<xoError>(0x80002016u);
+constexpr xoError XO_ERR_IO_NOTEMPTY = static_cast<xoError>(0x80002017u);
+constexpr xoError XO_ERR_IO_LOOP = static_cast<xoError>(0x80002018u);
+constexpr xoError XO_ERR_IO_QUOTA = static_cast<xoError>(0x80002019u);
+// Codes of the level-group format (same module).
+constexpr xoError XO_ERR_LVG_NOTLVG = static_cast<xoError>(0x80002101u);
+constexpr xoError XO_ERR_LVG_FUTURE = static_cast<xoError>(0x80002102u);
+constexpr xoError XO_ERR_LVG_SCHEME = static_cast<xoError>(0x80002103u);
+constexpr xoError XO_ERR_LVG_CORRUPT = static_cast<xoError>(0x80002104u);
+
+xoError xoErrnoToError();
+// Like xoErrnoToError, but never 0: a failure with errno unset is `fallback`.
+xoError xoErrnoToFailure(xoError fallback);
+xoError xoIoRegisterErrors();
+void xoIoShutdown();
+
+int32_t xoStrEqualNoCase(const char* a, const char* b);
+
+xoError xoFileExists(const char* path, int32_t* exists);
+xoError xoDeleteFile(const char* path);
+xoError xoRenameFile(const char* oldPath, const char* newPath);
+xoError xoCopyFile(const char* source, const char* destination);
+
+typedef void (*xoDatafileErrorHandler)(const char* path, xoError error);
+void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler);
+xoError xoLoadDatafile(DATAFILE** result, const char* path);
+void xoUnloadDatafile(DATAFILE* datafile);
+
+xoError xoLoadPcx(BITMAP** result, const char* path);
+xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette);
+xoError xoLoadBitmap(BITMAP** result, const char* path);
+xoError xoSaveBitmap(BITMAP* bitmap, const char* path, const RGB* palette);
