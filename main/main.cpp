@@ -1,9 +1,9 @@
 // The program's entry.
 #include <allegro.h>
 
+#include "main/main_run.h"
+
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    return 0;
+    return mainRun(argc, argv);
 }
 END_OF_MAIN()

@@ -1,0 +1,63 @@
+// Callbacks of the timers, the window and the library.
+#include "main/main_callbacks.h"
+
+#include <allegro.h>
+
+#include <cstdlib>
+
+#include "main/main_links.h"
+#include "main/main_output.h"
+#include "shell/screen.h"
+
+std::atomic<int32_t> mainDisplaySwitched{0};
+
+static int32_t mainAssertNesting = 0;
+
+void mainOnCloseButton() {
+    screenQuitRequest = -1;
+}
+
+void mainOnLogicTimer() {
+    screenPendingTicks++;
+}
+
+void mainOnFpsTimer() {
+    screenFpsSamplesPending++;
+}
+
+void mainOnDisplaySwitchIn() {
+    mainDisplaySwitched = -1;
+}
+
+void mainOnDisplaySwitchOut() {
+    mainLinkStopAllSounds();
+}
+
+int mainOnAllegroAssert(const char* text) {
+    mainAssertNesting++;
+    if (std::getenv("ALLEGRO_ASSERT")) {
+        mainAssertNesting--;
+        return 0;
+    }
+    if (mainLinkGuiUp()) {
+        if (!mainLinkForceDisableAcquire())
+            mainLinkReleaseDrawTarget();
+        if (mainAssertNesting == 1)
+            mainLinkErrorBox("Oh sugar!", "Houston, we have a problem!", 0x150000, "%s", text);
+        else
+            allegro_message("ASSERT FAILURE!: %s", text);
+    }
+    mainAssertNesting--;
+    return 1;
+}
+
+void mainOnDatafileError(const char* path, xoError code) {
+    if (mainLinkGuiUp()) {
+        mainLinkErrorBox("Oh dear!", "ERROR!", 0x10000,
+                         "Unable to load the datafile \"%s\".\nThe following error occured:\n%s", path,
+                         xoGetErrorString(code));
+    } else {
+        mainPrint("Pocklets: Error!: Unable to load the datafile \"%s\".\nThe following error occured:\n%s", path,
+                  xoGetErrorString(code));
+    }
+}

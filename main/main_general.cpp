@@ -1,0 +1,98 @@
+// Stage 0: the library, settings, keyboard, timers and mouse.
+#include <allegro.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "main/main_callbacks.h"
+#include "main/main_links.h"
+#include "main/main_stages.h"
+#include "xo/xofile.h"
+#include "xo/xoinput.h"
+
+constexpr xoError MAIN_INFO_SALVAGED = 0x10000000;
+
+// 60 Hz and 10 Hz in ticks of the library's 1193181 Hz timer clock.
+constexpr long MAIN_LOGIC_TIMER_SPEED = 19886;
+constexpr long MAIN_FPS_TIMER_SPEED = 119318;
+
+// What stage 0 has set up so far; the teardown undoes exactly that.
+static struct {
+    bool allegro;
+    bool keyboard;
+    bool timer;
+    bool closeButton;
+    bool logicTimer;
+    bool fpsTimer;
+    bool mouse;
+} mainGeneral;
+
+xoError mainGeneralInit() {
+    mainGeneral = {};
+    xoLog("Setting up Pocklets.");
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    register_assert_handler(mainOnAllegroAssert);
+    if (allegro_init() != 0)
+        return XO_ERR_GENERIC;
+    mainGeneral.allegro = true;
+
+    xoError r = xoRegisterError(MAIN_INFO_SALVAGED,
+                                "POCKLETS: A 'salvage' was performed when loading this group. The resulting group "
+                                "does not contain all of the data from the original group, but at least the "
+                                "resulting group is not corrupt.");
+    if (r < 0)
+        return r;
+    if (mainLinkSettingsLoad() != 0)
+        return XO_ERR_GENERIC;
+    mainLinkSettingsValidate();
+    mainLinkApplyVistaWorkaround();
+
+    r = xoInputRegisterErrors();
+    if (r < 0)
+        return r;
+    r = xoInstallKeyboard();
+    if (r < 0)
+        return r;
+    mainGeneral.keyboard = true;
+
+    if (install_timer() != 0)
+        return XO_ERR_GENERIC;
+    mainGeneral.timer = true;
+    set_close_button_callback(mainOnCloseButton);
+    mainGeneral.closeButton = true;
+    if (install_int_ex(mainOnLogicTimer, MAIN_LOGIC_TIMER_SPEED) != 0)
+        return XO_ERR_GENERIC;
+    mainGeneral.logicTimer = true;
+    if (mainLinkFpsMeasurement()) {
+        if (install_int_ex(mainOnFpsTimer, MAIN_FPS_TIMER_SPEED) != 0)
+            return XO_ERR_GENERIC;
+        mainGeneral.fpsTimer = true;
+    }
+
+    r = xoInstallMouse(mainLinkVirtualButtons());
+    if (r < 0)
+        return r;
+    mainGeneral.mouse = true;
+    xoSetDatafileErrorHandler(mainOnDatafileError);
+    return XO_OK;
+}
+
+void mainGeneralTeardown() {
+    if (mainGeneral.keyboard)
+        clear_keybuf();
+    if (mainGeneral.mouse)
+        xoRemoveMouse();
+    if (mainGeneral.fpsTimer)
+        remove_int(mainOnFpsTimer);
+    if (mainGeneral.logicTimer)
+        remove_int(mainOnLogicTimer);
+    if (mainGeneral.closeButton)
+        set_close_button_callback(nullptr);
+    if (mainGeneral.timer)
+        remove_timer();
+    if (mainGeneral.keyboard)
+        xoRemoveKeyboard();
+    if (mainGeneral.allegro)
+        allegro_exit();
+    mainGeneral = {};
+}

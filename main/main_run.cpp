@@ -1,0 +1,75 @@
+// The program's life: single instance, start-up, run, shutdown, exit code.
+#include "main/main_run.h"
+
+#include <allegro.h>
+
+#include "main/main_links.h"
+#include "main/main_output.h"
+#include "main/main_stages.h"
+#include "platform/debug_output.h"
+#include "platform/instance_lock.h"
+#include "shell/screen.h"
+#include "xo/xofile.h"
+
+// The level group to open first; null when none was given or it is unusable.
+static const char* mainCommandLineGroup(int argc, char** argv) {
+    if (argc < 2)
+        return nullptr;
+    const char* path = argv[1];
+    int32_t exists = 0;
+    xoError r = xoFileExists(path, &exists);
+    if (r != 0) {
+        mainLinkErrorBox("Oh dear!", "ERROR!", 0x10000,
+                         "Error checking to see if the file \"%s\" actually exists:\n%s\nThis means we cannot load it.",
+                         path, xoGetErrorString(r));
+    }
+    if (!exists) {
+        mainLinkErrorBox("Oopsie", "Level group file does not exist!", 0x150000,
+                         "The level-file \"%s\" specified on the command-line does not exist:", path);
+        return nullptr;
+    }
+    return r == 0 ? path : nullptr;
+}
+
+int mainRun(int argc, char** argv) {
+    // Level texts are raw bytes: keep the library away from UTF-8.
+    set_uformat(U_ASCII);
+
+    int32_t alreadyExists = 0;
+    PlatformInstanceLock* lock = platformCreateInstanceLock(MAIN_WINDOW_TITLE, &alreadyExists);
+    if (!lock) {
+        platformOutputDebugString("POCKLETS (main): ERROR: Unknown error creating a mutex.\n");
+        return -1;
+    }
+    if (alreadyExists) {
+        platformOutputDebugString("POCKLETS (main): ERROR: Mutex already exists.\n");
+        platformReleaseInstanceLock(lock);
+        return -1;
+    }
+
+    xoInitErrors();
+    if (mainStartup() != 0) {
+        xoShutdownErrors();
+        platformReleaseInstanceLock(lock);
+        return -1;
+    }
+
+    const char* group = mainCommandLineGroup(argc, argv);
+    const char* password = argc >= 3 ? argv[2] : nullptr;
+    xoError rc = screenRunProgram(group, password);
+    if (rc == 0) {
+        mainShutdown();
+        mainPrint("You've just left Pocklets\nBye bye...");
+        xoShutdownErrors();
+        platformReleaseInstanceLock(lock);
+        return 0;
+    }
+
+    mainLinkErrorBox("AAARGH!!!", "AIEEEE!", 0x150000, "The following error was not handled:\n%s",
+                     xoGetErrorString(rc));
+    mainShutdown();
+    mainPrint("\nUnhandled error in Pocklets:\n %s\n\n", xoGetErrorString(rc));
+    xoShutdownErrors();
+    platformReleaseInstanceLock(lock);
+    return -1;
+}

@@ -1,0 +1,89 @@
+// Screen stack and main loop.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "xo/xoerror.h"
+
+struct ScreenNode;
+
+// Slots in order: enter, leave, tick, update(pending ticks), erase, draw.
+struct ScreenOps {
+    xoError (*enter)(ScreenNode* node);
+    void (*leave)(ScreenNode* node);
+    xoError (*tick)(ScreenNode* node);
+    xoError (*update)(ScreenNode* node, int32_t n);
+    xoError (*erase)(ScreenNode* node);
+    xoError (*draw)(ScreenNode* node);
+};
+
+struct ScreenNode {
+    const ScreenOps* ops;
+    ScreenNode* below;
+    ScreenNode* above;
+    void* user;
+    int32_t done;
+    int32_t redrawRequest;
+    int32_t requestHistory1;
+    int32_t requestHistory2;
+    int32_t fullRedraw;
+    int32_t newRequest;
+};
+
+constexpr int32_t SCREEN_FPS_RING_SIZE = 10;
+
+extern ScreenNode* screenStackTop;
+// Written by the timer and window callbacks as well as the main thread.
+extern std::atomic<int32_t> screenPendingTicks;
+extern std::atomic<int32_t> screenQuitRequest;
+extern std::atomic<int32_t> screenFpsSamplesPending;
+extern int32_t screenFrameDue;
+extern int32_t screenFramesCounted;
+extern int32_t screenFpsRing[SCREEN_FPS_RING_SIZE];
+extern int32_t screenFpsRingIndex;
+extern int32_t screenFramesPerSecond;
+
+xoError screenRun(const ScreenOps* ops, void* user);
+xoError screenLoop(ScreenNode* node);
+xoError screenRunProgram(const char* groupPath, const char* password);
+
+ScreenNode* screenTop();
+bool screenIsOverlay(const ScreenNode* node);
+bool screenIsDialog(const ScreenNode* node);
+bool screenIsTop(const ScreenOps* ops);
+ScreenNode* screenSkipDialogsBelow(ScreenNode* node);
+ScreenNode* screenTopNonDialog();
+
+void screenInvalidate(ScreenNode* node);
+void screenInvalidateBelow(ScreenNode* node);
+void screenInvalidateAbove(ScreenNode* node);
+void screenUpdateRedrawFlags(ScreenNode* node);
+bool screenNeedsFullRedraw(const ScreenNode* node);
+bool screenRedrawRequested(const ScreenNode* node);
+
+void screenResetTicks();
+void screenBeginFrame();
+void screenEndFrame();
+int32_t screenConfirmQuit();
+int32_t screenGetFramesPerSecond();
+
+int32_t debugTextDisplayInfo();
+int32_t debugTextPointerInfo();
+
+// Empty slots and the forwarding slots of overlays.
+void screenNoOp(ScreenNode* node);
+xoError screenReturnZero(ScreenNode* node);
+xoError screenForwardTick(ScreenNode* node);
+xoError screenForwardUpdate(ScreenNode* node, int32_t n);
+
+// What the loop needs from the machine; tests put fakes in its place.
+struct ScreenPlatform {
+    void (*sleep)(int32_t ms);
+    void (*beginFrame)();
+    void (*endFrame)();
+    int32_t (*pageCount)();
+    void (*retargetGui)();
+    void (*playSwitchSound)();
+};
+// null restores the real one.
+void screenTestUsePlatform(const ScreenPlatform* platform);

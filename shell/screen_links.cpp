@@ -1,0 +1,18 @@
+// Stand-ins for the parts of the display, GUI, audio, settings and screens
+// that are not there yet.
+#include "shell/screen_links.h"
+
+void screenLinkBeginFrame() {}
+void screenLinkEndFrame() {}
+int32_t screenLinkPageCount() { return 1; }
+void screenLinkRetargetGui() {}
+void screenLinkPlaySwitchSound() {}
+void screenLinkMusicStop() {}
+int32_t screenLinkYesNo(const char*, const char*, const char*) { return 0; }
+bool screenLinkFpsMeasurement() { return false; }
+bool screenLinkGlobalExitKey() { return false; }
+
+const ScreenOps* screenLinkDialogOps() { return nullptr; }
+const ScreenOps* screenLinkQuitTransitionOps() { return nullptr; }
+const ScreenOps* screenLinkPreLevelOps() { return nullptr; }
+const ScreenOps* screenLinkGameOps() { return nullptr; }

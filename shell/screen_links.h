@@ -1,0 +1,24 @@
+// The screen module's calls into the display, GUI, audio, settings and screens.
+#pragma once
+#include <cstdint>
+
+#include "shell/screen.h"
+
+void screenLinkBeginFrame();
+void screenLinkEndFrame();
+int32_t screenLinkPageCount();
+void screenLinkRetargetGui();
+void screenLinkPlaySwitchSound();
+void screenLinkMusicStop();
+// Yes/No box; -1 when confirmed.
+int32_t screenLinkYesNo(const char* title, const char* verb, const char* object);
+bool screenLinkFpsMeasurement();
+bool screenLinkGlobalExitKey();
+
+const ScreenOps* screenLinkDialogOps();
+const ScreenOps* screenLinkQuitTransitionOps();
+const ScreenOps* screenLinkPreLevelOps();
+const ScreenOps* screenLinkGameOps();
+
+// The page count as the loop sees it (a test's fake included).
+int32_t screenCurrentPageCount();

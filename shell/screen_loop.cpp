@@ -1,0 +1,146 @@
+// The main loop of one screen: ticks into updates and ticks, one frame per batch.
+#include <allegro.h>
+
+#include "main/main_callbacks.h"
+#include "shell/screen.h"
+#include "shell/screen_links.h"
+#include "xo/xoinput.h"
+
+std::atomic<int32_t> screenPendingTicks{0};
+std::atomic<int32_t> screenQuitRequest{0};
+std::atomic<int32_t> screenFpsSamplesPending{0};
+int32_t screenFrameDue = 0;
+int32_t screenFramesCounted = 0;
+int32_t screenFpsRing[SCREEN_FPS_RING_SIZE];
+int32_t screenFpsRingIndex = 0;
+int32_t screenFramesPerSecond = 0;
+
+static void screenRealSleep(int32_t ms) {
+    rest(ms);
+}
+
+static const ScreenPlatform screenRealPlatform = {
+    screenRealSleep, screenLinkBeginFrame, screenLinkEndFrame,
+    screenLinkPageCount, screenLinkRetargetGui, screenLinkPlaySwitchSound,
+};
+static const ScreenPlatform* screenPlatform = &screenRealPlatform;
+
+void screenTestUsePlatform(const ScreenPlatform* platform) {
+    screenPlatform = platform ? platform : &screenRealPlatform;
+}
+
+void screenResetTicks() {
+    screenPendingTicks = 0;
+}
+
+void screenBeginFrame() {
+    screenPlatform->beginFrame();
+}
+
+int32_t screenCurrentPageCount() {
+    return screenPlatform->pageCount();
+}
+
+// The GUI styles follow the page being drawn when pages flip.
+static void screenRetargetGui() {
+    int32_t pages = screenPlatform->pageCount();
+    if (pages == 2 || pages == 3)
+        screenPlatform->retargetGui();
+}
+
+void screenEndFrame() {
+    screenPlatform->endFrame();
+    screenRetargetGui();
+}
+
+int32_t screenGetFramesPerSecond() {
+    if (screenLinkFpsMeasurement())
+        return screenFramesPerSecond;
+    // The counter falls below zero after nested screens consumed ticks.
+    int32_t divisor = screenPendingTicks + 1;
+    return 60 / (divisor < 1 ? 1 : divisor);
+}
+
+static void screenDisplaySwitched(ScreenNode* node) {
+    screenPlatform->sleep(40);
+    node->redrawRequest = -1;
+    if (screenIsOverlay(node))
+        screenInvalidateBelow(node);
+    const ScreenOps* game = screenLinkGameOps();
+    const ScreenOps* quit = screenLinkQuitTransitionOps();
+    if (!(game && node->ops == game) && !(quit && node->ops == quit))
+        screenPlatform->playSwitchSound();
+    mainDisplaySwitched = 0;
+    screenPendingTicks = 0;
+}
+
+static void screenSampleFrameRate() {
+    bool first = true;
+    while (screenFpsSamplesPending > 0) {
+        int32_t entry = first ? screenFramesCounted : 0;
+        first = false;
+        screenFramesPerSecond += entry - screenFpsRing[screenFpsRingIndex];
+        screenFpsRing[screenFpsRingIndex] = entry;
+        screenFpsRingIndex = (screenFpsRingIndex + 1) % SCREEN_FPS_RING_SIZE;
+        screenFpsSamplesPending--;
+    }
+    screenFramesCounted = 0;
+}
+
+xoError screenLoop(ScreenNode* node) {
+    const ScreenOps* ops = node->ops;
+    bool fps = screenLinkFpsMeasurement();
+    for (;;) {
+        if (node->done)
+            return XO_OK;
+        while (screenPendingTicks <= 0)
+            screenPlatform->sleep(1);
+
+        while (screenPendingTicks > 0 && !node->done) {
+            int32_t n = screenPendingTicks;
+            xoPollInput();
+            if (screenLinkGlobalExitKey() && xoKeyPressed(KEY_EQUALS))
+                screenQuitRequest = -1;
+            xoError rc = ops->update(node, n);
+            if (rc < 0)
+                return rc;
+            if (node->done) {
+                screenFrameDue = -1;
+                return XO_OK;
+            }
+            for (int32_t i = 0; i < n; i++) {
+                rc = ops->tick(node);
+                if (rc < 0)
+                    return rc;
+                if (node->done) {
+                    screenFrameDue = -1;
+                    return XO_OK;
+                }
+                screenPendingTicks--;
+            }
+            if (mainDisplaySwitched)
+                screenDisplaySwitched(node);
+            screenFrameDue = -1;
+        }
+
+        if (fps)
+            screenSampleFrameRate();
+        if (!screenFrameDue)
+            continue;
+
+        screenPlatform->beginFrame();
+        xoError rc = ops->erase(node);
+        if (rc < 0)
+            return rc;
+        rc = ops->draw(node);
+        if (rc < 0)
+            return rc;
+        screenPlatform->endFrame();
+        screenRetargetGui();
+        screenFrameDue = 0;
+        if (fps)
+            screenFramesCounted++;
+        if (node->done)
+            return XO_OK;
+    }
+}

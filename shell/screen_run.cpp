@@ -1,0 +1,31 @@
+// The run entry and the quit confirmation.
+#include <allegro.h>
+
+#include "frontend/frontend_run.h"
+#include "shell/screen.h"
+#include "shell/screen_links.h"
+
+xoError screenRunProgram(const char* groupPath, const char* password) {
+    frontendCommandLineGroup = groupPath;
+    frontendCommandLinePassword = password;
+    clear_keybuf();
+    screenPendingTicks = 0;
+    screenFrameDue = -1;
+    screenFpsSamplesPending = 0;
+    screenFramesCounted = 0;
+    screenFramesPerSecond = 0;
+    if (screenLinkFpsMeasurement()) {
+        for (int32_t& entry : screenFpsRing)
+            entry = 0;
+        screenFpsRingIndex = 0;
+    }
+    xoError rc = frontendRun();
+    screenLinkMusicStop();
+    return rc < 0 ? rc : XO_OK;
+}
+
+int32_t screenConfirmQuit() {
+    if (screenQuitRequest)
+        return screenLinkYesNo("Exit confirmation", "exit", "program");
+    return screenLinkYesNo("Quit confirmation", "quit", "level");
+}

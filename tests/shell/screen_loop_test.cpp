@@ -1,0 +1,291 @@
+#include "shell/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "main/main_callbacks.h"
+#include "tests/support/allegro_env.h"
+#include "xo/xoinput.h"
+
+namespace {
+
+std::vector<std::string> calls;
+int32_t pageCount = 1;
+int32_t ticksPerSleep = 1;
+
+void fakeSleep(int32_t ms) {
+    calls.push_back("sleep " + std::to_string(ms));
+    if (ms == 1)
+        screenPendingTicks += ticksPerSleep;
+}
+void fakeBegin() { calls.push_back("begin"); }
+void fakeEnd() { calls.push_back("end"); }
+int32_t fakePages() { return pageCount; }
+void fakeGui() { calls.push_back("gui"); }
+void fakeSound() { calls.push_back("sound"); }
+const ScreenPlatform fakePlatform = {fakeSleep, fakeBegin, fakeEnd, fakePages, fakeGui, fakeSound};
+
+// A scripted screen: each slot logs itself and may fail or finish.
+struct Script {
+    const char* name = "s";
+    int32_t failSlot = -1;  // 0 enter .. 5 draw
+    xoError failCode = 0;
+    int32_t doneInUpdate = 0;  // update call number that sets done
+    int32_t doneAfterFrames = 1;
+    int32_t extraTicksInFirstTick = 0;
+    const ScreenOps* nestedOps = nullptr;  // run from the first update
+    Script* nestedScript = nullptr;
+    int32_t updates = 0, ticks = 0, frames = 0;
+};
+
+Script* scriptOf(ScreenNode* node) { return static_cast<Script*>(node->user); }
+void log(ScreenNode* node, const std::string& what) { calls.push_back(std::string(scriptOf(node)->name) + " " + what); }
+xoError slotResult(ScreenNode* node, int32_t slot) {
+    Script* s = scriptOf(node);
+    return s->failSlot == slot ? s->failCode : XO_OK;
+}
+
+xoError scriptEnter(ScreenNode* node) {
+    log(node, "enter");
+    return slotResult(node, 0);
+}
+void scriptLeave(ScreenNode* node) { log(node, "leave"); }
+xoError scriptTick(ScreenNode* node) {
+    Script* s = scriptOf(node);
+    log(node, "tick");
+    if (s->ticks++ == 0)
+        screenPendingTicks += s->extraTicksInFirstTick;
+    return slotResult(node, 2);
+}
+xoError scriptUpdate(ScreenNode* node, int32_t n) {
+    Script* s = scriptOf(node);
+    log(node, "update " + std::to_string(n));
+    s->updates++;
+    if (s->updates == 1 && s->nestedOps) {
+        xoError rc = screenRun(s->nestedOps, s->nestedScript);
+        if (rc < 0)
+            return rc;
+    }
+    if (s->doneInUpdate == s->updates)
+        node->done = -1;
+    return slotResult(node, 3);
+}
+xoError scriptErase(ScreenNode* node) {
+    log(node, "erase");
+    return slotResult(node, 4);
+}
+xoError scriptDraw(ScreenNode* node) {
+    Script* s = scriptOf(node);
+    log(node, "draw");
+    if (++s->frames >= s->doneAfterFrames)
+        node->done = -1;
+    return slotResult(node, 5);
+}
+const ScreenOps scriptOps = {scriptEnter, scriptLeave, scriptTick, scriptUpdate, scriptErase, scriptDraw};
+
+class ScreenLoopTest : public ::testing::Test {
+protected:
+    xoInputRaw raw;
+    void SetUp() override {
+        pkTestStartAllegro();
+        std::memset(&raw, 0, sizeof raw);
+        xoInputTestUse(&raw, 1, 0);
+        screenTestUsePlatform(&fakePlatform);
+        calls.clear();
+        pageCount = 1;
+        ticksPerSleep = 1;
+        screenPendingTicks = 0;
+        screenFrameDue = 0;
+        mainDisplaySwitched = 0;
+    }
+    void TearDown() override {
+        screenTestUsePlatform(nullptr);
+        xoInputTestUse(nullptr, 1, 0);
+        EXPECT_EQ(screenStackTop, nullptr);
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(ScreenLoopTest, OneUpdateWithNThenNTicksThenOneFrame) {
+    Script s;
+    screenPendingTicks = 3;
+    ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+    EXPECT_EQ(calls, (Calls{"s enter", "s update 3", "s tick", "s tick", "s tick", "begin", "s erase", "s draw",
+                            "end", "s leave"}));
+    EXPECT_EQ(screenPendingTicks, 0);
+    EXPECT_EQ(screenFrameDue, 0);
+}
+
+TEST_F(ScreenLoopTest, WaitsForATickBeforeTheFirstBatch) {
+    Script s;
+    ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+    EXPECT_EQ(calls, (Calls{"s enter", "sleep 1", "s update 1", "s tick", "begin", "s erase", "s draw", "end",
+                            "s leave"}));
+}
+
+TEST_F(ScreenLoopTest, TicksArrivingDuringABatchRepeatItWithoutDrawing) {
+    Script s;
+    s.extraTicksInFirstTick = 1;
+    screenPendingTicks = 2;
+    ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+    EXPECT_EQ(calls, (Calls{"s enter", "s update 2", "s tick", "s tick", "s update 1", "s tick", "begin",
+                            "s erase", "s draw", "end", "s leave"}));
+}
+
+TEST_F(ScreenLoopTest, DoneInUpdateGetsNoTickAndNoFrame) {
+    Script s;
+    s.doneInUpdate = 1;
+    screenPendingTicks = 4;
+    ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+    EXPECT_EQ(calls, (Calls{"s enter", "s update 4", "s leave"}));
+    EXPECT_EQ(screenFrameDue, -1);
+    EXPECT_EQ(screenPendingTicks, 4);
+}
+
+TEST_F(ScreenLoopTest, FramesContinueUntilDone) {
+    Script s;
+    s.doneAfterFrames = 2;
+    screenPendingTicks = 1;
+    ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+    EXPECT_EQ(calls, (Calls{"s enter", "s update 1", "s tick", "begin", "s erase", "s draw", "end", "sleep 1",
+                            "s update 1", "s tick", "begin", "s erase", "s draw", "end", "s leave"}));
+}
+
+TEST_F(ScreenLoopTest, FailingSlotEndsTheRunWithoutLeave) {
+    const xoError failure = static_cast<xoError>(0x80003005u);
+    struct Case {
+        int32_t slot;
+        Calls expected;
+    } cases[] = {
+        {0, {"s enter"}},
+        {3, {"s enter", "s update 1"}},
+        {2, {"s enter", "s update 1", "s tick"}},
+        {4, {"s enter", "s update 1", "s tick", "begin", "s erase"}},
+        {5, {"s enter", "s update 1", "s tick", "begin", "s erase", "s draw"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        calls.clear();
+        Script s;
+        s.failSlot = c.slot;
+        s.failCode = failure;
+        screenPendingTicks = 1;
+        EXPECT_EQ(screenRun(&scriptOps, &s), failure);
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(screenStackTop, nullptr);
+    }
+}
+
+TEST_F(ScreenLoopTest, PositiveSlotResultsAreNoFailure) {
+    Script s;
+    s.failSlot = 3;
+    s.failCode = 0x10000000;
+    screenPendingTicks = 1;
+    EXPECT_EQ(screenRun(&scriptOps, &s), 0);
+    EXPECT_EQ(calls.back(), "s leave");
+}
+
+TEST_F(ScreenLoopTest, NestedScreenConsumingTicksLeavesTheOuterWaiting) {
+    Script inner;
+    inner.name = "in";
+    Script outer;
+    outer.name = "out";
+    outer.nestedOps = &scriptOps;
+    outer.nestedScript = &inner;
+    outer.doneAfterFrames = 2;
+    screenPendingTicks = 2;
+    ASSERT_EQ(screenRun(&scriptOps, &outer), 0);
+    // The outer batch still ticks twice, leaving the counter at -2: it sleeps
+    // (never spins) until the timer has raised the counter above 0.
+    EXPECT_EQ(calls, (Calls{"out enter", "out update 2", "in enter", "in update 2", "in tick", "in tick", "begin",
+                            "in erase", "in draw", "end", "in leave", "out tick", "out tick", "begin", "out erase",
+                            "out draw", "end", "sleep 1", "sleep 1", "sleep 1", "out update 1", "out tick", "begin",
+                            "out erase", "out draw", "end", "out leave"}));
+}
+
+TEST_F(ScreenLoopTest, NestedRunsLinkTheStack) {
+    struct Probe {
+        static xoError enter(ScreenNode* node) {
+            ScreenNode* below = node->below;
+            EXPECT_EQ(screenTop(), node);
+            EXPECT_TRUE(screenIsTop(node->ops));
+            if (below) {
+                EXPECT_EQ(below->above, node);
+            }
+            node->done = -1;
+            return XO_OK;
+        }
+        static xoError update(ScreenNode* node, int32_t) { return screenRun(node->ops + 1, nullptr); }
+    };
+    static const ScreenOps probes[2] = {
+        {Probe::enter, screenNoOp, screenReturnZero, Probe::update, screenReturnZero, screenReturnZero},
+        {Probe::enter, screenNoOp, screenReturnZero, screenForwardUpdate, screenReturnZero, screenReturnZero},
+    };
+    EXPECT_EQ(screenRun(&probes[0], nullptr), 0);
+    EXPECT_FALSE(screenIsTop(&probes[0]));
+}
+
+TEST_F(ScreenLoopTest, DisplaySwitchRedrawsAndDropsPendingTime) {
+    struct Check {
+        static xoError draw(ScreenNode* node) {
+            calls.push_back(node->redrawRequest ? "draw requested" : "draw");
+            node->done = -1;
+            return XO_OK;
+        }
+    };
+    static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, screenForwardUpdate,
+                                  screenReturnZero, Check::draw};
+    mainDisplaySwitched = -1;
+    screenPendingTicks = 2;
+    ASSERT_EQ(screenRun(&ops, nullptr), 0);
+    EXPECT_EQ(calls, (Calls{"sleep 40", "sound", "begin", "draw requested", "end"}));
+    EXPECT_EQ(mainDisplaySwitched, 0);
+    EXPECT_EQ(screenPendingTicks, 0);
+}
+
+TEST_F(ScreenLoopTest, GuiFollowsThePagesOnlyWhenTheyFlip) {
+    for (int32_t pages : {1, 2, 3}) {
+        SCOPED_TRACE(pages);
+        calls.clear();
+        pageCount = pages;
+        Script s;
+        screenPendingTicks = 1;
+        ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+        bool retargeted = false;
+        for (const std::string& c : calls)
+            retargeted |= c == "gui";
+        EXPECT_EQ(retargeted, pages > 1);
+        calls.clear();
+        screenEndFrame();
+        EXPECT_EQ(calls, pages > 1 ? (Calls{"end", "gui"}) : (Calls{"end"}));
+    }
+}
+
+TEST_F(ScreenLoopTest, SimulatedFrameRateNeverDividesByZero) {
+    struct Case {
+        int32_t pending, fps;
+    } cases[] = {{0, 60}, {1, 30}, {2, 20}, {59, 1}, {-1, 60}, {-5, 60}};
+    for (const Case& c : cases) {
+        screenPendingTicks = c.pending;
+        EXPECT_EQ(screenGetFramesPerSecond(), c.fps) << c.pending;
+    }
+    screenPendingTicks = 0;
+}
+
+TEST_F(ScreenLoopTest, RunProgramResetsTheCountersAndHandsOverTheCommandLine) {
+    screenPendingTicks = 9;
+    screenFrameDue = 0;
+    screenFpsSamplesPending = 3;
+    screenFramesCounted = 7;
+    EXPECT_EQ(screenRunProgram("x.lvg", "PASS"), 0);
+    EXPECT_EQ(screenPendingTicks, 0);
+    EXPECT_EQ(screenFrameDue, -1);
+    EXPECT_EQ(screenFpsSamplesPending, 0);
+    EXPECT_EQ(screenFramesCounted, 0);
+}
+
+}  // namespace
