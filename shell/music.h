@@ -1,0 +1,3 @@
+// Tunes: see shell/audio.h.
+#pragma once
+#include "shell/audio.h"

@@ -1,0 +1,3 @@
+// Sound effects: see shell/audio.h.
+#pragma once
+#include "shell/audio.h"
