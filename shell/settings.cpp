@@ -314,6 +314,9 @@ xoError settingsSaveFile(const char* path)
     override_config_file(path);
     xoError r = settingsTransfer(SETTINGS_WRITE);
     flush_config_file();
+    // flush_config_file writes only the main configuration; installing the
+    // override again writes it out and keeps it in place.
+    override_config_file(path);
     return r;
 }
 
@@ -374,8 +377,71 @@ void settingsRestoreDefaults()
     }
 }
 
+// Values other modules divide by, shift with or use as indices.
+struct SettingGuard {
+    int32_t* var;
+    int32_t lo, hi;
+    int32_t fallback;  // taken when the value is outside lo..hi
+};
+
+static const SettingGuard settingGuards[] = {
+    {&windowedmodesizemultiplier, 1, 0x7FFFFFFF, 1},
+    {&renderingtype, 1, 4, 4},
+    {&timedelaycapture, 1, 0x7FFFFFFF, 1},
+    {&frontendboardnumbertouseboardplay, 1, 4, 1},
+    {&frontendboardnumbertouseboardcsetsettings, 1, 4, 2},
+    {&frontendboardnumbertouseboardcreditsabout, 1, 4, 3},
+    {&frontendboardnumbertouseboardhelpquit, 1, 4, 4},
+    {&frontendboardnumbertouseboardlevelgroupsboard1, 1, 4, 2},
+    {&frontendboardnumbertouseboardlevelgroupsboard2, 1, 4, 1},
+    {&frontendboardnumbertouseboardlevelgroupsboard3, 1, 4, 3},
+    {&frontendboardnumbertouseboardlevelgroupsboard4, 1, 4, 4},
+};
+
+static void settingsGuardTable()
+{
+    for (const SettingGuard& g : settingGuards)
+        if (*g.var < g.lo || *g.var > g.hi)
+            *g.var = g.fallback;
+}
+
+// A file extension may not lead out of the directory it is appended in.
+static bool settingsExtensionIsSafe(const char* ext)
+{
+    return strchr(ext, '/') == nullptr && strstr(ext, "..") == nullptr;
+}
+
 void settingsValidate()
 {
     if (compressionschemetouseforsaving > 1)
         compressionschemetouseforsaving = 0;
+
+    settingsGuardTable();
+    if (pitchbendrange < 1)
+        pitchbendrange = 1;
+    if (numundolevels < 1)
+        numundolevels = 1;
+    if (translucentshadowtranslucency > 255)
+        translucentshadowtranslucency = 255;
+    if (carriedobjecttranslucency > 255)
+        carriedobjecttranslucency = 255;
+    if (leveltuneoverride < -1 || leveltuneoverride > 6)
+        leveltuneoverride = -1;
+    if (!settingsExtensionIsSafe(backupfileextension))
+        snprintf(backupfileextension, sizeof backupfileextension, "%s", "bak");
+
+    for (int i = 0; i < settingsTableSize; i++) {
+        const SettingEntry* e = &settingsTable[i];
+        if (e->kind == SETTING_ANIMPAIR) {
+            SettingAnimPair* p = (SettingAnimPair*)e->var;
+            if (p->count < 1)
+                p->count = 1;
+            if (p->delay < 1)
+                p->delay = 1;
+        } else if (settingsSectionIs(e, "COLOURINDICES")) {
+            int32_t* c = (int32_t*)e->var;
+            if (*c < 0 || *c > 255)
+                *c = e->def0;
+        }
+    }
 }

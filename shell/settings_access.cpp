@@ -54,13 +54,29 @@ void cfgEntryHex(int32_t* v, const char* sec, const char* key, int32_t def, int3
         set_config_hex(sec, key, *v);
 }
 
+// True when the key stands in the section, even with an empty value.
+static bool cfgKeyPresent(const char* sec, const char* key)
+{
+    const char** names = nullptr;
+    int n = list_config_entries(sec, &names);
+    bool found = false;
+    for (int i = 0; i < n && !found; i++)
+        found = names[i] && strcmp(names[i], key) == 0;
+    free_config_entries(&names);
+    return found;
+}
+
 void cfgEntryString(char* buf, int32_t size, const char* sec, const char* key, const char* def,
                     int32_t dir)
 {
     if (size < 1)
         return;
     if (dir == SETTINGS_READ) {
-        const char* s = get_config_string(sec, key, def);
+        // The library answers the default for an empty value too; a key
+        // that is there with nothing after it reads as an empty text.
+        const char* s = get_config_string(sec, key, nullptr);
+        if (!s)
+            s = cfgKeyPresent(sec, key) ? "" : def;
         if (!s)
             s = "";
         size_t len = strlen(s);

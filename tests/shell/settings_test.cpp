@@ -1,0 +1,427 @@
+// The settings file: order of keys, text-to-value rules, round trip, guards
+// and files full of garbage.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/settings.h"
+#include "tests/support/allegro_env.h"
+
+namespace {
+
+// The raw bytes of every settings global, in table order.
+std::string snapshot()
+{
+    std::string s;
+    auto add = [&s](const void* p, size_t n) { s.append((const char*)p, n); };
+#define PK_SETTING_INT(sec, name, def) add(&name, sizeof name);
+#define PK_SETTING_UNSIGNED(sec, name, def) add(&name, sizeof name);
+#define PK_SETTING_BYTE(sec, name, def) add(&name, sizeof name);
+#define PK_SETTING_WORD(sec, name, def) add(&name, sizeof name);
+#define PK_SETTING_BOOL(sec, name, def) add(&name, sizeof name);
+#define PK_SETTING_HEX(sec, name, def) add(&name, sizeof name);
+#define PK_SETTING_STRING(sec, name, room, def) s += name; s += '\0';
+#define PK_SETTING_COORD(sec, name, x, y) add(&name, sizeof name);
+#define PK_SETTING_ANIMPAIR(sec, name, count, delay) add(&name, sizeof name);
+#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) add(name, sizeof name);
+#define PK_SETTING_SOUNDEFFECTS(sec) add(soundeffectsettings, sizeof soundeffectsettings);
+#define PK_SETTING_TUNES(sec) add(tunesettings, sizeof tunesettings);
+#include "shell/settings.def"
+#undef PK_SETTING_INT
+#undef PK_SETTING_UNSIGNED
+#undef PK_SETTING_BYTE
+#undef PK_SETTING_WORD
+#undef PK_SETTING_BOOL
+#undef PK_SETTING_HEX
+#undef PK_SETTING_STRING
+#undef PK_SETTING_COORD
+#undef PK_SETTING_ANIMPAIR
+#undef PK_SETTING_UNSIGNEDLIST
+#undef PK_SETTING_SOUNDEFFECTS
+#undef PK_SETTING_TUNES
+    return s;
+}
+
+// Puts every global to a value unlike its default.
+void scramble()
+{
+#define PK_SETTING_INT(sec, name, def) name = 12345;
+#define PK_SETTING_UNSIGNED(sec, name, def) name = 54321;
+#define PK_SETTING_BYTE(sec, name, def) name = 201;
+#define PK_SETTING_WORD(sec, name, def) name = 60001;
+#define PK_SETTING_BOOL(sec, name, def) name = 7;
+#define PK_SETTING_HEX(sec, name, def) name = 0x7777;
+#define PK_SETTING_STRING(sec, name, room, def) snprintf(name, sizeof name, "scrambled");
+#define PK_SETTING_COORD(sec, name, px, py) name.x = 999; name.y = -999;
+#define PK_SETTING_ANIMPAIR(sec, name, c, d) name.count = 77; name.delay = 88;
+#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) for (auto& v : name) v = 42;
+#define PK_SETTING_SOUNDEFFECTS(sec) memset(soundeffectsettings, 0x5A, sizeof soundeffectsettings);
+#define PK_SETTING_TUNES(sec) memset(tunesettings, 0x5A, sizeof tunesettings);
+#include "shell/settings.def"
+#undef PK_SETTING_INT
+#undef PK_SETTING_UNSIGNED
+#undef PK_SETTING_BYTE
+#undef PK_SETTING_WORD
+#undef PK_SETTING_BOOL
+#undef PK_SETTING_HEX
+#undef PK_SETTING_STRING
+#undef PK_SETTING_COORD
+#undef PK_SETTING_ANIMPAIR
+#undef PK_SETTING_UNSIGNEDLIST
+#undef PK_SETTING_SOUNDEFFECTS
+#undef PK_SETTING_TUNES
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << text;
+}
+
+struct KeyLine {
+    std::string section, key, value;
+};
+
+// The keys of a written file in file order, with their sections.
+std::vector<KeyLine> parseIni(const std::string& text)
+{
+    std::vector<KeyLine> keys;
+    std::istringstream in(text);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            section = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        size_t eq = line.find(" = ");
+        if (eq == std::string::npos)
+            continue;
+        keys.push_back({section, line.substr(0, eq), line.substr(eq + 3)});
+    }
+    return keys;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pkTestStartAllegro();
+        dir = pkTestTempDir("settings");
+        settingsRestoreDefaults();
+    }
+    void TearDown() override
+    {
+        override_config_file(nullptr);
+        settingsRestoreDefaults();
+    }
+    // Loads an ini text over the defaults.
+    void load(const std::string& text)
+    {
+        settingsRestoreDefaults();
+        std::string path = dir + "/pocklets.ini";
+        writeFile(path, text);
+        ASSERT_GE(settingsLoadFile(path.c_str()), 0);
+    }
+    std::string dir;
+};
+
+TEST_F(SettingsTest, DefaultsWrittenHold413KeysInSectionOrderAndReadBackIdentically)
+{
+    const std::string defaults = snapshot();
+    std::string path = dir + "/pocklets.ini";
+    ASSERT_EQ(settingsSaveFile(path.c_str()), 0);
+    std::string text = readFile(path);
+    std::vector<KeyLine> keys = parseIni(text);
+    ASSERT_EQ(keys.size(), 413u);
+    EXPECT_EQ(keys[0].section, "");
+    EXPECT_EQ(keys[0].key, "settingsname");
+
+    // Sections appear once each, in this order, with these key counts.
+    struct { const char* name; size_t count; } order[] = {
+        {"", 1}, {"GAMEPLAY", 9}, {"PROGRAM", 5}, {"CONSTRUCTIONSET", 12},
+        {"FRONTEND", 46}, {"DISPLAY", 18}, {"AUDIO", 63}, {"IO", 2}, {"PLATFORM", 1},
+        {"DEBUG", 2}, {"GUI", 2}, {"SPRITES", 87}, {"COLOURINDICES", 94},
+        {"COLOURRANGES", 44}, {"SQUARES", 27},
+    };
+    size_t at = 0;
+    for (const auto& s : order) {
+        for (size_t i = 0; i < s.count; i++, at++) {
+            ASSERT_LT(at, keys.size());
+            EXPECT_EQ(keys[at].section, s.name) << "key " << keys[at].key;
+        }
+    }
+    EXPECT_EQ(at, keys.size());
+
+    // Per-slot keys are numbered in three digits.
+    EXPECT_EQ(keys[92].key, "soundeffect000settings");
+    EXPECT_EQ(keys[143].key, "soundeffect051settings");
+    EXPECT_EQ(keys[144].key, "enablemusic");
+    EXPECT_EQ(keys[147].key, "tune000settings");
+    EXPECT_EQ(keys[153].key, "tune006settings");
+
+    scramble();
+    ASSERT_NE(snapshot(), defaults);
+    ASSERT_EQ(settingsLoadFile(path.c_str()), 0);
+    EXPECT_EQ(snapshot(), defaults);
+
+    std::string again = dir + "/again.ini";
+    ASSERT_EQ(settingsSaveFile(again.c_str()), 0);
+    EXPECT_EQ(readFile(again), text);
+}
+
+TEST_F(SettingsTest, WrittenFormsOfEachKind)
+{
+    std::string path = dir + "/pocklets.ini";
+    ASSERT_EQ(settingsSaveFile(path.c_str()), 0);
+    std::vector<KeyLine> keys = parseIni(readFile(path));
+    auto value = [&](const char* key) {
+        for (const auto& k : keys)
+            if (k.key == key)
+                return k.value;
+        return std::string("<missing>");
+    };
+    EXPECT_EQ(value("settingsname"), "Pocklets hardcoded default settings");
+    EXPECT_EQ(value("enablemusic"), "1");       // -1 in memory
+    EXPECT_EQ(value("fastexit"), "0");
+    EXPECT_EQ(value("shadowoffset"), " 50 20");
+    EXPECT_EQ(value("frontendboardmainpos"), " -153 10");
+    EXPECT_EQ(value("gravity"), "3400");         // hexadecimal, no prefix
+    EXPECT_EQ(value("curveinterplinelenghdivisor_quater"), "16D00");
+    EXPECT_EQ(value("apdpockletwalk"), " 12 4");  // count, then delay
+    EXPECT_EQ(value("apdcsetanimtestunready"), " 8 4");
+    EXPECT_EQ(value("countersquare5numbersnumberys"), " 1 7 13 19 25");
+    EXPECT_EQ(value("soundeffect012settings"), " 63 1200 5");
+    EXPECT_EQ(value("tune002settings"), " 0 -1\t 36 175\t 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(value("range_splitter_arrow_illuminated"), "160");
+    EXPECT_EQ(value("guierrorfrontendcolourtitlebar"), "6");
+    EXPECT_EQ(value("backupfileextension"), "bak");
+}
+
+TEST_F(SettingsTest, MissingAndEmptyFilesGiveTheDefaults)
+{
+    const std::string defaults = snapshot();
+    scramble();
+    std::string missing = dir + "/nothing-here.ini";
+    ASSERT_EQ(settingsLoadFile(missing.c_str()), 0);
+    EXPECT_EQ(snapshot(), defaults);
+    load("");
+    EXPECT_EQ(snapshot(), defaults);
+}
+
+// One ini text and what it must give.
+struct TextCase {
+    const char* name;
+    const char* ini;
+    std::function<void()> check;
+};
+
+TEST_F(SettingsTest, IniTextToValue)
+{
+    const std::string longText(400, 'q');
+    const std::vector<TextCase> cases = {
+        {"bool non-zero", "[AUDIO]\nenablemusic = 5\n", [] { EXPECT_EQ(enablemusic, -1); }},
+        {"bool negative", "[AUDIO]\nenablemusic = -3\n", [] { EXPECT_EQ(enablemusic, -1); }},
+        {"bool zero", "[AUDIO]\nenablemusic = 0\n", [] { EXPECT_EQ(enablemusic, 0); }},
+        {"bool empty keeps default", "[AUDIO]\nenablemusic =\n", [] { EXPECT_EQ(enablemusic, -1); }},
+        {"int not a number reads 0", "[DISPLAY]\niswindowed = abc\n", [] { EXPECT_EQ(iswindowed, 0); }},
+        {"int hexadecimal prefix", "[DISPLAY]\niswindowed = 0x11\n", [] { EXPECT_EQ(iswindowed, 17); }},
+        {"int unbounded here", "[DISPLAY]\nrenderingtype = 7\n", [] { EXPECT_EQ(renderingtype, 7); }},
+        {"unsigned", "[GUI]\ntooltiptimetodisplay = 30\n", [] { EXPECT_EQ(tooltiptimetodisplay, 30u); }},
+        {"word keeps low 16 bits", "[IO]\ncompressionschemetouseforsaving = 65537\n",
+         [] { EXPECT_EQ(compressionschemetouseforsaving, 1); }},
+        {"byte keeps low 8 bits", "[COLOURRANGES]\nrange_pipe_pci = 300\n",
+         [] { EXPECT_EQ(range_pipe_pci, 44); }},
+        {"hex without prefix", "[GAMEPLAY]\ngravity = 1A00\n", [] { EXPECT_EQ(gravity, 0x1A00); }},
+        {"hex 16.16", "[SQUARES]\ncurveinterplinelenghdivisor_quater = 18000\n",
+         [] { EXPECT_EQ(curveinterplinelenghdivisor_quater, 0x18000); }},
+        {"coordinate pair", "[DISPLAY]\nshadowoffset = 3 -4\n",
+         [] { EXPECT_EQ(shadowoffset.x, 3); EXPECT_EQ(shadowoffset.y, -4); }},
+        {"coordinate single number", "[DISPLAY]\nshadowoffset = 12\n",
+         [] { EXPECT_EQ(shadowoffset.x, 12); EXPECT_EQ(shadowoffset.y, 20); }},
+        {"coordinate hexadecimal", "[DISPLAY]\nshadowoffset = 0x10 0x20\n",
+         [] { EXPECT_EQ(shadowoffset.x, 16); EXPECT_EQ(shadowoffset.y, 32); }},
+        {"coordinate with tabs", "[DISPLAY]\nshadowoffset = \t7\t8\n",
+         [] { EXPECT_EQ(shadowoffset.x, 7); EXPECT_EQ(shadowoffset.y, 8); }},
+        {"coordinate garbage first", "[DISPLAY]\nshadowoffset = x 5\n",
+         [] { EXPECT_EQ(shadowoffset.x, 50); EXPECT_EQ(shadowoffset.y, 20); }},
+        {"animation pair stored in reverse", "[SPRITES]\napdpockletwalk = 6 3\n",
+         [] { EXPECT_EQ(apdpockletwalk.count, 6u); EXPECT_EQ(apdpockletwalk.delay, 3u); }},
+        {"animation pair first only", "[SPRITES]\napdpockletwalk = 9\n",
+         [] { EXPECT_EQ(apdpockletwalk.count, 9u); EXPECT_EQ(apdpockletwalk.delay, 4u); }},
+        {"list failure leaves rest at defaults",
+         "[SQUARES]\ncountersquare4numbersnumberys = 2 x 9 9\n", [] {
+             const uint32_t want[4] = {2, 13, 19, 25};
+             EXPECT_EQ(0, memcmp(countersquare4numbersnumberys, want, sizeof want));
+         }},
+        {"list in full", "[SQUARES]\ncountersquare3numbersnumberys = 3 4 5\n", [] {
+             const uint32_t want[3] = {3, 4, 5};
+             EXPECT_EQ(0, memcmp(countersquare3numbersnumberys, want, sizeof want));
+         }},
+        {"string cut to its room", nullptr, [] { EXPECT_EQ(strlen(settingsname), 255u); }},
+        {"short string cut to its room", nullptr, [] { EXPECT_EQ(strlen(backupfileextension), 79u); }},
+        {"empty string becomes empty", "settingsname =\n", [] { EXPECT_STREQ(settingsname, ""); }},
+        {"sound-effect slot partly given", "[AUDIO]\nsoundeffect012settings = 10 20\n", [] {
+             EXPECT_EQ(soundeffectsettings[12].volume, 10);
+             EXPECT_EQ(soundeffectsettings[12].frequency, 20);
+             EXPECT_EQ(soundeffectsettings[12].third, 5);
+         }},
+        {"tune loop points only", "[AUDIO]\ntune003settings = 5 -1\n", [] {
+             EXPECT_EQ(tunesettings[3].loopStart, 5);
+             EXPECT_EQ(tunesettings[3].loopEnd, -1);
+             EXPECT_EQ(tunesettings[3].tempoMin, 65u);
+             EXPECT_EQ(tunesettings[3].tempoMax, 215u);
+             for (int32_t r : tunesettings[3].pitchBendRates)
+                 EXPECT_EQ(r, 0);
+         }},
+        {"tune three groups", "[AUDIO]\ntune001settings = 1 2\t 3 4\t 5 6\n", [] {
+             EXPECT_EQ(tunesettings[1].loopStart, 1);
+             EXPECT_EQ(tunesettings[1].loopEnd, 2);
+             EXPECT_EQ(tunesettings[1].tempoMin, 3u);
+             EXPECT_EQ(tunesettings[1].tempoMax, 4u);
+             EXPECT_EQ(tunesettings[1].pitchBendRates[0], 5);
+             EXPECT_EQ(tunesettings[1].pitchBendRates[1], 6);
+             EXPECT_EQ(tunesettings[1].pitchBendRates[2], 0);
+             EXPECT_EQ(tunesettings[0].tempoMax, 120u);
+         }},
+        {"nameless key after a section is not it", "[GUI]\nsettingsname = other\n",
+         [] { EXPECT_STREQ(settingsname, "Pocklets hardcoded default settings"); }},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string ini;
+        if (c.ini)
+            ini = c.ini;
+        else if (strcmp(c.name, "string cut to its room") == 0)
+            ini = "settingsname = " + longText + "\n";
+        else
+            ini = "[IO]\nbackupfileextension = " + longText + "\n";
+        load(ini);
+        c.check();
+    }
+}
+
+TEST_F(SettingsTest, ValidateRangesTheValuesOthersDivideByOrIndexWith)
+{
+    load("[IO]\ncompressionschemetouseforsaving = 2\nbackupfileextension = ../../etc/x\n"
+         "[DISPLAY]\nwindowedmodesizemultiplier = 0\nrenderingtype = 7\n"
+         "translucentshadowtranslucency = 300\n"
+         "[AUDIO]\npitchbendrange = 0\nleveltuneoverride = 9\n"
+         "[CONSTRUCTIONSET]\nnumundolevels = 0\ncarriedobjecttranslucency = 4000\n"
+         "apdcsetanimtestready = 0 0\n"
+         "[FRONTEND]\nfrontendboardnumbertouseboardplay = 5\n"
+         "frontendboardnumbertouseboardhelpquit = 0\n"
+         "[GAMEPLAY]\ntimedelaycapture = 0\n"
+         "[SPRITES]\napdfightcloud = 0 7\n"
+         "[COLOURINDICES]\nwhite = 256\nblack = -1\n");
+    settingsValidate();
+    EXPECT_EQ(compressionschemetouseforsaving, 0);
+    EXPECT_STREQ(backupfileextension, "bak");
+    EXPECT_EQ(windowedmodesizemultiplier, 1);
+    EXPECT_EQ(renderingtype, 4);
+    EXPECT_EQ(translucentshadowtranslucency, 255u);
+    EXPECT_EQ(pitchbendrange, 1);
+    EXPECT_EQ(leveltuneoverride, -1);
+    EXPECT_EQ(numundolevels, 1u);
+    EXPECT_EQ(carriedobjecttranslucency, 255u);
+    EXPECT_EQ(apdcsetanimtestready.count, 1u);
+    EXPECT_EQ(apdcsetanimtestready.delay, 1u);
+    EXPECT_EQ(apdfightcloud.count, 1u);
+    EXPECT_EQ(apdfightcloud.delay, 7u);
+    EXPECT_EQ(frontendboardnumbertouseboardplay, 1);
+    EXPECT_EQ(frontendboardnumbertouseboardhelpquit, 4);
+    EXPECT_EQ(timedelaycapture, 1);
+    EXPECT_EQ(white, 1);
+    EXPECT_EQ(black, 4);
+}
+
+TEST_F(SettingsTest, ValidateKeepsValuesInRange)
+{
+    load("[IO]\ncompressionschemetouseforsaving = 1\nbackupfileextension = old.bak\n"
+         "[DISPLAY]\nwindowedmodesizemultiplier = 3\nrenderingtype = 2\n"
+         "[AUDIO]\nleveltuneoverride = 6\npitchbendrange = 12\n"
+         "[FRONTEND]\nfrontendboardnumbertouseboardplay = 4\n");
+    const std::string before = snapshot();
+    settingsValidate();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(compressionschemetouseforsaving, 1);
+    EXPECT_STREQ(backupfileextension, "old.bak");
+    EXPECT_EQ(windowedmodesizemultiplier, 3);
+    EXPECT_EQ(renderingtype, 2);
+    EXPECT_EQ(leveltuneoverride, 6);
+    EXPECT_EQ(pitchbendrange, 12);
+
+    const char* unsafe[] = {"a/b", "..", "x..y", "/abs"};
+    for (const char* ext : unsafe) {
+        SCOPED_TRACE(ext);
+        load(std::string("[IO]\nbackupfileextension = ") + ext + "\n");
+        settingsValidate();
+        EXPECT_STREQ(backupfileextension, "bak");
+    }
+}
+
+TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading)
+{
+    // Non-numbers, huge and negative numbers, over-long values, binary bytes.
+    std::string path = dir + "/pocklets.ini";
+    ASSERT_EQ(settingsSaveFile(path.c_str()), 0);
+    std::vector<KeyLine> keys = parseIni(readFile(path));
+    const char* junk[] = {"zzz", "99999999999999999999999", "-2147483649", "-1", "0x", "- -",
+                          "\t\t", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22"};
+    unsigned seed = 12345;
+    for (int round = 0; round < 4; round++) {
+        std::string text, section = "-";
+        size_t n = 0;
+        for (const KeyLine& k : keys) {
+            if (k.section != section) {
+                section = k.section;
+                if (!section.empty())
+                    text += "[" + section + "]\n";
+            }
+            std::string v;
+            if (round == 3)
+                v = std::string(5000, "9x -"[n % 4]);
+            else
+                v = junk[(n + (size_t)round * 3) % (sizeof junk / sizeof junk[0])];
+            text += k.key + " = " + v + "\n";
+            n++;
+        }
+        // Noise the library's parser must live with.
+        for (int i = 0; i < 200; i++) {
+            seed = seed * 1103515245u + 12345u;
+            text += (char)((seed >> 16) & 0xFF);
+            if (i % 37 == 0)
+                text += "\n[\n=\n==\n[]]\n";
+        }
+        SCOPED_TRACE(round);
+        load(text);
+        EXPECT_LT(strlen(settingsname), 256u);
+        EXPECT_LT(strlen(backupfileextension), 80u);
+        settingsValidate();
+        EXPECT_GE(windowedmodesizemultiplier, 1);
+        EXPECT_GE(renderingtype, 1);
+        EXPECT_LE(renderingtype, 4);
+        EXPECT_GE(apdpockletwalk.count, 1u);
+        EXPECT_GE(apdpockletwalk.delay, 1u);
+        EXPECT_EQ(strchr(backupfileextension, '/'), nullptr);
+    }
+}
+
+}  // namespace
