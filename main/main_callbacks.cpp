@@ -8,6 +8,7 @@
 #include "main/main_links.h"
 #include "main/main_output.h"
 #include "shell/screen.h"
+#include "shell/settings.h"
 
 std::atomic<int32_t> mainDisplaySwitched{0};
 
@@ -40,7 +41,7 @@ int mainOnAllegroAssert(const char* text) {
         return 0;
     }
     if (mainLinkGuiUp()) {
-        if (!mainLinkForceDisableAcquire())
+        if (!forcedisableacquire)
             mainLinkReleaseDrawTarget();
         if (mainAssertNesting == 1)
             mainLinkErrorBox("Oh sugar!", "Houston, we have a problem!", 0x150000, "%s", text);

@@ -7,6 +7,7 @@
 #include "main/main_callbacks.h"
 #include "main/main_links.h"
 #include "main/main_stages.h"
+#include "shell/settings.h"
 #include "xo/xofile.h"
 #include "xo/xoinput.h"
 
@@ -42,9 +43,9 @@ xoError mainGeneralInit() {
                                 "resulting group is not corrupt.");
     if (r < 0)
         return r;
-    if (mainLinkSettingsLoad() != 0)
+    if (settingsLoad() != 0)
         return XO_ERR_GENERIC;
-    mainLinkSettingsValidate();
+    settingsValidate();
     mainLinkApplyVistaWorkaround();
 
     r = xoInputRegisterErrors();
@@ -63,13 +64,13 @@ xoError mainGeneralInit() {
     if (install_int_ex(mainOnLogicTimer, MAIN_LOGIC_TIMER_SPEED) != 0)
         return XO_ERR_GENERIC;
     mainGeneral.logicTimer = true;
-    if (mainLinkFpsMeasurement()) {
+    if (enablefpsmeasurement) {
         if (install_int_ex(mainOnFpsTimer, MAIN_FPS_TIMER_SPEED) != 0)
             return XO_ERR_GENERIC;
         mainGeneral.fpsTimer = true;
     }
 
-    r = xoInstallMouse(mainLinkVirtualButtons());
+    r = xoInstallMouse(usevirtualpointerdevicebuttons);
     if (r < 0)
         return r;
     mainGeneral.mouse = true;

@@ -2,12 +2,9 @@
 // modules that are not there yet.
 #include "main/main_links.h"
 
-xoError mainLinkSettingsLoad() { return XO_OK; }
-void mainLinkSettingsValidate() {}
+#include "shell/settings.h"
+
 void mainLinkApplyVistaWorkaround() {}
-bool mainLinkFpsMeasurement() { return false; }
-int32_t mainLinkVirtualButtons() { return 0; }
-bool mainLinkForceDisableAcquire() { return false; }
 void mainLinkStopAllSounds() {}
 
 bool mainLinkGuiUp() { return false; }

@@ -4,12 +4,7 @@
 
 #include "xo/xoerror.h"
 
-xoError mainLinkSettingsLoad();
-void mainLinkSettingsValidate();
 void mainLinkApplyVistaWorkaround();
-bool mainLinkFpsMeasurement();
-int32_t mainLinkVirtualButtons();
-bool mainLinkForceDisableAcquire();
 void mainLinkStopAllSounds();
 
 // Message boxes in the error style; false when the GUI style is not there.

@@ -9,8 +9,6 @@ void screenLinkRetargetGui() {}
 void screenLinkPlaySwitchSound() {}
 void screenLinkMusicStop() {}
 int32_t screenLinkYesNo(const char*, const char*, const char*) { return 0; }
-bool screenLinkFpsMeasurement() { return false; }
-bool screenLinkGlobalExitKey() { return false; }
 
 const ScreenOps* screenLinkDialogOps() { return nullptr; }
 const ScreenOps* screenLinkQuitTransitionOps() { return nullptr; }

@@ -12,8 +12,6 @@ void screenLinkPlaySwitchSound();
 void screenLinkMusicStop();
 // Yes/No box; -1 when confirmed.
 int32_t screenLinkYesNo(const char* title, const char* verb, const char* object);
-bool screenLinkFpsMeasurement();
-bool screenLinkGlobalExitKey();
 
 const ScreenOps* screenLinkDialogOps();
 const ScreenOps* screenLinkQuitTransitionOps();

@@ -4,6 +4,7 @@
 #include "main/main_callbacks.h"
 #include "shell/screen.h"
 #include "shell/screen_links.h"
+#include "shell/settings.h"
 #include "xo/xoinput.h"
 
 std::atomic<int32_t> screenPendingTicks{0};
@@ -54,7 +55,7 @@ void screenEndFrame() {
 }
 
 int32_t screenGetFramesPerSecond() {
-    if (screenLinkFpsMeasurement())
+    if (enablefpsmeasurement)
         return screenFramesPerSecond;
     // The counter falls below zero after nested screens consumed ticks.
     int32_t divisor = screenPendingTicks + 1;
@@ -89,7 +90,7 @@ static void screenSampleFrameRate() {
 
 xoError screenLoop(ScreenNode* node) {
     const ScreenOps* ops = node->ops;
-    bool fps = screenLinkFpsMeasurement();
+    bool fps = enablefpsmeasurement;
     for (;;) {
         if (node->done)
             return XO_OK;
@@ -99,7 +100,7 @@ xoError screenLoop(ScreenNode* node) {
         while (screenPendingTicks > 0 && !node->done) {
             int32_t n = screenPendingTicks;
             xoPollInput();
-            if (screenLinkGlobalExitKey() && xoKeyPressed(KEY_EQUALS))
+            if (useglobalexitkey && xoKeyPressed(KEY_EQUALS))
                 screenQuitRequest = -1;
             xoError rc = ops->update(node, n);
             if (rc < 0)

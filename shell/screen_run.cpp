@@ -4,6 +4,7 @@
 #include "frontend/frontend_run.h"
 #include "shell/screen.h"
 #include "shell/screen_links.h"
+#include "shell/settings.h"
 
 xoError screenRunProgram(const char* groupPath, const char* password) {
     frontendCommandLineGroup = groupPath;
@@ -14,7 +15,7 @@ xoError screenRunProgram(const char* groupPath, const char* password) {
     screenFpsSamplesPending = 0;
     screenFramesCounted = 0;
     screenFramesPerSecond = 0;
-    if (screenLinkFpsMeasurement()) {
+    if (enablefpsmeasurement) {
         for (int32_t& entry : screenFpsRing)
             entry = 0;
         screenFpsRingIndex = 0;
