@@ -10,7 +10,7 @@ for list in "$out"/*.datlist; do
   [ -e "$list" ] || continue
   name=$(basename "$list" .datlist)
   dat="$datdir/$name.dat"
-  tmp="$datdir/.$name.tmp.dat"
+  tmp="$datdir/$name.tmp.dat"  # dat mishandles names starting with a dot
   rm -f "$tmp"
   while read -r type file props; do
     obj=$(basename "$file" | tr 'a-z.' 'A-Z_')
