@@ -7,6 +7,7 @@
 
 #include "main/main_links.h"
 #include "main/main_output.h"
+#include "shell/audio.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
 
@@ -31,7 +32,7 @@ void mainOnDisplaySwitchIn() {
 }
 
 void mainOnDisplaySwitchOut() {
-    mainLinkStopAllSounds();
+    soundStopAll();
 }
 
 int mainOnAllegroAssert(const char* text) {

@@ -5,7 +5,6 @@
 #include "shell/settings.h"
 
 void mainLinkApplyVistaWorkaround() {}
-void mainLinkStopAllSounds() {}
 
 bool mainLinkGuiUp() { return false; }
 void mainLinkReleaseDrawTarget() {}

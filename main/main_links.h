@@ -5,7 +5,6 @@
 #include "xo/xoerror.h"
 
 void mainLinkApplyVistaWorkaround();
-void mainLinkStopAllSounds();
 
 // Message boxes in the error style; false when the GUI style is not there.
 bool mainLinkGuiUp();

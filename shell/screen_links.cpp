@@ -6,8 +6,6 @@ void screenLinkBeginFrame() {}
 void screenLinkEndFrame() {}
 int32_t screenLinkPageCount() { return 1; }
 void screenLinkRetargetGui() {}
-void screenLinkPlaySwitchSound() {}
-void screenLinkMusicStop() {}
 int32_t screenLinkYesNo(const char*, const char*, const char*) { return 0; }
 
 const ScreenOps* screenLinkDialogOps() { return nullptr; }

@@ -8,8 +8,6 @@ void screenLinkBeginFrame();
 void screenLinkEndFrame();
 int32_t screenLinkPageCount();
 void screenLinkRetargetGui();
-void screenLinkPlaySwitchSound();
-void screenLinkMusicStop();
 // Yes/No box; -1 when confirmed.
 int32_t screenLinkYesNo(const char* title, const char* verb, const char* object);
 

@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "main/main_callbacks.h"
+#include "shell/audio.h"
 #include "shell/screen.h"
 #include "shell/screen_links.h"
 #include "shell/settings.h"
@@ -20,9 +21,14 @@ static void screenRealSleep(int32_t ms) {
     rest(ms);
 }
 
+// Sound effect 0 from the top-left corner.
+static void screenPlaySwitchSound() {
+    soundPlayAt(0, 0, 0);
+}
+
 static const ScreenPlatform screenRealPlatform = {
     screenRealSleep, screenLinkBeginFrame, screenLinkEndFrame,
-    screenLinkPageCount, screenLinkRetargetGui, screenLinkPlaySwitchSound,
+    screenLinkPageCount, screenLinkRetargetGui, screenPlaySwitchSound,
 };
 static const ScreenPlatform* screenPlatform = &screenRealPlatform;
 

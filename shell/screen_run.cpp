@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "frontend/frontend_run.h"
+#include "shell/audio.h"
 #include "shell/screen.h"
 #include "shell/screen_links.h"
 #include "shell/settings.h"
@@ -21,7 +22,7 @@ xoError screenRunProgram(const char* groupPath, const char* password) {
         screenFpsRingIndex = 0;
     }
     xoError rc = frontendRun();
-    screenLinkMusicStop();
+    musicStop();
     return rc < 0 ? rc : XO_OK;
 }
 
