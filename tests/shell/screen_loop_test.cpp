@@ -1,5 +1,6 @@
 #include "shell/screen.h"
 
+#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "main/main_callbacks.h"
+#include "shell/settings.h"
 #include "tests/support/allegro_env.h"
 #include "xo/xoinput.h"
 
@@ -286,6 +288,57 @@ TEST_F(ScreenLoopTest, RunProgramResetsTheCountersAndHandsOverTheCommandLine) {
     EXPECT_EQ(screenFrameDue, -1);
     EXPECT_EQ(screenFpsSamplesPending, 0);
     EXPECT_EQ(screenFramesCounted, 0);
+}
+
+TEST_F(ScreenLoopTest, GlobalExitKeyRequestsQuitOnAnyScreen) {
+    for (int32_t setting : {0, -1}) {
+        SCOPED_TRACE(setting);
+        useglobalexitkey = setting;
+        screenQuitRequest = 0;
+        raw.key[KEY_EQUALS] = 1;
+        xoInputTestUse(&raw, 1, 0);
+        Script s;
+        screenPendingTicks = 1;
+        ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+        EXPECT_EQ(screenQuitRequest, setting);
+    }
+    useglobalexitkey = 0;
+    screenQuitRequest = 0;
+}
+
+// Each update brings the 10 Hz samples of one pass.
+std::vector<int32_t> samplesPerUpdate;
+size_t updateIndex = 0;
+xoError samplingUpdate(ScreenNode*, int32_t) {
+    if (updateIndex < samplesPerUpdate.size())
+        screenFpsSamplesPending += samplesPerUpdate[updateIndex];
+    updateIndex++;
+    return XO_OK;
+}
+xoError samplingDraw(ScreenNode* node) {
+    if (updateIndex >= samplesPerUpdate.size())
+        node->done = -1;
+    return XO_OK;
+}
+
+TEST_F(ScreenLoopTest, FrameRateRingSumsTheLastTenSamples) {
+    static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, samplingUpdate,
+                                  screenReturnZero, samplingDraw};
+    enablefpsmeasurement = -1;
+    ASSERT_EQ(screenRunProgram(nullptr, nullptr), 0);  // clears the ring
+    // One frame per pass; a pass with three samples records the frame once
+    // and two empty samples.
+    samplesPerUpdate = {0, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1, 1};
+    updateIndex = 0;
+    screenPendingTicks = 1;
+    ASSERT_EQ(screenRun(&ops, nullptr), 0);
+    // Samples taken: 13; the last ten are 0 0 1 1 1 1 1 1 1 1.
+    EXPECT_EQ(screenFramesPerSecond, 8);
+    EXPECT_EQ(screenGetFramesPerSecond(), 8);
+    EXPECT_EQ(screenFpsRingIndex, 3);
+    EXPECT_EQ(screenFramesCounted, 1);
+    enablefpsmeasurement = 0;
+    screenFpsSamplesPending = 0;
 }
 
 }  // namespace
