@@ -1,5 +1,350 @@
-// Stage operations: not built yet.
-#include "shell/stages.h"
+// The sprites stage: loads "datfiles/pksprite.dat" and cuts it into the
+// animation sets of the sprite kinds and effect types.
+#include <cstdlib>
 
-xoError spritesInit() { return XO_OK; }
-void spritesShutdown() {}
+#include "game/spriteanim.h"
+#include "shell/settings.h"
+#include "shell/stages.h"
+#include "xo/xofile.h"
+
+DATAFILE* spriteDataFile = nullptr;
+BITMAP** fightCloudFrames = nullptr;
+int32_t fightCloudFrameCount = 0;
+BITMAP* spriteExtraPicture = nullptr;
+
+static constexpr xoError SPRITE_ERR_BITMAP = static_cast<xoError>(0x80003000u);
+
+// Objects of the sprite datafile.
+enum SpriteObject {
+    OBJ_POCKLET = 0,
+    OBJ_SUPER_POCKLET = 8,
+    OBJ_DUCK = 16,
+    OBJ_SUPER_DUCK = 24,
+    OBJ_POCKLET_EGG = 32,
+    OBJ_DUCK_EGG = 40,
+    OBJ_EXTRA_PICTURE = 48,
+    OBJ_FIGHT_CLOUD = 49,
+    OBJ_BOMB = 50,
+    OBJ_BLAST_POCKLET = 51,
+    OBJ_BLAST_DUCK = 52,
+    OBJ_BLAST_POCKLET_EGG = 53,
+    OBJ_BLAST_DUCK_EGG = 54,
+    OBJ_EXTRA_TIME_POCKLET = 55,
+    OBJ_EXTRA_TIME_DUCK = 56,
+    OBJ_MIN_SPEED = 57,
+    OBJ_KEY_POCKLET = 58,
+    OBJ_KEY_DUCK = 59,
+    OBJ_RADIOACTIVE = 60,
+    OBJ_SUPER = 61,
+    OBJ_FEATHERS_BEATEN_POCKLET = 62,
+    OBJ_FEATHERS_BEATEN_DUCK = 63,
+    OBJ_FLYING_POCKLET = 64,
+    OBJ_FLYING_DUCK = 65,
+    OBJ_FEATHERS_POCKLET = 66,
+    OBJ_FEATHERS_DUCK = 74,
+    OBJ_EGGSHELL_POCKLET_EGG = 82,
+    OBJ_EGGSHELL_DUCK_EGG = 90,
+};
+
+typedef BITMAP* Strips[SPRITE_FACING_COUNT];
+
+// Made here and destroyed at shutdown; everything else is the datafile's.
+static Strips eggColourStrips[3];        // pocklet egg, colours 2-4
+static Strips eggshellColourStrips[3];   // eggshells, colours 2-4
+static BITMAP* eggBlastColour[3];        // pocklet egg blast, colours 2-4
+static BITMAP* keyPockletColour[3];      // key pickups, colours 2-4
+static BITMAP* keyDuckColour[3];
+static Strips radioactiveStrips[4];      // kinds 2, 3, 10, 11
+static BITMAP* bombParts[2];             // wick, explosion
+static BITMAP* blastParts[7][4];         // pocklet, duck, 4 egg colours, duck egg; four phases
+
+static const int32_t radioactiveKinds[4] = {SPRITE_KIND_RADIOACTIVE_POCKLET, SPRITE_KIND_SUPER_RADIOACTIVE_POCKLET,
+                                            SPRITE_KIND_RADIOACTIVE_DUCK, SPRITE_KIND_SUPER_RADIOACTIVE_DUCK};
+static const int32_t radioactiveSources[4] = {OBJ_POCKLET, OBJ_SUPER_POCKLET, OBJ_DUCK, OBJ_SUPER_DUCK};
+
+static BITMAP* object(int32_t index) { return static_cast<BITMAP*>(spriteDataFile[index].dat); }
+
+static void strips(int32_t first, Strips out) {
+    for (int32_t f = 0; f < SPRITE_FACING_COUNT; ++f) out[f] = object(first + f);
+}
+
+static int32_t count(const SettingAnimPair& p) { return static_cast<int32_t>(p.count); }
+static int32_t delay(const SettingAnimPair& p) { return static_cast<int32_t>(p.delay); }
+
+static BITMAP* newLike(BITMAP* b) {
+    BITMAP* copy = create_bitmap_ex(bitmap_color_depth(b), b->w, b->h);
+    if (copy) clear_bitmap(copy);
+    return copy;
+}
+
+// A cleared copy with the picture drawn through the recolour map.
+static xoError recolouredCopy(BITMAP* source, int32_t mode, BITMAP** out) {
+    *out = newLike(source);
+    if (!*out) return SPRITE_ERR_BITMAP;
+    draw_lit_sprite(*out, source, 0, 0, mode);
+    return XO_OK;
+}
+
+static xoError checkDatafile() {
+    // A short or foreign datafile is refused rather than read past its end.
+    for (int32_t i = 0; i < SPRITE_DATA_OBJECTS; ++i) {
+        if (spriteDataFile[i].type == DAT_END) return XO_ERR_SANITY;
+        if (spriteDataFile[i].type != DAT_BITMAP || !spriteDataFile[i].dat) return XO_ERR_SANITY;
+    }
+    return XO_OK;
+}
+
+static xoError makeVariants() {
+    xoError r;
+    for (int32_t c = 0; c < 3; ++c) {
+        int32_t mode = SPRITE_RECOLOUR_COLOUR_FIRST + c;
+        for (int32_t f = 0; f < SPRITE_FACING_COUNT; ++f) {
+            if ((r = recolouredCopy(object(OBJ_POCKLET_EGG + f), mode, &eggColourStrips[c][f])) < 0) return r;
+            if ((r = recolouredCopy(object(OBJ_EGGSHELL_POCKLET_EGG + f), mode, &eggshellColourStrips[c][f])) < 0)
+                return r;
+        }
+        if ((r = recolouredCopy(object(OBJ_BLAST_POCKLET_EGG), mode, &eggBlastColour[c])) < 0) return r;
+        if ((r = recolouredCopy(object(OBJ_KEY_POCKLET), mode, &keyPockletColour[c])) < 0) return r;
+        if ((r = recolouredCopy(object(OBJ_KEY_DUCK), mode, &keyDuckColour[c])) < 0) return r;
+    }
+    for (int32_t k = 0; k < 4; ++k)
+        for (int32_t f = 0; f < SPRITE_FACING_COUNT; ++f) {
+            radioactiveStrips[k][f] = newLike(object(radioactiveSources[k] + f));
+            if (!radioactiveStrips[k][f]) return SPRITE_ERR_BITMAP;
+        }
+    return XO_OK;
+}
+
+// Phase frame counts of a species: blown up, covering, waiting, disintegrating.
+static xoError splitBlast(BITMAP* blast, BITMAP** parts, const SettingAnimPair* const phases[4]) {
+    return bitmapSplit4(blast, &parts[0], count(*phases[0]), &parts[1], count(*phases[1]), &parts[2],
+                        count(*phases[2]), &parts[3], count(*phases[3]));
+}
+
+static const SettingAnimPair* const pockletPhases[4] = {
+    &apdpockletexplodedbeingblownup, &apdpockletexplodedcovering, &apdpockletexplodedwaitingtodisintegrate,
+    &apdpockletexplodeddisintegrating};
+static const SettingAnimPair* const duckPhases[4] = {
+    &apdduckexplodedbeingblownup, &apdduckexplodedcovering, &apdduckexplodedwaitingtodisintegrate,
+    &apdduckexplodeddisintegrating};
+static const SettingAnimPair* const pockletEggPhases[4] = {
+    &apdpockleteggexplodedbeingblownup, &apdpockleteggexplodedcovering,
+    &apdpockleteggexplodedwaitingtodisintegrate, &apdpockleteggexplodeddisintegrating};
+static const SettingAnimPair* const duckEggPhases[4] = {
+    &apdduckeggexplodedbeingblownup, &apdduckeggexplodedcovering, &apdduckeggexplodedwaitingtodisintegrate,
+    &apdduckeggexplodeddisintegrating};
+
+// Blast order in blastParts and in the effect types: pocklet, duck, egg colours 1-4, duck egg.
+static const SettingAnimPair* const* blastPhases(int32_t blast) {
+    if (blast == 0) return pockletPhases;
+    if (blast == 1) return duckPhases;
+    if (blast == 6) return duckEggPhases;
+    return pockletEggPhases;
+}
+
+static xoError cutParts() {
+    int32_t wick = count(apdbombexplosionwick), explosion = count(apdbombexplosion);
+    BITMAP* bomb = object(OBJ_BOMB);
+    if (wick + explosion < 1) return SPRITE_ERR_BITMAP;
+    int32_t unit = bomb->h / (wick + explosion);
+    bombParts[0] = wick * unit > 0 ? create_sub_bitmap(bomb, 0, 0, bomb->w, wick * unit) : nullptr;
+    bombParts[1] = explosion * unit > 0 ? create_sub_bitmap(bomb, 0, wick * unit, bomb->w, explosion * unit) : nullptr;
+    if (!bombParts[0] || !bombParts[1]) return SPRITE_ERR_BITMAP;
+
+    BITMAP* blasts[7] = {object(OBJ_BLAST_POCKLET), object(OBJ_BLAST_DUCK), object(OBJ_BLAST_POCKLET_EGG),
+                         eggBlastColour[0], eggBlastColour[1], eggBlastColour[2], object(OBJ_BLAST_DUCK_EGG)};
+    for (int32_t b = 0; b < 7; ++b) {
+        xoError r = splitBlast(blasts[b], blastParts[b], blastPhases(b));
+        if (r < 0) return r;
+    }
+    return XO_OK;
+}
+
+static xoError buildSpriteSets() {
+    Strips plain[4];
+    strips(OBJ_POCKLET, plain[0]);
+    strips(OBJ_SUPER_POCKLET, plain[1]);
+    strips(OBJ_DUCK, plain[2]);
+    strips(OBJ_SUPER_DUCK, plain[3]);
+    Strips egg, duckEgg;
+    strips(OBJ_POCKLET_EGG, egg);
+    strips(OBJ_DUCK_EGG, duckEgg);
+
+    struct Build {
+        int32_t kind;
+        BITMAP* const* strips;
+        const SettingAnimPair* pair;
+    };
+    // Plain kinds come before the kinds that borrow their masks.
+    const Build order[] = {
+        {SPRITE_KIND_POCKLET, plain[0], &apdpockletwalk},
+        {SPRITE_KIND_DUCK, plain[2], &apdduckwalk},
+        {4, egg, &apdpockleteggroll},
+        {5, eggColourStrips[0], &apdpockleteggroll},
+        {6, eggColourStrips[1], &apdpockleteggroll},
+        {7, eggColourStrips[2], &apdpockleteggroll},
+        {SPRITE_KIND_DUCK_EGG, duckEgg, &apdduckeggroll},
+        {SPRITE_KIND_SUPER_POCKLET, plain[1], &apdsuperpockletrun},
+        {SPRITE_KIND_RADIOACTIVE_POCKLET, radioactiveStrips[0], &apdpockletwalk},
+        {SPRITE_KIND_SUPER_RADIOACTIVE_POCKLET, radioactiveStrips[1], &apdsuperpockletrun},
+        {SPRITE_KIND_SUPER_DUCK, plain[3], &apdsuperduckrun},
+        {SPRITE_KIND_RADIOACTIVE_DUCK, radioactiveStrips[2], &apdduckwalk},
+        {SPRITE_KIND_SUPER_RADIOACTIVE_DUCK, radioactiveStrips[3], &apdsuperduckrun},
+    };
+    for (const Build& b : order) {
+        xoError r = spriteAnimSetBuild(b.kind, b.strips, count(*b.pair), delay(*b.pair));
+        if (r < 0) return r;
+    }
+    return XO_OK;
+}
+
+static xoError buildEffectSets() {
+    xoError r;
+    if ((r = effectAnimSetBuild(EFFECT_BOMB_WICK, bombParts[0], count(apdbombexplosionwick),
+                                delay(apdbombexplosionwick))) < 0)
+        return r;
+    if ((r = effectAnimSetBuild(EFFECT_BOMB_EXPLOSION, bombParts[1], count(apdbombexplosion),
+                                delay(apdbombexplosion))) < 0)
+        return r;
+    const int32_t phaseFirst[4] = {EFFECT_BLOWN_UP_FIRST, EFFECT_COVERING_FIRST, EFFECT_WAITING_FIRST,
+                                   EFFECT_DISINTEGRATING_FIRST};
+    for (int32_t phase = 0; phase < 4; ++phase)
+        for (int32_t b = 0; b < 7; ++b) {
+            const SettingAnimPair* pair = blastPhases(b)[phase];
+            if ((r = effectAnimSetBuild(phaseFirst[phase] + b, blastParts[b][phase], count(*pair), delay(*pair))) < 0)
+                return r;
+        }
+
+    struct Single {
+        int32_t type;
+        BITMAP* strip;
+        const SettingAnimPair* pair;
+    };
+    const Single singles[] = {
+        {EFFECT_EXTRA_TIME_POCKLET, object(OBJ_EXTRA_TIME_POCKLET), &apdextratimepickuppocklet},
+        {EFFECT_EXTRA_TIME_DUCK, object(OBJ_EXTRA_TIME_DUCK), &apdextratimepickupduck},
+        {EFFECT_MIN_SPEED_PICKUP, object(OBJ_MIN_SPEED), &apdincreaseminimumselectablespeedpickup},
+        {EFFECT_KEY_POCKLET_FIRST, object(OBJ_KEY_POCKLET), &apdkeypickuppocklet},
+        {EFFECT_KEY_POCKLET_FIRST + 1, keyPockletColour[0], &apdkeypickuppocklet},
+        {EFFECT_KEY_POCKLET_FIRST + 2, keyPockletColour[1], &apdkeypickuppocklet},
+        {EFFECT_KEY_POCKLET_FIRST + 3, keyPockletColour[2], &apdkeypickuppocklet},
+        {EFFECT_KEY_DUCK_FIRST, object(OBJ_KEY_DUCK), &apdkeypickupduck},
+        {EFFECT_KEY_DUCK_FIRST + 1, keyDuckColour[0], &apdkeypickupduck},
+        {EFFECT_KEY_DUCK_FIRST + 2, keyDuckColour[1], &apdkeypickupduck},
+        {EFFECT_KEY_DUCK_FIRST + 3, keyDuckColour[2], &apdkeypickupduck},
+        {EFFECT_SUPER_PICKUP, object(OBJ_SUPER), &apdsuperpickup},
+        {EFFECT_RADIOACTIVE_PICKUP, object(OBJ_RADIOACTIVE), &apdradioactivepickup},
+        {EFFECT_FEATHERS_BEATEN_POCKLET, object(OBJ_FEATHERS_BEATEN_POCKLET), &apdpockletfeathersdefeatedbysuperfowl},
+        {EFFECT_FEATHERS_BEATEN_DUCK, object(OBJ_FEATHERS_BEATEN_DUCK), &apdduckfeathersdefeatedbysuperfowl},
+    };
+    for (const Single& s : singles)
+        if ((r = effectAnimSetBuild(s.type, s.strip, count(*s.pair), delay(*s.pair))) < 0) return r;
+    if ((r = effectAnimSetBuild(EFFECT_FLYING_POCKLET, object(OBJ_FLYING_POCKLET), 1, 1)) < 0) return r;
+    if ((r = effectAnimSetBuild(EFFECT_FLYING_DUCK, object(OBJ_FLYING_DUCK), 1, 1)) < 0) return r;
+
+    Strips feathersPocklet, feathersDuck, eggshell, duckEggshell;
+    strips(OBJ_FEATHERS_POCKLET, feathersPocklet);
+    strips(OBJ_FEATHERS_DUCK, feathersDuck);
+    strips(OBJ_EGGSHELL_POCKLET_EGG, eggshell);
+    strips(OBJ_EGGSHELL_DUCK_EGG, duckEggshell);
+    struct Directed {
+        int32_t type;
+        BITMAP* const* strips;
+        const SettingAnimPair* pair;
+    };
+    const Directed directed[] = {
+        {EFFECT_FEATHERS_EXPLODED_POCKLET, feathersPocklet, &apdpockletfeathersexplosion},
+        {EFFECT_FEATHERS_EXPLODED_DUCK, feathersDuck, &apdduckfeathersexplosion},
+        {EFFECT_EGGSHELL_POCKLET_EGG, eggshell, &apdpockleteggeggshellexplosion},
+        {EFFECT_EGGSHELL_POCKLET_EGG + 1, eggshellColourStrips[0], &apdpockleteggeggshellexplosion},
+        {EFFECT_EGGSHELL_POCKLET_EGG + 2, eggshellColourStrips[1], &apdpockleteggeggshellexplosion},
+        {EFFECT_EGGSHELL_POCKLET_EGG + 3, eggshellColourStrips[2], &apdpockleteggeggshellexplosion},
+        {EFFECT_EGGSHELL_DUCK_EGG, duckEggshell, &apdduckeggeggshellexplosion},
+    };
+    for (const Directed& d : directed)
+        if ((r = effectAnimSetBuildDirections(d.type, d.strips, count(*d.pair), delay(*d.pair))) < 0) return r;
+    return XO_OK;
+}
+
+// Radioactive frames cycle once through the recolour modes 64-71.
+static void paintRadioactive() {
+    static const int32_t plainKinds[4] = {SPRITE_KIND_POCKLET, SPRITE_KIND_SUPER_POCKLET, SPRITE_KIND_DUCK,
+                                          SPRITE_KIND_SUPER_DUCK};
+    for (int32_t f = 0; f < SPRITE_FACING_COUNT; ++f)
+        for (int32_t k = 0; k < 4; ++k) {
+            clear_bitmap(radioactiveStrips[k][f]);
+            const SpriteAnimSet* plain = &spriteAnimSets[plainKinds[k]];
+            const SpriteAnimSet* hot = &spriteAnimSets[radioactiveKinds[k]];
+            int32_t n = plain->frameCount < hot->frameCount ? plain->frameCount : hot->frameCount;
+            for (int32_t i = 0; i < n; ++i)
+                draw_lit_sprite(hot->facings[f].frames[i].bitmap, plain->facings[f].frames[i].bitmap, 0, 0,
+                                SPRITE_RECOLOUR_CYCLE_FIRST + (8 * i) / plain->frameCount);
+        }
+}
+
+static xoError cutFightCloud() {
+    BITMAP* strip = object(OBJ_FIGHT_CLOUD);
+    int32_t n = count(apdfightcloud);
+    if (n < 1) return SPRITE_ERR_BITMAP;
+    fightCloudFrames = static_cast<BITMAP**>(std::calloc(static_cast<size_t>(n), sizeof(BITMAP*)));
+    if (!fightCloudFrames) return XO_ERR_NOMEM;
+    fightCloudFrameCount = n;
+    int32_t h = strip->h / n;
+    for (int32_t i = 0; i < n; ++i) {
+        fightCloudFrames[i] = h > 0 ? create_sub_bitmap(strip, 0, i * h, strip->w, h) : nullptr;
+        if (!fightCloudFrames[i]) return SPRITE_ERR_BITMAP;
+    }
+    return XO_OK;
+}
+
+xoError spritesInit() {
+    pmaskInit();
+    xoLog("Loading sprite data.");
+    xoError r = xoLoadDatafile(&spriteDataFile, "datfiles/pksprite.dat");
+    if (r < 0) return r;
+    if ((r = checkDatafile()) < 0) return r;
+    if ((r = makeVariants()) < 0) return r;
+    if ((r = cutParts()) < 0) return r;
+    if ((r = buildSpriteSets()) < 0) return r;
+    if ((r = cutFightCloud()) < 0) return r;
+    spriteExtraPicture = object(OBJ_EXTRA_PICTURE);
+    if ((r = buildEffectSets()) < 0) return r;
+    paintRadioactive();
+    return XO_OK;
+}
+
+static void destroyAll(BITMAP** bitmaps, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (bitmaps[i]) {
+            destroy_bitmap(bitmaps[i]);
+            bitmaps[i] = nullptr;
+        }
+}
+
+void spritesShutdown() {
+    for (int32_t t = 0; t < EFFECT_TYPE_COUNT; ++t) effectAnimSetFree(t);
+    // Borrowing kinds first; their masks belong to the plain kinds.
+    for (int32_t k = 0; k < SPRITE_KIND_COUNT; ++k)
+        if (!spriteKindOwnsMasks(k)) spriteAnimSetFree(k);
+    for (int32_t k = 0; k < SPRITE_KIND_COUNT; ++k)
+        if (spriteKindOwnsMasks(k)) spriteAnimSetFree(k);
+    if (fightCloudFrames) {
+        destroyAll(fightCloudFrames, fightCloudFrameCount);
+        std::free(fightCloudFrames);
+        fightCloudFrames = nullptr;
+    }
+    fightCloudFrameCount = 0;
+    for (auto& parts : blastParts) destroyAll(parts, 4);
+    destroyAll(bombParts, 2);
+    for (auto& s : radioactiveStrips) destroyAll(s, SPRITE_FACING_COUNT);
+    for (auto& s : eggColourStrips) destroyAll(s, SPRITE_FACING_COUNT);
+    for (auto& s : eggshellColourStrips) destroyAll(s, SPRITE_FACING_COUNT);
+    destroyAll(eggBlastColour, 3);
+    destroyAll(keyPockletColour, 3);
+    destroyAll(keyDuckColour, 3);
+    spriteExtraPicture = nullptr;
+    if (spriteDataFile) {
+        xoUnloadDatafile(spriteDataFile);
+        spriteDataFile = nullptr;
+    }
+}

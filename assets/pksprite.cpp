@@ -1,0 +1,447 @@
+// pksprite.dat: the creatures and their effects, as strips of frames
+// stacked from top to bottom, one strip per facing where they have facings.
+#include <cmath>
+#include <functional>
+
+#include "assets/art.h"
+#include "assets/asset_writer.h"
+#include "assets/palette.h"
+#include "assets/spriteart.h"
+#include "shell/settings.h"
+
+namespace {
+
+typedef std::function<void(BITMAP* frame, int index)> FramePainter;
+
+const int FACINGS = 8;
+const int DIR_DX[8] = {-1, 1, -1, 1, -1, 1, 0, 0};
+const int DIR_DY[8] = {-1, -1, 1, 1, 0, 0, -1, 1};
+
+// Fire and smoke.
+const int FIRE_CORE = PAL_LIGHT;
+const int FIRE_HOT = PAL_YELLOW;
+const int FIRE_EDGE = PAL_ORANGE;
+const int SMOKE = PAL_GREY;
+const int SOOT = PAL_GREY + 8;  // the darker half of the greys
+
+int frames(const SettingAnimPair& p) { return static_cast<int>(p.count); }
+
+// A strip of n frames of w x h, each painted on its own cleared bitmap.
+BITMAP* strip(int w, int h, int n, const FramePainter& paint) {
+    BITMAP* s = create_bitmap_ex(8, w, h * n);
+    clear_bitmap(s);
+    BITMAP* f = create_bitmap_ex(8, w, h);
+    for (int i = 0; i < n; ++i) {
+        clear_bitmap(f);
+        paint(f, i);
+        blit(f, s, 0, 0, 0, i * h, w, h);
+    }
+    destroy_bitmap(f);
+    return s;
+}
+
+void add(AssetWriter& out, const PALETTE pal, BITMAP* b, const std::string& name) {
+    out.addBitmap(b, pal, name);
+    destroy_bitmap(b);
+}
+
+void addFowlStrips(AssetWriter& out, const PALETTE pal, const FowlLook& look, int n, bool running,
+                   const char* name) {
+    for (int f = 0; f < FACINGS; ++f) {
+        int w, h;
+        fowlFrameSize(f, &w, &h);
+        add(out, pal, strip(w, h, n, [&](BITMAP* b, int i) { drawFowlFrame(b, f, i, n, look, running); }),
+            std::string(name) + std::to_string(f));
+    }
+}
+
+void addEggStrips(AssetWriter& out, const PALETTE pal, int ramp, int spots, int n, const char* name) {
+    for (int f = 0; f < FACINGS; ++f)
+        add(out, pal, strip(EGG_W, EGG_H, n, [&](BITMAP* b, int i) { drawEggFrame(b, f, i, n, ramp, spots); }),
+            std::string(name) + std::to_string(f));
+}
+
+// The dead end's poof: the creature is gone in a puff.
+BITMAP* vanishPicture() {
+    BITMAP* b = create_bitmap_ex(8, 14, 10);
+    clear_bitmap(b);
+    drawPuff(b, 4, 5, 3, PAL_GREY);
+    drawPuff(b, 9, 4, 3, PAL_GREY);
+    drawPuff(b, 7, 6, 3, PAL_GREY);
+    drawSparkle(b, 11, 2, 1, PAL_WHITE, PAL_LIGHT);
+    return b;
+}
+
+// Dust whirling round two brawling birds, stars flying.
+void fightCloudFrame(BITMAP* b, int i, int n) {
+    double turn = 2.0 * M_PI * i / n;
+    for (int k = 0; k < 5; ++k) {
+        double a = turn + k * 2.0 * M_PI / 5;
+        int x = 8 + static_cast<int>(std::lround(std::cos(a) * 4.0));
+        int y = 6 + static_cast<int>(std::lround(std::sin(a) * 2.5));
+        drawPuff(b, x, y, 2 + (k & 1), SMOKE);
+    }
+    drawPuff(b, 8, 6, 2, SMOKE);
+    artOutline(b, PAL_GREY + 11);
+    double s = -turn * 1.5;
+    int sx = 8 + static_cast<int>(std::lround(std::cos(s) * 6.0));
+    int sy = 5 + static_cast<int>(std::lround(std::sin(s) * 4.0));
+    drawSparkle(b, sx, sy, 1, PAL_YELLOW + SHADE_BRIGHT, PAL_WHITE);
+    if (i & 1) {
+        putpixel(b, 3, 2, PAL_RED_BRIGHT);  // a flying feather-tuft
+        putpixel(b, 12, 9, PAL_YELLOW + SHADE_MID);
+    } else {
+        putpixel(b, 13, 3, PAL_YELLOW + SHADE_MID);
+        putpixel(b, 2, 8, PAL_WHITE);
+    }
+}
+
+// The bomb sitting in the square's middle with its fuse burning down.
+void bombWickFrame(BITMAP* b, int i, int n) {
+    artBall(b, 16, 18, 6, 6, PAL_GREY + 7);
+    putpixel(b, 14, 15, PAL_WHITE);
+    rectfill(b, 15, 11, 17, 12, PAL_GREY + 4);
+    int left = (n - i) * 6 / n;  // fuse pixels still unburnt
+    int fx = 17, fy = 10;
+    for (int k = 0; k < left; ++k) {
+        fx += (k & 1);
+        fy -= 1 - (k & 1);
+        putpixel(b, fx, fy, PAL_BROWN + SHADE_MID);
+    }
+    int spark = (i % 3);
+    drawSparkle(b, fx + 1, fy - 1, 1 + (spark == 0), spark == 1 ? FIRE_EDGE : FIRE_HOT + SHADE_BRIGHT, PAL_WHITE);
+}
+
+// A fireball blooming and turning to smoke.
+void bombExplosionFrame(BITMAP* b, int i, int n) {
+    double t = (i + 1.0) / n;
+    int r = static_cast<int>(4 + t * 11);
+    if (t < 0.75) {
+        circlefill(b, 16, 16, r, FIRE_EDGE);
+        circlefill(b, 16, 16, r * 3 / 4, FIRE_HOT + SHADE_BRIGHT);
+        circlefill(b, 16, 16, r / 3, FIRE_CORE);
+        ArtRandom rnd(77 + i);
+        for (int k = 0; k < 10; ++k) {
+            double a = rnd.below(628) / 100.0;
+            int d = r + 1 + rnd.below(3);
+            putpixel(b, 16 + static_cast<int>(std::cos(a) * d), 16 + static_cast<int>(std::sin(a) * d),
+                     FIRE_HOT + SHADE_MID);
+        }
+    } else {
+        for (int k = 0; k < 6; ++k) {
+            double a = k * M_PI / 3 + t;
+            drawPuff(b, 16 + static_cast<int>(std::cos(a) * r * 0.6), 16 + static_cast<int>(std::sin(a) * r * 0.6), 4,
+                     SMOKE + 2);
+        }
+        circlefill(b, 16, 16, 3, FIRE_EDGE);
+    }
+}
+
+// Four phases of a blown-up fowl: flash, smoke cover, charred, crumbling.
+BITMAP* fowlBlast(const FowlLook& look, const int phase[4]) {
+    int n = phase[0] + phase[1] + phase[2] + phase[3];
+    const int w = 14, h = 10;
+    return strip(w, h, n, [&](BITMAP* b, int i) {
+        if (i < phase[0]) {
+            drawFowlSilhouette(b, 5, look, PAL_LIGHT, FIRE_HOT + SHADE_BRIGHT, false);
+        } else if (i < phase[0] + phase[1]) {
+            int k = i - phase[0];
+            drawPuff(b, 5, 5, 3 + k, SMOKE + 1);
+            drawPuff(b, 9, 4, 3, SMOKE);
+            drawSparkle(b, 11, 7, 1, FIRE_EDGE, FIRE_HOT);
+        } else if (i < phase[0] + phase[1] + phase[2]) {
+            drawFowlSilhouette(b, 5, look, SOOT, PAL_BLACK, true);
+        } else {
+            // Crumbles from the top down into a heap of ash.
+            int k = i - phase[0] - phase[1] - phase[2];
+            drawFowlSilhouette(b, 5, look, SOOT, PAL_BLACK, k < phase[3] / 3);
+            int gone = (k + 1) * h / phase[3];
+            ArtRandom rnd(900 + k);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (!getpixel(b, x, y)) continue;
+                    if (y < gone || rnd.below(phase[3]) < k / 2) putpixel(b, x, y, 0);
+                }
+            int heap = 1 + k * 3 / phase[3];
+            for (int x = 4; x < 11; ++x)
+                for (int y = h - heap; y < h; ++y)
+                    if ((x + y + k) % 3) putpixel(b, x, y, SOOT + (x & 3));
+        }
+    });
+}
+
+// The same for an egg, in its own ramp so colour copies follow.
+BITMAP* eggBlast(int ramp, int spots, const int phase[4]) {
+    int n = phase[0] + phase[1] + phase[2] + phase[3];
+    return strip(EGG_W, EGG_H, n, [&](BITMAP* b, int i) {
+        if (i < phase[0]) {
+            drawEggFrame(b, 5, 0, 1, ramp, spots);
+            for (int y = 0; y < EGG_H; ++y)
+                for (int x = 0; x < EGG_W; ++x)
+                    if (getpixel(b, x, y)) putpixel(b, x, y, ramp + ((x + y) & 1));
+        } else if (i < phase[0] + phase[1]) {
+            drawPuff(b, 3, 3, 2, SMOKE);
+            drawPuff(b, 5, 2, 2, SMOKE + 1);
+        } else {
+            drawEggFrame(b, 5, 0, 1, ramp, spots);
+            // Cracked and scorched.
+            putpixel(b, 3, 1, SOOT + 4);
+            putpixel(b, 4, 2, SOOT + 4);
+            putpixel(b, 3, 3, SOOT + 4);
+            putpixel(b, 4, 4, SOOT + 4);
+            int k = i - phase[0] - phase[1] - phase[2];
+            if (k > 0) {
+                ArtRandom rnd(500 + k);
+                for (int y = 0; y < EGG_H; ++y)
+                    for (int x = 0; x < EGG_W; ++x)
+                        if (getpixel(b, x, y) && (y < k || rnd.below(phase[3] + 1) < k)) putpixel(b, x, y, 0);
+                for (int x = 2; x < 6; ++x) putpixel(b, x, EGG_H - 1, ramp + SHADE_DEEP);
+            }
+        }
+    });
+}
+
+// Pickups rise from the square and fade.
+const int PICK = 20;
+
+void riseAndSparkle(BITMAP* b, BITMAP* icon, int i, int n) {
+    int rise = i * 6 / n;
+    if (i < n - 2 || (i & 1)) draw_sprite(b, icon, (PICK - icon->w) / 2, (PICK - icon->h) / 2 + 3 - rise);
+    double a = i * 0.9;
+    drawSparkle(b, 10 + static_cast<int>(std::cos(a) * 8), 10 + static_cast<int>(std::sin(a) * 8), 1 + (i & 1),
+                PAL_YELLOW + SHADE_LIGHT, PAL_WHITE);
+    drawSparkle(b, 10 - static_cast<int>(std::cos(a) * 7), 10 - static_cast<int>(std::sin(a) * 6), 1,
+                PAL_LIGHT + 2, PAL_WHITE);
+}
+
+BITMAP* clockIcon(int rimRamp, bool broken) {
+    BITMAP* c = create_bitmap_ex(8, 11, 11);
+    clear_bitmap(c);
+    circlefill(c, 5, 5, 5, rimRamp + SHADE_DARK);
+    circlefill(c, 5, 5, 4, PAL_OFFWHITE);
+    line(c, 5, 5, 5, 2, PAL_BLACK);
+    line(c, 5, 5, 7, 5, PAL_BLACK);
+    putpixel(c, 4, 0, rimRamp + SHADE_LIGHT);
+    if (broken) {
+        line(c, 2, 2, 5, 6, PAL_GREY + 10);
+        line(c, 5, 6, 8, 9, PAL_GREY + 10);
+    }
+    return c;
+}
+
+BITMAP* keyIcon(int ramp) {
+    BITMAP* k = create_bitmap_ex(8, 12, 7);
+    clear_bitmap(k);
+    circlefill(k, 3, 3, 3, ramp + SHADE_MID);
+    circlefill(k, 3, 3, 1, 0);
+    putpixel(k, 2, 1, ramp + SHADE_HIGHLIGHT);
+    rectfill(k, 6, 2, 11, 3, ramp + SHADE_BRIGHT);
+    rectfill(k, 9, 4, 9, 5, ramp + SHADE_MIDDARK);
+    rectfill(k, 11, 4, 11, 6, ramp + SHADE_MIDDARK);
+    return k;
+}
+
+BITMAP* speedIcon() {
+    BITMAP* s = create_bitmap_ex(8, 11, 12);
+    clear_bitmap(s);
+    triangle(s, 5, 0, 0, 5, 10, 5, PAL_AQUA + SHADE_BRIGHT);
+    rectfill(s, 3, 6, 7, 11, PAL_AQUA + SHADE_MID);
+    line(s, 5, 1, 1, 5, PAL_WHITE);
+    return s;
+}
+
+BITMAP* radiationIcon(int i) {
+    BITMAP* r = create_bitmap_ex(8, 13, 13);
+    clear_bitmap(r);
+    circlefill(r, 6, 6, 6, PAL_YELLOW + (i & 1 ? SHADE_LIGHT : SHADE_BRIGHT));
+    for (int k = 0; k < 3; ++k) {
+        double a = k * 2.0 * M_PI / 3 - M_PI / 2 + i * 0.15;
+        int x1 = 6 + static_cast<int>(std::lround(std::cos(a - 0.5) * 5));
+        int y1 = 6 + static_cast<int>(std::lround(std::sin(a - 0.5) * 5));
+        int x2 = 6 + static_cast<int>(std::lround(std::cos(a + 0.5) * 5));
+        int y2 = 6 + static_cast<int>(std::lround(std::sin(a + 0.5) * 5));
+        triangle(r, 6, 6, x1, y1, x2, y2, PAL_BLACK);
+    }
+    circlefill(r, 6, 6, 1, PAL_YELLOW + SHADE_LIGHT);
+    putpixel(r, 6, 6, PAL_BLACK);
+    return r;
+}
+
+BITMAP* superIcon() {
+    BITMAP* s = create_bitmap_ex(8, 13, 13);
+    clear_bitmap(s);
+    int pts[20];
+    for (int k = 0; k < 10; ++k) {
+        double a = k * M_PI / 5 - M_PI / 2;
+        double r = (k & 1) ? 2.6 : 6.2;
+        pts[2 * k] = 6 + static_cast<int>(std::lround(std::cos(a) * r));
+        pts[2 * k + 1] = 7 + static_cast<int>(std::lround(std::sin(a) * r));
+    }
+    polygon(s, 10, pts, PAL_RED + SHADE_BRIGHT);
+    putpixel(s, 6, 6, PAL_YELLOW + SHADE_LIGHT);
+    putpixel(s, 5, 7, PAL_YELLOW + SHADE_LIGHT);
+    putpixel(s, 7, 7, PAL_YELLOW + SHADE_LIGHT);
+    return s;
+}
+
+BITMAP* pickup(int n, const std::function<BITMAP*(int)>& icon) {
+    return strip(PICK, PICK, n, [&](BITMAP* b, int i) {
+        BITMAP* ic = icon(i);
+        riseAndSparkle(b, ic, i, n);
+        destroy_bitmap(ic);
+    });
+}
+
+// A duck's pickup of a key: the key tumbles away and breaks up.
+BITMAP* keyLost(int ramp, int n) {
+    return strip(PICK, PICK, n, [&](BITMAP* b, int i) {
+        BITMAP* k = keyIcon(ramp);
+        if (i & 1) draw_sprite_v_flip(b, k, 4, 6 + i);
+        else draw_sprite(b, k, 4, 6 + i);
+        destroy_bitmap(k);
+        drawSparkle(b, 15, 4 + i / 2, 1, PAL_GREY + 4, PAL_GREY + 2);
+    });
+}
+
+// Feathers burst from a beaten fowl and drift down, swaying.
+BITMAP* feathersDrift(int ramp, int n) {
+    const int S = 24;
+    return strip(S, S, n, [&](BITMAP* b, int i) {
+        ArtRandom rnd(31);
+        for (int k = 0; k < 6; ++k) {
+            double dx = (rnd.below(21) - 10) / 10.0, dy = -(rnd.below(8) + 2) / 10.0;
+            double t = i / static_cast<double>(n);
+            double x = 12 + dx * 9 * std::sqrt(t) + std::sin(i * 0.5 + k) * 1.5;
+            double y = 12 + dy * 9 * std::sqrt(t) + t * t * 10;
+            if (y < S - 3 && (i < n * 3 / 4 || ((i + k) & 1)))
+                drawFeather(b, static_cast<int>(x) - 1, static_cast<int>(y) - 1, (i / 3 + k) & 3, ramp);
+        }
+    });
+}
+
+// Feathers or shell pieces flung the way of one direction, spreading.
+BITMAP* flung(int size, int d, int n, int seed, const std::function<void(BITMAP*, int, int, int, int)>& piece) {
+    return strip(size, size, n, [&](BITMAP* b, int i) {
+        ArtRandom rnd(seed);
+        double t = (i + 1.0) / n;
+        for (int k = 0; k < 5; ++k) {
+            double spread = (rnd.below(11) - 5) / 10.0;
+            double speed = 0.6 + rnd.below(5) / 10.0;
+            double fx = DIR_DX[d] - DIR_DY[d] * spread, fy = DIR_DY[d] + DIR_DX[d] * spread;
+            if (DIR_DX[d] == 0 && DIR_DY[d] == 0) fx = spread;
+            double reach = size / 2 - 3;
+            int x = size / 2 + static_cast<int>(fx * reach * t * speed);
+            int y = size / 2 + static_cast<int>(fy * reach * t * speed + t * t * 2);
+            if (i < n - 3 || ((i + k) & 1)) piece(b, x, y, k, i);
+        }
+    });
+}
+
+void shellPiece(BITMAP* b, int x, int y, int k, int i, int ramp) {
+    int c = ramp + ((k + i) & 1 ? SHADE_LIGHT : SHADE_MIDDARK);
+    putpixel(b, x, y, c);
+    putpixel(b, x + 1, y, ramp + SHADE_DEEP);
+    if ((k + i) & 2) putpixel(b, x, y + 1, c);
+}
+
+// The beaten fowl flies off on its back.
+BITMAP* flyingBody(const FowlLook& look) {
+    BITMAP* up = create_bitmap_ex(8, 14, 10);
+    clear_bitmap(up);
+    drawFowlSilhouette(up, 5, look, look.bodyRamp, look.outline, false);
+    BITMAP* b = create_bitmap_ex(8, 14, 10);
+    clear_bitmap(b);
+    draw_sprite_v_flip(b, up, 0, 0);
+    destroy_bitmap(up);
+    // Dazed eyes.
+    putpixel(b, 10, 6, PAL_BLACK);
+    putpixel(b, 12, 6, PAL_BLACK);
+    putpixel(b, 11, 7, PAL_BLACK);
+    putpixel(b, 5, 1, look.beak);
+    putpixel(b, 7, 1, look.beak);
+    return b;
+}
+
+void makeSprites(AssetWriter& out) {
+    PALETTE pal;
+    palMakeGame(pal);
+
+    addFowlStrips(out, pal, lookPocklet, frames(apdpockletwalk), false, "pocklet");
+    addFowlStrips(out, pal, lookSuperPocklet, frames(apdsuperpockletrun), true, "superpocklet");
+    addFowlStrips(out, pal, lookDuck, frames(apdduckwalk), false, "duck");
+    addFowlStrips(out, pal, lookSuperDuck, frames(apdsuperduckrun), true, "superduck");
+    // Green eggs stay inside the green ramp: the recolour modes make the others.
+    addEggStrips(out, pal, PAL_GREEN, PAL_GREEN, frames(apdpockleteggroll), "pockletegg");
+    addEggStrips(out, pal, PAL_EGGSHELL, PAL_BROWN, frames(apdduckeggroll), "duckegg");
+
+    add(out, pal, vanishPicture(), "vanish");
+    int clouds = frames(apdfightcloud);
+    add(out, pal, strip(16, 12, clouds, [&](BITMAP* b, int i) { fightCloudFrame(b, i, clouds); }), "fightcloud");
+
+    int wick = frames(apdbombexplosionwick), blast = frames(apdbombexplosion);
+    add(out, pal, strip(32, 32, wick + blast, [&](BITMAP* b, int i) {
+        if (i < wick) bombWickFrame(b, i, wick);
+        else bombExplosionFrame(b, i - wick, blast);
+    }), "bomb");
+
+    const int pockletPhase[4] = {frames(apdpockletexplodedbeingblownup), frames(apdpockletexplodedcovering),
+                                 frames(apdpockletexplodedwaitingtodisintegrate),
+                                 frames(apdpockletexplodeddisintegrating)};
+    const int duckPhase[4] = {frames(apdduckexplodedbeingblownup), frames(apdduckexplodedcovering),
+                              frames(apdduckexplodedwaitingtodisintegrate), frames(apdduckexplodeddisintegrating)};
+    const int eggPhase[4] = {frames(apdpockleteggexplodedbeingblownup), frames(apdpockleteggexplodedcovering),
+                             frames(apdpockleteggexplodedwaitingtodisintegrate),
+                             frames(apdpockleteggexplodeddisintegrating)};
+    const int duckEggPhase[4] = {frames(apdduckeggexplodedbeingblownup), frames(apdduckeggexplodedcovering),
+                                 frames(apdduckeggexplodedwaitingtodisintegrate),
+                                 frames(apdduckeggexplodeddisintegrating)};
+    add(out, pal, fowlBlast(lookPocklet, pockletPhase), "blastpocklet");
+    add(out, pal, fowlBlast(lookDuck, duckPhase), "blastduck");
+    add(out, pal, eggBlast(PAL_GREEN, PAL_GREEN, eggPhase), "blastpockletegg");
+    add(out, pal, eggBlast(PAL_EGGSHELL, PAL_BROWN, duckEggPhase), "blastduckegg");
+
+    add(out, pal, pickup(frames(apdextratimepickuppocklet), [](int) { return clockIcon(PAL_AQUA, false); }),
+        "timepocklet");
+    add(out, pal, pickup(frames(apdextratimepickupduck), [](int) { return clockIcon(PAL_RED, true); }), "timeduck");
+    add(out, pal, pickup(frames(apdincreaseminimumselectablespeedpickup), [](int) { return speedIcon(); }),
+        "minspeed");
+    add(out, pal, pickup(frames(apdkeypickuppocklet), [](int) { return keyIcon(PAL_GREEN); }), "keypocklet");
+    add(out, pal, keyLost(PAL_GREEN, frames(apdkeypickupduck)), "keyduck");
+    add(out, pal, pickup(frames(apdradioactivepickup), [](int i) { return radiationIcon(i); }), "radioactive");
+    add(out, pal, pickup(frames(apdsuperpickup), [](int) { return superIcon(); }), "super");
+
+    add(out, pal, feathersDrift(lookPocklet.bodyRamp, frames(apdpockletfeathersdefeatedbysuperfowl)),
+        "featherspocklet");
+    add(out, pal, feathersDrift(lookDuck.bodyRamp, frames(apdduckfeathersdefeatedbysuperfowl)), "feathersduck");
+    add(out, pal, flyingBody(lookPocklet), "flyingpocklet");
+    add(out, pal, flyingBody(lookDuck), "flyingduck");
+
+    const struct {
+        const char* name;
+        int ramp;
+        int n;
+    } featherSets[2] = {{"burstpocklet", lookPocklet.bodyRamp, frames(apdpockletfeathersexplosion)},
+                        {"burstduck", lookDuck.bodyRamp, frames(apdduckfeathersexplosion)}};
+    for (const auto& set : featherSets)
+        for (int d = 0; d < FACINGS; ++d)
+            add(out, pal, flung(24, d, set.n, 40 + d, [&](BITMAP* b, int x, int y, int k, int i) {
+                    drawFeather(b, x - 1, y - 1, (k + i / 2) & 3, set.ramp);
+                }),
+                std::string(set.name) + std::to_string(d));
+    const struct {
+        const char* name;
+        int ramp;
+        int n;
+    } shellSets[2] = {{"shellpocklet", PAL_GREEN, frames(apdpockleteggeggshellexplosion)},
+                      {"shellduck", PAL_EGGSHELL, frames(apdduckeggeggshellexplosion)}};
+    for (const auto& set : shellSets)
+        for (int d = 0; d < FACINGS; ++d)
+            add(out, pal, flung(16, d, set.n, 60 + d, [&](BITMAP* b, int x, int y, int k, int i) {
+                    shellPiece(b, x, y, k, i, set.ramp);
+                }),
+                std::string(set.name) + std::to_string(d));
+}
+
+AssetRegistration reg("pksprite", makeSprites);
+
+}  // namespace

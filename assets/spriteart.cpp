@@ -1,0 +1,296 @@
+#include "assets/spriteart.h"
+
+#include <cmath>
+
+#include "assets/art.h"
+#include "assets/palette.h"
+
+// Pocklets are sunny yellow chicks, ducks white with orange bills; the
+// super fowl wear capes (red for the pocklet, blue for the duck).
+const FowlLook lookPocklet = {PAL_YELLOW, PAL_BROWN + SHADE_DEEP, PAL_ORANGE, PAL_ORANGE_DARK, 0, false};
+const FowlLook lookSuperPocklet = {PAL_YELLOW, PAL_BROWN + SHADE_DEEP, PAL_ORANGE, PAL_ORANGE_DARK, PAL_RED, false};
+const FowlLook lookDuck = {PAL_EGGSHELL, PAL_GREY + 12, PAL_ORANGE, PAL_ORANGE_DARK, 0, true};
+const FowlLook lookSuperDuck = {PAL_EGGSHELL, PAL_GREY + 12, PAL_ORANGE, PAL_ORANGE_DARK, PAL_BLUE, true};
+
+enum View { VIEW_SIDE, VIEW_DIAG_DOWN, VIEW_DIAG_UP, VIEW_FRONT, VIEW_BACK };
+
+// Facing -> view, drawn facing right and mirrored for the left facings.
+static View facingView(int facing, bool* mirrored) {
+    static const View views[8] = {VIEW_DIAG_UP, VIEW_DIAG_UP, VIEW_DIAG_DOWN, VIEW_DIAG_DOWN,
+                                  VIEW_SIDE,    VIEW_SIDE,    VIEW_BACK,      VIEW_FRONT};
+    *mirrored = facing == 0 || facing == 2 || facing == 4;
+    return views[facing & 7];
+}
+
+void fowlFrameSize(int facing, int* w, int* h) {
+    *h = 10;
+    if (facing == 4 || facing == 5) *w = 14;
+    else if (facing == 6 || facing == 7) *w = 10;
+    else *w = 12;
+}
+
+static void px(BITMAP* b, int x, int y, int c) {
+    if (c > 0) putpixel(b, x, y, c);
+}
+
+// Step of the walk: 0 and 2 feet together, 1 and 3 mid-stride.
+static int strideOf(int frame, int frames) { return frames > 0 ? (frame * 4 / frames) % 4 : 0; }
+
+struct Body {
+    int cx, cy, rx, ry;  // body ball
+    int hx, hy, hr;      // head ball
+};
+
+static Body bodyFor(View view, bool duck, int nod) {
+    switch (view) {
+    case VIEW_SIDE: return {6, 5, duck ? 5 : 4, 2, 10, 3 + nod, 2};
+    case VIEW_DIAG_DOWN: return {5, 5, 4, 2, 8, 3 + nod, 2};
+    case VIEW_DIAG_UP: return {5, 5, 4, 2, 7, 3 + nod, 2};
+    case VIEW_FRONT:
+    case VIEW_BACK: return {5, 6, 3, 2, 5, 3, 2};
+    }
+    return {5, 5, 4, 2, 8, 3, 2};
+}
+
+static void drawCape(BITMAP* b, View view, int frame, int ramp) {
+    int wave = (frame & 1);
+    switch (view) {
+    case VIEW_SIDE:
+    case VIEW_DIAG_DOWN:
+    case VIEW_DIAG_UP:
+        // Streams back from the neck, fluttering.
+        for (int x = 1; x <= 7; ++x) {
+            int top = 2 + ((x + wave) & 1) - (x < 3 ? 1 : 0);
+            for (int y = top; y <= top + 2; ++y) px(b, x, y, ramp + (y == top ? SHADE_BRIGHT : SHADE_MIDDARK));
+        }
+        break;
+    case VIEW_BACK:
+        for (int y = 4; y <= 8; ++y)
+            for (int x = 2 + (y < 5); x <= 8 - (y < 5); ++x) px(b, x, y, ramp + (x == 5 ? SHADE_MID : SHADE_BRIGHT));
+        break;
+    case VIEW_FRONT:
+        for (int y = 4; y <= 8; ++y) {
+            px(b, 2, y, ramp + SHADE_MIDDARK);
+            px(b, 8, y, ramp + SHADE_MIDDARK);
+        }
+        break;
+    }
+}
+
+// The fowl facing right (or front/back) without outline and legs.
+static void drawFowlBody(BITMAP* b, View view, int frame, int frames, const FowlLook& look, bool running, bool eyes,
+                         int ramp) {
+    int stride = strideOf(frame, frames);
+    int nod = (stride == 1 || stride == 3) ? 1 : 0;
+    Body body = bodyFor(view, look.duck, nod);
+    bool capeBehind = look.cape && view != VIEW_BACK;
+    if (capeBehind) drawCape(b, view, frame, look.cape);
+
+    // Tail.
+    if (view == VIEW_SIDE || view == VIEW_DIAG_DOWN || view == VIEW_DIAG_UP) {
+        int tx = body.cx - body.rx;
+        px(b, tx, body.cy - 1, ramp + SHADE_MID);
+        if (look.duck) {
+            px(b, tx, body.cy - 2, ramp + SHADE_MID);
+            px(b, tx + 1, body.cy - 2, ramp + SHADE_BRIGHT);
+        }
+    }
+    artBall(b, body.cx, body.cy, body.rx, body.ry, ramp);
+    if (look.duck && (view == VIEW_SIDE || view == VIEW_DIAG_DOWN || view == VIEW_DIAG_UP)) {
+        // A neck between the body and the raised head.
+        px(b, body.hx - 1, body.hy + 2, ramp + SHADE_BRIGHT);
+        px(b, body.hx, body.hy + 2, ramp + SHADE_MID);
+    }
+    artBall(b, body.hx, body.hy, body.hr, body.hr, ramp);
+
+    // Wing: folded when walking, beating when running.
+    int wingUp = running && (frame & 1);
+    switch (view) {
+    case VIEW_SIDE:
+    case VIEW_DIAG_DOWN:
+    case VIEW_DIAG_UP:
+        if (wingUp) {
+            px(b, body.cx - 2, body.cy - 2, ramp + SHADE_MIDDARK);
+            px(b, body.cx - 1, body.cy - 2, ramp + SHADE_MIDDARK);
+            px(b, body.cx, body.cy - 1, ramp + SHADE_MIDDARK);
+        } else {
+            px(b, body.cx - 2, body.cy, ramp + SHADE_MIDDARK);
+            px(b, body.cx - 1, body.cy, ramp + SHADE_MIDDARK);
+            px(b, body.cx, body.cy, ramp + SHADE_MIDDARK);
+            px(b, body.cx - 1, body.cy + 1, ramp + SHADE_DARK);
+        }
+        break;
+    case VIEW_FRONT:
+    case VIEW_BACK: {
+        int wy = body.cy - (wingUp ? 1 : 0);
+        px(b, body.cx - body.rx, wy, ramp + SHADE_DARK);
+        px(b, body.cx + body.rx, wy, ramp + SHADE_DARK);
+        break;
+    }
+    }
+    if (look.cape && view == VIEW_BACK) drawCape(b, view, frame, look.cape);
+
+    // Face.
+    int eye = eyes ? PAL_BLACK : 0;
+    int beak = eyes ? look.beak : ramp + SHADE_DARK;
+    int beakDark = eyes ? look.beakDark : ramp + SHADE_DEEP;
+    switch (view) {
+    case VIEW_SIDE:
+        px(b, body.hx + 1, body.hy - 1, eye);
+        px(b, body.hx + 3, body.hy, beak);
+        if (look.duck) {
+            px(b, body.hx + 3, body.hy + 1, beakDark);
+            px(b, body.hx + 2, body.hy + 1, beak);
+        }
+        break;
+    case VIEW_DIAG_DOWN:
+        px(b, body.hx + 1, body.hy, eye);
+        px(b, body.hx + 3, body.hy + 1, beak);
+        px(b, body.hx + 2, body.hy + 2, look.duck ? beak : 0);
+        break;
+    case VIEW_DIAG_UP:
+        px(b, body.hx + 1, body.hy - 1, eye);
+        px(b, body.hx + 3, body.hy - 1, beak);
+        if (look.duck) px(b, body.hx + 3, body.hy - 2, beakDark);
+        break;
+    case VIEW_FRONT:
+        px(b, body.hx - 1, body.hy, eye);
+        px(b, body.hx + 1, body.hy, eye);
+        px(b, body.hx, body.hy + 1, beak);
+        if (look.duck) {
+            px(b, body.hx - 1, body.hy + 1, beakDark);
+            px(b, body.hx + 1, body.hy + 1, beakDark);
+        }
+        break;
+    case VIEW_BACK:
+        px(b, body.hx, body.hy - 1, ramp + SHADE_MIDDARK);
+        break;
+    }
+    // The super fowl's headband.
+    if (look.cape && view != VIEW_BACK) px(b, body.hx - 1, body.hy - 2, look.cape + SHADE_BRIGHT);
+}
+
+static void drawLegs(BITMAP* b, View view, int frame, int frames, const FowlLook& look, bool running) {
+    int stride = strideOf(frame, frames);
+    int reach = running ? 2 : 1;
+    if (view == VIEW_FRONT || view == VIEW_BACK) {
+        bool left = stride != 3, right = stride != 1;
+        if (left) px(b, 4, 9, look.beak);
+        if (right) px(b, 6, 9, look.beak);
+        return;
+    }
+    int a = 5, c = 7;
+    if (view != VIEW_SIDE) {
+        a = 4;
+        c = 6;
+    }
+    int da = 0, dc = 0;
+    if (stride == 1) {
+        da = -reach;
+        dc = reach;
+    } else if (stride == 3) {
+        da = reach;
+        dc = -reach;
+    }
+    const int legs[2][2] = {{a, da}, {c, dc}};
+    for (const auto& leg : legs) {
+        int top = leg[0], foot = leg[0] + (leg[1] > 0 ? 1 : leg[1] < 0 ? -1 : 0);
+        px(b, top, 8, look.beakDark);
+        px(b, foot, 9, look.beak);
+        px(b, foot + 1, 9, look.beak);
+    }
+}
+
+static void finishFacing(BITMAP* b, BITMAP* right, bool mirrored) {
+    clear_bitmap(b);
+    if (mirrored) draw_sprite_h_flip(b, right, 0, 0);
+    else draw_sprite(b, right, 0, 0);
+}
+
+void drawFowlFrame(BITMAP* b, int facing, int frame, int frames, const FowlLook& look, bool running) {
+    bool mirrored;
+    View view = facingView(facing, &mirrored);
+    BITMAP* right = create_bitmap_ex(8, b->w, b->h);
+    clear_bitmap(right);
+    drawFowlBody(right, view, frame, frames, look, running, true, look.bodyRamp);
+    artOutline(right, look.outline);
+    drawLegs(right, view, frame, frames, look, running);
+    finishFacing(b, right, mirrored);
+    destroy_bitmap(right);
+}
+
+void drawFowlSilhouette(BITMAP* b, int facing, const FowlLook& look, int ramp, int outline, bool eyes) {
+    bool mirrored;
+    View view = facingView(facing, &mirrored);
+    BITMAP* right = create_bitmap_ex(8, b->w, b->h);
+    clear_bitmap(right);
+    FowlLook plain = look;
+    plain.cape = 0;
+    drawFowlBody(right, view, 0, 4, plain, false, false, ramp);
+    if (eyes) {
+        Body body = bodyFor(view, look.duck, 0);
+        px(right, body.hx + 1, body.hy - 1, PAL_WHITE);
+        if (view == VIEW_FRONT) px(right, body.hx - 1, body.hy - 1, PAL_WHITE);
+    }
+    if (outline) artOutline(right, outline);
+    finishFacing(b, right, mirrored);
+    destroy_bitmap(right);
+}
+
+// The egg lies on its side: rows of its outline.
+static const int eggRows[EGG_H][2] = {{2, 5}, {1, 6}, {0, 7}, {0, 7}, {1, 6}, {2, 5}};
+
+static bool inEgg(int x, int y) { return y >= 0 && y < EGG_H && x >= eggRows[y][0] && x <= eggRows[y][1]; }
+
+void drawEggFrame(BITMAP* b, int facing, int frame, int frames, int ramp, int spotRamp) {
+    static const int dirX[8] = {-1, 1, -1, 1, -1, 1, 0, 0};
+    static const int dirY[8] = {-1, -1, 1, 1, 0, 0, -1, 1};
+    clear_bitmap(b);
+    for (int y = 0; y < EGG_H; ++y)
+        for (int x = eggRows[y][0]; x <= eggRows[y][1]; ++x) {
+            bool edge = !inEgg(x - 1, y) || !inEgg(x + 1, y) || !inEgg(x, y - 1) || !inEgg(x, y + 1);
+            double u = (x - 3.5) / 4.0, v = (y - 2.5) / 3.0;
+            double light = -0.5 * u - 0.6 * v;
+            int shade = 2 - static_cast<int>(std::lround(light * 2.5));
+            if (shade < 1) shade = 1;
+            if (shade > 4) shade = 4;
+            putpixel(b, x, y, ramp + (edge ? (x + y > 6 ? SHADE_DARKEST : SHADE_DEEP) : shade));
+        }
+    // Spots roll along the way of travel.
+    int phase = frames > 0 ? frame * 8 / frames : 0;
+    static const int spots[3][2] = {{1, 2}, {4, 1}, {5, 4}};
+    for (const auto& s : spots) {
+        int x = s[0] + phase * dirX[facing & 7];
+        int y = s[1] + phase * dirY[facing & 7];
+        x = ((x % 8) + 8) % 8;
+        y = ((y % 6) + 6) % 6;
+        if (inEgg(x, y) && inEgg(x - 1, y) && inEgg(x + 1, y)) putpixel(b, x, y, spotRamp + SHADE_DEEP);
+    }
+    putpixel(b, 2, 1, ramp + SHADE_HIGHLIGHT);
+}
+
+void drawPuff(BITMAP* b, int cx, int cy, int r, int ramp) {
+    if (r <= 0) return;
+    artBall(b, cx, cy, r, r, ramp);
+}
+
+void drawFeather(BITMAP* b, int x, int y, int t, int ramp) {
+    static const int shapes[4][5][2] = {
+        {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {1, 1}},
+        {{0, 0}, {1, 1}, {2, 2}, {2, 1}, {3, 3}},
+        {{0, 0}, {0, 1}, {0, 2}, {1, 3}, {1, 1}},
+        {{3, 0}, {2, 1}, {1, 2}, {2, 2}, {0, 3}},
+    };
+    for (int i = 0; i < 5; ++i)
+        putpixel(b, x + shapes[t & 3][i][0], y + shapes[t & 3][i][1], ramp + (i == 4 ? SHADE_MIDDARK : SHADE_LIGHT + i / 2));
+}
+
+void drawSparkle(BITMAP* b, int x, int y, int size, int colour, int core) {
+    for (int i = 1; i <= size; ++i) {
+        putpixel(b, x + i, y, colour);
+        putpixel(b, x - i, y, colour);
+        putpixel(b, x, y + i, colour);
+        putpixel(b, x, y - i, colour);
+    }
+    putpixel(b, x, y, core);
+}
