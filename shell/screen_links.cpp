@@ -12,3 +12,8 @@ const ScreenOps* screenLinkDialogOps() { return nullptr; }
 const ScreenOps* screenLinkQuitTransitionOps() { return nullptr; }
 const ScreenOps* screenLinkPreLevelOps() { return nullptr; }
 const ScreenOps* screenLinkGameOps() { return nullptr; }
+
+int32_t screenLinkDebugPrintf(const char*, ...) { return 0; }
+void screenLinkDebugNewLine() {}
+const char* screenLinkRenderingModeName() { return ""; }
+int32_t screenLinkDirtyRectangles() { return 0; }

@@ -16,5 +16,11 @@ const ScreenOps* screenLinkQuitTransitionOps();
 const ScreenOps* screenLinkPreLevelOps();
 const ScreenOps* screenLinkGameOps();
 
+// Debug text at the cursor; the pixel width of the line.
+int32_t screenLinkDebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void screenLinkDebugNewLine();
+const char* screenLinkRenderingModeName();
+int32_t screenLinkDirtyRectangles();
+
 // The page count as the loop sees it (a test's fake included).
 int32_t screenCurrentPageCount();
