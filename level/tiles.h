@@ -60,6 +60,8 @@ xoError tilesInit();
 void tilesShutdown();
 xoError tilesCreateWorkBitmaps();
 xoError tileBuildTables();
+// Frees the three tables; null ones are skipped.
+void tileFreeTables();
 
 int32_t tileKindMirrorLrCount(TileKind kind);
 int32_t tileKindMirrorUdCount(TileKind kind);
@@ -82,6 +84,8 @@ TileKind tileInterchangeOverlayKind(TileKind kind);
 // Exit side of a tile for an entry side (DIR_NONE for none).
 Direction tileExitForEntry(const TileDef* tile, Direction side);
 
+// Searches [first, last] for the kind's mirrored and turned kinds.
+void tileFindTransforms(TileKind kind, TileKind first, TileKind last);
 // The first kind of [first, last] whose exits equal the kind's exits seen
 // through the map; 0x7fff when none.
-TileKind tileFindTransform(TileKind kind, TileKind first, TileKind last, DirectionMap map);
+TileKind tileFindTransformBy(TileKind kind, TileKind first, TileKind last, DirectionMap map);

@@ -1,0 +1,201 @@
+// Building the tile table from the tiles datafile.
+#include <cstdlib>
+#include <cstring>
+
+#include "level/path.h"
+#include "level/tiles.h"
+
+TileDef* tileDefs = nullptr;
+TileTransform* tileTransforms = nullptr;
+BITMAP** obstacleBitmaps = nullptr;
+BITMAP* tileAnimBitmaps[TILE_ANIM_COUNT];
+
+// Recolour modes used while building.
+static const int MODE_CONTROL_PIPE = 36;
+static const int MODE_COLOUR_FIRST = 9;  // 9, 10, 11: red, blue, yellow
+
+static void tilesDrawInMode(BITMAP* src, BITMAP* dst, int mode) {
+    clear_to_color(dst, 0);
+    if (color_map)
+        draw_lit_sprite(dst, src, 0, 0, mode);
+    else
+        draw_sprite(dst, src, 0, 0);
+}
+
+void tileFreeTables() {
+    std::free(obstacleBitmaps);
+    obstacleBitmaps = nullptr;
+    std::free(tileTransforms);
+    tileTransforms = nullptr;
+    std::free(tileDefs);
+    tileDefs = nullptr;
+}
+
+static bool parseInt(const char* text, int32_t* out) {
+    const char* p = text;
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') return false;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (*p != 0 || p - text > 9) return false;
+    *out = static_cast<int32_t>(std::strtol(text, nullptr, 10));
+    return true;
+}
+
+static const char* tileProperty(const DATAFILE* obj, char a, char b, char c, char d) {
+    return get_datafile_property(obj, DAT_ID(a, b, c, d));
+}
+
+static bool readExitMask(const DATAFILE* obj, DirectionMask* mask) {
+    const char* text = tileProperty(obj, 'E', 'X', 'I', 'T');
+    if (std::strlen(text) != 8) return false;
+    DirectionMask m = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (text[i] != '0' && text[i] != '1') return false;
+        m = (m << 1) | static_cast<DirectionMask>(text[i] - '0');
+    }
+    *mask = m;
+    return true;
+}
+
+static bool readExitSides(const DATAFILE* obj, Direction* sides) {
+    for (int s = 0; s < DIRECTION_COUNT; ++s) {
+        int32_t v;
+        if (!parseInt(tileProperty(obj, 'E', 'X', 'T', static_cast<char>('0' + s)), &v)) return false;
+        if (v < -1 || v >= DIRECTION_COUNT) return false;
+        sides[s] = v == -1 ? DIR_NONE : v;
+    }
+    return true;
+}
+
+static bool readCounts(const DATAFILE* obj, TileTransform* t) {
+    return parseInt(tileProperty(obj, 'F', 'L', 'H', 'C'), &t->mirrorLrCount) &&
+           parseInt(tileProperty(obj, 'F', 'L', 'V', 'C'), &t->mirrorUdCount) &&
+           parseInt(tileProperty(obj, 'R', 'O', 'T', 'C'), &t->rotationCount);
+}
+
+static bool datafileHasBitmaps(const DATAFILE* dat, int count) {
+    if (!dat) return false;
+    for (int i = 0; i < count; ++i)
+        if (dat[i].type != DAT_BITMAP || !dat[i].dat) return false;
+    return true;
+}
+
+static BITMAP* tileObject(int n) { return static_cast<BITMAP*>(tilesDataFile[n].dat); }
+
+static xoError tileReadKind(TileKind n) {
+    TileDef* def = &tileDefs[n];
+    const DATAFILE* obj = &tilesDataFile[n];
+    if (!readExitMask(obj, &def->exitMask) || !readExitSides(obj, def->exitSide)) return XO_ERR_SANITY;
+    if (n >= TILE_CONTROL_INTERCHANGE_FIRST && n <= TILE_CONTROL_INTERCHANGE_LAST) {
+        // The interchange's routes win over the control pipe's own.
+        const TileDef* over = &tileDefs[tileInterchangeOverlayKind(n)];
+        for (int s = 0; s < DIRECTION_COUNT; ++s)
+            if (over->exitSide[s] != DIR_NONE) def->exitSide[s] = over->exitSide[s];
+    }
+    def->bitmap = tileObject(n);
+    if (n >= TILE_CONTROL_INTERCHANGE_FIRST && n <= TILE_CONTROL_INTERCHANGE_LAST) {
+        tilesDrawInMode(tileObject(tileInterchangeBasePipe(n)), def->bitmap, MODE_CONTROL_PIPE);
+        masked_blit(tileObject(tileInterchangeOverlayKind(n)), def->bitmap, 0, 0, 0, 0, 32, 32);
+    }
+    for (int s = 0; s < DIRECTION_COUNT; ++s) def->paths[s] = nullptr;
+    return readCounts(obj, &tileTransforms[n]) ? XO_OK : XO_ERR_SANITY;
+}
+
+static void tileBuildPictureTables() {
+    for (TileKind n = TILE_EXTRA_FIRST; n < TILE_KIND_COUNT; ++n) {
+        TileDef* def = &tileDefs[n];
+        def->bitmap = tileObject(n);
+        def->exitMask = 0;
+        for (int s = 0; s < DIRECTION_COUNT; ++s) {
+            def->exitSide[s] = DIR_NONE;
+            def->paths[s] = nullptr;
+        }
+    }
+    for (int i = 0; i < 12; ++i) {
+        tileAnimBitmaps[i] = static_cast<BITMAP*>(tileAnimDataFile[24 + i].dat);
+        tileAnimBitmaps[12 + i] = static_cast<BITMAP*>(tileAnimDataFile[36 + i].dat);
+        tileAnimBitmaps[24 + i] = static_cast<BITMAP*>(tileAnimDataFile[i].dat);
+        tileAnimBitmaps[36 + i] = static_cast<BITMAP*>(tileAnimDataFile[12 + i].dat);
+    }
+    for (int i = 0; i < 8; ++i) {
+        obstacleBitmaps[i] = tileObject(TILEOBJ_ARROW_FIRST + i);
+        obstacleBitmaps[8 + i] = tileObject(TILEOBJ_SPLITTER_ARROW_FIRST + i);
+        obstacleBitmaps[29 + i] = tileObject(TILEOBJ_DUCK_FIRST + i);
+    }
+    for (int i = 0; i < 5; ++i) obstacleBitmaps[16 + i] = tileObject(TILEOBJ_OBSTACLE_FIRST + i);
+    BITMAP* key = tileObject(TILEOBJ_KEY);
+    BITMAP* egg = tileObject(TILEOBJ_EGG_COLOUR);
+    blit(key, keyBitmaps[0], 0, 0, 0, 0, key->w, key->h);
+    blit(egg, eggColourBitmaps[0], 0, 0, 0, 0, egg->w, egg->h);
+    for (int c = 1; c < TILE_COLOUR_COUNT; ++c) {
+        tilesDrawInMode(key, keyBitmaps[c], MODE_COLOUR_FIRST + c - 1);
+        tilesDrawInMode(egg, eggColourBitmaps[c], MODE_COLOUR_FIRST + c - 1);
+    }
+    for (int c = 0; c < TILE_COLOUR_COUNT; ++c) {
+        obstacleBitmaps[21 + c] = keyBitmaps[c];
+        obstacleBitmaps[25 + c] = eggColourBitmaps[c];
+    }
+}
+
+// A count that promises a transform the search did not find.
+static bool tileTransformsBroken(const TileTransform* t) {
+    return (t->mirrorLrCount >= 2 && t->mirroredLr == TILE_KIND_NONE) ||
+           (t->mirrorUdCount >= 2 && t->mirroredUd == TILE_KIND_NONE) ||
+           (t->rotationCount >= 4 && (t->rotatedAcw == TILE_KIND_NONE || t->rotatedCw == TILE_KIND_NONE));
+}
+
+static void tileBuildTransforms() {
+    for (TileKind k = 0; k < TILE_PLACEABLE_COUNT; ++k) {
+        TileTransform* t = &tileTransforms[k];
+        if (k >= TILE_PIPE_FIRST && k <= TILE_PIPE_LAST) {
+            tileFindTransforms(k, TILE_PIPE_FIRST, TILE_PIPE_LAST);
+        } else if (k >= TILE_INTERCHANGE_FIRST && k <= TILE_CONTROL_INTERCHANGE_LAST) {
+            tileFindTransforms(k, TILE_INTERCHANGE_FIRST, TILE_CONTROL_INTERCHANGE_LAST);
+        } else if (k >= TILE_POCKLET_TAP) {
+            t->mirroredLr = t->mirroredUd = t->rotatedAcw = t->rotatedCw = k;
+        } else {
+            t->mirroredLr = t->mirroredUd = t->rotatedAcw = t->rotatedCw = TILE_EMPTY;
+        }
+    }
+    static const struct { TileKind first; int32_t count; } groups[] = {
+        {TILE_INCUBATOR_FIRST, 4}, {TILE_NEST_FIRST, 4},       {TILE_CYCLING_NEST_FIRST, 4},
+        {TILE_DELAY_FIRST, 4},     {TILE_SPACEWARP_FIRST, 8},  {TILE_SEPARATOR2_FIRST, 8},
+        {TILE_SEPARATOR5_FIRST, 8}, {TILE_COUNTER_FIRST, 4},
+    };
+    for (const auto& g : groups)
+        for (TileKind k = g.first; k < g.first + g.count; ++k) tileFindTransforms(k, g.first, g.first + g.count - 1);
+}
+
+xoError tileBuildTables() {
+    tileFreeTables();
+    tileDefs = static_cast<TileDef*>(std::calloc(TILE_KIND_COUNT, sizeof(TileDef)));
+    tileTransforms = static_cast<TileTransform*>(std::calloc(TILE_PLACEABLE_COUNT, sizeof(TileTransform)));
+    obstacleBitmaps = static_cast<BITMAP**>(std::calloc(OBSTACLE_COUNT, sizeof(BITMAP*)));
+    if (!tileDefs || !tileTransforms || !obstacleBitmaps) {
+        tileFreeTables();
+        return XO_ERR_NOMEM;
+    }
+    // Every object must be there before any is read.
+    if (!datafileHasBitmaps(tilesDataFile, TILEOBJ_COUNT) || !datafileHasBitmaps(tileAnimDataFile, TILE_ANIM_COUNT) ||
+        !tileScratchBitmap || !keyBitmaps[TILE_COLOUR_COUNT - 1] || !eggColourBitmaps[TILE_COLOUR_COUNT - 1]) {
+        tileFreeTables();
+        return XO_ERR_SANITY;
+    }
+    for (TileKind n = 0; n < TILE_PLACEABLE_COUNT; ++n) {
+        xoError r = tileReadKind(n);
+        if (r < 0) {
+            tileFreeTables();
+            return r;
+        }
+    }
+    tileBuildPictureTables();
+    tileBuildPaths();
+    tileBuildTransforms();
+    for (TileKind k = 0; k < TILE_PLACEABLE_COUNT; ++k) {
+        if (tileTransformsBroken(&tileTransforms[k])) {
+            tileFreeTables();
+            return XO_ERR_SANITY;
+        }
+    }
+    return XO_OK;
+}
