@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "main/main_run.h"
 #include "platform/instance_lock.h"
 #include "tests/support/allegro_env.h"
@@ -14,6 +16,7 @@ namespace {
 // single-instance locks of tests running side by side never meet.
 struct ProgramRun {
     std::string dir = pkTestTempDir("program");
+    ~ProgramRun() { pkTestRun("rm -rf '" + dir + "'"); }
     std::string env() const { return "TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "' "; }
     int run(const std::string& prefix, const std::string& args, std::string* out) const {
         std::string cmd = "cd '" + pkTestGameDir() + "' && " + env() + prefix + " timeout 120 ./pocklets " + args;
@@ -21,7 +24,12 @@ struct ProgramRun {
     }
 };
 
-const char* const xvfb = "xvfb-run -a -s '-screen 0 1280x1024x24'";
+// Tests start their X servers side by side: each searches for a free
+// display from its own starting number.
+std::string xvfbCommand() {
+    return "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x1024x24'";
+}
+const std::string xvfb = xvfbCommand();
 
 TEST(Program, StartsAndLeavesWithTheFarewell) {
     ProgramRun p;
