@@ -3,16 +3,18 @@
 #include <cstdlib>
 
 #include "game/spriteanim.h"
+#include "shell/display.h"
 #include "shell/settings.h"
 #include "shell/stages.h"
 #include "xo/xofile.h"
+#include "xo/xogfx.h"
 
 DATAFILE* spriteDataFile = nullptr;
 BITMAP** fightCloudFrames = nullptr;
 int32_t fightCloudFrameCount = 0;
 BITMAP* spriteExtraPicture = nullptr;
 
-static constexpr xoError SPRITE_ERR_BITMAP = static_cast<xoError>(0x80003000u);
+static constexpr xoError SPRITE_ERR_BITMAP = XO_ERR_GFX_FAILURE;
 
 // Objects of the sprite datafile.
 enum SpriteObject {
@@ -72,7 +74,7 @@ static int32_t count(const SettingAnimPair& p) { return static_cast<int32_t>(p.c
 static int32_t delay(const SettingAnimPair& p) { return static_cast<int32_t>(p.delay); }
 
 static BITMAP* newLike(BITMAP* b) {
-    BITMAP* copy = create_bitmap_ex(bitmap_color_depth(b), b->w, b->h);
+    BITMAP* copy = create_bitmap_ex(xoGetColourDepth(), b->w, b->h);
     if (copy) clear_bitmap(copy);
     return copy;
 }
@@ -283,17 +285,10 @@ static void paintRadioactive() {
 }
 
 static xoError cutFightCloud() {
-    BITMAP* strip = object(OBJ_FIGHT_CLOUD);
     int32_t n = count(apdfightcloud);
-    if (n < 1) return SPRITE_ERR_BITMAP;
-    fightCloudFrames = static_cast<BITMAP**>(std::calloc(static_cast<size_t>(n), sizeof(BITMAP*)));
-    if (!fightCloudFrames) return XO_ERR_NOMEM;
+    xoError r = displayCreateFrameStrips(object(OBJ_FIGHT_CLOUD), &fightCloudFrames, n);
+    if (r < 0) return r;
     fightCloudFrameCount = n;
-    int32_t h = strip->h / n;
-    for (int32_t i = 0; i < n; ++i) {
-        fightCloudFrames[i] = h > 0 ? create_sub_bitmap(strip, 0, i * h, strip->w, h) : nullptr;
-        if (!fightCloudFrames[i]) return SPRITE_ERR_BITMAP;
-    }
     return XO_OK;
 }
 
@@ -329,8 +324,7 @@ void spritesShutdown() {
     for (int32_t k = 0; k < SPRITE_KIND_COUNT; ++k)
         if (spriteKindOwnsMasks(k)) spriteAnimSetFree(k);
     if (fightCloudFrames) {
-        destroyAll(fightCloudFrames, fightCloudFrameCount);
-        std::free(fightCloudFrames);
+        displayFreeFrameStrips(fightCloudFrames, fightCloudFrameCount);
         fightCloudFrames = nullptr;
     }
     fightCloudFrameCount = 0;

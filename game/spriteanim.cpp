@@ -3,12 +3,13 @@
 #include <cstdlib>
 
 #include "shell/settings.h"
+#include "xo/xogfx.h"
 
 SpriteAnimSet spriteAnimSets[SPRITE_KIND_COUNT];
 EffectAnimSet effectAnimSets[EFFECT_TYPE_COUNT];
 
-// Graphics module, code 0: a bitmap or sub-bitmap could not be made.
-static constexpr xoError SPRITE_ERR_BITMAP = static_cast<xoError>(0x80003000u);
+// A bitmap or sub-bitmap could not be made.
+static constexpr xoError SPRITE_ERR_BITMAP = XO_ERR_GFX_FAILURE;
 
 int32_t spriteKindOwnsMasks(int32_t kind) {
     if (kind < 0 || kind >= SPRITE_KIND_COUNT) return 0;
