@@ -74,3 +74,6 @@ void squareLayerToggleInterchange(SquareLayer* layer);
 int32_t squareLayerToggleInterchangeIf(SquareLayer* layer, int32_t tileType);
 int32_t squareToggleInterchange(Square* square, int32_t layer, int32_t tileType);
 int32_t squareFlipObstacle(Square* square, int32_t layer);
+
+// Plays a sound-effect slot from the screen position of a square's centre.
+void squarePlaySound(int32_t column, int32_t row, int32_t slot);

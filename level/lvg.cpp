@@ -1,0 +1,394 @@
+#include "level/lvg.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "level/levelwindow.h"
+#include "level/lvg_convert.h"
+#include "level/tiles.h"
+#include "shell/settings.h"
+
+LvgFileState lvgFile = {0, 0, 0, 0, nullptr};
+
+namespace {
+
+#define LVG_TRY(expr)                \
+    do {                             \
+        xoError lvgTry_ = (expr);    \
+        if (lvgTry_ < 0) return lvgTry_; \
+    } while (0)
+
+// The view that the game and the construction set show a level in.
+constexpr int32_t LVG_VIEW_WIDTH = 640;
+constexpr int32_t LVG_VIEW_HEIGHT = 480 - 64;
+
+void clearErrno() {
+    errno = 0;
+    if (allegro_errno) *allegro_errno = 0;
+}
+
+bool reading(const xoSerializer* s) { return !xoSerializerWriting(s); }
+bool present(int32_t sinceVersion) { return lvgFile.version >= sinceVersion; }
+
+xoError setText(char** text, const char* value) {
+    size_t n = std::strlen(value) + 1;
+    char* copy = static_cast<char*>(std::malloc(n));
+    if (!copy) return XO_ERR_NOMEM;
+    std::memcpy(copy, value, n);
+    *text = copy;
+    return XO_OK;
+}
+
+// A field of some versions only; reading an older file stores `absent`.
+xoError optString(char** text, xoSerializer* s, int32_t since, const char* absent) {
+    if (present(since)) return xoSerializeString(text, s);
+    return reading(s) ? setText(text, absent) : XO_OK;
+}
+
+xoError optU16(uint16_t* v, xoSerializer* s, int32_t since, uint16_t absent) {
+    if (present(since)) return xoSerializeU16(v, s);
+    if (reading(s)) *v = absent;
+    return XO_OK;
+}
+
+xoError optS32(int32_t* v, xoSerializer* s, int32_t since, int32_t absent) {
+    if (present(since)) return xoSerializeS32(v, s);
+    if (reading(s)) *v = absent;
+    return XO_OK;
+}
+
+xoError optU8(uint8_t* v, xoSerializer* s, int32_t since, uint8_t absent) {
+    if (present(since)) return xoSerializeU8(v, s);
+    if (reading(s)) *v = absent;
+    return XO_OK;
+}
+
+xoError optS8(int8_t* v, xoSerializer* s, int32_t since, int8_t absent) {
+    if (present(since)) return xoSerializeS8(v, s);
+    if (reading(s)) *v = absent;
+    return XO_OK;
+}
+
+int32_t clampView(int32_t v, int32_t limit) { return v < 0 ? 0 : (v > limit ? limit : v); }
+
+// One layer: kind and tile-type, converted and checked when read.
+xoError serializeLayer(SquareLayer* layer, xoSerializer* s) {
+    uint8_t kind = 0, type = 0;
+    if (!reading(s)) {
+        kind = static_cast<uint8_t>(squareLayerKind(layer));
+        type = static_cast<uint8_t>(layer->tileType);
+    }
+    LVG_TRY(xoSerializeU8(&kind, s));
+    LVG_TRY(optU8(&type, s, 3, 0));
+    if (!reading(s)) return XO_OK;
+    int32_t k = kind, t = type;
+    lvgConvertLayer(lvgFile.version, &k, &t);
+    if (k < 0 || k >= TILE_PLACEABLE_COUNT || k == TILE_UNUSED) return XO_ERR_LVG_CORRUPT;
+    if (t < 0 || t >= tileKindStateCount(k)) return XO_ERR_LVG_CORRUPT;
+    squareLayerSetKind(layer, k);
+    layer->tileType = t;
+    return XO_OK;
+}
+
+xoError serializeSquare(Square* square, xoSerializer* s) {
+    for (SquareLayer& layer : square->layers) LVG_TRY(serializeLayer(&layer, s));
+    uint8_t corners = static_cast<uint8_t>(square->flags & SQUARE_CORNER_BITS);
+    LVG_TRY(optU8(&corners, s, 1, 0));
+    uint8_t obstacle = static_cast<uint8_t>(square->obstacle);
+    LVG_TRY(optU8(&obstacle, s, 2, 0));
+    if (!reading(s)) return XO_OK;
+    square->flags = corners & SQUARE_CORNER_BITS;
+    int32_t top = squareTopLayerIndex(square);
+    int32_t topKind = top == SQUARE_NO_LAYER ? TILE_EMPTY : squareKindAt(square, top);
+    int32_t o = lvgConvertObstacle(lvgFile.version, obstacle, topKind);
+    if (o < 0 || o > OBSTACLE_LAST) return XO_ERR_LVG_CORRUPT;
+    square->obstacle = o;
+    return XO_OK;
+}
+
+xoError closeResult(int fileClose) {
+    if (fileClose == 0) return XO_OK;
+    if (fileClose == -1) return XO_ERR_IO_EOF;
+    return xoErrnoToFailure(XO_ERR_IO);
+}
+
+}  // namespace
+
+xoError lvgOpenRead(const char* path, xoSerializer* s) {
+    if (!path || !s) return XO_ERR_SANITY;
+    s->direction = 0;
+    s->file = nullptr;
+    lvgFile = LvgFileState{0, 0, 0, 0, nullptr};
+    clearErrno();
+    PACKFILE* f = pack_fopen(path, F_READ);
+    if (!f) return xoErrnoToFailure(XO_ERR_IO);
+    s->file = f;
+    xoError r = XO_OK;
+    char magic[2] = {0, 0};
+    r = xoSerializeTag2(magic, s);
+    if (r >= 0 && (magic[0] != 'l' || magic[1] != 'V')) r = XO_ERR_LVG_NOTLVG;
+    if (r >= 0) r = xoSerializeU16(&lvgFile.version, s);
+    if (r >= 0 && lvgFile.version > LVG_VERSION) r = XO_ERR_LVG_FUTURE;
+    if (r >= 0 && lvgFile.version == LVG_VERSION) {
+        r = xoSerializeU16(&lvgFile.scheme, s);
+        if (r >= 0 && lvgFile.scheme > LVG_SCHEME_PACKED) r = XO_ERR_LVG_SCHEME;
+        if (r >= 0) r = xoSerializeU16(&lvgFile.levelCount, s);
+        if (r >= 0) r = xoSerializeU16(&lvgFile.groupWord, s);
+    }
+    if (r >= 0) {
+        clearErrno();
+        PACKFILE* chunk = pack_fopen_chunk(f, lvgFile.scheme == LVG_SCHEME_PACKED);
+        if (!chunk) r = xoErrnoToFailure(XO_ERR_IO);
+        else s->file = chunk;
+    }
+    if (r < 0) {
+        pack_fclose(f);
+        s->file = nullptr;
+        return r;
+    }
+    lvgFile.outer = f;
+    return XO_OK;
+}
+
+xoError lvgOpenWrite(const char* path, xoSerializer* s) {
+    if (!path || !s) return XO_ERR_SANITY;
+    s->direction = -1;
+    s->file = nullptr;
+    lvgFile.version = LVG_VERSION;
+    lvgFile.scheme = compressionschemetouseforsaving > LVG_SCHEME_PACKED ? LVG_SCHEME_PLAIN
+                                                                         : compressionschemetouseforsaving;
+    lvgFile.outer = nullptr;
+    clearErrno();
+    PACKFILE* f = pack_fopen(path, F_WRITE);
+    if (!f) return xoErrnoToFailure(XO_ERR_IO);
+    s->file = f;
+    char magic[2] = {'l', 'V'};
+    uint16_t version = LVG_VERSION;
+    xoError r = xoSerializeTag2(magic, s);
+    if (r >= 0) r = xoSerializeU16(&version, s);
+    if (r >= 0) r = xoSerializeU16(&lvgFile.scheme, s);
+    if (r >= 0) r = xoSerializeU16(&lvgFile.levelCount, s);
+    if (r >= 0) r = xoSerializeU16(&lvgFile.groupWord, s);
+    if (r >= 0) {
+        clearErrno();
+        PACKFILE* chunk = pack_fopen_chunk(f, lvgFile.scheme == LVG_SCHEME_PACKED);
+        if (!chunk) r = xoErrnoToFailure(XO_ERR_IO);
+        else s->file = chunk;
+    }
+    if (r < 0) {
+        pack_fclose(f);
+        s->file = nullptr;
+        return r;
+    }
+    lvgFile.outer = f;
+    return XO_OK;
+}
+
+xoError lvgClose(xoSerializer* s) {
+    if (!s || !s->file || !lvgFile.outer) return XO_ERR_SANITY;
+    clearErrno();
+    PACKFILE* parent = pack_fclose_chunk(s->file);
+    xoError chunk = XO_OK;
+    if (!parent || pack_ferror(lvgFile.outer)) chunk = xoErrnoToFailure(XO_ERR_IO);
+    clearErrno();
+    xoError file = closeResult(pack_fclose(lvgFile.outer));
+    s->file = nullptr;
+    lvgFile.outer = nullptr;
+    return chunk < 0 ? chunk : file;
+}
+
+xoError lvgSerializeLevel(Level* level, xoSerializer* s) {
+    if (!level || !s) return XO_ERR_SANITY;
+    if (!reading(s) && !level->rows) return XO_ERR_SANITY;
+    LVG_TRY(xoSerializeString(&level->name, s));
+    LVG_TRY(optString(&level->author, s, 1, ""));
+    LVG_TRY(xoSerializeString(&level->password, s));
+    LVG_TRY(xoSerializeString(&level->text, s));
+    LVG_TRY(optString(&level->finishedMessage, s, 7, ""));
+    LVG_TRY(optU16(&level->pockletsAtStart, s, 1, 10));
+    LVG_TRY(optU16(&level->pockletTarget, s, 1, 30));
+    LVG_TRY(optU16(&level->releaseDelay, s, 5, 60));
+    LVG_TRY(optU16(&level->duckConstipation, s, 1, 30));
+    LVG_TRY(optU16(&level->timeLimit, s, 1, 180));
+    LVG_TRY(optU16(&level->speed, s, 6, 60));
+    LVG_TRY(optU16(&level->maxIncubatorEggs, s, 6, 40));
+    LVG_TRY(optU16(&level->hatchTime, s, 6, 180));
+    LVG_TRY(optU16(&level->layTime, s, 6, 75));
+    LVG_TRY(optU16(&level->superfowlLayTime, s, 6, 10));
+    LVG_TRY(optU8(&level->tune, s, 7, 0));
+    for (int32_t& key : level->keys) LVG_TRY(optS32(&key, s, 7, 0));
+    int32_t oldPool = present(6) ? 2048 : 1024;
+    LVG_TRY(optS32(&level->spritePoolSize, s, 7, oldPool));
+
+    uint32_t width = level->width, height = level->height;
+    LVG_TRY(xoSerializeU32(&width, s));
+    if (reading(s)) level->width = width;
+    LVG_TRY(xoSerializeU32(&height, s));
+    if (reading(s)) level->height = height;
+    LVG_TRY(optS32(&level->startViewX, s, 7, 0));
+    LVG_TRY(optS32(&level->startViewY, s, 7, 0));
+    LVG_TRY(optS8(&level->boardOffsetInitial, s, 7, 9));
+    LVG_TRY(optS8(&level->boardOffsetNew, s, 7, 5));
+    LVG_TRY(optU8(&level->reserved, s, 7, 0));
+
+    if (reading(s)) {
+        if (width == 0 || height == 0 || width > LEVEL_MAX_SIDE || height > LEVEL_MAX_SIDE) return XO_ERR_LVG_CORRUPT;
+        int32_t limitX, limitY;
+        viewScrollLimit(&limitX, &limitY, static_cast<int32_t>(width) * SQUARE_SIZE,
+                        static_cast<int32_t>(height) * SQUARE_SIZE, LVG_VIEW_WIDTH, LVG_VIEW_HEIGHT);
+        level->startViewX = clampView(level->startViewX, limitX);
+        level->startViewY = clampView(level->startViewY, limitY);
+        gridFree(&level->rows);
+        LVG_TRY(gridAlloc(&level->rows, width, height));
+        gridClearRect(level->rows, 0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    }
+    for (uint32_t r = 0; r < height; ++r)
+        for (uint32_t c = 0; c < width; ++c) LVG_TRY(serializeSquare(&level->rows[r][c], s));
+    return XO_OK;
+}
+
+xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {
+    if (!holder || !s) return XO_ERR_SANITY;
+    if (reading(s)) {
+        *holder = nullptr;
+        LVG_TRY(groupCreate(holder));
+    }
+    LevelGroup* g = *holder;
+    if (!g) return XO_ERR_SANITY;
+    LVG_TRY(optString(&g->name, s, 1, "untitled"));
+    LVG_TRY(optString(&g->author, s, 1, ""));
+    LVG_TRY(xoSerializeString(&g->text, s));
+    LVG_TRY(xoSerializeString(&g->password, s));
+    LVG_TRY(optString(&g->finishedMessage, s, 7, GROUP_DEFAULT_FINISHED_MESSAGE));
+
+    uint32_t extra = static_cast<uint32_t>(g->extraLength);
+    if (present(7)) {
+        LVG_TRY(xoSerializeCount(&extra, s));
+        if (reading(s)) {
+            g->extraLength = static_cast<int32_t>(extra);
+            if (extra > 0) {
+                g->extraData = static_cast<uint8_t*>(std::calloc(extra, 1));
+                if (!g->extraData) return XO_ERR_NOMEM;
+            }
+        }
+        for (uint32_t i = 0; i < extra; ++i) LVG_TRY(xoSerializeU8(&g->extraData[i], s));
+    } else if (reading(s)) {
+        g->extraLength = 0;
+    }
+
+    uint32_t count = lvgFile.levelCount;
+    if (reading(s)) {
+        if (present(7)) {
+            g->groupWord = lvgFile.groupWord;
+        } else if (present(3)) {
+            uint32_t word = 0;
+            LVG_TRY(xoSerializeU32(&word, s));
+            g->groupWord = static_cast<uint16_t>(word);
+        } else {
+            g->groupWord = 1;
+        }
+        if (!present(7)) {
+            LVG_TRY(xoSerializeU32(&count, s));
+            count &= 0xffff;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            Level* level = nullptr;
+            LVG_TRY(levelCreate(&level));
+            xoError r = lvgSerializeLevel(level, s);
+            groupAppendLevel(g, level);
+            if (r < 0) return r;
+        }
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            Level* level = groupLevelAt(g, static_cast<int32_t>(i));
+            if (!level) return XO_ERR_SANITY;
+            LVG_TRY(lvgSerializeLevel(level, s));
+        }
+    }
+
+    if (present(1)) {
+        uint8_t index = LVG_NO_CURRENT;
+        if (!reading(s) && g->current) {
+            int32_t i = groupIndexOfLevel(g, g->current);
+            if (i < LVG_NO_CURRENT) index = static_cast<uint8_t>(i);
+        }
+        LVG_TRY(xoSerializeU8(&index, s));
+        if (reading(s)) g->current = groupLevelAt(g, index);
+    } else if (reading(s)) {
+        g->current = groupFirstLevel(g);
+    }
+    return XO_OK;
+}
+
+xoError lvgLoad(LevelGroup** group, const char* path, int32_t* version, int32_t* scheme) {
+    if (!group || !path) return XO_ERR_SANITY;
+    *group = nullptr;
+    clearErrno();
+    xoSerializer s = {nullptr, 0};
+    xoError r = lvgOpenRead(path, &s);
+    if (version) *version = lvgFile.version;
+    if (scheme) *scheme = lvgFile.scheme;
+    if (r < 0) return r;
+    xoError body = lvgSerializeGroup(group, &s);
+    xoError closed = lvgClose(&s);
+    return body < 0 ? body : closed;
+}
+
+namespace {
+
+// Mode for a new file: the old file's, else what a plain create would give.
+mode_t fileModeFor(const char* path) {
+    struct stat st;
+    if (stat(path, &st) == 0) return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+xoError lvgSave(LevelGroup* group, const char* path) {
+    if (!group || !path) return XO_ERR_SANITY;
+    clearErrno();
+    lvgFile.levelCount = static_cast<uint16_t>(groupCountLevels(group));
+    lvgFile.groupWord = group->groupWord;
+
+    // Written beside the target and renamed over it once complete.
+    std::string temp = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(&temp[0]);
+    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
+    fchmod(fd, fileModeFor(path));
+    close(fd);
+
+    xoSerializer s = {nullptr, -1};
+    xoError r = lvgOpenWrite(temp.c_str(), &s);
+    if (r >= 0) {
+        xoError body = lvgSerializeGroup(&group, &s);
+        xoError closed = lvgClose(&s);
+        r = body < 0 ? body : closed;
+    }
+    if (r >= 0) {
+        clearErrno();
+        if (std::rename(temp.c_str(), path) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+    }
+    if (r < 0) std::remove(temp.c_str());
+    return r;
+}
+
+void lvgDefaultLevelDir(char* buffer) {
+    std::strcpy(buffer, "levels/");
+    fix_filename_slashes(buffer);
+}
+
+int32_t lvgIsDefaultLevelDir(const char* path) {
+    char dir[8];
+    lvgDefaultLevelDir(dir);
+    return xoStrEqualNoCase(path, dir);
+}
