@@ -1,5 +1,287 @@
-// Stage operations: not built yet.
-#include "shell/stages.h"
+// The graphics stage: mode setting with fall-back, buffers, fonts, palette.
+#include "shell/display.h"
 
-xoError displayInit() { return XO_OK; }
-void displayShutdown() {}
+#include <cstring>
+
+#include "main/main_callbacks.h"
+#include "shell/colourmap.h"
+#include "shell/globaldata.h"
+#include "shell/settings.h"
+#include "shell/stages.h"
+#include "xo/xoinput.h"
+
+xoError redrawGridInit() __attribute__((weak));
+void redrawGridShutdown() __attribute__((weak));
+
+BITMAP* displayDrawTarget = nullptr;
+int32_t displayPageIndex = 0;
+BITMAP* displayVideoPages[3] = {nullptr, nullptr, nullptr};
+BITMAP* displayBackBuffer = nullptr;
+BITMAP* displayStretchBitmap = nullptr;
+int32_t displayWindowMagnified = 0;
+int32_t displayDirtyRectangles = -1;
+
+PALETTE displayPaletteGlobal;
+PALETTE displayPaletteFrontend;
+PALETTE displayPaletteInterlude;
+
+FONT* displayFontScaled = nullptr;
+FONT* displayFontGui = nullptr;
+FONT* displayFontSmall = nullptr;
+
+namespace {
+
+constexpr int32_t DISPLAY_WIDTH = 640;
+constexpr int32_t DISPLAY_HEIGHT = 480;
+constexpr int32_t DISPLAY_BACK_BUFFER_COLOUR = 49;
+
+FONT* displayLibraryFont = nullptr;  // Allegro's own font, put back at shutdown
+
+int32_t clampedMultiplier(int32_t m) { return m < 1 ? 1 : m; }
+
+// X11 stands in for the Windows drivers.
+int cardForSetting(int32_t setting) {
+    switch (setting) {
+        case 0: return GFX_AUTODETECT_FULLSCREEN;
+        case 1: return GFX_AUTODETECT_WINDOWED;
+        case 2: return GFX_AUTODETECT_WINDOWED;  // the accelerated windowed driver
+        default: return GFX_AUTODETECT;
+    }
+}
+
+// Triple buffering is part of mode 4's success.
+bool modeUsable(int32_t mode) {
+    if (mode != DISPLAY_MODE_TRIPLE_BUFFER) return true;
+    if (gfx_capabilities & GFX_CAN_TRIPLE_BUFFER) return true;
+    enable_triple_buffer();
+    return (gfx_capabilities & GFX_CAN_TRIPLE_BUFFER) != 0;
+}
+
+bool trySetMode(int card, int w, int h, int vw, int vh, int32_t mode) {
+    return set_gfx_mode(card, w, h, vw, vh) == 0 && modeUsable(mode);
+}
+
+void destroyPages() {
+    for (BITMAP*& page : displayVideoPages) {
+        if (page) destroy_bitmap(page);
+        page = nullptr;
+    }
+}
+
+bool makePages(int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        displayVideoPages[i] = create_video_bitmap(SCREEN_W, SCREEN_H);
+        if (!displayVideoPages[i]) {
+            destroyPages();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool screenIsWindowed() { return is_windowed_mode() != 0; }
+
+}  // namespace
+
+xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t multiplier,
+                          xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
+    xoRemoveDisplaySwitchCallbacks(switchIn, switchOut);
+    const int32_t m = clampedMultiplier(multiplier);
+    const int card = cardForSetting(iswindowed);
+    int w = width, h = height;
+    if (iswindowed == 1) {
+        w = width * m;
+        h = height * m;
+    }
+    set_color_depth(depth);
+    bool fellBack = false;
+    for (;;) {
+        const int32_t mode = renderingtype;
+        // Flipping pages are carved from a virtual screen of two or three heights.
+        int vh = h;
+        if (mode == DISPLAY_MODE_PAGE_FLIP) vh = h * 2;
+        if (mode == DISPLAY_MODE_TRIPLE_BUFFER) vh = h * 3;
+        if (trySetMode(card, w, h, w, vh, mode)) break;
+        if (trySetMode(card, w, h, 0, 0, mode)) break;
+        if (!setlesserrenderingtypeifsettingfails) return XO_ERR_GFX_FAILURE;
+        if (mode == DISPLAY_MODE_TRIPLE_BUFFER)
+            renderingtype = DISPLAY_MODE_PAGE_FLIP;
+        else if (mode == DISPLAY_MODE_PAGE_FLIP)
+            renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
+        else
+            return XO_ERR_GFX_FAILURE;
+        fellBack = true;
+    }
+    xoSetScreenSize(width, height);
+    xoSetColourDepth(8);
+    xoInstallDisplaySwitchCallbacks(switchIn, switchOut);
+    return fellBack ? XO_GFX_DIFFERENT_MODE : XO_OK;
+}
+
+void displayApplyVistaWorkaround() {
+    // Windows Vista only; Linux has no such platform rule.
+}
+
+static xoError displaySetUpBuffers(int32_t depth, int32_t m, xoSwitchCallback switchIn,
+                                   xoSwitchCallback switchOut) {
+    displayPageIndex = 0;
+    if (renderingtype < DISPLAY_MODE_STRAIGHT || renderingtype > DISPLAY_MODE_TRIPLE_BUFFER)
+        renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
+    if (renderingtype == DISPLAY_MODE_TRIPLE_BUFFER) {
+        if (makePages(3)) {
+            displayPageIndex = 1;
+            displayDrawTarget = displayVideoPages[1];
+            return XO_OK;
+        }
+        if (!setlesserrenderingtypeifsettingfails) return XO_ERR_GFX_FAILURE;
+        renderingtype = DISPLAY_MODE_PAGE_FLIP;
+        xoError r = displaySetGfxMode(DISPLAY_WIDTH, DISPLAY_HEIGHT, depth, m, switchIn, switchOut);
+        if (r < 0) return r;
+    }
+    if (renderingtype == DISPLAY_MODE_PAGE_FLIP) {
+        if (makePages(2)) {
+            displayPageIndex = 1;
+            displayDrawTarget = displayVideoPages[1];
+            return XO_OK;
+        }
+        if (!setlesserrenderingtypeifsettingfails) return XO_ERR_GFX_FAILURE;
+        renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
+        xoError r = displaySetGfxMode(DISPLAY_WIDTH, DISPLAY_HEIGHT, depth, m, switchIn, switchOut);
+        if (r < 0) return r;
+    }
+    if (renderingtype == DISPLAY_MODE_DOUBLE_BUFFER) {
+        const bool screen8 = bitmap_color_depth(screen) == 8;
+        displayBackBuffer = create_bitmap_ex(xoGetColourDepth(), DISPLAY_WIDTH, DISPLAY_HEIGHT);
+        bool ok = displayBackBuffer != nullptr;
+        if (ok && displayWindowMagnified && !screen8) {
+            displayStretchBitmap = create_bitmap(DISPLAY_WIDTH, DISPLAY_HEIGHT);
+            ok = displayStretchBitmap != nullptr;
+        }
+        if (ok) {
+            clear_to_color(displayBackBuffer, DISPLAY_BACK_BUFFER_COLOUR);
+            displayDrawTarget = displayBackBuffer;
+            return XO_OK;
+        }
+        if (displayBackBuffer) destroy_bitmap(displayBackBuffer);
+        displayBackBuffer = nullptr;
+        if (displayWindowMagnified || !screen8 || !setlesserrenderingtypeifsettingfails) return XO_ERR_GENERIC;
+        renderingtype = DISPLAY_MODE_STRAIGHT;
+    }
+    displayDrawTarget = screen;
+    return XO_OK;
+}
+
+static void displayShowPointer() {
+    if (attempttousehardwarecursor) {
+        if (show_os_cursor(MOUSE_CURSOR_ARROW) == 0) return;
+        attempttousehardwarecursor = 0;
+    }
+    BITMAP* seen = screen;
+    if (renderingtype == DISPLAY_MODE_PAGE_FLIP) seen = displayVideoPages[1 - displayPageIndex];
+    if (renderingtype == DISPLAY_MODE_TRIPLE_BUFFER) seen = displayVideoPages[(displayPageIndex + 1) % 3];
+    show_mouse(seen);
+}
+
+xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
+    xoError r = xoGfxRegisterErrors();
+    if (r < 0 && r != XO_ERR_EXISTS) return r;
+    if (!globalDataFile) return XO_ERR_SANITY;
+
+    int32_t depth = static_cast<int32_t>(gfxcolourdepthtouse);
+    if (gfxoverridecolourdepthwithdesktopcolourdepth) {
+        depth = desktop_color_depth();
+        if (depth < 0) depth = 0;
+    }
+    if (depth == 0) depth = 8;
+    const int32_t m = clampedMultiplier(windowedmodesizemultiplier);
+
+    r = displaySetGfxMode(DISPLAY_WIDTH, DISPLAY_HEIGHT, depth, m, switchIn, switchOut);
+    if (r < 0) return r;
+
+    // Magnified only where the window really is larger than the logical screen.
+    displayWindowMagnified = 0;
+    if (screenIsWindowed() && m != 1 && SCREEN_W >= DISPLAY_WIDTH * m && SCREEN_H >= DISPLAY_HEIGHT * m) {
+        displayWindowMagnified = -1;
+        xoSetMouseDivisor(m);
+    }
+    if (bitmap_color_depth(screen) != 8) renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
+    if (displayWindowMagnified && renderingtype != DISPLAY_MODE_DOUBLE_BUFFER) {
+        renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
+        r = displaySetGfxMode(DISPLAY_WIDTH, DISPLAY_HEIGHT, depth, m, switchIn, switchOut);
+        if (r < 0) return r;
+    }
+
+    r = displaySetUpBuffers(depth, m, switchIn, switchOut);
+    if (r < 0) return r;
+
+    std::memcpy(displayPaletteGlobal, globalDataFile[GLOBALDATA_PALETTE].dat, sizeof(PALETTE));
+    displayFontScaled = static_cast<FONT*>(globalDataFile[GLOBALDATA_FONT_SCALED].dat);
+    displayFontGui = static_cast<FONT*>(globalDataFile[GLOBALDATA_FONT_GUI].dat);
+    displayFontSmall = static_cast<FONT*>(globalDataFile[GLOBALDATA_FONT_SMALL].dat);
+    if (!displayLibraryFont) displayLibraryFont = font;
+    font = displayFontGui;
+    displaySetPaletteNow(DISPLAY_PALETTE_GLOBAL);
+
+    xoSetWindowTitlef("Pocklets 0.3.0.2 - initialising...");
+    xoSetLogHandler(displayLogToScreen);
+
+    for (int32_t page = 0; page < displayGetPageCount(); ++page) {
+        displayBeginFrame();
+        clear_to_color(displayDrawTarget, black);
+        textout_centre_ex(displayDrawTarget, font, "Please wait...", 320, 240 - text_height(font), white, -1);
+        displayEndFrame();
+    }
+
+    displayRebuildRecolourMap(displayPaletteGlobal);
+
+    if (redrawGridInit) {
+        r = redrawGridInit();
+        if (r < 0) return r;
+    }
+    r = xoInitScaledTextCache(displayFontScaled);
+    if (r < 0) return r;
+
+    displayShowPointer();
+    return XO_OK;
+}
+
+void displayShutdown(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
+    if (!attempttousehardwarecursor) show_mouse(nullptr);
+    xoRemoveDisplaySwitchCallbacks(switchIn, switchOut);
+    xoFreeScaledTextCache();
+    if (redrawGridShutdown) redrawGridShutdown();
+    xoClearLogHandler();
+    destroyPages();
+    if (displayStretchBitmap) destroy_bitmap(displayStretchBitmap);
+    displayStretchBitmap = nullptr;
+    if (displayBackBuffer) destroy_bitmap(displayBackBuffer);
+    displayBackBuffer = nullptr;
+    displayDrawTarget = nullptr;
+    if (displayLibraryFont) font = displayLibraryFont;
+    if (color_map == &displayRecolourMap) color_map = nullptr;
+    displayFontScaled = displayFontGui = displayFontSmall = nullptr;
+    displayResetPalettes();
+}
+
+xoError displayInit() { return displayInit(mainOnDisplaySwitchIn, mainOnDisplaySwitchOut); }
+void displayShutdown() { displayShutdown(mainOnDisplaySwitchIn, mainOnDisplaySwitchOut); }
+
+int32_t displayGetPageCount() {
+    switch (renderingtype) {
+        case DISPLAY_MODE_STRAIGHT: return 1;
+        case DISPLAY_MODE_DOUBLE_BUFFER: return 1;
+        case DISPLAY_MODE_PAGE_FLIP: return 2;
+        case DISPLAY_MODE_TRIPLE_BUFFER: return 3;
+        default: return 0;
+    }
+}
+
+const char* displayGetRenderingModeName() {
+    switch (renderingtype) {
+        case DISPLAY_MODE_STRAIGHT: return "straight to screen";
+        case DISPLAY_MODE_DOUBLE_BUFFER: return "double-buffering";
+        case DISPLAY_MODE_PAGE_FLIP: return "page-flipping";
+        case DISPLAY_MODE_TRIPLE_BUFFER: return "triple-buffering";
+        default: return "unknown/invalid rendering mode";
+    }
+}

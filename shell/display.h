@@ -1,0 +1,79 @@
+// The display: rendering modes, buffers, frame presentation, palettes,
+// fonts from the global datafile and the start-up text writer.
+#pragma once
+#include <allegro.h>
+
+#include <cstdarg>
+#include <cstdint>
+
+#include "xo/xoerror.h"
+#include "xo/xogfx.h"
+
+// DISPLAY renderingtype values.
+constexpr int32_t DISPLAY_MODE_STRAIGHT = 1;
+constexpr int32_t DISPLAY_MODE_DOUBLE_BUFFER = 2;
+constexpr int32_t DISPLAY_MODE_PAGE_FLIP = 3;
+constexpr int32_t DISPLAY_MODE_TRIPLE_BUFFER = 4;
+
+// Palette ids.
+typedef int32_t PaletteId;
+constexpr PaletteId DISPLAY_PALETTE_GLOBAL = 1;
+constexpr PaletteId DISPLAY_PALETTE_FRONTEND = 2;
+constexpr PaletteId DISPLAY_PALETTE_INTERLUDE = 3;
+
+// Where every screen draws this frame.
+extern BITMAP* displayDrawTarget;
+extern int32_t displayPageIndex;
+extern BITMAP* displayVideoPages[3];
+extern BITMAP* displayBackBuffer;
+extern BITMAP* displayStretchBitmap;
+extern int32_t displayWindowMagnified;
+extern int32_t displayDirtyRectangles;
+
+// The palettes behind the ids: the global one from the global datafile, the
+// front-end and interlude ones filled by the front end.
+extern PALETTE displayPaletteGlobal;
+extern PALETTE displayPaletteFrontend;
+extern PALETTE displayPaletteInterlude;
+
+extern FONT* displayFontScaled;
+extern FONT* displayFontGui;
+extern FONT* displayFontSmall;
+
+// The graphics stage; the plain form uses the program's switch callbacks.
+xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut);
+void displayShutdown(xoSwitchCallback switchIn, xoSwitchCallback switchOut);
+xoError displayInit();
+void displayShutdown();
+
+xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t multiplier,
+                          xoSwitchCallback switchIn, xoSwitchCallback switchOut);
+void displayApplyVistaWorkaround();
+
+void displayBeginFrame();
+void displayEndFrame();
+
+void displayRequestPalette(PaletteId id);
+PaletteId displayGetRequestedPalette();
+PaletteId displayGetCurrentPalette();
+void displaySetPaletteNow(PaletteId id);
+
+int32_t displayGetPageCount();
+const char* displayGetRenderingModeName();
+
+// Animation strips: strip i is the sub-bitmap of rows i * (h / n) to
+// (i + 1) * (h / n) - 1.
+xoError displayCreateFrameStrips(BITMAP* bmp, BITMAP*** strips, int32_t n);
+xoError displayCutFrameStrips(BITMAP* bmp, BITMAP** strips, int32_t n);
+void displayFreeFrameStrips(BITMAP** strips, int32_t n);
+void displayFreeFrameStripsInPlace(BITMAP** strips, int32_t n);
+
+// The start-up log handler: each line replaces the one before it.
+int displayLogToScreen(const char* format, va_list args);
+
+// Frame internals shared by the display's files.
+void displayPresentDoubleBuffer();
+void displayPresentPageFlip();
+void displayPresentTripleBuffer();
+void displayDeferredPaletteSwitch();
+void displayResetPalettes();
