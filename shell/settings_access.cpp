@@ -48,10 +48,16 @@ void cfgEntryBool(int32_t* v, const char* sec, const char* key, int32_t def, int
 
 void cfgEntryHex(int32_t* v, const char* sec, const char* key, int32_t def, int32_t dir)
 {
-    if (dir == SETTINGS_READ)
+    if (dir == SETTINGS_READ) {
         *v = (int32_t)get_config_hex(sec, key, def);
-    else
+    } else if (*v >= 0) {
         set_config_hex(sec, key, *v);
+    } else {
+        // set_config_hex writes every negative value as -1; keep the digits.
+        char text[16];
+        snprintf(text, sizeof text, "-%X", (unsigned)(0u - (uint32_t)*v));
+        set_config_string(sec, key, text);
+    }
 }
 
 // True when the key stands in the section, even with an empty value.

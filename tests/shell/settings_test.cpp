@@ -215,6 +215,23 @@ TEST_F(SettingsTest, WrittenFormsOfEachKind)
     EXPECT_EQ(value("backupfileextension"), "bak");
 }
 
+TEST_F(SettingsTest, NegativeValuesSurviveTheRoundTrip)
+{
+    gravity = -0x3400;
+    curveinterplinelenghdivisor_quater = (int32_t)0x80000000u;
+    shadowoffset = {-7, -8};
+    tunesettings[5].loopEnd = -1;
+    leveltuneoverride = -1;
+    const std::string written = snapshot();
+    std::string path = dir + "/pocklets.ini";
+    ASSERT_EQ(settingsSaveFile(path.c_str()), 0);
+    settingsRestoreDefaults();
+    ASSERT_EQ(settingsLoadFile(path.c_str()), 0);
+    EXPECT_EQ(gravity, -0x3400);
+    EXPECT_EQ(curveinterplinelenghdivisor_quater, (int32_t)0x80000000u);
+    EXPECT_EQ(snapshot(), written);
+}
+
 TEST_F(SettingsTest, MissingAndEmptyFilesGiveTheDefaults)
 {
     const std::string defaults = snapshot();
