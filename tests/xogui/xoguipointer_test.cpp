@@ -1,0 +1,124 @@
+#include "tests/xogui/xogui_fixture.h"
+
+using namespace guitest;
+
+namespace {
+
+class PointerTest : public GuiFixture {
+protected:
+    xoguiList list{};
+    xoguiButton* button = nullptr;
+    void SetUp() override {
+        GuiFixture::SetUp();
+        ASSERT_GE(xoguiListInit(&list, gui), 0);
+        xoRect r = {0, 0, 640, 480};
+        ASSERT_GE(xoguiButtonCreate(&button, gui, &r, 1, 0, xoguiActionNone, 0, nullptr, 0, 0, 0, "Tip", nullptr, 0),
+                  0);
+        xoguiListAddButton(&list, button);
+        xoguiSetTooltipDelay(gui, 5);
+    }
+    void TearDown() override {
+        xoguiListDestroy(&list);
+        GuiFixture::TearDown();
+    }
+    void frame(int32_t x, int32_t y, uint32_t elapsed, int32_t buttons = 0) {
+        poll(x, y, buttons);
+        xoguiComponent* activated = nullptr;
+        ASSERT_GE(xoguiListUpdate(&list, &activated, 0, elapsed), 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(PointerTest, TooltipOpensAfterDelay) {
+    frame(100, 100, 2);  // enters: countdown 5
+    EXPECT_EQ(button->base->tooltipCountdown, 5u);
+    frame(100, 100, 2);
+    frame(100, 100, 2);
+    EXPECT_EQ(button->base->tooltipCountdown, 1u);
+    EXPECT_EQ(button->base->tooltipWindow, nullptr);
+    frame(100, 100, 2);
+    ASSERT_NE(button->base->tooltipWindow, nullptr);
+    xoRect r;
+    xoguiWindowGetRect(button->base->tooltipWindow, &r);
+    EXPECT_EQ(r.x, 108);
+    EXPECT_EQ(r.y, 112);
+    EXPECT_EQ(r.w, 28);
+    EXPECT_EQ(r.h, 12);
+    // A press closes it.
+    frame(100, 100, 1, 1);
+    EXPECT_EQ(button->base->tooltipWindow, nullptr);
+}
+
+TEST_F(PointerTest, TooltipIsPushedInsideTheScreen) {
+    frame(630, 470, 1);
+    frame(630, 470, 10);
+    ASSERT_NE(button->base->tooltipWindow, nullptr);
+    xoRect r;
+    xoguiWindowGetRect(button->base->tooltipWindow, &r);
+    EXPECT_EQ(r.x + r.w, 640);
+    EXPECT_EQ(r.y + r.h, 480);
+}
+
+TEST_F(PointerTest, TooltipsOffKeepCountdown) {
+    xoguiSetTooltipsEnabled(gui, 0);
+    frame(50, 50, 1);
+    frame(50, 50, 10);
+    EXPECT_EQ(button->base->tooltipWindow, nullptr);
+    EXPECT_EQ(button->base->tooltipCountdown, 5u);
+}
+
+TEST_F(PointerTest, TooltipBackgroundIsRestored) {
+    frame(100, 100, 1);
+    frame(100, 100, 10);
+    xoguiListSaveTooltipBackgrounds(&list);
+    xoguiListBlitTooltips(&list);
+    EXPECT_EQ(pixel(109, 113), TIP_BACK);
+    xoguiListRestoreTooltipBackgrounds(&list);
+    EXPECT_EQ(pixel(109, 113), BACKDROP);
+    xoguiListCloseTooltips(&list);
+    EXPECT_EQ(button->base->tooltipWindow, nullptr);
+    EXPECT_EQ(button->base->tooltipCountdown, 0u);
+}
+
+TEST_F(PointerTest, EscapePutsDraggedDialogBack) {
+    xoguiList buttons{};
+    ASSERT_GE(xoguiListInit(&buttons, gui), 0);
+    ASSERT_GE(xoguiAddButtonRow1(&buttons, 0, 0, "OK", nullptr), 0);
+    xoguiWindow* w = nullptr;
+    ASSERT_GE(xoguiDialogCreate(&w, &buttons, "Text", gui, BODY_TEXT, -1, 100, 100, 16, 16, "Title", 0), 0);
+    auto step = [&](int32_t x, int32_t y, int32_t b) {
+        poll(x, y, b);
+        xoguiDragUpdate(gui);
+        xoguiComponent* activated = nullptr;
+        ASSERT_GE(xoguiWindowUpdate(w, &activated, 0, 1), 0);
+        xoguiDragEnd(gui);
+    };
+    step(105, 103, 0);
+    step(105, 103, 1);  // grab the title bar
+    ASSERT_NE(gui->dragSource, nullptr);
+    EXPECT_EQ(gui->dragSource->type, XOGUI_TYPE_TITLEBAR);
+    step(155, 133, 1);
+    EXPECT_EQ(w->base->rect->x, 150);
+    EXPECT_EQ(w->base->rect->y, 130);
+    setKey(KEY_ESC, true);
+    step(170, 140, 1);
+    EXPECT_EQ(w->base->rect->x, 100);
+    EXPECT_EQ(w->base->rect->y, 100);
+    EXPECT_EQ(gui->dragSource, nullptr);
+    setKey(KEY_ESC, false);
+    step(200, 160, 1);  // still held: no new drag
+    EXPECT_EQ(w->base->rect->x, 100);
+    step(200, 160, 0);
+    xoguiWindowFree(w);
+    xoguiListDestroy(&buttons);
+}
+
+TEST_F(PointerTest, EventInfoIsRelativeToComponent) {
+    xoguiEventInfo info;
+    xoguiEventInfoFill(&info, button->face->base, 30, 40, 2);
+    EXPECT_EQ(info.button, 2);
+    EXPECT_EQ(info.x, 28);
+    EXPECT_EQ(info.y, 38);
+    EXPECT_EQ(info.key, 0);
+}
