@@ -37,7 +37,7 @@
 #undef PK_SETTING_TUNES
 
 // Built-in values of the sound-effect slots: volume, frequency, third.
-static const SettingSoundEffect soundEffectDefaults[SETTINGS_SOUNDEFFECT_COUNT] = {
+static constexpr SettingSoundEffect soundEffectDefaults[SETTINGS_SOUNDEFFECT_COUNT] = {
     {255, 1000, 1}, {255, 1000, 1}, {255, 1000, 1}, {255, 1000, 1},  // 0-3
     {255, 1000, 1}, {255, 1000, 1}, {255, 1000, 1}, {255, 1000, 1},  // 4-7
     {255, 1000, 1}, {255, 1000, 1}, {255, 900, 1},  {119, 1000, 1},  // 8-11
@@ -54,7 +54,7 @@ static const SettingSoundEffect soundEffectDefaults[SETTINGS_SOUNDEFFECT_COUNT] 
 };
 
 // Built-in values of the tunes: loop 0 to the end, no channel bent.
-static const SettingTune tuneDefaults[SETTINGS_TUNE_COUNT] = {
+static constexpr SettingTune tuneDefaults[SETTINGS_TUNE_COUNT] = {
     {0, -1, 120, 120, {0}}, {0, -1, 70, 420, {0}},  {0, -1, 36, 175, {0}},
     {0, -1, 65, 215, {0}},  {0, -1, 70, 180, {0}},  {0, -1, 110, 250, {0}},
     {0, -1, 130, 210, {0}},
