@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "level/level.h"
+#include "level/levelgroup.h"
+#include "level/levelgroup_info.h"
+#include "tests/level/lvg_testtiles.h"
+
+namespace {
+
+void put(Level* l, int c, int r, int layer, TileKind kind, int32_t type = 0) {
+    squareLayerSetKind(&l->rows[r][c].layers[layer], kind);
+    l->rows[r][c].layers[layer].tileType = type;
+}
+
+class LevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lvgtest::installTiles();
+        ASSERT_EQ(levelCreate(&level), XO_OK);
+        ASSERT_EQ(levelInitDefaults(level), XO_OK);
+    }
+    void TearDown() override { levelFree(level); }
+    // Tap at the left, exit at the right of row 0 joined by straight pipes.
+    void makePlayable() {
+        put(level, 0, 0, 0, TILE_POCKLET_TAP);
+        for (uint32_t c = 1; c + 1 < level->width; ++c) put(level, c, 0, 0, TILE_PIPE_LEFT_RIGHT);
+        put(level, level->width - 1, 0, 0, TILE_EXIT);
+    }
+    Level* level = nullptr;
+};
+
+class GroupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lvgtest::installTiles();
+        ASSERT_EQ(groupCreate(&group), XO_OK);
+    }
+    void TearDown() override { groupFree(group); }
+    Level* add(const char* password) {
+        Level* l = nullptr;
+        EXPECT_EQ(levelCreate(&l), XO_OK);
+        EXPECT_EQ(levelInitDefaults(l), XO_OK);
+        free(l->password);
+        l->password = strdup(password);
+        groupInsertBefore(group, l);
+        return l;
+    }
+    std::string order() {
+        std::string s;
+        for (Level* l = groupFirstLevel(group); l; l = groupNextLevel(group, l)) s += l->password;
+        return s;
+    }
+    LevelGroup* group = nullptr;
+};
+
+}  // namespace
+
+TEST(LevelCreate, UnsetMarkers) {
+    Level* l = nullptr;
+    ASSERT_EQ(levelCreate(&l), XO_OK);
+    EXPECT_EQ(l->width, 0xffffu);
+    EXPECT_EQ(l->pockletsAtStart, 0x7fff);
+    EXPECT_EQ(l->keys[3], 0x7fffffff);
+    EXPECT_EQ(l->tune, 0xff);
+    EXPECT_EQ(l->spritePoolSize, -1);
+    EXPECT_EQ(l->boardOffsetNew, 127);
+    EXPECT_EQ(l->reserved, 0xff);
+    EXPECT_EQ(l->name, nullptr);
+    EXPECT_EQ(l->next, nullptr);
+    levelFree(l);
+    EXPECT_EQ(levelCreate(nullptr), XO_ERR_SANITY);
+    LevelGroup* g = nullptr;
+    ASSERT_EQ(groupCreate(&g), XO_OK);
+    EXPECT_EQ(g->groupWord, 0xffff);
+    EXPECT_EQ(g->extraLength, -1);
+    EXPECT_EQ(groupFirstLevel(g), nullptr);
+    EXPECT_EQ(groupAllLevelsComplete(g), 0) << "an empty group is not complete";
+    groupFree(g);
+}
+
+TEST_F(LevelTest, DefaultsAndCompleteness) {
+    EXPECT_EQ(level->width, 20u);
+    EXPECT_EQ(level->height, 13u);
+    EXPECT_STREQ(level->name, "untitled");
+    EXPECT_EQ(level->speed, 60);
+    EXPECT_EQ(level->boardOffsetInitial, 9);
+    EXPECT_EQ(level->boardOffsetNew, 5);
+    EXPECT_EQ(levelIsComplete(level), 0) << "no tap, no exit";
+    makePlayable();
+    EXPECT_EQ(levelIsComplete(level), -1);
+
+    put(level, 5, 5, 0, TILE_SPACEWARP_FIRST, 2);
+    put(level, 4, 5, 0, TILE_DEAD_END);  // takes the warp's exit
+    EXPECT_EQ(levelIsComplete(level), 0) << "spacewarp set of one";
+    put(level, 9, 5, 0, TILE_SPACEWARP_FIRST + 1, 2);
+    put(level, 8, 5, 0, TILE_DEAD_END);
+    EXPECT_EQ(levelIsComplete(level), -1) << "a set of two";
+}
+
+TEST_F(LevelTest, UnmatchedExitsAndDeadEnds) {
+    makePlayable();
+    put(level, 3, 4, 0, TILE_PIPE_LEFT_RIGHT);
+    EXPECT_EQ(levelIsComplete(level), 0) << "a pipe leading into empty squares";
+    put(level, 2, 4, 0, TILE_DEAD_END);
+    put(level, 4, 4, 0, TILE_DEAD_END);
+    EXPECT_EQ(levelIsComplete(level), -1) << "both ends face dead ends";
+    put(level, 3, 4, 0, TILE_EMPTY);
+    EXPECT_EQ(levelIsComplete(level), -1) << "dead ends facing empty squares are exempt";
+    put(level, 7, 7, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
+    EXPECT_EQ(levelIsComplete(level), 0) << "diagonal exits are compared too";
+}
+
+TEST_F(LevelTest, DuplicateIsDeep) {
+    makePlayable();
+    level->rows[0][1].flags = 4;
+    level->keys[2] = -800;
+    Level* copy = nullptr;
+    ASSERT_EQ(levelDuplicate(&copy, level), XO_OK);
+    EXPECT_NE(copy->rows, level->rows);
+    EXPECT_NE(copy->name, level->name);
+    EXPECT_STREQ(copy->name, level->name);
+    EXPECT_EQ(squareKindAt(&copy->rows[0][0], 0), TILE_POCKLET_TAP);
+    EXPECT_EQ(copy->rows[0][1].flags, 4);
+    EXPECT_EQ(copy->keys[2], -800);
+    EXPECT_EQ(copy->next, nullptr);
+    EXPECT_EQ(levelIsComplete(copy), -1);
+    levelFree(copy);
+}
+
+TEST_F(LevelTest, FixUpFillsOnlyUnset) {
+    Level* l = nullptr;
+    ASSERT_EQ(levelCreate(&l), XO_OK);
+    l->width = 0;
+    l->keys[0] = -800;
+    l->tune = 254;
+    l->speed = 90;
+    ASSERT_EQ(levelFixUp(l), XO_OK);
+    EXPECT_EQ(l->width, 20u);
+    EXPECT_EQ(l->height, 13u);
+    EXPECT_EQ(l->keys[0], -800);
+    EXPECT_EQ(l->keys[1], 0);
+    EXPECT_EQ(l->tune, 254);
+    EXPECT_EQ(l->speed, 90);
+    EXPECT_EQ(l->timeLimit, 180);
+    EXPECT_EQ(l->reserved, 0);
+    EXPECT_NE(l->rows, nullptr);
+    EXPECT_STREQ(l->author, "");
+    levelFree(l);
+}
+
+TEST_F(LevelTest, RepairCorners) {
+    level->rows[5][0].flags = 1;                      // first column
+    level->rows[12][4].flags = 4 | 8;                 // last row
+    level->rows[0][3].flags = 2;                      // first row
+    level->rows[5][0].redraw = level->rows[12][4].redraw = level->rows[0][3].redraw = 0;
+    levelRepairCorners(level);
+    EXPECT_EQ(level->rows[5][0].flags, 0);
+    EXPECT_EQ(level->rows[12][4].flags, 0);
+    EXPECT_EQ(level->rows[0][3].flags, 0);
+    EXPECT_EQ(level->rows[5][0].redraw, 0) << "edge bits are cleared without a redraw";
+    EXPECT_EQ(level->rows[12][4].redraw, 0);
+
+    // A top-left bit without a crossing diagonal is cleared and marked.
+    level->rows[5][5].flags = 1;
+    level->rows[5][5].redraw = 0;
+    levelRepairCorners(level);
+    EXPECT_EQ(level->rows[5][5].flags, 0);
+    EXPECT_EQ(level->rows[5][5].redraw, -1);
+
+    // Both diagonals through the top-left point of (5, 5), the bit set on S
+    // alone: S's own diagonal is put on top, A and B get their bits.
+    put(level, 5, 5, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
+    put(level, 4, 4, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
+    put(level, 4, 5, 0, TILE_PIPE_UPRIGHT_DOWNLEFT);
+    put(level, 5, 4, 0, TILE_PIPE_UPRIGHT_DOWNLEFT);
+    level->rows[5][5].flags = 1;
+    levelRepairCorners(level);
+    EXPECT_EQ(level->rows[5][5].flags & 1, 0);
+    EXPECT_EQ(level->rows[4][4].flags & 8, 0);
+    EXPECT_EQ(level->rows[5][4].flags & 2, 2);
+    EXPECT_EQ(level->rows[4][5].flags & 4, 4);
+}
+
+TEST_F(LevelTest, DialogTextForms) {
+    LevelDialogText form;
+    std::memset(&form, 'x', sizeof form);
+    level->keys[0] = INT32_MIN;
+    level->keys[1] = -800;
+    level->timeLimit = 180;
+    std::string longName(300, 'n');
+    free(level->name);
+    level->name = strdup(longName.c_str());
+    levelToDialog(&form, level, 1);
+    EXPECT_STREQ(form.timeLimit, "3:00");
+    EXPECT_EQ(std::strlen(form.name), 78u);
+    EXPECT_EQ(std::strlen(form.keys[0]), 10u) << "cut to its room, terminated";
+    EXPECT_STREQ(form.keys[1], "-800");
+    EXPECT_EQ(form.pockletsAtStart[5], 'x') << "nothing beyond the terminator";
+    EXPECT_STREQ(form.pockletsAtStart, "10");
+    EXPECT_STREQ(form.spritePoolSize, "2048");
+    level->timeLimit = 59;
+    levelToDialog(&form, level, 1);
+    EXPECT_STREQ(form.timeLimit, "0:59");
+    level->timeLimit = 65535;
+    levelToDialog(&form, level, 1);
+    EXPECT_STREQ(form.timeLimit, "1092:15");
+    levelToDialog(&form, level, 0);
+    EXPECT_STREQ(form.timeLimit, "65535");
+}
+
+TEST_F(LevelTest, ClampGameplay) {
+    level->speed = 0;
+    level->hatchTime = 0;
+    level->timeLimit = 65535;
+    level->keys[3] = INT32_MIN;
+    level->spritePoolSize = -5;
+    levelClampGameplay(level);
+    EXPECT_EQ(level->speed, 10);
+    EXPECT_EQ(level->hatchTime, 40);
+    EXPECT_EQ(level->timeLimit, 30000);
+    EXPECT_EQ(level->keys[3], -800);
+    EXPECT_EQ(level->spritePoolSize, 256);
+}
+
+TEST_F(GroupTest, ListPrimitives) {
+    Level* a = add("a");
+    Level* b = add("b");
+    Level* c = add("c");
+    EXPECT_EQ(order(), "abc");
+    Level* d = nullptr;
+    ASSERT_EQ(levelCreate(&d), XO_OK);
+    ASSERT_EQ(levelInitDefaults(d), XO_OK);
+    free(d->password);
+    d->password = strdup("d");
+    groupInsertAfter(d, group);
+    EXPECT_EQ(order(), "dabc") << "after the group is the front";
+    groupSwapLevels(a, c);
+    EXPECT_EQ(order(), "dcba");
+    groupSwapLevels(c, b);
+    EXPECT_EQ(order(), "dbca");
+    groupSwapLevels(a, c);
+    EXPECT_EQ(order(), "dbac");
+    groupMoveLevel(d, c, -1);
+    EXPECT_EQ(order(), "bacd");
+    groupMoveLevel(c, b, 0);
+    EXPECT_EQ(order(), "cbad");
+    levelUnlink(b);
+    EXPECT_EQ(b->next, nullptr);
+    groupReplaceLevel(a, b);
+    EXPECT_EQ(order(), "cbd");
+    EXPECT_EQ(a->prev, nullptr);
+    levelFree(a);
+
+    EXPECT_EQ(groupCountLevels(group), 3);
+    EXPECT_EQ(groupIndexOfLevel(group, d), 2);
+    EXPECT_EQ(groupLevelAt(group, 3), nullptr);
+    EXPECT_EQ(groupLevelAt(group, 0), c);
+    EXPECT_EQ(groupPrevLevel(group, c), nullptr);
+    EXPECT_EQ(groupNextLevel(group, d), nullptr);
+    Level* stray = nullptr;
+    ASSERT_EQ(levelCreate(&stray), XO_OK);
+    EXPECT_EQ(groupIndexOfLevel(group, stray), 0x7fff);
+    levelFree(stray);
+
+    Level* arr[3];
+    groupLevelsToArray(arr, group);
+    std::swap(arr[0], arr[2]);
+    groupLevelsFromArray(group, arr, 3);
+    EXPECT_EQ(order(), "dbc");
+}
+
+TEST_F(GroupTest, PasswordLookUp) {
+    add("");
+    Level* b = add("SeCrEt");
+    add("other");
+    EXPECT_EQ(groupFindLevelByPassword(group, "secret"), b);
+    EXPECT_EQ(groupFindLevelByPassword(group, "SECRET"), b);
+    EXPECT_EQ(groupFindLevelByPassword(group, "nothing"), nullptr);
+    EXPECT_EQ(groupFindLevelByPassword(group, ""), groupFirstLevel(group));
+}
+
+TEST_F(GroupTest, InitFixUpAndTexts) {
+    ASSERT_EQ(groupInitNew(group), XO_OK);
+    EXPECT_EQ(groupCountLevels(group), 1);
+    EXPECT_EQ(group->current, groupFirstLevel(group));
+    EXPECT_EQ(group->groupWord, 1);
+    EXPECT_STREQ(group->finishedMessage, GROUP_DEFAULT_FINISHED_MESSAGE);
+
+    LevelGroup* g = nullptr;
+    ASSERT_EQ(groupCreate(&g), XO_OK);
+    Level* l = nullptr;
+    ASSERT_EQ(levelCreate(&l), XO_OK);
+    groupInsertBefore(g, l);
+    g->extraLength = 12;  // a length without data
+    ASSERT_EQ(groupFixUp(g), XO_OK);
+    EXPECT_EQ(g->current, l);
+    EXPECT_EQ(g->extraLength, 0);
+    EXPECT_EQ(l->width, 20u);
+    EXPECT_NE(l->rows, nullptr);
+    EXPECT_STREQ(g->name, "untitled");
+    groupFree(g);
+
+    GroupDialogText form;
+    free(group->password);
+    group->password = strdup(std::string(100, 'p').c_str());
+    groupTextsToDialog(&form, group);
+    EXPECT_EQ(std::strlen(form.password), 38u);
+    EXPECT_EQ(std::strlen(form.finishedMessage), std::strlen(GROUP_DEFAULT_FINISHED_MESSAGE));
+}
+
+TEST_F(GroupTest, AllComplete) {
+    Level* a = add("a");
+    EXPECT_EQ(groupAllLevelsComplete(group), 0);
+    put(a, 0, 0, 0, TILE_POCKLET_TAP);
+    put(a, 1, 0, 0, TILE_EXIT);
+    EXPECT_EQ(groupAllLevelsComplete(group), -1);
+}
