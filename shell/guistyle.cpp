@@ -1,5 +1,154 @@
-// Stage operations: not built yet.
-#include "shell/stages.h"
+#include "shell/guistyle.h"
 
-xoError guiInit() { return XO_OK; }
-void guiShutdown() {}
+#include "shell/dialogscreen.h"
+#include "shell/display.h"
+#include "shell/screen.h"
+#include "shell/screen_links.h"
+#include "shell/settings.h"
+#include "shell/stages.h"
+#include "xo/xogfx.h"
+
+xoguiInstance* guiStyleError = nullptr;
+xoguiInstance* guiStyleNormal = nullptr;
+
+static GuiPopupDialogFn guiPopupDialogFn = nullptr;
+static GuiFileSelectFn guiFileSelectFn = nullptr;
+
+// The eleven COLOURINDICES keys of one scheme, in the instance's colour order.
+struct GuiColourScheme {
+    const int32_t* colour[11];
+};
+
+#define GUI_SCHEME(prefix)                                                                              \
+    GuiColourScheme {                                                                                   \
+        {&prefix##controlsmedium, &prefix##controlslight, &prefix##controlsdark, &prefix##controlslightvery, \
+         &prefix##controlsdarkvery, &prefix##dialogbodytext, &prefix##titlebar, &prefix##titlebartext,  \
+         &prefix##tooltipbackground, &prefix##tooltipborder, &prefix##tooltiptext}                      \
+    }
+
+static const GuiColourScheme guiSchemeGame = GUI_SCHEME(guigamecolour);
+static const GuiColourScheme guiSchemeGameError = GUI_SCHEME(guierrorgamecolour);
+static const GuiColourScheme guiSchemeFrontend = GUI_SCHEME(guifrontendcolour);
+static const GuiColourScheme guiSchemeFrontendError = GUI_SCHEME(guierrorfrontendcolour);
+
+typedef void (*GuiColourSetter)(xoguiInstance*, int32_t);
+static const GuiColourSetter guiColourSetters[11] = {
+    xoguiSetColourControlsMedium,    xoguiSetColourControlsLight,     xoguiSetColourControlsDark,
+    xoguiSetColourControlsLightVery, xoguiSetColourControlsDarkVery,  xoguiSetColourDialogBodyText,
+    xoguiSetColourTitleBar,          xoguiSetColourTitleBarText,      xoguiSetColourTooltipBackground,
+    xoguiSetColourTooltipBorder,     xoguiSetColourTooltipText,
+};
+
+static void guiApplyScheme(xoguiInstance* style, const GuiColourScheme& scheme) {
+    if (!style) return;
+    for (int i = 0; i < 11; ++i) guiColourSetters[i](style, *scheme.colour[i]);
+}
+
+static void guiApplySchemes(const GuiColourScheme& normal, const GuiColourScheme& error, const RGB* palette) {
+    guiApplyScheme(guiStyleNormal, normal);
+    guiApplyScheme(guiStyleError, error);
+    gui_fg_color = xoColourFromPaletteIndex(*normal.colour[5], palette);
+    gui_bg_color = xoColourFromPaletteIndex(*normal.colour[0], palette);
+    gui_mg_color = xoColourFromPaletteIndex(*normal.colour[3], palette);
+}
+
+void guiApplyGameColours() { guiApplySchemes(guiSchemeGame, guiSchemeGameError, displayPaletteGlobal); }
+
+void guiApplyFrontendColours() {
+    guiApplySchemes(guiSchemeFrontend, guiSchemeFrontendError, displayPaletteFrontend);
+}
+
+static void guiSetUpStyle(xoguiInstance* style, int32_t pages) {
+    xoguiSetFont(style, displayFontGui);
+    xoguiSetRunDialogHook(style, guiRunDialog);
+    xoguiSetOpenWindowHook(style, guiOnWindowOpened);
+    xoguiSetCloseWindowHook(style, guiOnWindowClosed);
+    xoguiSetTooltipsEnabled(style, enabletooltips ? -1 : 0);
+    xoguiSetTooltipDelay(style, tooltiptimetodisplay);
+    xoguiSetPageCount(style, pages);
+    xoguiSetCurrentPage(style, displayPageIndex);
+    xoguiSetTarget(style, displayDrawTarget);
+}
+
+xoError guiInit() {
+    int32_t pages = displayGetPageCount();
+    xoError r = xoguiRegisterErrors();
+    if (r < 0) return r;
+    r = xoguiInstanceCreate(&guiStyleError);
+    if (r < 0) {
+        xoguiShutdown();
+        return r;
+    }
+    guiSetUpStyle(guiStyleError, pages);
+    r = xoguiInstanceCreate(&guiStyleNormal);
+    if (r < 0) {
+        xoguiInstanceFree(guiStyleError);
+        guiStyleError = nullptr;
+        xoguiShutdown();
+        return r;
+    }
+    guiApplyGameColours();
+    guiSetUpStyle(guiStyleNormal, pages);
+    return XO_OK;
+}
+
+void guiShutdown() {
+    xoguiInstanceFree(guiStyleNormal);
+    guiStyleNormal = nullptr;
+    xoguiInstanceFree(guiStyleError);
+    guiStyleError = nullptr;
+    xoguiShutdown();
+}
+
+xoError guiRunDialog(xoguiRunParams* params) {
+    xoError r = screenRun(&dialogScreenOps, params);
+    return r < 0 ? r : XO_OK;
+}
+
+void guiOnWindowOpened(xoguiWindow* window) {
+    int32_t pages = screenCurrentPageCount();
+    for (int32_t p = 0; p < pages; ++p) {
+        screenBeginFrame();
+        xoguiWindowSaveBackground(window);
+        xoguiWindowBlit(window);
+        screenEndFrame();
+    }
+}
+
+void guiOnWindowClosed(xoguiWindow* window) {
+    int32_t pages = screenCurrentPageCount();
+    for (int32_t p = 0; p < pages; ++p) {
+        screenBeginFrame();
+        xoguiWindowRestoreBackground(window);
+        screenEndFrame();
+    }
+}
+
+void guiConvertDialogColours(DIALOG* dialog, const RGB* palette) {
+    for (DIALOG* d = dialog; d->proc; ++d) {
+        d->fg = xoColourFromPaletteIndex(d->fg, palette);
+        d->bg = xoColourFromPaletteIndex(d->bg, palette);
+    }
+}
+
+int32_t guiPopupAllegroDialog(DIALOG* dialog, int32_t focus) {
+    BITMAP* guiScreen = gui_get_screen();
+    gui_set_screen(screen);
+    centre_dialog(dialog);
+    clear_keybuf();
+    int closer = guiPopupDialogFn ? guiPopupDialogFn(dialog, focus) : popup_dialog(dialog, focus);
+    gui_set_screen(guiScreen);
+    return closer == 1 ? XOGUI_ID_AFFIRMATIVE : XOGUI_ID_NEGATIVE;
+}
+
+int guiFileSelect(const char* message, char* path, const char* extension, int size, int width, int height) {
+    BITMAP* guiScreen = gui_get_screen();
+    gui_set_screen(screen);
+    int r = guiFileSelectFn ? guiFileSelectFn(message, path, extension, size, width, height)
+                            : file_select_ex(message, path, extension, size, width, height);
+    gui_set_screen(guiScreen);
+    return r;
+}
+
+void guiSetPopupDialogFn(GuiPopupDialogFn fn) { guiPopupDialogFn = fn; }
+void guiSetFileSelectFn(GuiFileSelectFn fn) { guiFileSelectFn = fn; }

@@ -1,0 +1,96 @@
+#include "shell/dialogscreen.h"
+
+#include "shell/debugtext.h"
+#include "xo/xoinput.h"
+#include "xogui/xogui.h"
+
+const ScreenOps dialogScreenOps = {
+    dialogScreenEnter, dialogScreenLeave, screenForwardTick, dialogScreenUpdate, dialogScreenErase, dialogScreenDraw,
+};
+
+static xoguiRunParams* dialogParams(ScreenNode* node) { return static_cast<xoguiRunParams*>(node->user); }
+
+xoError dialogScreenEnter(ScreenNode* node) {
+    xoguiWindow* w = dialogParams(node)->window;
+    xoguiCancelDrag(w->base->instance);
+    xoguiWindowOpen(w);
+    xoguiWindowSendMessage(w, 0);
+    screenInvalidate(node);
+    return XO_OK;
+}
+
+void dialogScreenLeave(ScreenNode* node) {
+    xoguiWindow* w = dialogParams(node)->window;
+    if (w->children) xoguiListCloseTooltips(w->children);
+    xoguiWindowClose(w);
+    // A drag must not outlive the window it moves.
+    xoguiCancelDrag(w->base->instance);
+    screenInvalidateBelow(node);
+}
+
+xoError dialogScreenUpdate(ScreenNode* node, int32_t n) {
+    xoguiRunParams* params = dialogParams(node);
+    xoguiWindow* w = params->window;
+    xoguiInstance* in = w->base->instance;
+    if (screenTop() == node) {
+        xoguiDragUpdate(in);
+        xoguiComponent* activated = nullptr;
+        xoError r = xoguiWindowUpdate(w, &activated, params->argument, static_cast<uint32_t>(n));
+        if (r < 0) return r;
+        xoguiDragEnd(in);
+        // The press that activated a component is not seen again below.
+        if (activated) xoPollInput();
+        xoRect rect;
+        xoguiWindowGetRect(w, &rect);
+        if (activated && activated->closesDialog)
+            node->done = -1;
+        else if (w->bPressingButtonOutsideClosesDialog && !xoguiRectContainsPointer(&rect) && xoPDButtonPressed(0))
+            node->done = -1;
+        else if (screenQuitRequest && !w->bCritical)
+            node->done = -1;
+    }
+    if (w->bModal || !node->below) return XO_OK;
+    xoError r = node->below->ops->update(node->below, n);
+    return r < 0 ? r : XO_OK;
+}
+
+xoError dialogScreenErase(ScreenNode* node) {
+    xoguiWindow* w = dialogParams(node)->window;
+    if (screenTop() == node && w->children) xoguiListRestoreTooltipBackgrounds(w->children);
+    if (w->bModal || !node->below) return XO_OK;
+    xoError r = node->below->ops->erase(node->below);
+    return r < 0 ? r : XO_OK;
+}
+
+static void dialogDebugText(xoguiWindow* w) {
+    debugTextSetX(32);
+    debugTextSetY(52);
+    debugTextDisplayInfo();
+    xoRect r;
+    xoguiWindowGetRect(w, &r);
+    debugTextPrintf("Dialog-rectangle : x=%d, y=%d, w=%d, h=%d      ", static_cast<int>(r.x), static_cast<int>(r.y),
+                    static_cast<int>(r.w), static_cast<int>(r.h));
+    debugTextPrintf("%s", xoguiWindowRemembersBackground(w) ? "Remembers Background. " : "");
+    debugTextPrintf("bDlgCreatedBitmap: %d, bPressingButtonOutsideClosesDialog: %d  ",
+                    static_cast<int>(w->bDlgCreatedBitmap), static_cast<int>(w->bPressingButtonOutsideClosesDialog));
+    debugTextPrintf("bCritical: %d, bModal: %d  ", static_cast<int>(w->bCritical), static_cast<int>(w->bModal));
+}
+
+xoError dialogScreenDraw(ScreenNode* node) {
+    xoguiWindow* w = dialogParams(node)->window;
+    if (w->base->requestCurrent & XOGUI_MSG_RESTORE_BACKGROUND) screenInvalidateBelow(node);
+    if (!w->bModal && node->below) {
+        xoError r = node->below->ops->draw(node->below);
+        if (r < 0) return r;
+    }
+    screenUpdateRedrawFlags(node);
+    if (screenRedrawRequested(node)) xoguiWindowSendMessage(w, 0);
+    xoguiWindowDraw(w);
+    bool top = screenTop() == node;
+    if (top && w->children) {
+        xoguiListSaveTooltipBackgrounds(w->children);
+        xoguiListBlitTooltips(w->children);
+    }
+    if (top && xoKeyHeldDown(KEY_TAB)) dialogDebugText(w);
+    return XO_OK;
+}
