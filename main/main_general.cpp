@@ -7,6 +7,7 @@
 #include "main/main_callbacks.h"
 #include "main/main_links.h"
 #include "main/main_stages.h"
+#include "shell/display.h"
 #include "shell/settings.h"
 #include "xo/xofile.h"
 #include "xo/xoinput.h"
@@ -46,7 +47,7 @@ xoError mainGeneralInit() {
     if (settingsLoad() != 0)
         return XO_ERR_GENERIC;
     settingsValidate();
-    mainLinkApplyVistaWorkaround();
+    displayApplyVistaWorkaround();
 
     r = xoInputRegisterErrors();
     if (r < 0)

@@ -4,7 +4,6 @@
 
 #include "shell/settings.h"
 
-void mainLinkApplyVistaWorkaround() {}
 
 bool mainLinkGuiUp() { return false; }
 void mainLinkReleaseDrawTarget() {}

@@ -4,7 +4,6 @@
 
 #include "xo/xoerror.h"
 
-void mainLinkApplyVistaWorkaround();
 
 // Message boxes in the error style; false when the GUI style is not there.
 bool mainLinkGuiUp();

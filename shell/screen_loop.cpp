@@ -3,6 +3,7 @@
 
 #include "main/main_callbacks.h"
 #include "shell/audio.h"
+#include "shell/display.h"
 #include "shell/screen.h"
 #include "shell/screen_links.h"
 #include "shell/settings.h"
@@ -27,8 +28,8 @@ static void screenPlaySwitchSound() {
 }
 
 static const ScreenPlatform screenRealPlatform = {
-    screenRealSleep, screenLinkBeginFrame, screenLinkEndFrame,
-    screenLinkPageCount, screenLinkRetargetGui, screenPlaySwitchSound,
+    screenRealSleep, displayBeginFrame, displayEndFrame,
+    displayGetPageCount, screenLinkRetargetGui, screenPlaySwitchSound,
 };
 static const ScreenPlatform* screenPlatform = &screenRealPlatform;
 
