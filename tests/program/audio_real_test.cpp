@@ -1,0 +1,101 @@
+// Plays real sound: ALSA's default device is pointed at a file (an .asoundrc
+// in a home directory of the test's own), the audio stages start under Xvfb
+// in a child run of this program, and the recording must not be silence.
+#include <allegro.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shell/audio.h"
+#include "shell/settings.h"
+#include "tests/support/allegro_env.h"
+
+static std::string selfPath() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    buf[n] = 0;
+    return buf;
+}
+
+// 16-bit words that differ from the most common one: silence is one value
+// throughout, whatever the device's sample format.
+static size_t soundingWords(const std::vector<unsigned char>& raw) {
+    std::vector<size_t> counts(65536, 0);
+    size_t words = raw.size() / 2;
+    for (size_t i = 0; i < words; ++i) ++counts[raw[2 * i] | (raw[2 * i + 1] << 8)];
+    size_t mode = 0;
+    for (size_t c : counts) mode = c > mode ? c : mode;
+    return words - mode;
+}
+
+struct RealRun {
+    std::string what;  // "effect" or "tune"
+};
+
+class AudioRealSound : public ::testing::TestWithParam<RealRun> {};
+
+TEST_P(AudioRealSound, RecordingIsNotSilence) {
+    if (pkTestRun("command -v xvfb-run") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string home = pkTestTempDir("audiohome");
+    std::string out = home + "/out.raw";
+    {
+        std::ofstream rc(home + "/.asoundrc");
+        rc << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << out << "\"\n  format \"raw\"\n}\n";
+    }
+    // ALLEGRO points Allegro at the game folder for its patch set.
+    std::string cmd = "cd '" + pkTestGameDir() + "' && HOME='" + home + "' ALLEGRO='" + pkTestGameDir() +
+                      "' POCKLETS_AUDIO_PLAY=" + GetParam().what + " xvfb-run -a -s '-screen 0 640x480x24' '" +
+                      selfPath() + "' --gtest_also_run_disabled_tests --gtest_filter=AudioRealChild.DISABLED_Play";
+    std::string log;
+    int rc = pkTestRun(cmd, &log);
+    ASSERT_EQ(rc, 0) << log;
+    std::ifstream in(out, std::ios::binary);
+    ASSERT_TRUE(in) << "nothing was recorded\n" << log;
+    std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(raw.size(), 10000u) << log;
+    EXPECT_GT(soundingWords(raw), raw.size() / 200) << "the recording is silent\n" << log;
+    pkTestRun("rm -rf '" + home + "'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, AudioRealSound, ::testing::Values(RealRun{"effect"}, RealRun{"tune"}),
+                         [](const ::testing::TestParamInfo<RealRun>& i) { return i.param.what; });
+
+// The child run: the audio stages on a real system driver.
+TEST(AudioRealChild, DISABLED_Play) {
+    const char* what = std::getenv("POCKLETS_AUDIO_PLAY");
+    ASSERT_NE(what, nullptr);
+    bool tune = std::string(what) == "tune";
+    enablesoundeffects = tune ? 0 : -1;
+    enablemusic = tune ? -1 : 0;
+    set_uformat(U_ASCII);
+    ASSERT_EQ(install_allegro(SYSTEM_AUTODETECT, &errno, atexit), 0);
+    ASSERT_EQ(install_timer(), 0);
+    ASSERT_GE(audioInit(), 0) << allegro_error;
+    char digi[5], midi[5];
+    std::printf("digital driver %s, MIDI driver %s\n", audioGetDigiDriverName(digi), musicGetMidiDriverName(midi));
+    ASSERT_NE(digi_driver->id, DIGI_NONE) << "no digital sound driver";
+    ASSERT_GE(soundInit(), 0);
+    ASSERT_GE(musicInit(), 0);
+    if (tune) {
+        ASSERT_EQ(midi_driver->id, MIDI_DIGMID) << "the software MIDI player did not start (patch set missing?)";
+        ASSERT_EQ(musicPlayTune(0), -1);
+        musicSetTempoForSpeed(60);
+        rest(2500);
+        musicStop();
+    } else {
+        ASSERT_EQ(soundPlayAt(29, 320, 240), -1);
+        rest(1500);
+    }
+    musicShutdown();
+    soundShutdown();
+    audioShutdown();
+}
