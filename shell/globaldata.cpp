@@ -58,10 +58,15 @@ bool globalDataCheck(const DATAFILE* data, char* why, int32_t room) {
 xoError globalDataLoad() {
     set_color_conversion(COLORCONV_NONE);
     xoLog("Loading global data.");
+    char why[512];
+    xoError r = globalDataCheckFile(GLOBALDATA_PATH, why, sizeof why);
+    if (r < 0) {
+        std::printf("POCKLETS: %s\n", why);
+        return r;
+    }
     DATAFILE* data = nullptr;
-    xoError r = xoLoadDatafile(&data, GLOBALDATA_PATH);
+    r = xoLoadDatafile(&data, GLOBALDATA_PATH);
     if (r < 0) return r;
-    char why[256];
     if (!globalDataCheck(data, why, sizeof why)) {
         std::printf("POCKLETS: %s\n", why);
         xoUnloadDatafile(data);

@@ -1,0 +1,275 @@
+// The display on a real X11 server (Xvfb): each rendering mode with and
+// without fall-back, the magnified window, the start-up screen, and the
+// whole game's exit when a mode or the global datafile cannot be had.
+//
+// Each case runs this program again under xvfb-run with PK_DISPLAY_CHILD
+// set; the child opens the display with the given settings and reports.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "shell/colourmap.h"
+#include "shell/display.h"
+#include "shell/globaldata.h"
+#include "shell/settings.h"
+#include "tests/support/allegro_env.h"
+
+namespace {
+
+const char* const XVFB = "xvfb-run -a -s '-screen 0 1600x1200x24' ";
+
+std::string selfPath() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n < 0) return "";
+    buf[n] = 0;
+    return buf;
+}
+
+bool haveXvfb() { return pkTestRun("command -v xvfb-run") == 0; }
+
+void onSwitch() {}
+
+// "name=value name=value" from the environment into the DISPLAY settings.
+void applyChildSettings(const char* spec) {
+    std::istringstream in(spec ? spec : "");
+    std::string item;
+    while (in >> item) {
+        size_t eq = item.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = item.substr(0, eq);
+        int32_t v = std::atoi(item.c_str() + eq + 1);
+        if (key == "renderingtype") renderingtype = v;
+        if (key == "fallback") setlesserrenderingtypeifsettingfails = v;
+        if (key == "iswindowed") iswindowed = v;
+        if (key == "multiplier") windowedmodesizemultiplier = v;
+        if (key == "translucency") translucentshadowtranslucency = static_cast<uint32_t>(v);
+    }
+}
+
+std::string windowTitles() {
+    std::string out;
+    pkTestRun("xwininfo -root -tree | grep -o '\"Pocklets[^\"]*\"'", &out);
+    return out;
+}
+
+// The child: open the display, log two lines, report, shut down.
+TEST(DisplayChild, Run) {
+    const char* spec = std::getenv("PK_DISPLAY_CHILD");
+    if (!spec) GTEST_SKIP() << "runs only as the child of the other cases";
+    set_uformat(U_ASCII);
+    ASSERT_EQ(0, install_allegro(SYSTEM_AUTODETECT, &errno, atexit));
+    xoInitErrors();
+    applyChildSettings(spec);
+    ASSERT_GE(globalDataLoad(), 0);
+    xoError rc = displayInit(onSwitch, onSwitch);
+    std::printf("RESULT rc=%08X", static_cast<unsigned>(rc));
+    if (rc >= 0) {
+        xoLog("Setting up generic audio subsystem.");
+        xoLog("Setting up sound subsystem.");
+        std::printf(" mode=%d pages=%d name=%s magnified=%d screen=%dx%d logical=%dx%d palette=%d",
+                    static_cast<int>(renderingtype), static_cast<int>(displayGetPageCount()),
+                    displayGetRenderingModeName(), static_cast<int>(displayWindowMagnified), SCREEN_W, SCREEN_H,
+                    static_cast<int>(xoGetScreenWidth()), static_cast<int>(xoGetScreenHeight()),
+                    static_cast<int>(displayGetCurrentPalette()));
+        std::printf(" shadow248=%d,%d,%d", displayPaletteGlobal[248].r, displayPaletteGlobal[248].g,
+                    displayPaletteGlobal[248].b);
+        std::string titles = windowTitles();
+        for (char& c : titles)
+            if (c == '\n') c = ' ';
+        std::printf(" titles=[%s]", titles.c_str());
+        if (const char* root = std::getenv("PK_DISPLAY_ROOTSHOT"))
+            pkTestRun(std::string("import -window root '") + root + "'");
+        if (const char* shot = std::getenv("PK_DISPLAY_SHOT")) {
+            BITMAP* copy = create_bitmap_ex(8, 640, 480);
+            BITMAP* seen = screen;
+            if (renderingtype == DISPLAY_MODE_PAGE_FLIP) seen = displayVideoPages[1 - displayPageIndex];
+            blit(seen, copy, 0, 0, 0, 0, 640, 480);
+            save_pcx(shot, copy, displayPaletteGlobal);
+            destroy_bitmap(copy);
+        }
+        displayShutdown(onSwitch, onSwitch);
+    }
+    std::printf(" END\n");
+    std::fflush(stdout);
+    globalDataUnload();
+    allegro_exit();
+}
+
+struct ChildResult {
+    int status;
+    std::string text;
+};
+
+ChildResult runChild(const std::string& settings, const std::string& shot = "") {
+    std::string cmd = "cd '" + pkTestGameDir() + "' && PK_DISPLAY_CHILD='" + settings + "' ";
+    if (!shot.empty()) cmd += "PK_DISPLAY_SHOT='" + shot + "' ";
+    cmd += XVFB + std::string("'") + selfPath() + "' --gtest_filter=DisplayChild.Run";
+    ChildResult r;
+    r.status = pkTestRun(cmd, &r.text);
+    size_t at = r.text.find("RESULT ");
+    size_t end = r.text.find(" END", at == std::string::npos ? 0 : at);
+    if (at != std::string::npos && end != std::string::npos) r.text = r.text.substr(at, end - at);
+    return r;
+}
+
+struct ModeCase {
+    const char* settings;
+    const char* expect;  // fragments of the child's report, space separated
+};
+
+class DisplayModes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveXvfb()) GTEST_SKIP() << "no xvfb-run";
+    }
+};
+
+TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
+    const ModeCase cases[] = {
+        {"iswindowed=1 renderingtype=1 fallback=0", "rc=00000000 mode=1 pages=1 name=straight"},
+        {"iswindowed=1 renderingtype=2 fallback=0", "rc=00000000 mode=2 pages=1 name=double-buffering"},
+        {"iswindowed=1 renderingtype=3 fallback=0", "rc=00000000 mode=3 pages=2 name=page-flipping"},
+        // X11 cannot triple-buffer: without fall-back the stage fails.
+        {"iswindowed=1 renderingtype=4 fallback=0", "rc=80003000"},
+        {"iswindowed=1 renderingtype=1 fallback=-1", "rc=00000000 mode=1 pages=1"},
+        {"iswindowed=1 renderingtype=2 fallback=-1", "rc=00000000 mode=2 pages=1"},
+        {"iswindowed=1 renderingtype=3 fallback=-1", "rc=00000000 mode=3 pages=2"},
+        {"iswindowed=1 renderingtype=4 fallback=-1", "rc=00000000 mode=3 pages=2 name=page-flipping"},
+        // The stand-in for the accelerated driver is a plain window.
+        {"iswindowed=2 renderingtype=3 fallback=0", "mode=3 pages=2 magnified=0 screen=640x480"},
+        // A magnified window always runs double-buffered.
+        {"iswindowed=1 renderingtype=3 fallback=0 multiplier=2",
+         "rc=00000000 mode=2 pages=1 name=double-buffering magnified=-1 screen=1280x960 logical=640x480"},
+        // Below 1 the multiplier acts as 1; no window, no magnification.
+        {"iswindowed=1 renderingtype=2 fallback=0 multiplier=0", "rc=00000000 mode=2 magnified=0 screen=640x480"},
+        {"iswindowed=1 renderingtype=2 fallback=0 multiplier=-3", "rc=00000000 mode=2 magnified=0 screen=640x480"},
+        // Only a window can be magnified.
+        {"iswindowed=2 renderingtype=2 fallback=0 multiplier=2", "rc=00000000 mode=2 magnified=0 screen=640x480"},
+    };
+    for (const ModeCase& c : cases) {
+        ChildResult r = runChild(c.settings);
+        std::istringstream want(c.expect);
+        std::string piece;
+        while (want >> piece) EXPECT_NE(std::string::npos, r.text.find(piece)) << c.settings << "\n" << r.text;
+    }
+}
+
+TEST_F(DisplayModes, StartUpScreenTitleAndPalette) {
+    std::string shot = pkTestTempDir("display_shot") + "/startup.pcx";
+    ChildResult r = runChild("iswindowed=1 renderingtype=2 fallback=0", shot);
+    EXPECT_NE(std::string::npos, r.text.find("titles=[\"Pocklets 0.3.0.2 - initialising...\""))
+        << r.text;
+    EXPECT_NE(std::string::npos, r.text.find("palette=1")) << r.text;
+    // Translucency 128 halves the board shade 240 into the shadow entry 248.
+    pkTestStartAllegro();
+    DATAFILE* d = load_datafile((pkTestGameDir() + "/datfiles/pkglobal.dat").c_str());
+    ASSERT_NE(nullptr, d);
+    const RGB* pal = static_cast<const RGB*>(d[0].dat);
+    char want[64];
+    std::snprintf(want, sizeof want, "shadow248=%d,%d,%d", pal[240].r * 128 >> 8, pal[240].g * 128 >> 8,
+                  pal[240].b * 128 >> 8);
+    EXPECT_NE(std::string::npos, r.text.find(want)) << r.text;
+
+    // The screen: black, "Please wait..." in white above the centre line and
+    // the last log line in white below it, the earlier one erased.
+    PALETTE filePal;
+    BITMAP* b = load_pcx(shot.c_str(), filePal);
+    ASSERT_NE(nullptr, b);
+    FONT* gui = static_cast<FONT*>(d[2].dat);
+    const int h = text_height(gui);
+    auto countWhite = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 640; ++x) n += getpixel(b, x, y) == white;
+        return n;
+    };
+    auto countOther = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 640; ++x) {
+                int c = getpixel(b, x, y);
+                n += c != white && c != black;
+            }
+        return n;
+    };
+    EXPECT_EQ(0, countOther(0, 480));
+    EXPECT_GT(countWhite(240 - h, 240), 20);
+    EXPECT_GT(countWhite(240, 240 + h), 20);
+    EXPECT_EQ(0, countWhite(0, 240 - h));
+    EXPECT_EQ(0, countWhite(240 + h, 480));
+    // The second line is shorter than the first: nothing of the first is left.
+    const int lastWidth = text_length(gui, "Setting up sound subsystem.");
+    for (int y = 240; y < 240 + h; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (x < 320 - lastWidth / 2 - 1 || x > 320 + lastWidth / 2 + 1) {
+                EXPECT_EQ(black, getpixel(b, x, y));
+            }
+    destroy_bitmap(b);
+    unload_datafile(d);
+}
+
+// The whole game, started in a copy of the game folder.
+class GameStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveXvfb()) GTEST_SKIP() << "no xvfb-run";
+        pkTestStartAllegro();
+        dir_ = pkTestTempDir("display_game") + "/game";
+        ASSERT_EQ(0, pkTestRun("cp -r '" + pkTestGameDir() + "' '" + dir_ + "'"));
+    }
+    int run(std::string* out) {
+        return pkTestRun("cd '" + dir_ + "' && timeout 60 " + XVFB + "./pocklets", out);
+    }
+    void writeIni(const char* text) {
+        std::ofstream f(dir_ + "/pocklets.ini");
+        f << text;
+    }
+    std::string dir_;
+};
+
+TEST_F(GameStart, TripleBufferingWithoutFallBackStopsWithTheGraphicsMessage) {
+    writeIni("[DISPLAY]\niswindowed = 1\nrenderingtype = 4\nsetlesserrenderingtypeifsettingfails = 0\n");
+    std::string out;
+    EXPECT_EQ(255, run(&out));
+    EXPECT_NE(std::string::npos,
+              out.find("POCKLETS: Error setting up Pocklets graphics: Graphics subsystem failure.\n"))
+        << out;
+}
+
+TEST_F(GameStart, MissingOrBrokenGlobalDatafileStopsStageTwo) {
+    const std::string dat = dir_ + "/datfiles/pkglobal.dat";
+    const char* const message = "POCKLETS: Error setting up Pocklets global datafile: ";
+    std::string out;
+    ASSERT_EQ(0, std::remove(dat.c_str()));
+    EXPECT_EQ(255, run(&out));
+    EXPECT_NE(std::string::npos, out.find(message)) << out;
+
+    // Truncated: the file ends inside its objects.
+    std::string whole;
+    {
+        std::ifstream in(pkTestGameDir() + "/datfiles/pkglobal.dat", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        whole = ss.str();
+    }
+    for (size_t keep : {size_t(0), size_t(12), whole.size() / 3, whole.size() - 40}) {
+        {
+            std::ofstream f(dat, std::ios::binary | std::ios::trunc);
+            f.write(whole.data(), static_cast<std::streamsize>(keep));
+        }
+        EXPECT_EQ(255, run(&out)) << keep;
+        EXPECT_NE(std::string::npos, out.find(message)) << keep << "\n" << out;
+    }
+}
+
+}  // namespace
