@@ -192,17 +192,20 @@ static void incubatorFront(BITMAP* bmp) {
 }
 
 static void delaySquare(BITMAP* bmp, int kind) {
+    // A pocket beside the pipe that holds one egg aside.
     static const int slide[4][2] = {{0, 8}, {8, 0}, {-8, 8}, {8, 8}};
     const int* v = slide[(kind - TILE_DELAY_FIRST) % 4];
     float len = std::hypot(static_cast<float>(v[0]), static_cast<float>(v[1]));
     ArtPoint u = {v[0] / len, v[1] / len};
-    ArtPoint bay[2] = {CENTRE, {CENTRE.x + u.x * 9.0f, CENTRE.y + u.y * 9.0f}};
-    TubeStyle pocket = {PAL_PIPE, 5.5f, 2, 7};
+    ArtPoint bay[2] = {CENTRE, {CENTRE.x + u.x * 10.0f, CENTRE.y + u.y * 10.0f}};
+    TubeStyle rim = {PAL_ORANGE_DARK, 7.5f, 0, 0};
+    tileArtTube(bmp, bay, 2, rim);
+    TubeStyle pocket = {PAL_PIPE, 6.5f, 3, 7};
     tileArtTube(bmp, bay, 2, pocket);
     throughPipe(bmp, kind);
-    ArtPoint end = {CENTRE.x + u.x * 11.0f, CENTRE.y + u.y * 11.0f};
-    tileArtDisc(bmp, end.x, end.y, 3.5f, PAL_ORANGE);
-    tileArtDisc(bmp, end.x, end.y, 1.5f, PAL_ORANGE_DARK);
+    ArtPoint end = {CENTRE.x + u.x * 11.5f, CENTRE.y + u.y * 11.5f};
+    tileArtDisc(bmp, end.x, end.y, 2.5f, PAL_ORANGE);
+    tileArtDisc(bmp, end.x, end.y, 1.0f, PAL_ORANGE_DARK);
 }
 
 static void spacewarp(BITMAP* bmp, int kind) {
@@ -241,10 +244,11 @@ static void separator(BITMAP* bmp, int kind, bool five) {
 }
 
 static void counter(BITMAP* bmp, int kind) {
+    // A display for the counts; the pipe shows at its ends.
     throughPipe(bmp, kind);
-    rectfill(bmp, 2, 0, 29, 31, PANEL);
-    rect(bmp, 2, 0, 29, 31, RAMP_COLOUR0 + SHADE_MID);
-    rect(bmp, 3, 1, 28, 30, RAMP_COLOUR0 + SHADE_DEEP);
+    rectfill(bmp, 3, 3, 28, 28, PANEL);
+    rect(bmp, 3, 3, 28, 28, RAMP_COLOUR0 + SHADE_MID);
+    rect(bmp, 4, 4, 27, 27, RAMP_COLOUR0 + SHADE_DEEP);
 }
 
 static void splitter(BITMAP* bmp) {
@@ -302,6 +306,8 @@ void tileArtKind(BITMAP* bmp, int kind) {
         emptySquare(bmp);
     } else if (kind <= TILE_PIPE_LAST) {
         routesOf(bmp, kind);
+    } else if (kind == TILE_UNUSED) {
+        return;
     } else if (kind >= TILE_INTERCHANGE_FIRST && kind <= TILE_INTERCHANGE_LAST) {
         interchange(bmp, kind);
     } else if (kind >= TILE_CONTROL_INTERCHANGE_FIRST && kind <= TILE_CONTROL_INTERCHANGE_LAST) {
