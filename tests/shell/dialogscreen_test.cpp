@@ -1,0 +1,188 @@
+#include <vector>
+
+#include "shell/dialogscreen.h"
+#include "tests/xogui/gui_screen_fixture.h"
+
+using namespace guiscreen;
+
+namespace {
+
+// A screen under the boxes that counts what reaches it and opens a box from
+// its first update.
+struct Below {
+    int updates = 0, ticks = 0, erases = 0, draws = 0;
+    std::function<void()> openBox;
+};
+Below below;
+
+xoError belowEnter(ScreenNode*) { return XO_OK; }
+xoError belowTick(ScreenNode*) {
+    ++below.ticks;
+    return XO_OK;
+}
+xoError belowUpdate(ScreenNode* node, int32_t) {
+    ++below.updates;
+    if (node == screenTop() && below.openBox) {
+        auto open = below.openBox;
+        below.openBox = nullptr;
+        open();
+        node->done = -1;
+    }
+    return XO_OK;
+}
+xoError belowErase(ScreenNode*) {
+    ++below.erases;
+    return XO_OK;
+}
+xoError belowDraw(ScreenNode*) {
+    ++below.draws;
+    return XO_OK;
+}
+const ScreenOps belowOps = {belowEnter, screenNoOp, belowTick, belowUpdate, belowErase, belowDraw};
+
+class DialogScreenTest : public GuiScreenFixture {
+protected:
+    void SetUp() override {
+        GuiScreenFixture::SetUp();
+        below = Below{};
+    }
+    // Runs the screen below with a box opened from its update.
+    void overScreen(std::function<void()> box) {
+        below.openBox = std::move(box);
+        ASSERT_GE(screenRun(&belowOps, nullptr), 0);
+        EXPECT_EQ(screenStackTop, nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_F(DialogScreenTest, KeysAnswerBoxOverScreen) {
+    struct Row {
+        int key;
+        uint32_t flags;
+        int32_t answer;
+    } table[] = {
+        {KEY_ENTER, 0x10000, -1},
+        {KEY_ENTER_PAD, 0x90000, -1},
+        {KEY_ESC, 0x150000, 0},
+    };
+    for (const Row& row : table) {
+        fake.script = tapAt(row.key, 3);
+        fake.waits = 0;
+        int32_t answer = 99;
+        overScreen([&] { answer = xoguiMessageBoxYesNo(guiStyleNormal, "Question", row.flags, "Sure?"); });
+        EXPECT_EQ(answer, row.answer) << row.key;
+    }
+}
+
+TEST_F(DialogScreenTest, ModalBoxFreezesScreenBelow) {
+    for (uint32_t flags : {0x10000u, 0x150000u}) {
+        below = Below{};
+        fake.script = tapAt(KEY_ENTER, 6);
+        fake.waits = 0;
+        overScreen([&] { xoguiMessageBox(guiStyleNormal, "OK", nullptr, flags, "Hello"); });
+        bool modal = flags & XOGUI_WINDOW_MODAL;
+        // The first update opened the box; what follows came through it.
+        EXPECT_EQ(below.updates > 1, !modal) << std::hex << flags;
+        EXPECT_EQ(below.draws > 0, !modal) << std::hex << flags;
+        EXPECT_EQ(below.erases > 0, !modal) << std::hex << flags;
+        EXPECT_GT(below.ticks, 0) << std::hex << flags;
+    }
+}
+
+TEST_F(DialogScreenTest, PointerClickAnswers) {
+    // Yes/No/Cancel, centred: buttons 68, 60 and 84 wide with 10 between.
+    // The box is 34 + 242 wide; its buttons sit 17 in, 41 down.
+    const int boxW = 242 + 34, boxH = 8 + 22 + 50;
+    const int x0 = (640 - boxW) / 2 + 17, y0 = (480 - boxH) / 2 + 41 + 11;
+    struct Row {
+        int x;
+        int32_t answer;
+    } table[] = {{x0 + 34, XOGUI_ID_AFFIRMATIVE}, {x0 + 78 + 30, XOGUI_ID_MIDDLE}, {x0 + 148 + 40, XOGUI_ID_NEGATIVE}};
+    for (const Row& row : table) {
+        fake.waits = 0;
+        fake.script = [&](int pass) { pointer(row.x, y0, pass == 3 ? 1 : 0); };
+        int32_t answer = 0;
+        overScreen([&] { answer = xoguiMessageBoxYesNoCancel(guiStyleNormal, nullptr, 0x10000, "Save?"); });
+        EXPECT_EQ(answer, row.answer) << row.x;
+    }
+}
+
+TEST_F(DialogScreenTest, QuitRequestEndsOnlyNonCriticalBoxes) {
+    screenQuitRequest = -1;
+    fake.script = tapAt(KEY_ENTER, 20);
+    EXPECT_EQ(xoguiMessageBoxYesNo(guiStyleNormal, nullptr, 0x10000, "Normal"), 0);
+    EXPECT_LT(fake.waits, 5);
+    fake.waits = 0;
+    EXPECT_EQ(xoguiMessageBoxYesNo(guiStyleNormal, nullptr, 0x90000, "Critical"), -1);
+    EXPECT_GE(fake.waits, 20);
+}
+
+TEST_F(DialogScreenTest, BoxesNest) {
+    std::vector<int> depth;
+    int32_t inner = 0;
+    // The outer box's button opens the inner one.
+    static std::function<void()> onClick;
+    onClick = [&] {
+        int d = 0;
+        for (ScreenNode* n = screenStackTop; n; n = n->below) ++d;
+        depth.push_back(d);
+        fake.waits = 0;
+        fake.script = tapAt(KEY_ESC, 3);
+        inner = xoguiMessageBoxYesNo(guiStyleNormal, nullptr, 0x10000, "Inner");
+        fake.waits = 0;
+        fake.script = [](int) { std::memset(fake.raw.key, 0, sizeof fake.raw.key); };
+    };
+    xoguiButtonAction action = [](xoguiComponent*, intptr_t, xoguiEventInfo*) -> xoError {
+        onClick();
+        return XO_OK;
+    };
+    xoguiList list{};
+    ASSERT_GE(xoguiListInit(&list, guiStyleNormal), 0);
+    xoguiButton* b = nullptr;
+    ASSERT_GE(xoguiButtonCreateText(&b, guiStyleNormal, 0, 0, action, 5, "Open", 1, -1, 0, 0, 19, 4, nullptr, nullptr,
+                                    XOGUI_FLAG_CLOSES_DIALOG),
+              0);
+    xoguiListAddButton(&list, b);
+    xoguiKeyShortcut* k = nullptr;
+    ASSERT_GE(xoguiKeyShortcutCreate(&k, guiStyleNormal, KEY_O, 0x1F, 3, -1, &b->base, 0, 0), 0);
+    xoguiListAddKeyShortcut(&list, k);
+    xoguiWindow* w = nullptr;
+    ASSERT_GE(xoguiDialogCreate(&w, &list, "Outer", guiStyleNormal, 1, -1, 0, 0, 16, 16, nullptr, 0x10000), 0);
+    fake.script = tapAt(KEY_O, 2);
+    ASSERT_GE(xoguiRunDialog(w, 0), 0);
+    EXPECT_EQ(depth, std::vector<int>{1});
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(list.lastActivated, b->base);
+    EXPECT_EQ(screenStackTop, nullptr);
+    xoguiWindowFree(w);
+    xoguiListDestroy(&list);
+}
+
+TEST_F(DialogScreenTest, LeavingCancelsTitleBarDrag) {
+    // Grab the title bar, then answer with Enter while still holding it.
+    const int h = 8 + 22 + 50 + 10;
+    const int top = (480 - h) / 2;
+    fake.script = [&](int pass) {
+        pointer(320 + (pass > 2 ? 5 : 0), top + 4, pass >= 2 ? 1 : 0);
+        key(KEY_ENTER, pass == 5);
+    };
+    xoguiMessageBox(guiStyleNormal, "OK", "Dragged", 0x10000, "Text");
+    EXPECT_EQ(guiStyleNormal->dragSource, nullptr);
+}
+
+TEST_F(DialogScreenTest, PressOutsideEndsWhenAsked) {
+    for (uint32_t flags : {0x10000u, 0x30000u}) {
+        xoguiWindow* w = nullptr;
+        ASSERT_GE(xoguiWindowCreateBlank(&w, nullptr, guiStyleNormal, 0, 0, 100, 50, flags), 0);
+        fake.waits = 0;
+        fake.script = [](int pass) {
+            pointer(5, 5, pass == 2 ? 1 : 0);
+            if (pass == 10) screenQuitRequest = -1;
+        };
+        ASSERT_GE(xoguiRunDialog(w, 0), 0);
+        screenQuitRequest = 0;
+        EXPECT_EQ(fake.waits < 5, (flags & XOGUI_WINDOW_CLOSE_ON_OUTSIDE_PRESS) != 0) << std::hex << flags;
+        xoguiWindowFree(w);
+    }
+}
