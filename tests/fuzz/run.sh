@@ -1,0 +1,15 @@
+#!/bin/sh
+# Builds the level-group fuzz target with clang, writes its seed corpus and
+# runs it for a bounded number of inputs. Fails on any crash, leak or
+# sanitizer report.
+set -eu
+cd "$(dirname "$0")/../.."
+out=build-fuzz
+runs=${POCKLETS_FUZZ_RUNS:-20000}
+cmake -S tests/fuzz -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$out" -j"$(nproc)"
+rm -rf "$out/corpus" "$out/seeds"
+mkdir -p "$out/corpus" "$out/seeds"
+"$out/lvg_seeds" "$out/seeds"
+"$out/lvg_fuzz" -runs="$runs" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$out/" "$out/corpus" "$out/seeds"
