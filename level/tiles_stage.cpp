@@ -2,6 +2,7 @@
 #include "level/tiles.h"
 #include "shell/stages.h"
 #include "xo/xofile.h"
+#include "xo/xogfx.h"
 
 DATAFILE* tilesDataFile = nullptr;
 DATAFILE* tileAnimDataFile = nullptr;
@@ -21,7 +22,7 @@ static void tilesDestroyWorkBitmaps() {
 }
 
 xoError tilesCreateWorkBitmaps() {
-    int depth = 8;
+    int depth = xoGetColourDepth();
     tileScratchBitmap = create_bitmap_ex(depth, 32, 32);
     bool ok = tileScratchBitmap != nullptr;
     for (int i = 0; i < TILE_COLOUR_COUNT && ok; ++i) ok = (keyBitmaps[i] = create_bitmap_ex(depth, 12, 12)) != nullptr;

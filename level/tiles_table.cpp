@@ -4,6 +4,7 @@
 
 #include "level/path.h"
 #include "level/tiles.h"
+#include "shell/colourmap.h"
 
 TileDef* tileDefs = nullptr;
 TileTransform* tileTransforms = nullptr;
@@ -14,12 +15,13 @@ BITMAP* tileAnimBitmaps[TILE_ANIM_COUNT];
 static const int MODE_CONTROL_PIPE = 36;
 static const int MODE_COLOUR_FIRST = 9;  // 9, 10, 11: red, blue, yellow
 
+// Opaque, at the picture's own size. Without a recolour map (programs that
+// never set up the display) the picture is copied as it is.
 static void tilesDrawInMode(BITMAP* src, BITMAP* dst, int mode) {
-    clear_to_color(dst, 0);
     if (color_map)
-        draw_lit_sprite(dst, src, 0, 0, mode);
+        displayDrawRecoloured(src, dst, mode, 0, 0, src->w, src->h, tileScratchBitmap, 0);
     else
-        draw_sprite(dst, src, 0, 0);
+        blit(src, dst, 0, 0, 0, 0, src->w, src->h);
 }
 
 void tileFreeTables() {
