@@ -1,0 +1,79 @@
+// The overview map of a level: one pixel per square inside a frame.
+#include <cstdint>
+
+#include "level/leveldraw.h"
+#include "level/level.h"
+#include "shell/colourmap.h"
+#include "shell/settings.h"
+
+uint8_t squareLayerOverviewColour(const SquareLayer* layer) {
+    TileKind k = squareLayerKind(layer);
+    int32_t index;
+    if ((k >= TILE_INTERCHANGE_FIRST && k <= TILE_CONTROL_INTERCHANGE_LAST) || (k >= TILE_DELAY_FIRST && k < TILE_DELAY_FIRST + 4))
+        index = range_pipe_uncoloured + 4;
+    else if (k == TILE_POCKLET_TAP || k == TILE_DUCK_EGG_TAP)
+        index = range_pipe_uncoloured + 1;
+    else if (k >= TILE_NEST_FIRST && k < TILE_NEST_FIRST + 4)
+        index = range_incubator_colour_1 + 3;
+    else if (k >= TILE_CYCLING_NEST_FIRST && k < TILE_CYCLING_NEST_FIRST + 4)
+        index = range_nest_colour_neutral + 3;
+    else if (k >= TILE_INCUBATOR_FIRST && k < TILE_INCUBATOR_FIRST + 4)
+        index = range_incubator_colour_1 + 2;
+    else if (k >= TILE_SPACEWARP_FIRST && k < TILE_SPACEWARP_FIRST + 8)
+        index = range_spacewarp1 + 4;
+    else if (k >= TILE_SEPARATOR2_FIRST && k < TILE_SEPARATOR2_FIRST + 8)
+        index = range_separator2_fowl_gate + 5;
+    else if (k >= TILE_SEPARATOR5_FIRST && k < TILE_SEPARATOR5_FIRST + 8)
+        index = range_incubator_colour_1 + 5;
+    else if (k >= TILE_COUNTER_FIRST && k < TILE_COUNTER_FIRST + 4)
+        index = range_incubator_colour_1 + 6;
+    else if (k == TILE_SPLITTER)
+        index = range_splitter_random + 4;
+    else if (k == TILE_DEAD_END)
+        index = range_pipe_uncoloured + 3;
+    else if (k == TILE_EXIT)
+        index = range_pipe_uncoloured + 2;
+    else
+        index = range_pipe_uncoloured + 6;
+    return colourMapRecolourIndex(index & 0xff, squareLayerRecolourMode(layer));
+}
+
+static int32_t clampTo(int64_t v, int32_t low, int32_t high) {
+    if (v < low) return low;
+    if (v > high) return high;
+    return static_cast<int32_t>(v);
+}
+
+void levelDrawOverview(BITMAP* bitmap, const Level* level) {
+    clear_bitmap(bitmap);
+    int32_t width = static_cast<int32_t>(level->width), height = static_cast<int32_t>(level->height);
+    if (width < 1 || height < 1 || !level->rows) return;
+    // The start view comes from a file: keep the first square inside the level.
+    int32_t firstColumn = clampTo((static_cast<int64_t>(level->startViewX) + 16) / 32, 0, width - 1);
+    int32_t firstRow = clampTo((static_cast<int64_t>(level->startViewY) + 16) / 32, 0, height - 1);
+    int32_t columns = bitmap->w - 2 < width - firstColumn ? bitmap->w - 2 : width - firstColumn;
+    int32_t rows = bitmap->h - 2 < height - firstRow ? bitmap->h - 2 : height - firstRow;
+    if (columns < 0) columns = 0;
+    if (rows < 0) rows = 0;
+
+    int32_t range = levelIsComplete(level) ? range_incubator_colour_1 : range_incubator_colour_2;
+    int32_t left = range + (firstColumn == 0 ? 5 : 3);
+    int32_t right = range + (firstColumn + columns == width ? 5 : 3);
+    int32_t top = range + (firstRow == 0 ? 5 : 3);
+    int32_t bottom = range + (firstRow + rows == height ? 5 : 3);
+    vline(bitmap, 0, 0, rows + 1, left);
+    vline(bitmap, columns + 1, 0, rows + 1, right);
+    hline(bitmap, 0, 0, columns + 1, top);
+    hline(bitmap, 0, rows + 1, columns + 1, bottom);
+    putpixel(bitmap, 0, 0, (left + top) >> 1);
+    putpixel(bitmap, columns + 1, 0, (right + top) >> 1);
+    putpixel(bitmap, 0, rows + 1, (left + bottom) >> 1);
+    putpixel(bitmap, columns + 1, rows + 1, (right + bottom) >> 1);
+
+    for (int32_t j = 0; j < rows; ++j)
+        for (int32_t i = 0; i < columns; ++i) {
+            Square* s = &level->rows[firstRow + j][firstColumn + i];
+            SquareLayer* layer = squareTopLayer(s);
+            if (layer) putpixel(bitmap, 1 + i, 1 + j, squareLayerOverviewColour(layer));
+        }
+}
