@@ -2,6 +2,8 @@
 // refusal of malformed properties.
 #include "level/tiles.h"
 
+#include "level/square.h"
+
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -311,6 +313,19 @@ TEST_F(TilesTest, MissingObjectsFailTheBuild) {
     EXPECT_EQ(tileBuildTables(), XO_ERR_SANITY);
     tilesDataFile[TILEOBJ_COUNT - 1].type = saved;
     EXPECT_EQ(tileBuildTables(), XO_OK);
+}
+
+TEST_F(TilesTest, SquareHasNonPipeLooksAtEveryLayer) {
+    Square sq;
+    squareClear(&sq);
+    EXPECT_EQ(squareHasNonPipe(&sq), 0);
+    squareLayerSetKind(&sq.layers[0], 1);
+    squareLayerSetKind(&sq.layers[1], 28);
+    EXPECT_EQ(squareHasNonPipe(&sq), 0);
+    for (TileKind k : {29, 30, 158}) {
+        squareLayerSetKind(&sq.layers[3], k);
+        EXPECT_EQ(squareHasNonPipe(&sq), -1) << k;
+    }
 }
 
 TEST(TilesStage, MissingDatafileIsReported) {
