@@ -5,9 +5,10 @@
 
 #include <cstdlib>
 
-#include "main/main_links.h"
 #include "main/main_output.h"
 #include "shell/audio.h"
+#include "shell/display.h"
+#include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
 
@@ -41,11 +42,11 @@ int mainOnAllegroAssert(const char* text) {
         mainAssertNesting--;
         return 0;
     }
-    if (mainLinkGuiUp()) {
-        if (!forcedisableacquire)
-            mainLinkReleaseDrawTarget();
+    if (guiStyleNormal) {
+        if (!forcedisableacquire && displayDrawTarget)
+            release_bitmap(displayDrawTarget);
         if (mainAssertNesting == 1)
-            mainLinkErrorBox("Oh sugar!", "Houston, we have a problem!", 0x150000, "%s", text);
+            xoguiMessageBox(guiStyleError, "Oh sugar!", "Houston, we have a problem!", 0x150000, "%s", text);
         else
             allegro_message("ASSERT FAILURE!: %s", text);
     }
@@ -54,8 +55,8 @@ int mainOnAllegroAssert(const char* text) {
 }
 
 void mainOnDatafileError(const char* path, xoError code) {
-    if (mainLinkGuiUp()) {
-        mainLinkErrorBox("Oh dear!", "ERROR!", 0x10000,
+    if (guiStyleError) {
+        xoguiMessageBox(guiStyleError, "Oh dear!", "ERROR!", 0x10000,
                          "Unable to load the datafile \"%s\".\nThe following error occured:\n%s", path,
                          xoGetErrorString(code));
     } else {

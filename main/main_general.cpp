@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "main/main_callbacks.h"
-#include "main/main_links.h"
 #include "main/main_stages.h"
 #include "shell/display.h"
 #include "shell/settings.h"

@@ -3,11 +3,11 @@
 
 #include <allegro.h>
 
-#include "main/main_links.h"
 #include "main/main_output.h"
 #include "main/main_stages.h"
 #include "platform/debug_output.h"
 #include "platform/instance_lock.h"
+#include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "xo/xofile.h"
 
@@ -19,12 +19,12 @@ static const char* mainCommandLineGroup(int argc, char** argv) {
     int32_t exists = 0;
     xoError r = xoFileExists(path, &exists);
     if (r != 0) {
-        mainLinkErrorBox("Oh dear!", "ERROR!", 0x10000,
+        xoguiMessageBox(guiStyleError, "Oh dear!", "ERROR!", 0x10000,
                          "Error checking to see if the file \"%s\" actually exists:\n%s\nThis means we cannot load it.",
                          path, xoGetErrorString(r));
     }
     if (!exists) {
-        mainLinkErrorBox("Oopsie", "Level group file does not exist!", 0x150000,
+        xoguiMessageBox(guiStyleError, "Oopsie", "Level group file does not exist!", 0x150000,
                          "The level-file \"%s\" specified on the command-line does not exist:", path);
         return nullptr;
     }
@@ -65,7 +65,7 @@ int mainRun(int argc, char** argv) {
         return 0;
     }
 
-    mainLinkErrorBox("AAARGH!!!", "AIEEEE!", 0x150000, "The following error was not handled:\n%s",
+    xoguiMessageBox(guiStyleError, "AAARGH!!!", "AIEEEE!", 0x150000, "The following error was not handled:\n%s",
                      xoGetErrorString(rc));
     mainShutdown();
     mainPrint("\nUnhandled error in Pocklets:\n %s\n\n", xoGetErrorString(rc));

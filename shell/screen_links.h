@@ -1,14 +1,9 @@
-// The screen module's calls into the GUI and the screens of other modules.
+// The screen module's view of screens of other modules.
 #pragma once
 #include <cstdint>
 
 #include "shell/screen.h"
 
-void screenLinkRetargetGui();
-// Yes/No box; -1 when confirmed.
-int32_t screenLinkYesNo(const char* title, const char* verb, const char* object);
-
-const ScreenOps* screenLinkDialogOps();
 const ScreenOps* screenLinkQuitTransitionOps();
 const ScreenOps* screenLinkPreLevelOps();
 const ScreenOps* screenLinkGameOps();

@@ -4,6 +4,7 @@
 #include "main/main_callbacks.h"
 #include "shell/audio.h"
 #include "shell/display.h"
+#include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "shell/screen_links.h"
 #include "shell/settings.h"
@@ -22,6 +23,17 @@ static void screenRealSleep(int32_t ms) {
     rest(ms);
 }
 
+// Both GUI styles draw on the page of this frame.
+static void screenRetargetGuiStyles() {
+    xoguiInstance* styles[] = {guiStyleError, guiStyleNormal};
+    for (xoguiInstance* style : styles) {
+        if (!style)
+            continue;
+        xoguiSetCurrentPage(style, displayPageIndex);
+        xoguiSetTarget(style, displayDrawTarget);
+    }
+}
+
 // Sound effect 0 from the top-left corner.
 static void screenPlaySwitchSound() {
     soundPlayAt(0, 0, 0);
@@ -29,7 +41,7 @@ static void screenPlaySwitchSound() {
 
 static const ScreenPlatform screenRealPlatform = {
     screenRealSleep, displayBeginFrame, displayEndFrame,
-    displayGetPageCount, screenLinkRetargetGui, screenPlaySwitchSound,
+    displayGetPageCount, screenRetargetGuiStyles, screenPlaySwitchSound,
 };
 static const ScreenPlatform* screenPlatform = &screenRealPlatform;
 

@@ -3,6 +3,7 @@
 
 #include "frontend/frontend_run.h"
 #include "shell/audio.h"
+#include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "shell/screen_links.h"
 #include "shell/settings.h"
@@ -27,7 +28,8 @@ xoError screenRunProgram(const char* groupPath, const char* password) {
 }
 
 int32_t screenConfirmQuit() {
+    const char* format = "You are about to %s the %s. Are you sure?";
     if (screenQuitRequest)
-        return screenLinkYesNo("Exit confirmation", "exit", "program");
-    return screenLinkYesNo("Quit confirmation", "quit", "level");
+        return xoguiMessageBoxYesNo(guiStyleNormal, "Exit confirmation", 0x90000, format, "exit", "program");
+    return xoguiMessageBoxYesNo(guiStyleNormal, "Quit confirmation", 0x90000, format, "quit", "level");
 }

@@ -1,6 +1,7 @@
 // The screen stack: running screens, queries and redraw bookkeeping.
 #include <cstdlib>
 
+#include "shell/dialogscreen.h"
 #include "shell/screen.h"
 #include "shell/screen_links.h"
 
@@ -53,14 +54,13 @@ ScreenNode* screenTop() {
 }
 
 bool screenIsDialog(const ScreenNode* node) {
-    const ScreenOps* dialog = screenLinkDialogOps();
-    return node && dialog && node->ops == dialog;
+    return node && node->ops == &dialogScreenOps;
 }
 
 bool screenIsOverlay(const ScreenNode* node) {
     if (!node)
         return false;
-    const ScreenOps* overlays[] = {screenLinkDialogOps(), screenLinkQuitTransitionOps(), screenLinkPreLevelOps()};
+    const ScreenOps* overlays[] = {&dialogScreenOps, screenLinkQuitTransitionOps(), screenLinkPreLevelOps()};
     for (const ScreenOps* ops : overlays)
         if (ops && node->ops == ops)
             return true;
