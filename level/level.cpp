@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/settings.h"
+#include "xo/xoutil.h"
 
 namespace {
 
@@ -12,9 +13,8 @@ struct Range {
 };
 
 char* dupText(const char* text) {
-    size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(n));
-    if (copy) std::memcpy(copy, text, n);
+    char* copy = nullptr;
+    xoStrDup(&copy, text);
     return copy;
 }
 

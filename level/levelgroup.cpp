@@ -3,15 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "xo/xoutil.h"
+
 const char* const GROUP_DEFAULT_FINISHED_MESSAGE =
     "*** Felicitations! You have completed all the levels in this group. Try playing another group. ***";
 
 namespace {
 
 char* dupText(const char* text) {
-    size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(n));
-    if (copy) std::memcpy(copy, text, n);
+    char* copy = nullptr;
+    xoStrDup(&copy, text);
     return copy;
 }
 

@@ -1,25 +1,22 @@
 #include "level/squaregrid.h"
 
-#include <cstdlib>
+#include <cstring>
+
+#include "xo/xoutil.h"
 
 xoError gridAlloc(Square*** rows, uint32_t width, uint32_t height) {
     if (!rows || width == 0 || height == 0) return XO_ERR_SANITY;
-    // Row table then the squares, in one block; sizes in 64 bits.
-    uint64_t tableBytes = static_cast<uint64_t>(height) * sizeof(Square*);
-    uint64_t total = tableBytes + static_cast<uint64_t>(width) * height * sizeof(Square);
-    if (total > SIZE_MAX) return XO_ERR_NOMEM;
-    void* block = std::calloc(1, static_cast<size_t>(total));
-    if (!block) return XO_ERR_NOMEM;
-    Square** table = static_cast<Square**>(block);
-    Square* cells = reinterpret_cast<Square*>(static_cast<char*>(block) + tableBytes);
-    for (uint32_t r = 0; r < height; ++r) table[r] = cells + static_cast<size_t>(r) * width;
-    *rows = table;
+    if (width > INT32_MAX || height > INT32_MAX) return XO_ERR_OVERFLOW;
+    xoError r = xoAlloc2D(rows, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    if (r < 0) return r;
+    // Play state (sprite lists, behaviours) starts zeroed, not as garbage.
+    std::memset((*rows)[0], 0, static_cast<size_t>(width) * height * sizeof(Square));
     return XO_OK;
 }
 
 void gridFree(Square*** rows) {
     if (!rows) return;
-    std::free(*rows);
+    xoFree(*rows);
     *rows = nullptr;
 }
 
