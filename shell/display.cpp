@@ -8,10 +8,8 @@
 #include "shell/globaldata.h"
 #include "shell/settings.h"
 #include "shell/stages.h"
+#include "level/redrawgrid.h"
 #include "xo/xoinput.h"
-
-xoError redrawGridInit() __attribute__((weak));
-void redrawGridShutdown() __attribute__((weak));
 
 BITMAP* displayDrawTarget = nullptr;
 int32_t displayPageIndex = 0;
@@ -234,10 +232,8 @@ xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
 
     displayRebuildRecolourMap(displayPaletteGlobal);
 
-    if (redrawGridInit) {
-        r = redrawGridInit();
-        if (r < 0) return r;
-    }
+    r = redrawGridInit();
+    if (r < 0) return r;
     r = xoInitScaledTextCache(displayFontScaled);
     if (r < 0) return r;
 
@@ -249,7 +245,7 @@ void displayShutdown(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
     if (!attempttousehardwarecursor) show_mouse(nullptr);
     xoRemoveDisplaySwitchCallbacks(switchIn, switchOut);
     xoFreeScaledTextCache();
-    if (redrawGridShutdown) redrawGridShutdown();
+    redrawGridShutdown();
     xoClearLogHandler();
     destroyPages();
     if (displayStretchBitmap) destroy_bitmap(displayStretchBitmap);

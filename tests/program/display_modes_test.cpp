@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/colourmap.h"
 #include "shell/display.h"
@@ -105,21 +106,34 @@ TEST(DisplayChild, Run) {
     allegro_exit();
 }
 
-struct ChildResult {
-    int status;
-    std::string text;
-};
-
-ChildResult runChild(const std::string& settings, const std::string& shot = "") {
-    std::string cmd = "cd '" + pkTestGameDir() + "' && PK_DISPLAY_CHILD='" + settings + "' ";
-    if (!shot.empty()) cmd += "PK_DISPLAY_SHOT='" + shot + "' ";
-    cmd += XVFB + std::string("'") + selfPath() + "' --gtest_filter=DisplayChild.Run";
-    ChildResult r;
-    r.status = pkTestRun(cmd, &r.text);
-    size_t at = r.text.find("RESULT ");
-    size_t end = r.text.find(" END", at == std::string::npos ? 0 : at);
-    if (at != std::string::npos && end != std::string::npos) r.text = r.text.substr(at, end - at);
-    return r;
+// Runs one child per settings line, all on one Xvfb server; one report each.
+std::vector<std::string> runChildren(const std::vector<std::string>& settings, const std::string& shot = "") {
+    std::string script;
+    for (const std::string& one : settings) {
+        script += "PK_DISPLAY_CHILD='" + one + "' ";
+        if (!shot.empty()) script += "PK_DISPLAY_SHOT='" + shot + "' ";
+        script += "'" + selfPath() + "' --gtest_filter=DisplayChild.Run; echo; ";
+    }
+    std::string file = pkTestTempDir("display_children") + "/run.sh";
+    {
+        std::ofstream f(file);
+        f << script << "\n";
+    }
+    std::string out;
+    pkTestRun("cd '" + pkTestGameDir() + "' && " + XVFB + "sh '" + file + "'", &out);
+    std::vector<std::string> reports;
+    size_t at = 0;
+    for (size_t i = 0; i < settings.size(); ++i) {
+        size_t begin = out.find("RESULT ", at);
+        size_t end = begin == std::string::npos ? std::string::npos : out.find(" END", begin);
+        if (end == std::string::npos) {
+            reports.push_back("no report: " + out.substr(at));
+            continue;
+        }
+        reports.push_back(out.substr(begin, end - begin));
+        at = end;
+    }
+    return reports;
 }
 
 struct ModeCase {
@@ -156,20 +170,23 @@ TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
         // Only a window can be magnified.
         {"iswindowed=2 renderingtype=2 fallback=0 multiplier=2", "rc=00000000 mode=2 magnified=0 screen=640x480"},
     };
-    for (const ModeCase& c : cases) {
-        ChildResult r = runChild(c.settings);
-        std::istringstream want(c.expect);
+    std::vector<std::string> settings;
+    for (const ModeCase& c : cases) settings.push_back(c.settings);
+    std::vector<std::string> reports = runChildren(settings);
+    ASSERT_EQ(settings.size(), reports.size());
+    for (size_t i = 0; i < settings.size(); ++i) {
+        std::istringstream want(cases[i].expect);
         std::string piece;
-        while (want >> piece) EXPECT_NE(std::string::npos, r.text.find(piece)) << c.settings << "\n" << r.text;
+        while (want >> piece) EXPECT_NE(std::string::npos, reports[i].find(piece)) << settings[i] << "\n" << reports[i];
     }
 }
 
 TEST_F(DisplayModes, StartUpScreenTitleAndPalette) {
     std::string shot = pkTestTempDir("display_shot") + "/startup.pcx";
-    ChildResult r = runChild("iswindowed=1 renderingtype=2 fallback=0", shot);
-    EXPECT_NE(std::string::npos, r.text.find("titles=[\"Pocklets 0.3.0.2 - initialising...\""))
-        << r.text;
-    EXPECT_NE(std::string::npos, r.text.find("palette=1")) << r.text;
+    std::string report = runChildren({"iswindowed=1 renderingtype=2 fallback=0"}, shot)[0];
+    EXPECT_NE(std::string::npos, report.find("titles=[\"Pocklets 0.3.0.2 - initialising...\""))
+        << report;
+    EXPECT_NE(std::string::npos, report.find("palette=1")) << report;
     // Translucency 128 halves the board shade 240 into the shadow entry 248.
     pkTestStartAllegro();
     DATAFILE* d = load_datafile((pkTestGameDir() + "/datfiles/pkglobal.dat").c_str());
@@ -178,7 +195,7 @@ TEST_F(DisplayModes, StartUpScreenTitleAndPalette) {
     char want[64];
     std::snprintf(want, sizeof want, "shadow248=%d,%d,%d", pal[240].r * 128 >> 8, pal[240].g * 128 >> 8,
                   pal[240].b * 128 >> 8);
-    EXPECT_NE(std::string::npos, r.text.find(want)) << r.text;
+    EXPECT_NE(std::string::npos, report.find(want)) << report;
 
     // The screen: black, "Please wait..." in white above the centre line and
     // the last log line in white below it, the earlier one erased.
