@@ -375,3 +375,49 @@ TEST_F(LevelDrawTest, SmallTestLevelPicture) {
     EXPECT_GT(colours, 30);
     if (const char* out = std::getenv("PK_LEVELDRAW_PICTURE")) save_pcx(out, canvas, gamePalette);
 }
+
+// The green egg is drawn in the recolourable range only, so the colour modes
+// turn every pixel of it into the red, blue and yellow ranges; the
+// radioactive fowl cycle through other colours than the plain ones.
+TEST_F(LevelDrawTest, SpriteVariantsTakeTheirColours) {
+    const int ranges[4] = {range_incubator_colour_1, range_incubator_colour_2, range_incubator_colour_3,
+                           range_incubator_colour_4};
+    for (int c = 0; c < 4; ++c)
+        for (int f = 0; f < SPRITE_FACING_COUNT; ++f)
+            for (int j = 0; j < spriteAnimSets[4 + c].frameCount; ++j) {
+                BITMAP* b = spriteAnimSets[4 + c].facings[f].frames[j].bitmap;
+                for (int y = 0; y < b->h; ++y)
+                    for (int x = 0; x < b->w; ++x) {
+                        int p = getpixel(b, x, y);
+                        if (p) {
+                            ASSERT_TRUE(p >= ranges[c] && p < ranges[c] + 8) << c << " " << p;
+                        }
+                    }
+            }
+    for (int k : {2, 3, 10, 11}) {
+        // Halfway through the cycle (mode 68) every ramp has moved.
+        const SpriteFacing& hot = spriteAnimSets[k].facings[DIR_RIGHT];
+        const SpriteFacing& plain = spriteAnimSets[k - 2].facings[DIR_RIGHT];
+        int half = spriteAnimSets[k].frameCount / 2;
+        int changed = 0, total = 0;
+        for (int y = 0; y < hot.height; ++y)
+            for (int x = 0; x < hot.width; ++x) {
+                int p = getpixel(plain.frames[half].bitmap, x, y);
+                total += p != 0;
+                changed += p != 0 && getpixel(hot.frames[half].bitmap, x, y) != p;
+            }
+        EXPECT_GT(changed, total / 2) << "kind " << k;
+    }
+
+    if (const char* out = std::getenv("PK_SPRITESHEET_PICTURE")) {
+        // Every kind: facings side by side, frames downwards.
+        BITMAP* sheet = create_bitmap_ex(8, 13 * 8 * 16, 12 * 12);
+        clear_to_color(sheet, range_pipe_uncoloured + 2);
+        for (int k = 0; k < SPRITE_KINDS_USED; ++k)
+            for (int f = 0; f < SPRITE_FACING_COUNT; ++f)
+                for (int j = 0; j < spriteAnimSets[k].frameCount; ++j)
+                    draw_sprite(sheet, spriteAnimSets[k].facings[f].frames[j].bitmap, (k * 8 + f) * 16, j * 12);
+        save_pcx(out, sheet, gamePalette);
+        destroy_bitmap(sheet);
+    }
+}
