@@ -7,7 +7,9 @@ void squareApplyTransform(Square* square, TileKindMap kindMap, DirectionMap dire
     for (SquareLayer& layer : square->layers) {
         TileKind old = squareLayerKind(&layer);
         if (mirror) tileKindFlipState(&layer.tileType, old);
-        squareLayerSetKind(&layer, tileApplyKindMap(old, kindMap));
+        TileKind mapped = tileApplyKindMap(old, kindMap);
+        // A kind without a transform keeps its place rather than leave the table.
+        if (mapped >= 0 && mapped < TILE_PLACEABLE_COUNT) squareLayerSetKind(&layer, mapped);
     }
     Obstacle o = square->obstacle;
     if (o >= OBSTACLE_ARROW_FIRST && o < OBSTACLE_BOMB)
