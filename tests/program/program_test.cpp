@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -12,14 +13,25 @@
 
 namespace {
 
-// Each run gets its own runtime and temporary directories, so the
-// single-instance locks of tests running side by side never meet.
+// Each run gets its own game folder (a copy of the executable, whose
+// pocklets.ini sits beside it, with the data linked in) and its own runtime
+// and temporary directories, so the single-instance locks of tests running
+// side by side never meet.
 struct ProgramRun {
     std::string dir = pkTestTempDir("program");
+    std::string game = dir + "/game";
+
+    explicit ProgramRun(const char* ini = nullptr) {
+        std::string src = pkTestGameDir();
+        pkTestRun("mkdir -p '" + game + "' && cp '" + src + "/pocklets' '" + game + "/' && ln -s '" + src +
+                  "/datfiles' '" + src + "/levels' '" + game + "/'");
+        if (ini)
+            std::ofstream(game + "/pocklets.ini") << ini;
+    }
     ~ProgramRun() { pkTestRun("rm -rf '" + dir + "'"); }
     std::string env() const { return "TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "' "; }
     int run(const std::string& prefix, const std::string& args, std::string* out) const {
-        std::string cmd = "cd '" + pkTestGameDir() + "' && " + env() + prefix + " timeout 120 ./pocklets " + args;
+        std::string cmd = "cd '" + game + "' && " + env() + prefix + " timeout 120 ./pocklets " + args;
         return pkTestRun(cmd, out);
     }
 };
@@ -31,7 +43,7 @@ std::string xvfbCommand() {
 }
 const std::string xvfb = xvfbCommand();
 
-TEST(Program, StartsAndLeavesWithTheFarewell) {
+TEST(Program, StartsWithoutSettingsFileAndLeavesWithTheFarewell) {
     ProgramRun p;
     std::string out;
     int rc = p.run(xvfb, "", &out);
@@ -65,6 +77,41 @@ TEST(Program, SecondInstanceEndsAtOnce) {
     // Released: the next copy gets past the guard.
     p.run(xvfb, "", &out);
     EXPECT_EQ(out.find("Mutex already exists"), std::string::npos) << out;
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A missing command-line group brings up the "Oopsie" box on the screen
+// stack; the main loop runs it until Return closes it, and the program ends.
+TEST(Program, MissingCommandLineGroupIsReportedInABox) {
+    if (pkTestRun("command -v xdotool") != 0)
+        GTEST_SKIP() << "needs xdotool";
+    ProgramRun p("[DISPLAY]\niswindowed = 1\nrenderingtype = 2\n");
+    // The screen as the player saw it, kept in the build folder.
+    std::string shot = std::string(POCKLETS_BINARY_DIR) + "/program_missing_group.png";
+    pkTestRun("rm -f '" + shot + "'");
+    std::string script = p.dir + "/drive.sh";
+    std::ofstream(script) << "./pocklets '" << p.dir << "/nothere.lvg' extra > '" << p.dir << "/out.txt' 2>&1 &\n"
+                          << "pk=$!\n"
+                          << "for i in $(seq 60); do\n"
+                          << "  kill -0 $pk 2>/dev/null || break\n"
+                          << "  w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1)\n"
+                          << "  if [ -n \"$w\" ]; then\n"
+                          << "    [ -f '" << shot << "' ] || { sleep 1; import -window root '" << shot << "'; }\n"
+                          << "    xdotool windowfocus $w 2>/dev/null; xdotool keydown Return; sleep 0.3;"
+                          << " xdotool keyup Return\n"
+                          << "  fi\n"
+                          << "  sleep 0.5\n"
+                          << "done\n"
+                          << "kill $pk 2>/dev/null\n"
+                          << "wait $pk\n";
+    std::string out;
+    std::string cmd = "cd '" + p.game + "' && " + p.env() + xvfb + " timeout 120 sh '" + script + "'";
+    int rc = pkTestRun(cmd, &out);
+    std::string programOut;
+    pkTestRun("cat '" + p.dir + "/out.txt'", &programOut);
+    EXPECT_EQ(rc, 0) << programOut;
+    EXPECT_NE(programOut.find("You've just left Pocklets\nBye bye..."), std::string::npos) << programOut;
+    EXPECT_EQ(pkTestRun("test -s '" + shot + "'"), 0);
 }
 
 }  // namespace
