@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "xo/xosysinfo.h"
+
 namespace {
 
 int32_t gfxScreenWidth = 640;
@@ -65,14 +67,7 @@ void xoSetWindowTitlef(const char* format, ...) {
 }
 
 char* xoGetGfxDriverIdString(char* buffer) {
-    uint32_t id = gfx_driver ? static_cast<uint32_t>(gfx_driver->id) : 0u;
-    if ((id >> 24) == 0) {
-        std::strcpy(buffer, "auto");
-        return buffer;
-    }
-    for (int i = 0; i < 4; ++i) buffer[i] = static_cast<char>((id >> (24 - 8 * i)) & 0xFF);
-    buffer[4] = 0;
-    return buffer;
+    return xoIdToString(buffer, gfx_driver ? static_cast<uint32_t>(gfx_driver->id) : 0u);
 }
 
 int32_t xoColourFromPaletteIndex(int32_t index, const RGB* palette) {

@@ -216,6 +216,11 @@ TEST_F(GfxTest, ScreenStoreAndColours) {
     EXPECT_EQ(100, xoColourFromRGB(100, 100, 100, pal));
 }
 
+TEST_F(GfxTest, DriverIdWithoutAScreenIsAuto) {
+    char id[5];
+    EXPECT_STREQ("auto", xoGetGfxDriverIdString(id));
+}
+
 TEST_F(GfxTest, RegistersTheGraphicsCodes) {
     xoInitErrors();
     ASSERT_EQ(XO_OK, xoGfxRegisterErrors());
