@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "tests/support/allegro_env.h"
+
 namespace {
 
 class InputTest : public ::testing::Test {
@@ -174,6 +176,22 @@ TEST_F(InputTest, WheelChangeBetweenPolls) {
     xoPollInput();
     EXPECT_EQ(xoMickeyZ, 0);
     EXPECT_EQ(xoMouseZ, -3);
+}
+
+// Screens run in tests poll Allegro itself, with no keyboard or mouse installed.
+TEST(InputWithoutDevices, PollReadsAllegrosState) {
+    pkTestStartAllegro();
+    xoInputTestUse(nullptr, 2, 0);
+    key[KEY_F1] = 1;
+    mouse_b = 2;
+    xoPollInput();
+    EXPECT_EQ(xoKeyPressed(KEY_F1), 1);
+    EXPECT_EQ(xoPDButtonPressed(0), 2);
+    key[KEY_F1] = 0;
+    mouse_b = 0;
+    xoPollInput();
+    EXPECT_EQ(xoKeyReleased(KEY_F1), 1);
+    EXPECT_EQ(xoPDButtonReleased(2), 2);
 }
 
 TEST(InputErrors, RegisteredTexts) {
