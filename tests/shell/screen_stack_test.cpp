@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "shell/dialogscreen.h"
+
 namespace {
 
 int32_t pages = 1;
@@ -117,6 +119,34 @@ TEST(ScreenForward, PassesOnWhileNotDone) {
         EXPECT_EQ(belowTicks, c.ticks);
         EXPECT_EQ(belowUpdateN, c.ticks ? 7 : 0);
     }
+}
+
+TEST(ScreenQueries, DialogsAreSkippedDownToTheScreenBelow) {
+    const ScreenOps plainOps = {screenReturnZero, screenNoOp, screenReturnZero, screenForwardUpdate,
+                                screenReturnZero, screenReturnZero};
+    ScreenNode title{}, dialog1{}, dialog2{};
+    title.ops = &plainOps;
+    dialog1.ops = &dialogScreenOps;
+    dialog2.ops = &dialogScreenOps;
+    title.above = &dialog1;
+    dialog1.below = &title;
+    dialog1.above = &dialog2;
+    dialog2.below = &dialog1;
+    screenStackTop = &dialog2;
+    EXPECT_TRUE(screenIsDialog(&dialog2));
+    EXPECT_TRUE(screenIsOverlay(&dialog1));
+    EXPECT_FALSE(screenIsDialog(&title));
+    EXPECT_FALSE(screenIsOverlay(&title));
+    EXPECT_EQ(screenTopNonDialog(), &title);
+    EXPECT_EQ(screenSkipDialogsBelow(&dialog1), &title);
+    EXPECT_EQ(screenSkipDialogsBelow(&title), &title);
+    EXPECT_TRUE(screenIsTop(&dialogScreenOps));
+    EXPECT_FALSE(screenIsTop(&plainOps));
+    title.below = nullptr;
+    screenStackTop = &dialog1;
+    dialog1.below = nullptr;
+    EXPECT_EQ(screenTopNonDialog(), nullptr);
+    screenStackTop = nullptr;
 }
 
 TEST(ScreenQueries, EmptyStack) {
