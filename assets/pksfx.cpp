@@ -352,11 +352,11 @@ const Effect effects[] = {
     {"explosion", explosion, 0.95f},
     {"bomb_wick", bombWick, 0.6f},                // 10
     {"vanish", vanish, 0.7f},
-    {"warp_in", warpIn, 0.6f},
+    {"warp_in", warpIn, 0.5f},
     {"duck_nest", duckTakesNest, 0.8f},
     {"superduck_nest", superDuckTakesNest, 0.8f},
-    {"incubator", incubatorChange, 0.6f},         // 15
-    {"warp_out", warpOut, 0.6f},
+    {"incubator", incubatorChange, 0.5f},         // 15
+    {"warp_out", warpOut, 0.5f},
     {"splitter", splitterRatchet, 0.7f},
     {"superfowl_pickup", superfowlPickup, 0.7f},
     {"radioactive", radioactiveFeed, 0.7f},
@@ -370,7 +370,7 @@ const Effect effects[] = {
     {"superduck_wins", superDuckWins, 0.85f},
     {"super_bounce", superBounce, 0.8f},
     {"level_won", levelWon, 0.85f},
-    {"level_lost", levelLost, 0.8f},              // 30
+    {"level_lost", levelLost, 0.6f},              // 30
     {"incubator_egg", eggIntoIncubator, 0.7f},
     {"time_pickup", timePickup, 0.7f},
     {"extra_time", extraTime, 0.75f},
@@ -380,7 +380,7 @@ const Effect effects[] = {
     {"lock_close", lockCloses, 0.75f},
     {"speed_up", minimumSpeedUp, 0.7f},
     {"board", boardArrives, 0.85f},
-    {"superfowl_charge", superfowlCharge, 0.7f},  // 40
+    {"superfowl_charge", superfowlCharge, 0.6f},  // 40
 };
 
 void makeSfx(AssetWriter& out) {

@@ -66,15 +66,16 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
     pkTestRun("rm -rf '" + home + "'");
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, AudioRealSound, ::testing::Values(RealRun{"effect"}, RealRun{"tune"}),
+INSTANTIATE_TEST_SUITE_P(Audio, AudioRealSound, ::testing::Values(RealRun{"effect"}, RealRun{"tune"}, RealRun{"both"}),
                          [](const ::testing::TestParamInfo<RealRun>& i) { return i.param.what; });
 
 // The child run: the audio stages on a real system driver.
 TEST(AudioRealChild, DISABLED_Play) {
     const char* what = std::getenv("POCKLETS_AUDIO_PLAY");
     ASSERT_NE(what, nullptr);
-    bool tune = std::string(what) == "tune";
-    enablesoundeffects = tune ? 0 : -1;
+    std::string run = what;
+    bool tune = run != "effect", effect = run != "tune";
+    enablesoundeffects = effect ? -1 : 0;
     enablemusic = tune ? -1 : 0;
     set_uformat(U_ASCII);
     ASSERT_EQ(install_allegro(SYSTEM_AUTODETECT, &errno, atexit), 0);
@@ -89,12 +90,15 @@ TEST(AudioRealChild, DISABLED_Play) {
         ASSERT_EQ(midi_driver->id, MIDI_DIGMID) << "the software MIDI player did not start (patch set missing?)";
         ASSERT_EQ(musicPlayTune(0), -1);
         musicSetTempoForSpeed(60);
-        rest(2500);
-        musicStop();
-    } else {
-        ASSERT_EQ(soundPlayAt(29, 320, 240), -1);
-        rest(1500);
+        rest(1000);
     }
+    if (effect) {
+        // Over a playing tune the effects still find a voice.
+        ASSERT_EQ(soundPlayAt(29, 320, 240), -1);
+        ASSERT_EQ(soundPlayAt(3, -320, 240), -1);
+    }
+    rest(1500);
+    musicStop();
     musicShutdown();
     soundShutdown();
     audioShutdown();
