@@ -110,9 +110,11 @@ TEST_F(ButtonTest, DropOntoAnotherButton) {
     }
     // The source is no drop target of itself: a plain click.
     drops = 0;
+    actions.clear();
     frame(110, 15, 1);
     frame(110, 15, 0);
     EXPECT_EQ(drops, 0);
+    EXPECT_EQ(actions, std::vector<intptr_t>{2007});
     (void)target;
 }
 
