@@ -157,7 +157,7 @@ TEST(MessageBoxXvfb, AnsweredByKeysAndClick) {
            << "child=$!\n"
            << "waitfor() { for i in $(seq 1200); do grep -q \"$1\" '" << out
            << "' && return 0; kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
-           << "press() { xdotool keydown $1; sleep 0.3; xdotool keyup $1; }\n"
+           << "press() { xdotool keydown $1; sleep 0.5; xdotool keyup $1; }\n"
            << "waitfor 'SHOWN 1' || { kill $child; exit 2; }\n"
            << "w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1)\n"
            << "xdotool windowfocus $w 2>/dev/null; press Return\n"
@@ -167,7 +167,7 @@ TEST(MessageBoxXvfb, AnsweredByKeysAndClick) {
            << "waitfor 'SHOWN 3' || { kill $child; exit 4; }\n"
            << "import -window root '" << shot << "'\n"
            << "set -- $(grep 'SHOWN 3' '" << out << "')\n"
-           << "xdotool mousemove $3 $4; sleep 0.3; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1\n"
+           << "xdotool mousemove $3 $4; sleep 0.3; xdotool mousedown 1; sleep 0.5; xdotool mouseup 1\n"
            << "waitfor 'ANSWERS' || { kill $child; exit 5; }\n"
            << "wait $child\n";
     std::string scriptPath = dir + "/drive.sh";
