@@ -169,6 +169,9 @@ TEST_F(MessageBoxTest, BoxThatCannotBeBuiltGoesToStandardError) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(xoguiMessageBoxYesNoCancel(gui, nullptr, 0x10000, "%d%%", 5), XOGUI_ID_NEGATIVE);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "5%\n");
+    ::testing::internal::CaptureStderr();
+    xoguiMessageBox(nullptr, "OK", "No style", 0x10000, "%s", "yet");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "No style: yet\n");
     EXPECT_EQ(script.runs, 0);
 }
 
