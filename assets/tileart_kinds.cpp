@@ -239,8 +239,9 @@ static void separator(BITMAP* bmp, int kind, bool five) {
     artShadedRect(bmp, 10, 10, 12, 12, HOUSING + 4);
     artBevel(bmp, 10, 10, 12, 12, HOUSING + 1, HOUSING + 12, 1);
     // The intake: an arrow pointing into the box from side m.
-    static const ArtPoint head[3] = {{1.0f, 0.0f}, {-0.8f, -1.0f}, {-0.8f, 1.0f}};
-    tileArtPolygon(bmp, head, 3, 16.0f, 16.0f, 3.0f, e, INK);
+    static const ArtPoint arrow[7] = {{1.0f, 0.0f},   {0.0f, -0.95f}, {0.0f, -0.4f}, {-1.0f, -0.4f},
+                                      {-1.0f, 0.4f},  {0.0f, 0.4f},   {0.0f, 0.95f}};
+    tileArtPolygon(bmp, arrow, 7, 16.0f, 16.0f, 4.6f, e, INK);
 }
 
 static void counter(BITMAP* bmp, int kind) {
