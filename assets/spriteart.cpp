@@ -52,27 +52,33 @@ static Body bodyFor(View view, bool duck, int nod) {
     return {5, 5, 4, 2, 8, 3, 2};
 }
 
-static void drawCape(BITMAP* b, View view, int frame, int ramp) {
-    int wave = (frame & 1);
+// The super fowl's cape, drawn over the body: it hangs from the neck down
+// the back and flutters behind.
+static void drawCape(BITMAP* b, View view, int frame, int ramp, int hx, int hy, int cx, int cy, int rx) {
+    int wave = frame & 1;
     switch (view) {
     case VIEW_SIDE:
     case VIEW_DIAG_DOWN:
-    case VIEW_DIAG_UP:
-        // Streams back from the neck, fluttering.
-        for (int x = 1; x <= 7; ++x) {
-            int top = 2 + ((x + wave) & 1) - (x < 3 ? 1 : 0);
-            for (int y = top; y <= top + 2; ++y) px(b, x, y, ramp + (y == top ? SHADE_BRIGHT : SHADE_MIDDARK));
-        }
+    case VIEW_DIAG_UP: {
+        int back = cx - rx;
+        int pts[8] = {hx - 2, hy, hx - 1, hy + 2, back + 1, cy + 2 - wave, back - 1, cy - 1 - wave};
+        polygon(b, 4, pts, ramp + SHADE_BRIGHT);
+        line(b, hx - 2, hy, back - 1, cy - 1 - wave, ramp + SHADE_LIGHT);
+        line(b, hx - 1, hy + 2, back + 1, cy + 2 - wave, ramp + SHADE_DARK);
         break;
+    }
     case VIEW_BACK:
         for (int y = 4; y <= 8; ++y)
             for (int x = 2 + (y < 5); x <= 8 - (y < 5); ++x) px(b, x, y, ramp + (x == 5 ? SHADE_MID : SHADE_BRIGHT));
+        px(b, 2 + wave, 8, 0);
         break;
     case VIEW_FRONT:
-        for (int y = 4; y <= 8; ++y) {
-            px(b, 2, y, ramp + SHADE_MIDDARK);
-            px(b, 8, y, ramp + SHADE_MIDDARK);
+        for (int y = 5; y <= 8; ++y) {
+            px(b, 2, y, ramp + SHADE_MID);
+            px(b, 8, y, ramp + SHADE_MID);
         }
+        px(b, 3, 5, ramp + SHADE_BRIGHT);
+        px(b, 7, 5, ramp + SHADE_BRIGHT);
         break;
     }
 }
@@ -83,9 +89,6 @@ static void drawFowlBody(BITMAP* b, View view, int frame, int frames, const Fowl
     int stride = strideOf(frame, frames);
     int nod = (stride == 1 || stride == 3) ? 1 : 0;
     Body body = bodyFor(view, look.duck, nod);
-    bool capeBehind = look.cape && view != VIEW_BACK;
-    if (capeBehind) drawCape(b, view, frame, look.cape);
-
     // Tail.
     if (view == VIEW_SIDE || view == VIEW_DIAG_DOWN || view == VIEW_DIAG_UP) {
         int tx = body.cx - body.rx;
@@ -128,7 +131,7 @@ static void drawFowlBody(BITMAP* b, View view, int frame, int frames, const Fowl
         break;
     }
     }
-    if (look.cape && view == VIEW_BACK) drawCape(b, view, frame, look.cape);
+    if (look.cape) drawCape(b, view, frame, look.cape, body.hx, body.hy, body.cx, body.cy, body.rx);
 
     // Face.
     int eye = eyes ? PAL_BLACK : 0;
