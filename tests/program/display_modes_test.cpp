@@ -245,7 +245,8 @@ protected:
         ASSERT_EQ(0, pkTestRun("cp -r '" + pkTestGameDir() + "' '" + dir_ + "'"));
     }
     int run(std::string* out) {
-        return pkTestRun("cd '" + dir_ + "' && timeout 60 " + XVFB + "./pocklets", out);
+        // A lock directory of its own: other games may be running.
+        return pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + XVFB + "./pocklets", out);
     }
     void writeIni(const char* text) {
         std::ofstream f(dir_ + "/pocklets.ini");
