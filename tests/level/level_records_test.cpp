@@ -318,3 +318,41 @@ TEST_F(GroupTest, AllComplete) {
     put(a, 1, 0, 0, TILE_EXIT);
     EXPECT_EQ(groupAllLevelsComplete(group), -1);
 }
+
+TEST_F(LevelTest, Searches) {
+    put(level, 19, 0, 3, TILE_PIPE_UP_DOWN);
+    put(level, 0, 1, 0, TILE_PIPE_UP_DOWN);
+    put(level, 0, 1, 2, TILE_PIPE_UP_DOWN);
+    int32_t c = 0, r = 0, l = SQUARE_NO_LAYER;
+    std::string found;
+    while (levelFindNextKind(level, TILE_PIPE_UP_DOWN, &c, &r, &l))
+        found += std::to_string(c) + "," + std::to_string(r) + "," + std::to_string(l) + " ";
+    EXPECT_EQ(found, "19,0,3 0,1,0 0,1,2 ");
+
+    level->rows[0][19].obstacle = 7;
+    level->rows[2][0].obstacle = 7;
+    c = -1;
+    found.clear();
+    while (levelFindNextObstacle(level, 7, &c, &r)) found += std::to_string(c) + "," + std::to_string(r) + " ";
+    EXPECT_EQ(found, "19,0 0,2 ");
+
+    put(level, 3, 0, 0, TILE_DUCK_EGG_TAP);
+    put(level, 4, 0, 1, TILE_DUCK_EGG_TAP);
+    put(level, 5, 1, 0, TILE_DUCK_EGG_TAP);
+    EXPECT_EQ(levelCountDuckEggTaps(level), 2) << "top row only";
+    SquareGrid grid = levelGrid(level);
+    EXPECT_EQ(levelCountKind(&grid, TILE_PIPE_UP_DOWN, 0), 3);
+    EXPECT_EQ(levelCountKindInRow(&grid, 1, TILE_PIPE_UP_DOWN, 0), 2);
+
+    put(level, 2, 3, 0, TILE_SPACEWARP_FIRST, 1);
+    put(level, 9, 3, 0, TILE_SPACEWARP_FIRST + 2, 2);
+    put(level, 8, 6, 1, TILE_SPACEWARP_FIRST + 5, 1);
+    int32_t layer = -5;
+    Square* twin = levelFindSpacewarpTwin(level, &level->rows[3][2], &c, &r, &layer);
+    EXPECT_EQ(twin, &level->rows[6][8]);
+    EXPECT_EQ(c, 8);
+    EXPECT_EQ(r, 6);
+    EXPECT_EQ(layer, 1);
+    EXPECT_EQ(levelFindSpacewarpTwin(level, &level->rows[3][9], &c, &r, &layer), nullptr);
+    EXPECT_EQ(c, 8) << "outputs untouched";
+}
