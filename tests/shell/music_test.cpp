@@ -52,6 +52,48 @@ TEST_F(MusicTest, TempoFollowsTheSpeedWithinEachTunesRange) {
     EXPECT_EQ(musicTempoForSpeed(4, 95), 150);
 }
 
+// Ticks up to the end-of-track event of a prepared track (every status explicit).
+static uint32_t trackTicks(const unsigned char* d, int len) {
+    uint32_t ticks = 0;
+    int p = 0;
+    auto varLen = [&]() {
+        uint32_t v = 0;
+        while (p < len) {
+            unsigned char b = d[p++];
+            v = (v << 7) | (b & 0x7F);
+            if (!(b & 0x80)) break;
+        }
+        return v;
+    };
+    while (p < len) {
+        ticks += varLen();
+        unsigned char s = d[p++];
+        if (s == 0xFF) {
+            unsigned char type = d[p++];
+            p += static_cast<int>(varLen());
+            if (type == 0x2F) return ticks;
+        } else if (s == 0xF0 || s == 0xF7) {
+            p += static_cast<int>(varLen());
+        } else {
+            p += (s >= 0xC0 && s < 0xE0) ? 1 : 2;
+        }
+    }
+    return 0xFFFFFFFFu;  // no end-of-track event
+}
+
+TEST_F(MusicTest, EveryTrackOfATuneEndsOnTheSameTick) {
+    ASSERT_EQ(musicInit(), XO_OK);
+    for (int t = 0; t < MUSIC_TUNE_COUNT; ++t) {
+        SCOPED_TRACE(t);
+        const xoMidiControl& c = musicTunes[t].control;
+        uint32_t end = trackTicks(c.midi->track[0].data, c.midi->track[0].len);
+        EXPECT_GT(end, 0u);
+        EXPECT_EQ(end % static_cast<uint32_t>(c.midi->divisions), 0u);  // whole beats
+        for (int k = 1; k < XO_MIDI_TRACKS && c.savedTrackData[k]; ++k)
+            EXPECT_EQ(trackTicks(c.midi->track[k].data, c.midi->track[k].len), end) << "track " << k;
+    }
+}
+
 TEST_F(MusicTest, EveryTuneHasOneTempoEventWithinItsRange) {
     ASSERT_EQ(musicInit(), XO_OK);
     ASSERT_NE(musicDataFile, nullptr);
