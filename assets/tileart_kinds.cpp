@@ -254,7 +254,7 @@ static void counter(BITMAP* bmp, int kind) {
 
 static void splitter(BITMAP* bmp) {
     for (Direction s = 0; s < DIRECTION_COUNT; ++s) tileArtSpoke(bmp, s, CENTRE, TUBE_PIPE);
-    tileArtDisc(bmp, 16.0f, 16.0f, 8.5f, RAMP_SPLITTER + SHADE_DEEP);
+    tileArtDisc(bmp, 16.0f, 16.0f, 8.5f, RAMP_SPLITTER + SHADE_DARKEST);
 }
 
 static void splitterOverlay(BITMAP* bmp) {

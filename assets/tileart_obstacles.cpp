@@ -32,13 +32,13 @@ void tileArtArrow(BITMAP* bmp, Direction d) {
 void tileArtSplitterArrow(BITMAP* bmp, Direction d) {
     static const ArtPoint head[4] = {{1.0f, 0.0f}, {-0.9f, -0.95f}, {-0.4f, 0.0f}, {-0.9f, 0.95f}};
     tileArtPolygon(bmp, head, 4, 4.0f, 4.0f, 3.6f, d, PAL_YELLOW + SHADE_BRIGHT);
-    // A darker rim inside the picture keeps it readable on any pipe.
+    // A black rim inside the picture keeps it readable on any hub colour.
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             if (getpixel(bmp, x, y) == 0) continue;
             bool edge = x == 0 || y == 0 || x == 7 || y == 7 || !getpixel(bmp, x - 1, y) || !getpixel(bmp, x + 1, y) ||
                         !getpixel(bmp, x, y - 1) || !getpixel(bmp, x, y + 1);
-            if (edge) putpixel(bmp, x, y, PAL_YELLOW + SHADE_DEEP);
+            if (edge) putpixel(bmp, x, y, INK);
         }
 }
 
