@@ -8,12 +8,29 @@
 #include <cstdlib>
 #include <string>
 
+#include "level/levelgroup_info.h"
 #include "level/lvg.h"
 #include "tests/fuzz/lvg_fuzz_support.h"
 
 namespace {
+
 std::string gInput, gOutput;
+
+// What the game and the editor do with a loaded level.
+void useLevel(const Level* level) {
+    levelIsComplete(level);
+    LevelDialogText form;
+    levelToDialog(&form, level, 1);
+    Level* copy = nullptr;
+    if (levelDuplicate(&copy, level) < 0) return;
+    levelClampGameplay(copy);
+    const int32_t w = static_cast<int32_t>(copy->width), h = static_cast<int32_t>(copy->height);
+    for (int32_t r = 0; r < h; ++r)
+        for (int32_t c = 0; c < w; ++c) gridCornerCrossings(copy->rows, c, r, w, h);
+    levelFree(copy);
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lvgFuzzStart();
@@ -35,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lvgLoad(&group, gInput.c_str(), nullptr, nullptr);
     if (!group) return 0;
     if (groupFixUp(group) >= 0) {
-        for (Level* l = groupFirstLevel(group); l; l = groupNextLevel(group, l)) levelIsComplete(l);
+        GroupDialogText form;
+        groupTextsToDialog(&form, group);
+        for (Level* l = groupFirstLevel(group); l; l = groupNextLevel(group, l)) useLevel(l);
         if (lvgSave(group, gOutput.c_str()) >= 0) {
             LevelGroup* again = nullptr;
             xoError r = lvgLoad(&again, gOutput.c_str(), nullptr, nullptr);
