@@ -84,6 +84,10 @@ TEST(DisplayChild, Run) {
                     static_cast<int>(displayGetCurrentPalette()));
         std::printf(" shadow248=%d,%d,%d", displayPaletteGlobal[248].r, displayPaletteGlobal[248].g,
                     displayPaletteGlobal[248].b);
+        // Installing again and again must not pile up Allegro's callbacks.
+        int refused = 0;
+        for (int i = 0; i < 12; ++i) refused += xoInstallDisplaySwitchCallbacks(onSwitch, onSwitch) < 0;
+        std::printf(" refused=%d", refused);
         std::string titles = windowTitles();
         for (char& c : titles)
             if (c == '\n') c = ' ';
@@ -150,7 +154,7 @@ protected:
 
 TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
     const ModeCase cases[] = {
-        {"iswindowed=1 renderingtype=1 fallback=0", "rc=00000000 mode=1 pages=1 name=straight"},
+        {"iswindowed=1 renderingtype=1 fallback=0", "rc=00000000 mode=1 pages=1 name=straight refused=0"},
         {"iswindowed=1 renderingtype=2 fallback=0", "rc=00000000 mode=2 pages=1 name=double-buffering"},
         {"iswindowed=1 renderingtype=3 fallback=0", "rc=00000000 mode=3 pages=2 name=page-flipping"},
         // X11 cannot triple-buffer: without fall-back the stage fails.
