@@ -10,6 +10,7 @@
 #include "shell/stages.h"
 #include "level/redrawgrid.h"
 #include "xo/xoinput.h"
+#include "xo/xosysinfo.h"
 
 BITMAP* displayDrawTarget = nullptr;
 int32_t displayPageIndex = 0;
@@ -116,8 +117,9 @@ xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t 
     return fellBack ? XO_GFX_DIFFERENT_MODE : XO_OK;
 }
 
+// On Windows Vista and later the screen follows the desktop's depth.
 void displayApplyVistaWorkaround() {
-    // Windows Vista only; Linux has no such platform rule.
+    if (xoIsVistaOrLater() && vistacompatibilityworkarounds) gfxoverridecolourdepthwithdesktopcolourdepth = 1;
 }
 
 static xoError displaySetUpBuffers(int32_t depth, int32_t m, xoSwitchCallback switchIn,
