@@ -49,6 +49,7 @@ xoError tilesInit() {
 
 void tilesShutdown() {
     tileFreeTables();
+    for (BITMAP*& b : tileAnimBitmaps) b = nullptr;
     tilesDestroyWorkBitmaps();
     if (tileAnimDataFile) xoUnloadDatafile(tileAnimDataFile);
     tileAnimDataFile = nullptr;
