@@ -84,7 +84,8 @@ TEST(AudioRealChild, DISABLED_Play) {
     ASSERT_EQ(install_timer(), 0);
     ASSERT_GE(audioInit(), 0) << allegro_error;
     char digi[5], midi[5];
-    std::printf("digital driver %s, MIDI driver %s\n", audioGetDigiDriverName(digi), musicGetMidiDriverName(midi));
+    std::printf("digital driver %s (%d voices), MIDI driver %s (%d voices)\n", audioGetDigiDriverName(digi),
+                digi_driver->voices, musicGetMidiDriverName(midi), midi_driver->voices);
     ASSERT_NE(digi_driver->id, DIGI_NONE) << "no digital sound driver";
     ASSERT_GE(soundInit(), 0);
     ASSERT_GE(musicInit(), 0);
