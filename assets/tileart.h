@@ -1,4 +1,4 @@
-// Drawing pieces for the tile pictures: shaded tubes along the movement
+// Drawing helpers for the tile pictures: shaded tubes along the movement
 // routes, spokes to the centre, polygons turned to a direction.
 #pragma once
 #include <allegro.h>

@@ -10,7 +10,7 @@ static const int INK = PAL_BLACK;
 
 void tileArtCornerOverlay(BITMAP* bmp, int corners) {
     // Where two diagonals cross at a corner, the one joining the two side
-    // neighbours lies on top: its piece inside this square.
+    // neighbours lies on top: the part of it inside this square.
     static const ArtPoint ends[4][2] = {
         {{-16.0f, 16.0f}, {16.0f, -16.0f}},
         {{16.0f, -16.0f}, {48.0f, 16.0f}},
