@@ -278,6 +278,7 @@ xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {
                 if (!g->extraData) return XO_ERR_NOMEM;
             }
         }
+        if (extra > 0 && !g->extraData) return XO_ERR_SANITY;
         for (uint32_t i = 0; i < extra; ++i) LVG_TRY(xoSerializeU8(&g->extraData[i], s));
     } else if (reading(s)) {
         g->extraLength = 0;
