@@ -11,5 +11,5 @@ cmake --build "$out" -j"$(nproc)"
 rm -rf "$out/corpus" "$out/seeds"
 mkdir -p "$out/corpus" "$out/seeds"
 "$out/lvg_seeds" "$out/seeds"
-"$out/lvg_fuzz" -runs="$runs" -max_len=8192 -timeout=60 -rss_limit_mb=2048 \
+"$out/lvg_fuzz" -seed="${POCKLETS_FUZZ_SEED:-1}" -runs="$runs" -max_len=8192 -timeout=60 -rss_limit_mb=2048 \
   -artifact_prefix="$out/" "$out/corpus" "$out/seeds"
