@@ -202,6 +202,23 @@ TEST_F(GfxTest, ScaledTextStretchesEachGlyph) {
     xoFreeScaledTextCache();
 }
 
+TEST_F(GfxTest, ScaledTextWithBackgroundIsOpaque) {
+    xoSetColourDepth(8);
+    ASSERT_EQ(XO_OK, xoInitScaledTextCache(font));
+    BITMAP* got = make(40, 20);
+    clear_to_color(got, 9);
+    // A space fills its scaled cell; a glyph is copied with its background.
+    xoDrawScaledText(got, " .", 0, 0, 1 << 16, 1 << 16, 1, 3);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) EXPECT_NE(9, getpixel(got, x, y)) << x << "," << y;
+    EXPECT_EQ(3, getpixel(got, 0, 0));
+    EXPECT_EQ(9, getpixel(got, 16, 0));
+    EXPECT_EQ(9, getpixel(got, 0, 8));
+    // Half size: the pen moves by half a glyph.
+    EXPECT_EQ(4, xoDrawScaledGlyph(got, 'x', 0, 0, 1 << 15, 1 << 15, 1, -1));
+    xoFreeScaledTextCache();
+}
+
 TEST_F(GfxTest, ScreenStoreAndColours) {
     xoSetScreenSize(320, 200);
     EXPECT_EQ(320, xoGetScreenWidth());
