@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-static bool pmaskReady = false;
-
-void pmaskInit() { pmaskReady = true; }
+// Masks need no shared tables: nothing to set up.
+void pmaskInit() {}
 
 PixelMask* pmaskCreate(BITMAP* bitmap) {
     if (!bitmap || bitmap->w <= 0 || bitmap->h <= 0) return nullptr;
