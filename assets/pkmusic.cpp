@@ -49,20 +49,20 @@ const TuneSpec tunes[] = {
     {"coop_welcome", 120, 4, 2, XYLOPHONE, NYLON_GUITAR, ACOUSTIC_BASS, STRUM,
      "C | Am | F | G | C | Am | Dm,G | C | F | G | Em | Am | F | G | C,Am | Dm,G",
      "e5:2 g5 e5 c5:2 e5 g5 | a5:3 g5 e5:2 c5:2 | f5:2 a5 f5 c5:2 f5 a5 | g5:4 d5:2 b4:2 |"
-     "c5 e5 g5 c6 b5:2 g5:2 | a5 g5 a5 c6 e5:4 | f5:2 a5:2 g5 f5 e5 d5 | c5:6 r:2 |"
+     "c5 e5 g5 c6 e6:2 g5:2 | a5 g5 a5 c6 e5:4 | f5:2 a5:2 g5 f5 e5 d5 | c5:6 r:2 |"
      "a5:2 c6:2 a5 g5 f5:2 | g5:2 b5:2 d6:4 | e6 d6 b5 g5 e5:2 g5:2 | a5:6 r:2 |"
-     "f5 a5 c6 a5 f5:2 a5:2 | g5 b5 d6 b5 g5:4 | e6:2 c6:2 a5:2 c6:2 | d6:2 c6 b5 a5:2 g5:2",
+     "f5 a5 c6 a5 f5:2 a5:2 | g5 b5 d6 b5 g5:4 | e6:2 c6:2 a5:2 c6:2 | d6:2 c6 a5 b5:2 g5:2",
      "k.h.s.h.k.hks.h."},
     {"pipe_polka", 172, 4, 2, ACCORDION, PIZZICATO, TUBA, OOMPAH,
      "G | D7 | D7 | G | G | C | D7 | G | C | G | D7 | G | C | G | D7 | G",
-     "d5 b4 d5 g5 b5:2 g5:2 | a5 f#5 a5 c6 d6:2 c6:2 | b5 a5 g5 f#5 e5:2 d5:2 | g5:2 b4:2 g4:4 |"
-     "d5 b4 d5 g5 b5:2 d6:2 | e6 d6 c6 b5 a5:2 g5:2 | f#5 g5 a5 f#5 d5:2 f#5:2 | g5:6 r:2 |"
+     "d5 b4 d5 g5 b5:2 g5:2 | a5 f#5 a5 c6 d6:2 c6:2 | c6 b5 a5 f#5 d5:2 a5:2 | g5:2 b4:2 g4:4 |"
+     "d5 b4 d5 g5 b5:2 d6:2 | e6 d6 c6 b5 c6:2 g5:2 | f#5 g5 a5 f#5 d5:2 f#5:2 | g5:6 r:2 |"
      "e5 g5 c6 g5 e5 g5 c6 e6 | d6:2 b5:2 g5:4 | c6 b5 a5 g5 f#5 a5 d6 c6 | b5:2 g5:2 d5:4 |"
      "e5 g5 c6 g5 e5 g5 c6 e6 | d6:2 b5 d6 g6:4 | f#6 e6 d6 c6 a5:2 f#5:2 | g5:2 d5:2 g4:2 r:2",
      "k...s...k...s.s."},
     {"warm_incubator", 76, 4, 4, FLUTE, HARP, ACOUSTIC_BASS, ARPEGGIO,
      "F | Dm | Bb | C | F | Dm | Gm,C | F",
-     "c6:4 a5:2 c6:2 f6:6 e6:2 | d6:4 a5:4 f5:8 | d6:2 c6:2 bb5:2 a5:2 g5:4 f5:4 | e5:4 g5:4 c6:8 |"
+     "c6:4 a5:2 c6:2 f6:6 e6:2 | d6:4 a5:4 f5:8 | d6:2 c6:2 bb5:2 a5:2 f5:4 d5:4 | e5:4 g5:4 c6:8 |"
      "c6:4 a5:2 c6:2 f6:6 g6:2 | a6:4 f6:4 d6:8 | bb5:2 a5:2 g5:2 bb5:2 e6:4 c6:4 | f6:12 r:4",
      "k...h.h.s...h.h."},
     {"egg_hunt", 109, 4, 2, RECORDER, ELECTRIC_PIANO, FINGER_BASS, STRUM,
@@ -73,7 +73,7 @@ const TuneSpec tunes[] = {
     {"duck_parade", 102, 4, 2, TRUMPET, PIZZICATO, TUBA, OOMPAH,
      "Bb | Bb | F7 | Bb | Eb | Bb | F7 | Bb",
      "f5:2 bb5:2 d6:3 bb5 | f5:2 bb5 c6 d6:2 bb5:2 | c6 d6 eb6 c6 a5:2 f5:2 | bb5:4 r:2 f5:2 |"
-     "g5:2 bb5:2 eb6:3 d6 | d6 c6 bb5 a5 bb5:2 f5:2 | a5 bb5 c6 eb6 d6:2 c6:2 | bb5:6 r:2",
+     "g5:2 bb5:2 eb6:3 d6 | d6 c6 bb5 a5 bb5:2 f5:2 | a5 bb5 c6 eb6 c6:2 a5:2 | bb5:6 r:2",
      "k.ssk.s.k.ssk.ss"},
     {"spacewarp_shuffle", 151, 4, 2, SQUARE_LEAD, ELECTRIC_PIANO, SYNTH_BASS, ARPEGGIO,
      "A | F#m | D | E | A | F#m | D,E | A",
