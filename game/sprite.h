@@ -27,6 +27,9 @@ struct SpriteLink {
     int32_t layer;  // list index 0-4, 127 when none
 };
 
+// The link of a square's sprite-list element.
+inline SpriteLink* spriteLinkFromList(xoList* node) { return reinterpret_cast<SpriteLink*>(node); }
+
 struct Sprite {
     // Link 0: its own square; links 1-3: neighbours its picture overlaps.
     SpriteLink links[SPRITE_LINK_COUNT];
