@@ -172,14 +172,20 @@ BITMAP* fontGridGui() {
 }
 
 BITMAP* fontGridScaled() {
-    // A bold face for enlarged titles: each stroke doubled to the right.
+    // A bold face for enlarged titles: strokes doubled to the right where
+    // the letter keeps its gaps.
     std::vector<Glyph> glyphs;
     for (int ch = FIRST_CHAR; ch <= LAST_CHAR; ++ch) {
         std::vector<unsigned char> thin = builtinGlyph(ch);
         std::vector<unsigned char> bold(72, 0);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                if (thin[y * 8 + x]) bold[y * 9 + x] = bold[y * 9 + x + 1] = 1;
+                if (thin[y * 8 + x]) {
+                    bold[y * 9 + x] = 1;
+                    // Thicken to the right unless that closes a one-pixel gap.
+                    bool gapClosed = x + 2 < 8 && thin[y * 8 + x + 2];
+                    if (!gapClosed) bold[y * 9 + x + 1] = 1;
+                }
         Glyph g = proportional(bold, 9, 8, 4);
         // Keep every glyph within the font's height.
         if (g.width > 8) {
