@@ -33,7 +33,7 @@ enum Accompaniment {
     WALTZ,     // bass on one, chord on two and three
 };
 
-struct TuneSpec {
+struct TuneScore {
     const char* name;
     uint32_t bpm;
     int beatsPerBar;
@@ -45,7 +45,7 @@ struct TuneSpec {
     const char* drums;
 };
 
-const TuneSpec tunes[] = {
+const TuneScore tunes[] = {
     {"coop_welcome", 120, 4, 2, XYLOPHONE, NYLON_GUITAR, ACOUSTIC_BASS, STRUM,
      "C | Am | F | G | C | Am | Dm,G | C | F | G | Em | Am | F | G | C,Am | Dm,G",
      "e5:2 g5 e5 c5:2 e5 g5 | a5:3 g5 e5:2 c5:2 | f5:2 a5 f5 c5:2 f5 a5 | g5:4 d5:2 b4:2 |"
@@ -143,13 +143,13 @@ std::vector<int> voicing(const Chord& c) {
 int bassRoot(const Chord& c) { return 40 + (c.root - 40 % 12 + 12) % 12; }  // E2 to D#3
 
 struct Builder {
-    const TuneSpec& spec;
+    const TuneScore& score;
     uint32_t barTicks, unitTicks;
     int bars;
     MidiTrack lead, pad, bass, drums;
 
-    explicit Builder(const TuneSpec& s)
-        : spec(s),
+    explicit Builder(const TuneScore& s)
+        : score(s),
           barTicks(static_cast<uint32_t>(DIVISION * s.beatsPerBar)),
           unitTicks(static_cast<uint32_t>(DIVISION / s.unitsPerBeat)),
           bars(0) {}
@@ -161,7 +161,7 @@ struct Builder {
     }
 
     void melody() {
-        std::vector<std::string> barTexts = split(spec.melody, '|');
+        std::vector<std::string> barTexts = split(score.melody, '|');
         bars = static_cast<int>(barTexts.size());
         uint32_t tick = 0;
         for (int b = 0; b < bars; ++b) {
@@ -184,13 +184,13 @@ struct Builder {
                 units += len;
             }
             if (units * unitTicks != barTicks)
-                throw std::runtime_error(std::string(spec.name) + ": bar " + std::to_string(b + 1) + " has the wrong length");
+                throw std::runtime_error(std::string(score.name) + ": bar " + std::to_string(b + 1) + " has the wrong length");
         }
     }
 
     void accompaniment() {
-        std::vector<std::string> barTexts = split(spec.chords, '|');
-        if (static_cast<int>(barTexts.size()) != bars) throw std::runtime_error(std::string(spec.name) + ": chords and melody differ in bars");
+        std::vector<std::string> barTexts = split(score.chords, '|');
+        if (static_cast<int>(barTexts.size()) != bars) throw std::runtime_error(std::string(score.name) + ": chords and melody differ in bars");
         const uint32_t beat = DIVISION;
         for (int b = 0; b < bars; ++b) {
             std::vector<std::string> names = split(barTexts[b], ',');
@@ -200,7 +200,7 @@ struct Builder {
                 std::vector<int> keys = voicing(c);
                 int root = bassRoot(c);
                 uint32_t at = static_cast<uint32_t>(b) * barTicks + static_cast<uint32_t>(p) * part;
-                switch (spec.style) {
+                switch (score.style) {
                 case OOMPAH:
                     for (uint32_t t = 0; t < part; t += beat) {
                         if ((t / beat) % 2 == 0)
@@ -241,9 +241,9 @@ struct Builder {
     }
 
     void percussion() {
-        std::string pattern = spec.drums;
+        std::string pattern = score.drums;
         uint32_t step = DIVISION / 4;
-        if (pattern.size() * step != barTicks) throw std::runtime_error(std::string(spec.name) + ": drum bar has the wrong length");
+        if (pattern.size() * step != barTicks) throw std::runtime_error(std::string(score.name) + ": drum bar has the wrong length");
         for (int b = 0; b < bars; ++b) {
             for (size_t i = 0; i < pattern.size(); ++i) {
                 uint32_t at = static_cast<uint32_t>(b) * barTicks + static_cast<uint32_t>(i) * step;
@@ -266,12 +266,12 @@ struct Builder {
 
     std::vector<uint8_t> build() {
         MidiTrack conductor;
-        conductor.name(spec.name);
-        conductor.timeSignature(0, spec.beatsPerBar);
-        conductor.tempo(0, spec.bpm);
-        setUp(lead, LEAD, spec.lead, 110, 56);
-        setUp(pad, PAD, spec.pad, 80, 84);
-        setUp(bass, BASS, spec.bass, 104, 64);
+        conductor.name(score.name);
+        conductor.timeSignature(0, score.beatsPerBar);
+        conductor.tempo(0, score.bpm);
+        setUp(lead, LEAD, score.lead, 110, 56);
+        setUp(pad, PAD, score.pad, 80, 84);
+        setUp(bass, BASS, score.bass, 104, 64);
         setUp(drums, DRUMS, 0, 82, 64);
         melody();
         accompaniment();
@@ -282,7 +282,7 @@ struct Builder {
 };
 
 void makeMusic(AssetWriter& out) {
-    for (const TuneSpec& t : tunes) {
+    for (const TuneScore& t : tunes) {
         Builder b(t);
         out.addMidi(b.build(), t.name);
     }
