@@ -43,11 +43,13 @@ std::string xvfbCommand() {
 }
 const std::string xvfb = xvfbCommand();
 
+// With no pocklets.ini every built-in default holds, and they must give a
+// display that X11 can open.
 TEST(Program, StartsWithoutSettingsFileAndLeavesWithTheFarewell) {
     ProgramRun p;
     std::string out;
     int rc = p.run(xvfb, "", &out);
-    EXPECT_EQ(rc, 0) << out;
+    EXPECT_EQ(rc, 0) << "the built-in settings must start the game on X11:\n" << out;
     EXPECT_NE(out.find("You've just left Pocklets\nBye bye..."), std::string::npos) << out;
     EXPECT_EQ(out.find("POCKLETS: Error"), std::string::npos) << out;
 }
