@@ -259,6 +259,7 @@ TEST_F(SpritePoolTest, RelinkIntoTheSideNeighbourLayerThatAcceptsIt) {
     EXPECT_EQ(s->links[1].square, at(0, 1));
     EXPECT_EQ(s->links[1].layer, 0);
     EXPECT_TRUE(inList(&at(0, 1)->spriteLists[0], &s->links[1]));
+    EXPECT_EQ(spriteLinkFromList(xoListFirst(&at(0, 1)->spriteLists[0]))->sprite, s);
     EXPECT_EQ(at(0, 1)->redraw, -1);
     EXPECT_EQ(s->links[2].list.next, nullptr);
     // Moving on into its own square drops the neighbour.
