@@ -421,3 +421,33 @@ TEST_F(LevelDrawTest, SpriteVariantsTakeTheirColours) {
         destroy_bitmap(sheet);
     }
 }
+
+// Where two diagonals cross, the corner marks tell which one lies on top.
+TEST_F(LevelDrawTest, CornerEdgesShowWhichWayACrossingLies) {
+    makeLevel(2, 2);
+    put(0, 0, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
+    put(1, 1, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
+    put(1, 0, 0, TILE_PIPE_UPRIGHT_DOWNLEFT);
+    put(0, 1, 0, TILE_PIPE_UPRIGHT_DOWNLEFT);
+    ASSERT_EQ(gridCornerCrossings(level->rows, 0, 0, 2, 2), SQUARE_CORNER_BOTTOM_RIGHT);
+    BITMAP* overlay = squareCornerOverlay(SQUARE_CORNER_BOTTOM_RIGHT);
+    int ox = -1, oy = -1;
+    for (int y = 0; y < 32 && ox < 0; ++y)
+        for (int x = 0; x < 32 && ox < 0; ++x)
+            if (getpixel(overlay, x, y) && getpixel(squareCornerOverlay(0), x, y) == 0) {
+                ox = x;
+                oy = y;
+            }
+    ASSERT_GE(ox, 0);
+    int p = getpixel(overlay, ox, oy);
+    BITMAP* cell = create_bitmap_ex(8, 32, 32);
+    for (int bit : {SQUARE_CORNER_BOTTOM_RIGHT, 0}) {
+        at(0, 0)->flags = bit;
+        clear_to_color(cell, 7);
+        squareDrawCornerEdges(level->rows, 0, 0, cell, 2, 2);
+        int mode = bit ? LEVELDRAW_MODE_CORNER_OVER : LEVELDRAW_MODE_CORNER_UNDER;
+        EXPECT_EQ(getpixel(cell, ox, oy), colourMapRecolourIndex(p, mode)) << bit;
+    }
+    EXPECT_NE(colourMapRecolourIndex(p, LEVELDRAW_MODE_CORNER_OVER), colourMapRecolourIndex(p, LEVELDRAW_MODE_CORNER_UNDER));
+    destroy_bitmap(cell);
+}
