@@ -3,9 +3,14 @@
 #include "game/effect.h"
 #include "game/sprite.h"
 
-// Live pools, so that a removed sprite can be forgotten by its effects.
+// The record arrays of the live pools (they stay put even when a pool
+// record is copied), so that a removed sprite can be forgotten by its effects.
+struct LiveEffectRecords {
+    EffectSprite* records;
+    uint32_t capacity;
+};
 static constexpr int32_t EFFECT_POOLS_MAX = 8;
-static EffectSpritePool* effectPoolsLive[EFFECT_POOLS_MAX];
+static LiveEffectRecords effectPoolsLive[EFFECT_POOLS_MAX];
 
 int32_t effectTypeStartState(int32_t type) {
     if (type == EFFECT_BOMB_WICK) return 1;
@@ -35,9 +40,9 @@ xoError effectSpritePoolCreate(EffectSpritePool* pool, uint32_t n) {
     pool->records = static_cast<EffectSprite*>(std::calloc(n, sizeof(EffectSprite)));
     if (!pool->records) return XO_ERR_NOMEM;
     pool->capacity = n;
-    for (EffectSpritePool*& live : effectPoolsLive)
-        if (!live || live == pool) {
-            live = pool;
+    for (LiveEffectRecords& live : effectPoolsLive)
+        if (!live.records) {
+            live = {pool->records, n};
             break;
         }
     return XO_OK;
@@ -45,18 +50,16 @@ xoError effectSpritePoolCreate(EffectSpritePool* pool, uint32_t n) {
 
 void effectSpritePoolDestroy(EffectSpritePool* pool) {
     if (!pool) return;
-    for (EffectSpritePool*& live : effectPoolsLive)
-        if (live == pool) live = nullptr;
+    for (LiveEffectRecords& live : effectPoolsLive)
+        if (live.records && live.records == pool->records) live = {nullptr, 0};
     std::free(pool->records);
     *pool = EffectSpritePool{};
 }
 
 void effectSpritesForgetOwner(const Sprite* owner) {
-    for (EffectSpritePool* pool : effectPoolsLive) {
-        if (!pool || !pool->records) continue;
-        for (uint32_t i = 0; i < pool->capacity; ++i)
-            if (pool->records[i].owner == owner) pool->records[i].owner = nullptr;
-    }
+    for (const LiveEffectRecords& live : effectPoolsLive)
+        for (uint32_t i = 0; i < live.capacity; ++i)
+            if (live.records[i].owner == owner) live.records[i].owner = nullptr;
 }
 
 EffectSprite* effectSpritePoolSpawn(EffectSpritePool* pool, int32_t type, const SquareGrid* grid, int32_t column,
