@@ -163,8 +163,10 @@ TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
         {"iswindowed=1 renderingtype=2 fallback=-1", "rc=00000000 mode=2 pages=1"},
         {"iswindowed=1 renderingtype=3 fallback=-1", "rc=00000000 mode=3 pages=2"},
         {"iswindowed=1 renderingtype=4 fallback=-1", "rc=00000000 mode=3 pages=2 name=page-flipping"},
-        // The stand-in for the accelerated driver is a plain window.
+        // The stand-in for the accelerated driver is a plain window; the
+        // default settings (2, 4, no fall-back) page instead of failing.
         {"iswindowed=2 renderingtype=3 fallback=0", "mode=3 pages=2 magnified=0 screen=640x480"},
+        {"iswindowed=2 renderingtype=4 fallback=0", "rc=00000000 mode=3 pages=2 magnified=0 screen=640x480"},
         // A magnified window always runs double-buffered.
         {"iswindowed=1 renderingtype=3 fallback=0 multiplier=2",
          "rc=00000000 mode=2 pages=1 name=double-buffering magnified=-1 screen=1280x960 logical=640x480"},
@@ -246,7 +248,10 @@ protected:
         if (!haveXvfb()) GTEST_SKIP() << "no xvfb-run";
         pkTestStartAllegro();
         dir_ = pkTestTempDir("display_game") + "/game";
-        ASSERT_EQ(0, pkTestRun("cp -r '" + pkTestGameDir() + "' '" + dir_ + "'"));
+        // The executable and its datafiles; the display needs nothing more.
+        const std::string src = pkTestGameDir();
+        ASSERT_EQ(0, pkTestRun("mkdir -p '" + dir_ + "' && cp '" + src + "/pocklets' '" + dir_ + "/' && cp -r '" +
+                               src + "/datfiles' '" + src + "/levels' '" + dir_ + "/'"));
     }
     int run(std::string* out) {
         // A lock directory of its own: other games may be running.
@@ -258,6 +263,12 @@ protected:
     }
     std::string dir_;
 };
+
+TEST_F(GameStart, WithoutSettingsFileTheWindowOpens) {
+    std::string out;
+    EXPECT_EQ(0, run(&out));
+    EXPECT_EQ(std::string::npos, out.find("POCKLETS: Error")) << out;
+}
 
 TEST_F(GameStart, TripleBufferingWithoutFallBackStopsWithTheGraphicsMessage) {
     writeIni("[DISPLAY]\niswindowed = 1\nrenderingtype = 4\nsetlesserrenderingtypeifsettingfails = 0\n");
