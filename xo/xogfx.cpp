@@ -146,6 +146,12 @@ void xoDrawStipple(BITMAP* bmp, xoRect r, int32_t colour) {
     int32_t y2 = r.y + r.h > bmp->h ? bmp->h : r.y + r.h;
     if (x2 <= x1 || y2 <= y1) return;
     acquire_bitmap(bmp);
+    if (bitmap_color_depth(bmp) != 8) {
+        for (int32_t row = 0; row < y2 - y1; ++row)
+            for (int32_t col = (row & 1) ? 0 : 1; col < x2 - x1; col += 2) putpixel(bmp, x1 + col, y1 + row, colour);
+        release_bitmap(bmp);
+        return;
+    }
     for (int32_t row = 0; row < y2 - y1; ++row) {
         uintptr_t addr = bmp_write_line(bmp, y1 + row);
         for (int32_t col = (row & 1) ? 0 : 1; col < x2 - x1; col += 2)
