@@ -14,7 +14,7 @@
 namespace {
 
 // Each run gets its own game folder (a copy of the executable, whose
-// pocklets.ini sits beside it, with the data linked in) and its own runtime
+// pocklets.ini sits beside it, with the rest of the built folder linked in) and its own runtime
 // and temporary directories, so the single-instance locks of tests running
 // side by side never meet.
 struct ProgramRun {
@@ -23,8 +23,10 @@ struct ProgramRun {
 
     explicit ProgramRun(const char* ini = nullptr) {
         std::string src = pkTestGameDir();
-        pkTestRun("mkdir -p '" + game + "' && cp '" + src + "/pocklets' '" + game + "/' && ln -s '" + src +
-                  "/datfiles' '" + src + "/levels' '" + game + "/'");
+        // Everything the build put there (datfiles, levels, patches) is linked in.
+        pkTestRun("mkdir -p '" + game + "' && cp '" + src + "/pocklets' '" + game + "/' && for f in '" + src +
+                  "'/*; do case \"${f##*/}\" in pocklets|pocklets.ini) ;; *) ln -s \"$f\" '" + game +
+                  "/' ;; esac; done");
         if (ini)
             std::ofstream(game + "/pocklets.ini") << ini;
     }
