@@ -20,8 +20,11 @@ static bool audioWanted() { return enablesoundeffects || enablemusic; }
 xoError audioInit() {
     audioRegisterErrors();
     if (!audioWanted()) return XO_OK;
-    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) return XO_ERR_GENERIC;
-    return XO_OK;
+    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0) return XO_OK;
+    // The software MIDI player needs a digital voice: on a machine with no
+    // sound device it refuses to start, so go on with the tunes silent.
+    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0) return XO_OK;
+    return XO_ERR_GENERIC;
 }
 
 void audioShutdown() {
