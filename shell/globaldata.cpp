@@ -59,7 +59,7 @@ xoError globalDataLoad() {
     set_color_conversion(COLORCONV_NONE);
     xoLog("Loading global data.");
     char why[512];
-    xoError r = globalDataCheckFile(GLOBALDATA_PATH, why, sizeof why);
+    xoError r = xoCheckDatafile(GLOBALDATA_PATH, why, sizeof why);
     if (r < 0) {
         std::printf("POCKLETS: %s\n", why);
         return r;

@@ -21,9 +21,6 @@ extern DATAFILE* globalDataFile;
 // with the reason written into why.
 bool globalDataCheck(const DATAFILE* data, char* why, int32_t room);
 
-// Checks the framing of a datafile (every object and property complete);
-// a negative result with the reason in why. A missing file passes.
-xoError globalDataCheckFile(const char* path, char* why, int32_t room);
 
 xoError globalDataLoad();
 void globalDataUnload();

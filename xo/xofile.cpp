@@ -213,10 +213,18 @@ void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler) { gDatafileErrorH
 
 xoError xoLoadDatafile(DATAFILE** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
+    // Allegro's loader reads past the end of a truncated file.
+    char why[512];
+    xoError r = xoCheckDatafile(path, why, sizeof why);
+    if (r < 0) {
+        *result = nullptr;
+        if (gDatafileErrorHandler) gDatafileErrorHandler(path, r);
+        return r;
+    }
     clearErrno();
     *result = load_datafile(path);
     if (*result) return XO_OK;
-    xoError r = loadFailure();
+    r = loadFailure();
     if (gDatafileErrorHandler) gDatafileErrorHandler(path, r);
     return r;
 }

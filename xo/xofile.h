@@ -55,6 +55,9 @@ xoError xoCopyFile(const char* source, const char* destination);
 
 typedef void (*xoDatafileErrorHandler)(const char* path, xoError error);
 void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler);
+// Walks a datafile's framing without loading it: a damaged or truncated file
+// gives a negative code and a reason in why; a missing file gives 0.
+xoError xoCheckDatafile(const char* path, char* why, int32_t room);
 xoError xoLoadDatafile(DATAFILE** result, const char* path);
 void xoUnloadDatafile(DATAFILE* datafile);
 

@@ -147,7 +147,7 @@ TEST(MainCallbacks, DatafileErrorBeforeTheGuiGoesToStandardOutput) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               std::string("Pocklets: Error!: Unable to load the datafile \"datfiles/pkglobal.dat\".\n"
                           "The following error occured:\n") +
-                  xoGetErrorString(static_cast<xoError>(0x80000001u)));
+                  xoGetErrorString(static_cast<xoError>(0x80000001u)) + "\n");
     xoShutdownErrors();
 }
 

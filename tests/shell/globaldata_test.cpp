@@ -61,15 +61,15 @@ TEST_F(GlobalData, LoadsTheGeneratedFileWithItsFiveObjects) {
 
 TEST_F(GlobalData, FramingCheckFindsEveryTruncation) {
     char why[512];
-    EXPECT_EQ(XO_OK, globalDataCheckFile(path.c_str(), why, sizeof why));
+    EXPECT_EQ(XO_OK, xoCheckDatafile(path.c_str(), why, sizeof why));
     std::string broken = pkTestTempDir("globaldata") + "/broken.dat";
-    EXPECT_EQ(XO_OK, globalDataCheckFile(broken.c_str(), why, sizeof why));  // missing: the loader's to report
+    EXPECT_EQ(XO_OK, xoCheckDatafile(broken.c_str(), why, sizeof why));  // missing: the loader's to report
     for (size_t keep : {size_t(4), size_t(8), size_t(12), size_t(20), whole.size() / 2, whole.size() - 1}) {
         writeAll(broken, whole.substr(0, keep));
-        EXPECT_LT(globalDataCheckFile(broken.c_str(), why, sizeof why), 0) << keep;
+        EXPECT_LT(xoCheckDatafile(broken.c_str(), why, sizeof why), 0) << keep;
     }
     writeAll(broken, "slh!this is not a datafile at all");
-    EXPECT_LT(globalDataCheckFile(broken.c_str(), why, sizeof why), 0);
+    EXPECT_LT(xoCheckDatafile(broken.c_str(), why, sizeof why), 0);
     EXPECT_NE(std::string::npos, std::string(why).find("not a datafile"));
 }
 

@@ -202,3 +202,26 @@ TEST_F(FileTest, PcxRoundTrip) {
     EXPECT_LT(xoSavePcx(b = create_bitmap_ex(8, 2, 2), (dir + "/no/such/dir.pcx").c_str(), pal), 0);
     destroy_bitmap(b);
 }
+
+// Allegro's own loader runs past the end of a cut datafile; the framing check
+// must refuse every cut before it is reached.
+TEST_F(FileTest, TruncatedDatafilesAreRefused) {
+    const std::string whole = readText(pkTestGameDir() + "/datfiles/pktiles.dat");
+    ASSERT_GT(whole.size(), 4096u);
+    xoSetDatafileErrorHandler(recordDatafileError);
+    for (size_t keep : {size_t{6}, size_t{12}, size_t{100}, whole.size() / 3, whole.size() - 1}) {
+        std::string cut = dir + "/cut.dat";
+        writeText(cut, whole.substr(0, keep));
+        DATAFILE* data = reinterpret_cast<DATAFILE*>(1);
+        handlerCode = 0;
+        xoError r = xoLoadDatafile(&data, cut.c_str());
+        EXPECT_LT(r, 0) << keep;
+        EXPECT_EQ(data, nullptr) << keep;
+        EXPECT_EQ(handlerCode, r) << keep;
+    }
+    DATAFILE* data = nullptr;
+    writeText(dir + "/whole.dat", whole);
+    EXPECT_EQ(xoLoadDatafile(&data, (dir + "/whole.dat").c_str()), XO_OK);
+    xoUnloadDatafile(data);
+    xoSetDatafileErrorHandler(nullptr);
+}

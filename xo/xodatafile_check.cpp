@@ -1,8 +1,9 @@
 // Walks the framing of a datafile before Allegro loads it: Allegro's loader
 // reads past the end of a truncated file instead of failing.
+#include <allegro.h>
+
 #include <cstdio>
 
-#include "shell/globaldata.h"
 #include "xo/xofile.h"
 
 namespace {
@@ -44,7 +45,7 @@ bool walkObjects(PACKFILE* f, int32_t count, int32_t* seen) {
 
 }  // namespace
 
-xoError globalDataCheckFile(const char* path, char* why, int32_t room) {
+xoError xoCheckDatafile(const char* path, char* why, int32_t room) {
     PACKFILE* f = pack_fopen(path, F_READ_PACKED);
     if (!f) return XO_OK;  // missing files are the loader's to report
     int32_t magic = 0, count = 0, seen = 0;
