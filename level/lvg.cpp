@@ -121,6 +121,23 @@ xoError closeResult(int fileClose) {
 
 }  // namespace
 
+// After the header: the rest of the file is one chunk, packed or plain.
+static xoError lvgOpenChunk(PACKFILE* f, xoError r, xoSerializer* s) {
+    if (r >= 0) {
+        clearErrno();
+        PACKFILE* chunk = pack_fopen_chunk(f, lvgFile.scheme == LVG_SCHEME_PACKED);
+        if (!chunk) r = xoErrnoToFailure(XO_ERR_IO);
+        else s->file = chunk;
+    }
+    if (r < 0) {
+        pack_fclose(f);
+        s->file = nullptr;
+        return r;
+    }
+    lvgFile.outer = f;
+    return XO_OK;
+}
+
 xoError lvgOpenRead(const char* path, xoSerializer* s) {
     if (!path || !s) return XO_ERR_SANITY;
     s->direction = 0;
@@ -142,19 +159,7 @@ xoError lvgOpenRead(const char* path, xoSerializer* s) {
         if (r >= 0) r = xoSerializeU16(&lvgFile.levelCount, s);
         if (r >= 0) r = xoSerializeU16(&lvgFile.groupWord, s);
     }
-    if (r >= 0) {
-        clearErrno();
-        PACKFILE* chunk = pack_fopen_chunk(f, lvgFile.scheme == LVG_SCHEME_PACKED);
-        if (!chunk) r = xoErrnoToFailure(XO_ERR_IO);
-        else s->file = chunk;
-    }
-    if (r < 0) {
-        pack_fclose(f);
-        s->file = nullptr;
-        return r;
-    }
-    lvgFile.outer = f;
-    return XO_OK;
+    return lvgOpenChunk(f, r, s);
 }
 
 xoError lvgOpenWrite(const char* path, xoSerializer* s) {
@@ -176,19 +181,7 @@ xoError lvgOpenWrite(const char* path, xoSerializer* s) {
     if (r >= 0) r = xoSerializeU16(&lvgFile.scheme, s);
     if (r >= 0) r = xoSerializeU16(&lvgFile.levelCount, s);
     if (r >= 0) r = xoSerializeU16(&lvgFile.groupWord, s);
-    if (r >= 0) {
-        clearErrno();
-        PACKFILE* chunk = pack_fopen_chunk(f, lvgFile.scheme == LVG_SCHEME_PACKED);
-        if (!chunk) r = xoErrnoToFailure(XO_ERR_IO);
-        else s->file = chunk;
-    }
-    if (r < 0) {
-        pack_fclose(f);
-        s->file = nullptr;
-        return r;
-    }
-    lvgFile.outer = f;
-    return XO_OK;
+    return lvgOpenChunk(f, r, s);
 }
 
 xoError lvgClose(xoSerializer* s) {

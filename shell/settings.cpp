@@ -23,18 +23,7 @@
 #define PK_SETTING_SOUNDEFFECTS(sec)
 #define PK_SETTING_TUNES(sec)
 #include "shell/settings.def"
-#undef PK_SETTING_INT
-#undef PK_SETTING_UNSIGNED
-#undef PK_SETTING_BYTE
-#undef PK_SETTING_WORD
-#undef PK_SETTING_BOOL
-#undef PK_SETTING_HEX
-#undef PK_SETTING_STRING
-#undef PK_SETTING_COORD
-#undef PK_SETTING_ANIMPAIR
-#undef PK_SETTING_UNSIGNEDLIST
-#undef PK_SETTING_SOUNDEFFECTS
-#undef PK_SETTING_TUNES
+#include "shell/settings_undef.inc"
 
 // Built-in values of the sound-effect slots: volume, frequency, third.
 static constexpr SettingSoundEffect soundEffectDefaults[SETTINGS_SOUNDEFFECT_COUNT] = {
@@ -110,18 +99,7 @@ struct SettingEntry {
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) \
     static const uint32_t name##Defaults[n] = {PK_UNPAREN defs};
 #include "shell/settings.def"
-#undef PK_SETTING_INT
-#undef PK_SETTING_UNSIGNED
-#undef PK_SETTING_BYTE
-#undef PK_SETTING_WORD
-#undef PK_SETTING_BOOL
-#undef PK_SETTING_HEX
-#undef PK_SETTING_STRING
-#undef PK_SETTING_COORD
-#undef PK_SETTING_ANIMPAIR
-#undef PK_SETTING_UNSIGNEDLIST
-#undef PK_SETTING_SOUNDEFFECTS
-#undef PK_SETTING_TUNES
+#include "shell/settings_undef.inc"
 
 #define PK_SETTING_INT(sec, name, def) {sec, #name, SETTING_INT, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
 #define PK_SETTING_UNSIGNED(sec, name, def) {sec, #name, SETTING_UNSIGNED, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
@@ -140,18 +118,7 @@ static const SettingEntry settingsTable[] = {
 #include "shell/settings.def"
 };
 
-#undef PK_SETTING_INT
-#undef PK_SETTING_UNSIGNED
-#undef PK_SETTING_BYTE
-#undef PK_SETTING_WORD
-#undef PK_SETTING_BOOL
-#undef PK_SETTING_HEX
-#undef PK_SETTING_STRING
-#undef PK_SETTING_COORD
-#undef PK_SETTING_ANIMPAIR
-#undef PK_SETTING_UNSIGNEDLIST
-#undef PK_SETTING_SOUNDEFFECTS
-#undef PK_SETTING_TUNES
+#include "shell/settings_undef.inc"
 
 static const int settingsTableSize = (int)(sizeof settingsTable / sizeof settingsTable[0]);
 

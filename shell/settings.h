@@ -81,18 +81,7 @@ extern SettingTune tunesettings[SETTINGS_TUNE_COUNT];
 #define PK_SETTING_SOUNDEFFECTS(sec)
 #define PK_SETTING_TUNES(sec)
 #include "shell/settings.def"
-#undef PK_SETTING_INT
-#undef PK_SETTING_UNSIGNED
-#undef PK_SETTING_BYTE
-#undef PK_SETTING_WORD
-#undef PK_SETTING_BOOL
-#undef PK_SETTING_HEX
-#undef PK_SETTING_STRING
-#undef PK_SETTING_COORD
-#undef PK_SETTING_ANIMPAIR
-#undef PK_SETTING_UNSIGNEDLIST
-#undef PK_SETTING_SOUNDEFFECTS
-#undef PK_SETTING_TUNES
+#include "shell/settings_undef.inc"
 
 // Reads "pocklets.ini" beside the executable; a missing file keeps the
 // defaults. 0x80000000 when the transfer fails.

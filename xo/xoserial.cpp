@@ -39,88 +39,48 @@ xoError readBigEndian(PACKFILE* f, int n, uint32_t* out) {
     return XO_OK;
 }
 
+// Writes n bytes, most significant first.
+xoError writeBigEndian(PACKFILE* f, int n, uint32_t v) {
+    unsigned char bytes[4];
+    for (int i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(v >> (8 * (n - 1 - i)));
+    clearErrno();
+    if (pack_fwrite(bytes, n, f) == n) return XO_OK;
+    xoError r = writeFailure(f);
+    return r < 0 ? r : xoErrnoToFailure(XO_ERR_IO);
+}
+
+// One n-byte big-endian value in the serializer's direction.
+template <typename U>
+xoError serializeUnsigned(U* value, xoSerializer* s, int n) {
+    if (!value || !s || !s->file) return XO_ERR_SANITY;
+    if (xoSerializerWriting(s)) return writeBigEndian(s->file, n, *value);
+    uint32_t v = 0;
+    xoError r = readBigEndian(s->file, n, &v);
+    if (r < 0) return r;
+    *value = static_cast<U>(v);
+    return XO_OK;
+}
+
+// Signed values travel as their unsigned twin; a failed read leaves them alone.
+template <typename T, typename U>
+xoError serializeAs(T* value, xoSerializer* s, int n) {
+    if (!value) return XO_ERR_SANITY;
+    U v = static_cast<U>(*value);
+    xoError r = serializeUnsigned(&v, s, n);
+    if (r < 0) return r;
+    *value = static_cast<T>(v);
+    return XO_OK;
+}
+
 }  // namespace
 
-xoError xoSerializeS32(int32_t* value, xoSerializer* s) {
-    if (!value || !s || !s->file) return XO_ERR_SANITY;
-    if (xoSerializerWriting(s)) {
-        clearErrno();
-        long r = pack_mputl(*value, s->file);
-        if (r == -1 || static_cast<int32_t>(r) != *value) return writeFailure(s->file);
-        return XO_OK;
-    }
-    uint32_t v = 0;
-    xoError r = readBigEndian(s->file, 4, &v);
-    if (r < 0) return r;
-    *value = static_cast<int32_t>(v);
-    return XO_OK;
-}
-
-xoError xoSerializeU32(uint32_t* value, xoSerializer* s) {
-    if (!value) return XO_ERR_SANITY;
-    int32_t v = static_cast<int32_t>(*value);
-    xoError r = xoSerializeS32(&v, s);
-    if (r < 0) return r;
-    *value = static_cast<uint32_t>(v);
-    return XO_OK;
-}
-
-xoError xoSerializeU16(uint16_t* value, xoSerializer* s) {
-    if (!value || !s || !s->file) return XO_ERR_SANITY;
-    if (xoSerializerWriting(s)) {
-        clearErrno();
-        int r = pack_mputw(*value, s->file);
-        if (r == -1 || static_cast<uint16_t>(r) != *value) return writeFailure(s->file);
-        return XO_OK;
-    }
-    uint32_t v = 0;
-    xoError r = readBigEndian(s->file, 2, &v);
-    if (r < 0) return r;
-    *value = static_cast<uint16_t>(v);
-    return XO_OK;
-}
-
-xoError xoSerializeS16(int16_t* value, xoSerializer* s) {
-    if (!value) return XO_ERR_SANITY;
-    uint16_t v = static_cast<uint16_t>(*value);
-    xoError r = xoSerializeU16(&v, s);
-    if (r < 0) return r;
-    *value = static_cast<int16_t>(v);
-    return XO_OK;
-}
-
-xoError xoSerializeU8(uint8_t* value, xoSerializer* s) {
-    if (!value || !s || !s->file) return XO_ERR_SANITY;
-    if (xoSerializerWriting(s)) {
-        clearErrno();
-        int r = pack_putc(*value, s->file);
-        if (r == -1 || static_cast<uint8_t>(r) != *value) return writeFailure(s->file);
-        return XO_OK;
-    }
-    uint32_t v = 0;
-    xoError r = readBigEndian(s->file, 1, &v);
-    if (r < 0) return r;
-    *value = static_cast<uint8_t>(v);
-    return XO_OK;
-}
-
-xoError xoSerializeS8(int8_t* value, xoSerializer* s) {
-    if (!value) return XO_ERR_SANITY;
-    uint8_t v = static_cast<uint8_t>(*value);
-    xoError r = xoSerializeU8(&v, s);
-    if (r < 0) return r;
-    *value = static_cast<int8_t>(v);
-    return XO_OK;
-}
-
-xoError xoSerializeChar(char* value, xoSerializer* s) {
-    if (!value) return XO_ERR_SANITY;
-    int8_t v = static_cast<int8_t>(*value);
-    xoError r = xoSerializeS8(&v, s);
-    if (r < 0) return r;
-    *value = static_cast<char>(v);
-    return XO_OK;
-}
+xoError xoSerializeS32(int32_t* value, xoSerializer* s) { return serializeAs<int32_t, uint32_t>(value, s, 4); }
+xoError xoSerializeU32(uint32_t* value, xoSerializer* s) { return serializeUnsigned(value, s, 4); }
+xoError xoSerializeU16(uint16_t* value, xoSerializer* s) { return serializeUnsigned(value, s, 2); }
+xoError xoSerializeS16(int16_t* value, xoSerializer* s) { return serializeAs<int16_t, uint16_t>(value, s, 2); }
+xoError xoSerializeU8(uint8_t* value, xoSerializer* s) { return serializeUnsigned(value, s, 1); }
+xoError xoSerializeS8(int8_t* value, xoSerializer* s) { return serializeAs<int8_t, uint8_t>(value, s, 1); }
+xoError xoSerializeChar(char* value, xoSerializer* s) { return serializeAs<char, uint8_t>(value, s, 1); }
 
 xoError xoSerializeTag2(char* tag, xoSerializer* s) {
     if (!tag) return XO_ERR_SANITY;

@@ -35,18 +35,7 @@ std::string snapshot()
 #define PK_SETTING_SOUNDEFFECTS(sec) add(soundeffectsettings, sizeof soundeffectsettings);
 #define PK_SETTING_TUNES(sec) add(tunesettings, sizeof tunesettings);
 #include "shell/settings.def"
-#undef PK_SETTING_INT
-#undef PK_SETTING_UNSIGNED
-#undef PK_SETTING_BYTE
-#undef PK_SETTING_WORD
-#undef PK_SETTING_BOOL
-#undef PK_SETTING_HEX
-#undef PK_SETTING_STRING
-#undef PK_SETTING_COORD
-#undef PK_SETTING_ANIMPAIR
-#undef PK_SETTING_UNSIGNEDLIST
-#undef PK_SETTING_SOUNDEFFECTS
-#undef PK_SETTING_TUNES
+#include "shell/settings_undef.inc"
     return s;
 }
 
@@ -66,18 +55,7 @@ void scramble()
 #define PK_SETTING_SOUNDEFFECTS(sec) memset(soundeffectsettings, 0x5A, sizeof soundeffectsettings);
 #define PK_SETTING_TUNES(sec) memset(tunesettings, 0x5A, sizeof tunesettings);
 #include "shell/settings.def"
-#undef PK_SETTING_INT
-#undef PK_SETTING_UNSIGNED
-#undef PK_SETTING_BYTE
-#undef PK_SETTING_WORD
-#undef PK_SETTING_BOOL
-#undef PK_SETTING_HEX
-#undef PK_SETTING_STRING
-#undef PK_SETTING_COORD
-#undef PK_SETTING_ANIMPAIR
-#undef PK_SETTING_UNSIGNEDLIST
-#undef PK_SETTING_SOUNDEFFECTS
-#undef PK_SETTING_TUNES
+#include "shell/settings_undef.inc"
 }
 
 std::string readFile(const std::string& path)
