@@ -41,8 +41,8 @@ bool haveXvfb() { return pkTestRun("command -v xvfb-run") == 0; }
 void onSwitch() {}
 
 // "name=value name=value" from the environment into the DISPLAY settings.
-void applyChildSettings(const char* spec) {
-    std::istringstream in(spec ? spec : "");
+void applyChildSettings(const char* settingsText) {
+    std::istringstream in(settingsText ? settingsText : "");
     std::string item;
     while (in >> item) {
         size_t eq = item.find('=');
@@ -65,12 +65,12 @@ std::string windowTitles() {
 
 // The child: open the display, log two lines, report, shut down.
 TEST(DisplayChild, Run) {
-    const char* spec = std::getenv("PK_DISPLAY_CHILD");
-    if (!spec) GTEST_SKIP() << "runs only as the child of the other cases";
+    const char* childSettings = std::getenv("PK_DISPLAY_CHILD");
+    if (!childSettings) GTEST_SKIP() << "runs only as the child of the other cases";
     set_uformat(U_ASCII);
     ASSERT_EQ(0, install_allegro(SYSTEM_AUTODETECT, &errno, atexit));
     xoInitErrors();
-    applyChildSettings(spec);
+    applyChildSettings(childSettings);
     ASSERT_GE(globalDataLoad(), 0);
     xoError rc = displayInit(onSwitch, onSwitch);
     std::printf("RESULT rc=%08X", static_cast<unsigned>(rc));
