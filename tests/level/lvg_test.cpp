@@ -200,6 +200,72 @@ TEST_F(LvgTest, RoundTripBothSchemes) {
     }
 }
 
+// Every field of a version-7 file at its place, width and byte order.
+TEST_F(LvgTest, Version7ByteLayout) {
+    ASSERT_EQ(groupCreate(&group), XO_OK);
+    setText(&group->name, "G");
+    setText(&group->author, "");
+    setText(&group->text, "T");
+    setText(&group->password, "");
+    setText(&group->finishedMessage, std::string(300, 'f').c_str());
+    group->groupWord = 0xBEEF;
+    group->extraLength = 2;
+    group->extraData = static_cast<uint8_t*>(std::malloc(2));
+    group->extraData[0] = 0xAB;
+    group->extraData[1] = 0xCD;
+    Level* l = nullptr;
+    ASSERT_EQ(levelCreate(&l), XO_OK);
+    setText(&l->name, "N");
+    setText(&l->author, "A");
+    setText(&l->password, "P");
+    setText(&l->text, "X");
+    setText(&l->finishedMessage, "");
+    uint16_t* params = &l->pockletsAtStart;
+    for (int i = 0; i < 10; ++i) params[i] = static_cast<uint16_t>(0x0100 * (i + 1) + i + 0x10);
+    l->tune = 7;
+    l->keys[0] = -2;
+    l->keys[1] = 0x01020304;
+    l->keys[2] = 0;
+    l->keys[3] = 800;
+    l->spritePoolSize = 0x00012345;
+    l->width = 1;
+    l->height = 1;
+    ASSERT_EQ(gridAlloc(&l->rows, 1, 1), XO_OK);
+    gridClearRect(l->rows, 0, 0, 1, 1);
+    l->startViewX = 0;
+    l->startViewY = 0;
+    l->boardOffsetInitial = -3;
+    l->boardOffsetNew = 100;
+    l->reserved = 0xA5;
+    put(l, 0, 0, 0, TILE_PIPE_LEFT_RIGHT, 3);
+    put(l, 0, 0, 2, 41, 2);
+    l->rows[0][0].flags = 9;
+    l->rows[0][0].obstacle = 8;
+    groupInsertBefore(group, l);
+    group->current = l;
+
+    Bytes want = {1, 'G', 0, 1, 'T', 0, 0xAC, 2};
+    want.insert(want.end(), 300, 'f');
+    want.insert(want.end(), {2, 0xAB, 0xCD});
+    want.insert(want.end(), {1, 'N', 1, 'A', 1, 'P', 1, 'X', 0});
+    for (int i = 0; i < 10; ++i) want.insert(want.end(), {static_cast<unsigned char>(i + 1), static_cast<unsigned char>(i + 0x10)});
+    want.push_back(7);
+    want.insert(want.end(), {0xff, 0xff, 0xff, 0xfe, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 3, 0x20});
+    want.insert(want.end(), {0, 1, 0x23, 0x45, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    want.insert(want.end(), {0xfd, 100, 0xA5});
+    want.insert(want.end(), {TILE_PIPE_LEFT_RIGHT, 3, 0, 0, 41, 2, 0, 0, 9, 8});
+    want.push_back(0);  // current level
+
+    compressionschemetouseforsaving = 0;
+    ASSERT_EQ(lvgSave(group, path.c_str()), XO_OK);
+    Bytes b = readAll(path);
+    ASSERT_EQ(b.size(), 10 + 8 + want.size());
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 10), (Bytes{'l', 'V', 0, 7, 0, 0, 0, 1, 0xBE, 0xEF}));
+    EXPECT_EQ(Bytes(b.begin() + 18, b.end()), want);
+    ASSERT_EQ(load(), XO_OK);
+    expectSameGroup(group, loaded);
+}
+
 TEST_F(LvgTest, NoCurrentLevelSavedAsFF) {
     makeGroup(2);
     group->current = nullptr;
@@ -263,6 +329,7 @@ TEST_F(LvgTest, CorruptLevelsRefused) {
     struct Case {
         const char* what;
         std::function<void(Level*)> spoil;
+        xoError code = XO_ERR_LVG_CORRUPT;
     } table[] = {
         {"kind 159", [](Level* l) { put(l, 4, 4, 1, 159); }},
         {"kind 29", [](Level* l) { put(l, 4, 4, 0, TILE_UNUSED); }},
@@ -270,7 +337,8 @@ TEST_F(LvgTest, CorruptLevelsRefused) {
         {"tile-type of a control interchange", [](Level* l) { put(l, 4, 4, 0, 80, 2); }},
         {"tile-type of a tap", [](Level* l) { put(l, 0, 0, 0, TILE_POCKLET_TAP, 1); }},
         {"obstacle 38", [](Level* l) { l->rows[2][2].obstacle = 38; }},
-        {"width 0", [](Level* l) { l->width = 0; }},
+        {"width 0", [](Level* l) { l->width = 0; }, XO_ERR_SANITY},
+        {"height 0", [](Level* l) { l->height = 0; }, XO_ERR_SANITY},
         {"height 129",
          [](Level* l) {
              gridFree(&l->rows);
@@ -286,7 +354,7 @@ TEST_F(LvgTest, CorruptLevelsRefused) {
         makeGroup(3);
         c.spoil(groupLevelAt(group, 1));
         ASSERT_EQ(lvgSave(group, path.c_str()), XO_OK) << c.what;
-        EXPECT_EQ(load(), XO_ERR_LVG_CORRUPT) << c.what;
+        EXPECT_EQ(load(), c.code) << c.what;
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(groupCountLevels(loaded), 2) << c.what << ": the first level and the bad one";
         expectSameLevel(groupLevelAt(group, 0), groupLevelAt(loaded, 0));
