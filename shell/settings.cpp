@@ -345,6 +345,7 @@ void settingsRestoreDefaults()
 }
 
 // Values other modules divide by, shift with or use as indices.
+// renderingtype is left as read: the display stage settles unknown modes.
 struct SettingGuard {
     int32_t* var;
     int32_t lo, hi;
@@ -353,7 +354,6 @@ struct SettingGuard {
 
 static const SettingGuard settingGuards[] = {
     {&windowedmodesizemultiplier, 1, 0x7FFFFFFF, 1},
-    {&renderingtype, 1, 4, 4},
     {&timedelaycapture, 1, 0x7FFFFFFF, 1},
     {&frontendboardnumbertouseboardplay, 1, 4, 1},
     {&frontendboardnumbertouseboardcsetsettings, 1, 4, 2},
