@@ -227,10 +227,6 @@ xoError lvgSerializeLevel(Level* level, xoSerializer* s) {
     if (reading(s)) level->height = height;
     LVG_TRY(optS32(&level->startViewX, s, 7, 0));
     LVG_TRY(optS32(&level->startViewY, s, 7, 0));
-    LVG_TRY(optS8(&level->boardOffsetInitial, s, 7, 9));
-    LVG_TRY(optS8(&level->boardOffsetNew, s, 7, 5));
-    LVG_TRY(optU8(&level->reserved, s, 7, 0));
-
     if (reading(s)) {
         // An empty side fails where the grid is made; an oversized one is corrupt.
         if (width == 0 || height == 0) return XO_ERR_SANITY;
@@ -244,6 +240,9 @@ xoError lvgSerializeLevel(Level* level, xoSerializer* s) {
         LVG_TRY(gridAlloc(&level->rows, width, height));
         gridClearRect(level->rows, 0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
     }
+    LVG_TRY(optS8(&level->boardOffsetInitial, s, 7, 9));
+    LVG_TRY(optS8(&level->boardOffsetNew, s, 7, 5));
+    LVG_TRY(optU8(&level->reserved, s, 7, 0));
     for (uint32_t r = 0; r < height; ++r)
         for (uint32_t c = 0; c < width; ++c) LVG_TRY(serializeSquare(&level->rows[r][c], s));
     return XO_OK;

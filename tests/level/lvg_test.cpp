@@ -325,6 +325,27 @@ TEST_F(LvgTest, CutInsideThirdLevel) {
     EXPECT_EQ(loaded->current, groupFirstLevel(loaded));
 }
 
+TEST_F(LvgTest, GridMadeRightAfterStartView) {
+    // A plain chunk that claims more than the file holds, cut after the start view.
+    Bytes b = {'l', 'V', 0, 7, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    b.insert(b.end(), 5, 0);
+    for (int i = 0; i < 10; ++i) b.insert(b.end(), {0, 10});
+    b.push_back(0);
+    b.insert(b.end(), 16, 0);
+    b.insert(b.end(), {0, 0, 8, 0, 0, 0, 0, 3, 0, 0, 0, 4});
+    b.insert(b.end(), 8, 0);
+    writeAll(path, b);
+    ASSERT_EQ(load(), XO_ERR_IO_EOF);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(groupCountLevels(loaded), 1);
+    Level* l = groupFirstLevel(loaded);
+    EXPECT_EQ(l->width, 3u);
+    EXPECT_EQ(l->height, 4u);
+    ASSERT_NE(l->rows, nullptr) << "the grid is made before the board offsets";
+    EXPECT_EQ(squareKindAt(&l->rows[3][2], 0), TILE_EMPTY);
+    EXPECT_EQ(l->boardOffsetInitial, LEVEL_UNSET_OFFSET);
+}
+
 TEST_F(LvgTest, CorruptLevelsRefused) {
     struct Case {
         const char* what;
