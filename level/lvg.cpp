@@ -228,9 +228,8 @@ xoError lvgSerializeLevel(Level* level, xoSerializer* s) {
     LVG_TRY(optS32(&level->startViewX, s, 7, 0));
     LVG_TRY(optS32(&level->startViewY, s, 7, 0));
     if (reading(s)) {
-        // An empty side fails where the grid is made; an oversized one is corrupt.
-        if (width == 0 || height == 0) return XO_ERR_SANITY;
-        if (width > LEVEL_MAX_SIDE || height > LEVEL_MAX_SIDE) return XO_ERR_LVG_CORRUPT;
+        // Refused as corrupt so the salvage offer can keep the good levels.
+        if (width == 0 || height == 0 || width > LEVEL_MAX_SIDE || height > LEVEL_MAX_SIDE) return XO_ERR_LVG_CORRUPT;
         int32_t limitX, limitY;
         viewScrollLimit(&limitX, &limitY, static_cast<int32_t>(width) * SQUARE_SIZE,
                         static_cast<int32_t>(height) * SQUARE_SIZE, LVG_VIEW_WIDTH, LVG_VIEW_HEIGHT);

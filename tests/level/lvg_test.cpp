@@ -358,8 +358,8 @@ TEST_F(LvgTest, CorruptLevelsRefused) {
         {"tile-type of a control interchange", [](Level* l) { put(l, 4, 4, 0, 80, 2); }},
         {"tile-type of a tap", [](Level* l) { put(l, 0, 0, 0, TILE_POCKLET_TAP, 1); }},
         {"obstacle 38", [](Level* l) { l->rows[2][2].obstacle = 38; }},
-        {"width 0", [](Level* l) { l->width = 0; }, XO_ERR_SANITY},
-        {"height 0", [](Level* l) { l->height = 0; }, XO_ERR_SANITY},
+        {"width 0", [](Level* l) { l->width = 0; }, XO_ERR_LVG_CORRUPT},
+        {"height 0", [](Level* l) { l->height = 0; }, XO_ERR_LVG_CORRUPT},
         {"height 129",
          [](Level* l) {
              gridFree(&l->rows);
