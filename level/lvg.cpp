@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "level/levelwindow.h"
+#include "xo/xofile.h"
 #include "level/lvg_convert.h"
 #include "level/tiles.h"
 #include "shell/settings.h"
@@ -28,11 +29,6 @@ namespace {
 // The view that the game and the construction set show a level in.
 constexpr int32_t LVG_VIEW_WIDTH = 640;
 constexpr int32_t LVG_VIEW_HEIGHT = 480 - 64;
-
-void clearErrno() {
-    errno = 0;
-    if (allegro_errno) *allegro_errno = 0;
-}
 
 bool reading(const xoSerializer* s) { return !xoSerializerWriting(s); }
 bool present(int32_t sinceVersion) { return lvgFile.version >= sinceVersion; }
@@ -124,7 +120,7 @@ xoError closeResult(int fileClose) {
 // After the header: the rest of the file is one chunk, packed or plain.
 static xoError lvgOpenChunk(PACKFILE* f, xoError r, xoSerializer* s) {
     if (r >= 0) {
-        clearErrno();
+        xoClearErrno();
         PACKFILE* chunk = pack_fopen_chunk(f, lvgFile.scheme == LVG_SCHEME_PACKED);
         if (!chunk) r = xoErrnoToFailure(XO_ERR_IO);
         else s->file = chunk;
@@ -143,7 +139,7 @@ xoError lvgOpenRead(const char* path, xoSerializer* s) {
     s->direction = 0;
     s->file = nullptr;
     lvgFile = LvgFileState{0, 0, 0, 0, nullptr};
-    clearErrno();
+    xoClearErrno();
     PACKFILE* f = pack_fopen(path, F_READ);
     if (!f) return xoErrnoToFailure(XO_ERR_IO);
     s->file = f;
@@ -170,7 +166,7 @@ xoError lvgOpenWrite(const char* path, xoSerializer* s) {
     lvgFile.scheme = compressionschemetouseforsaving > LVG_SCHEME_PACKED ? LVG_SCHEME_PLAIN
                                                                          : compressionschemetouseforsaving;
     lvgFile.outer = nullptr;
-    clearErrno();
+    xoClearErrno();
     PACKFILE* f = pack_fopen(path, F_WRITE);
     if (!f) return xoErrnoToFailure(XO_ERR_IO);
     s->file = f;
@@ -186,11 +182,11 @@ xoError lvgOpenWrite(const char* path, xoSerializer* s) {
 
 xoError lvgClose(xoSerializer* s) {
     if (!s || !s->file || !lvgFile.outer) return XO_ERR_SANITY;
-    clearErrno();
+    xoClearErrno();
     PACKFILE* parent = pack_fclose_chunk(s->file);
     xoError chunk = XO_OK;
     if (!parent || pack_ferror(lvgFile.outer)) chunk = xoErrnoToFailure(XO_ERR_IO);
-    clearErrno();
+    xoClearErrno();
     xoError file = closeResult(pack_fclose(lvgFile.outer));
     s->file = nullptr;
     lvgFile.outer = nullptr;
@@ -324,7 +320,7 @@ xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {
 xoError lvgLoad(LevelGroup** group, const char* path, int32_t* version, int32_t* scheme) {
     if (!group || !path) return XO_ERR_SANITY;
     *group = nullptr;
-    clearErrno();
+    xoClearErrno();
     xoSerializer s = {nullptr, 0};
     xoError r = lvgOpenRead(path, &s);
     if (version) *version = lvgFile.version;
@@ -350,7 +346,7 @@ mode_t fileModeFor(const char* path) {
 
 xoError lvgSave(LevelGroup* group, const char* path) {
     if (!group || !path) return XO_ERR_SANITY;
-    clearErrno();
+    xoClearErrno();
     lvgFile.levelCount = static_cast<uint16_t>(groupCountLevels(group));
     lvgFile.groupWord = group->groupWord;
 
@@ -369,7 +365,7 @@ xoError lvgSave(LevelGroup* group, const char* path) {
         r = body < 0 ? body : closed;
     }
     if (r >= 0) {
-        clearErrno();
+        xoClearErrno();
         if (std::rename(temp.c_str(), path) != 0) r = xoErrnoToFailure(XO_ERR_IO);
     }
     if (r < 0) std::remove(temp.c_str());

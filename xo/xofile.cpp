@@ -90,10 +90,6 @@ xoDatafileErrorHandler gDatafileErrorHandler = nullptr;
 
 // Allegro keeps its own errno pointer once it is installed.
 int& currentErrno() { return (allegro_errno != nullptr) ? *allegro_errno : errno; }
-void clearErrno() {
-    errno = 0;
-    currentErrno() = 0;
-}
 int readErrno() {
     int e = currentErrno();
     return e != 0 ? e : errno;
@@ -138,21 +134,21 @@ int32_t xoStrEqualNoCase(const char* a, const char* b) {
 
 xoError xoFileExists(const char* path, int32_t* exists) {
     if (!path || !exists) return XO_ERR_SANITY;
-    clearErrno();
+    xoClearErrno();
     *exists = ::exists(path) ? -1 : 0;
     return xoErrnoToError();
 }
 
 xoError xoDeleteFile(const char* path) {
     if (!path) return XO_ERR_SANITY;
-    clearErrno();
+    xoClearErrno();
     if (delete_file(path) == 0) return XO_OK;
     return xoErrnoToFailure(XO_ERR_IO);
 }
 
 xoError xoRenameFile(const char* oldPath, const char* newPath) {
     if (!oldPath || !newPath) return XO_ERR_SANITY;
-    clearErrno();
+    xoClearErrno();
     if (std::rename(oldPath, newPath) == 0) return XO_OK;
     return xoErrnoToFailure(XO_ERR_IO);
 }
@@ -161,7 +157,7 @@ xoError xoRenameFile(const char* oldPath, const char* newPath) {
 // beside the destination, which replaces the destination only when complete.
 xoError xoCopyFile(const char* source, const char* destination) {
     if (!source || !destination) return XO_ERR_SANITY;
-    clearErrno();
+    xoClearErrno();
     struct stat st;
     if (stat(source, &st) != 0) return xoErrnoToFailure(XO_ERR_IO);
     if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
@@ -169,7 +165,7 @@ xoError xoCopyFile(const char* source, const char* destination) {
     if (!in) return xoErrnoToFailure(XO_ERR_IO);
 
     std::string temp = std::string(destination) + ".XXXXXX";
-    clearErrno();
+    xoClearErrno();
     int fd = mkstemp(&temp[0]);
     if (fd < 0) {
         xoError r = xoErrnoToFailure(XO_ERR_IO);
@@ -202,7 +198,7 @@ xoError xoCopyFile(const char* source, const char* destination) {
     if (std::fclose(in) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
     if (std::fclose(out) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
     if (r >= 0) {
-        clearErrno();
+        xoClearErrno();
         if (std::rename(temp.c_str(), destination) != 0) r = xoErrnoToFailure(XO_ERR_IO);
     }
     if (r < 0) std::remove(temp.c_str());
@@ -221,7 +217,7 @@ xoError xoLoadDatafile(DATAFILE** result, const char* path) {
         if (gDatafileErrorHandler) gDatafileErrorHandler(path, r);
         return r;
     }
-    clearErrno();
+    xoClearErrno();
     *result = load_datafile(path);
     if (*result) return XO_OK;
     r = loadFailure();
@@ -235,26 +231,31 @@ void xoUnloadDatafile(DATAFILE* datafile) {
 
 xoError xoLoadPcx(BITMAP** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
-    clearErrno();
+    xoClearErrno();
     *result = load_pcx(path, nullptr);
     return *result ? XO_OK : loadFailure();
 }
 
 xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette) {
     if (!bitmap || !path) return XO_ERR_SANITY;
-    clearErrno();
+    xoClearErrno();
     return saveResult(save_pcx(path, bitmap, palette));
 }
 
 xoError xoLoadBitmap(BITMAP** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
-    clearErrno();
+    xoClearErrno();
     *result = load_bitmap(path, nullptr);
     return *result ? XO_OK : loadFailure();
 }
 
 xoError xoSaveBitmap(BITMAP* bitmap, const char* path, const RGB* palette) {
     if (!bitmap || !path) return XO_ERR_SANITY;
-    clearErrno();
+    xoClearErrno();
     return saveResult(save_bitmap(path, bitmap, palette));
+}
+
+void xoClearErrno() {
+    errno = 0;
+    if (allegro_errno) *allegro_errno = 0;
 }

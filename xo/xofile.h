@@ -43,6 +43,8 @@ constexpr xoError XO_ERR_LVG_CORRUPT = static_cast<xoError>(0x80002104u);
 xoError xoErrnoToError();
 // Like xoErrnoToError, but never 0: a failure with errno unset is `fallback`.
 xoError xoErrnoToFailure(xoError fallback);
+// Clears errno and Allegro's own copy before a call whose failure reads them.
+void xoClearErrno();
 xoError xoIoRegisterErrors();
 void xoIoShutdown();
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-void clearErrno() {
-    errno = 0;
-    if (allegro_errno) *allegro_errno = 0;
-}
-
 // Failure after Allegro's write returned something other than the value.
 xoError writeFailure(PACKFILE* f) {
     if (pack_feof(f)) return XO_ERR_IO_EOF;
@@ -27,7 +22,7 @@ xoError writeFailure(PACKFILE* f) {
 // which is already set once the last byte has been read.
 xoError readBigEndian(PACKFILE* f, int n, uint32_t* out) {
     unsigned char bytes[4];
-    clearErrno();
+    xoClearErrno();
     long got = pack_fread(bytes, n, f);
     if (got != n) {
         if (pack_ferror(f)) return xoErrnoToFailure(XO_ERR_IO);
@@ -43,7 +38,7 @@ xoError readBigEndian(PACKFILE* f, int n, uint32_t* out) {
 xoError writeBigEndian(PACKFILE* f, int n, uint32_t v) {
     unsigned char bytes[4];
     for (int i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(v >> (8 * (n - 1 - i)));
-    clearErrno();
+    xoClearErrno();
     if (pack_fwrite(bytes, n, f) == n) return XO_OK;
     xoError r = writeFailure(f);
     return r < 0 ? r : xoErrnoToFailure(XO_ERR_IO);

@@ -1,1 +1,0 @@
-// Placeholder for a module with no sources yet.
