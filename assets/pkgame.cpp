@@ -82,7 +82,7 @@ void drawPanel(BITMAP* p) {
     textout_centre_ex(p, font, "POCKLETS", 429 + 1, 25 + 1, PAL_BLACK, -1);
     textout_centre_ex(p, font, "POCKLETS", 429, 25, PAL_YELLOW + 1, -1);
     hline(p, 372, 37, 486, PAL_GREY + 12);
-    textout_centre_ex(p, font, "speed", 429, 41, PAL_GREY + 2, -1);
+    for (int i = 0; i < 5; ++i) artBall(p, 389 + i * 20, 45, 4, 3, i == 2 ? PAL_EGGSHELL : PAL_YELLOW);
 
     // Right: the clock, the controls and the speed.
     well(p, 520, 11, 114, 18);
@@ -108,8 +108,6 @@ void drawPanel(BITMAP* p) {
     button(p, 628, 46, 11, 11, PAL_PIPE);
     triangle(p, 632, 51, 1, PAL_WHITE);
     vline(p, 635, 49, 53, PAL_WHITE);
-    // Under the release-eggs picture.
-    well(p, 525, 29, 16, 16);
 }
 
 // Moves every pixel of one ramp onto another.
