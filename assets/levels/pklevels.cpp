@@ -23,6 +23,9 @@ void listKinds() {
         std::printf("%3d types %d exits", k, tileKindStateCount(k));
         for (int32_t d = 0; d < 8; ++d)
             if (tileDefs[k].exitMask & (1 << d)) std::printf(" %s", names[d]);
+        std::printf("   routes");
+        for (int32_t d = 0; d < 8; ++d)
+            if (tileDefs[k].exitSide[d] != DIR_NONE) std::printf(" %s>%s", names[d], names[tileDefs[k].exitSide[d]]);
         std::printf("\n");
     }
 }

@@ -1,0 +1,149 @@
+// Every level of the five standard groups is won by replaying the solution
+// recorded in its source, and is not won by doing nothing (unless its
+// source says it plays itself).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "assets/levels/levelsource.h"
+#include "game/game_play.h"
+#include "level/lvg.h"
+#include "tests/support/allegro_env.h"
+#include "tests/tools/headless_game.h"
+
+namespace {
+
+const char* const GROUPS[] = {"easy_gp", "nice_gp", "ohmy_gp", "aargh_gp", "logic_gp"};
+
+// Steps a level may take: its time limit plus the closing second.
+uint32_t stepBound(const Level* level) {
+    uint32_t speed = level->speed ? level->speed : 60;
+    return (static_cast<uint32_t>(level->timeLimit) + 2) * speed + 1000;
+}
+
+bool applyAction(const std::string& line, std::string* error) {
+    std::istringstream in(line);
+    long long step;
+    std::string action;
+    in >> step >> action;
+    if (action == "click") {
+        int32_t c = -1, r = -1;
+        in >> c >> r;
+        if (!in) {
+            *error = "click needs a column and a row: " + line;
+            return false;
+        }
+        gamePlayClick(c, r);
+    } else if (action == "release") {
+        gamePlayReleaseEggs();
+    } else if (action == "speed") {
+        int32_t s = 0;
+        in >> s;
+        if (!in) {
+            *error = "speed needs a number: " + line;
+            return false;
+        }
+        gamePlaySetSpeed(s);
+    } else {
+        *error = "unknown action: " + line;
+        return false;
+    }
+    return true;
+}
+
+// Plays a level with the given actions; the outcome and the ending step.
+GamePlayResult play(const Level* level, const std::vector<LevelSourceAction>& actions) {
+    std::srand(1);
+    GamePlayResult r{};
+    if (gamePlayBegin(level) < 0) {
+        ADD_FAILURE() << "level does not start";
+        return r;
+    }
+    size_t next = 0;
+    uint32_t bound = stepBound(level);
+    for (uint32_t step = 0; gamePlayActive() && step < bound; ++step) {
+        while (next < actions.size() && actions[next].step <= step) {
+            std::string error;
+            EXPECT_TRUE(applyAction(actions[next].line, &error)) << error;
+            ++next;
+        }
+        gamePlayStep();
+    }
+    gamePlayGetResult(&r);
+    gamePlayAbandon();
+    return r;
+}
+
+class StandardGroups : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        pkTestStartAllegro();
+        ASSERT_EQ(headlessGameStart(pkTestGameDir()), XO_OK);
+    }
+};
+
+TEST_P(StandardGroups, EverySolutionWinsAndIdlingDoesNot) {
+    std::string name = GetParam();
+    std::string sourcePath = std::string(POCKLETS_SOURCE_DIR) + "/assets/levels/" + name + ".txt";
+    LevelGroup* fromSource = nullptr;
+    LevelSource source;
+    std::string error;
+    ASSERT_TRUE(levelSourceParse(sourcePath, &fromSource, &source, &error)) << error;
+    EXPECT_TRUE(levelSourceCheck(fromSource, sourcePath, &error)) << error;
+    groupFree(fromSource);
+
+    // What ships is what is played.
+    LevelGroup* group = nullptr;
+    std::string shipped = pkTestGameDir() + "/levels/" + name + ".lvg";
+    ASSERT_EQ(lvgLoad(&group, shipped.c_str(), nullptr, nullptr), XO_OK) << shipped;
+    ASSERT_EQ(groupCountLevels(group), static_cast<int32_t>(source.levels.size()));
+    EXPECT_GE(groupCountLevels(group), 8) << name << " needs at least eight levels";
+    EXPECT_TRUE(groupAllLevelsComplete(group));
+
+    int32_t index = 0;
+    for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level), ++index) {
+        const LevelSourceLevel& info = source.levels[index];
+        SCOPED_TRACE(name + " level " + std::to_string(index + 1) + " \"" + level->name + "\" (line " +
+                     std::to_string(info.line) + ")");
+        EXPECT_TRUE(level->author && *level->author);
+        EXPECT_TRUE(level->text && *level->text);
+        GamePlayResult won = play(level, info.solution);
+        EXPECT_EQ(won.outcome, GAME_OUTCOME_WON) << gamePlayOutcomeName(won.outcome) << " at step "
+                                                 << won.endingStep << ", still needed " << won.stillNeeded;
+        if (!info.playsItself) {
+            GamePlayResult idle = play(level, {});
+            EXPECT_NE(idle.outcome, GAME_OUTCOME_WON) << "won with no actions at step " << idle.endingStep;
+        }
+    }
+    groupFree(group);
+}
+
+TEST(StandardGroupsTogether, PasswordsAreUniqueAcrossEachGroupAndTextsAreSet) {
+    pkTestStartAllegro();
+    ASSERT_EQ(headlessGameStart(pkTestGameDir()), XO_OK);
+    for (const char* name : GROUPS) {
+        LevelGroup* group = nullptr;
+        std::string shipped = pkTestGameDir() + "/levels/" + name + ".lvg";
+        ASSERT_EQ(lvgLoad(&group, shipped.c_str(), nullptr, nullptr), XO_OK) << shipped;
+        EXPECT_TRUE(group->name && *group->name) << name;
+        EXPECT_TRUE(group->text && *group->text) << name;
+        EXPECT_TRUE(group->finishedMessage && *group->finishedMessage) << name;
+        std::set<std::string> seen;
+        for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
+            std::string pw = level->password ? level->password : "";
+            for (char& ch : pw) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (level != groupFirstLevel(group)) EXPECT_FALSE(pw.empty()) << name << ": " << level->name;
+            if (!pw.empty()) EXPECT_TRUE(seen.insert(pw).second) << name << ": " << pw;
+        }
+        groupFree(group);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StandardGroups, ::testing::ValuesIn(GROUPS),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
