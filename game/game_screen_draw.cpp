@@ -142,8 +142,10 @@ xoError gameScreenDraw(ScreenNode* node) {
     const int32_t levelW = static_cast<int32_t>(gameLevel->width) * 32;
     const int32_t levelH = static_cast<int32_t>(gameLevel->height) * 32;
     if (screenNeedsFullRedraw(node)) {
-        if (levelW < 640) rectfill(target, levelW, 0, 639, GAME_LEVEL_AREA_BOTTOM, 0);
-        if (levelH < 416) rectfill(target, 0, levelH, 639, GAME_LEVEL_AREA_BOTTOM, 0);
+        // Colour 0 is the see-through pink of the palette: beside and below a
+        // small level the screen is black.
+        if (levelW < 640) rectfill(target, levelW, 0, 639, GAME_LEVEL_AREA_BOTTOM, black);
+        if (levelH < 416) rectfill(target, 0, levelH, 639, GAME_LEVEL_AREA_BOTTOM, black);
         gameDrawPanel(target);
         gameTimeRedraw = gameSpeedRedraw = gamePageCount();
     }
