@@ -1,5 +1,7 @@
 // The game step: the clock and its pools, release, duck eggs, winning and
 // losing, and the accumulator that turns ticks into steps.
+#include <sys/resource.h>
+
 #include "shell/screen.h"
 #include "tests/game/game_fixture.h"
 
@@ -309,4 +311,22 @@ TEST_F(GameStepTest, TuneChoice) {
         EXPECT_EQ(gameTuneForLevel(l), c.expected) << c.override_ << " " << int(c.tune);
     }
     levelFree(l);
+}
+
+namespace {
+// Plays a level whose pool cannot be made, its address space capped.
+[[noreturn]] void enterWithHugePool() {
+    struct rlimit limit = {512u << 20, 512u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    LevelParams p;
+    p.spritePoolSize = 20000000;
+    Level* l = makeLevel({"T==E"}, p);
+    xoError e = gamePlayBegin(l);
+    bool freed = gameLevel == nullptr && gameSpritePool.records == nullptr;
+    std::exit(e == XO_ERR_NOMEM && freed ? 7 : 1);
+}
+}  // namespace
+
+TEST_F(GameStepTest, APoolTooLargeToMakeEndsTheLevelWithOutOfMemory) {
+    EXPECT_EXIT(enterWithHugePool(), ::testing::ExitedWithCode(7), "");
 }

@@ -493,11 +493,13 @@ TEST_F(PlayScenarios, ABombWithAFullEffectPoolGoesOffAtOnce) {
         } else {
             ASSERT_NE(duck->kind, nullptr);
             EXPECT_EQ(duck->subState, SPRITE_SUB_BOMB_LIT);
-            gamePlayStep();
+            // It neither moves nor turns.
             const int32_t x = duck->x, y = duck->y;
+            const int32_t facing = spriteDisplayedFacing(duck);
             gamePlayStep();
             EXPECT_EQ(duck->x, x);
             EXPECT_EQ(duck->y, y);
+            EXPECT_EQ(spriteDisplayedFacing(duck), facing);
             // The wick burns down over the ticks of the steps.
             ASSERT_GE(runUntil([&] { return duck->kind == nullptr; }, 200), 0);
             EXPECT_EQ(counter(1, COUNTER_FOWL), 0u);
