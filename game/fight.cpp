@@ -6,22 +6,22 @@
 #include "game/play_rules.h"
 #include "shell/settings.h"
 
-static bool spriteCanBeFought(const Sprite* m, const Sprite* o) {
-    if (o == m || !o->kind) return false;
-    const int32_t km = spriteKindOf(m), ko = spriteKindOf(o);
-    if (spriteKindIsDuck(km) == spriteKindIsDuck(ko) || spriteKindIsEgg(ko)) return false;
-    if (o->mainState == SPRITE_FIGHTING || o->mainState == SPRITE_LOSER || o->mainState == SPRITE_SUPER_CLASH)
-        return false;
-    if (o->subState == SPRITE_SUB_BOMB_LIT || o->subState == SPRITE_SUB_VANISHING) return false;
-    return spritesOverlap(m, o) != 0;
-}
+// The kind number without a call: this runs for every pair in a square.
+static inline int32_t kindIndex(const Sprite* s) { return static_cast<int32_t>(s->kind - spriteAnimSets); }
 
 static Sprite* spriteFindOpponentIn(Sprite* m, Square* square, int32_t list) {
     if (!square || list < 0 || list >= SQUARE_SPRITE_LIST_COUNT) return nullptr;
+    const int32_t duckM = kindIndex(m) & SPRITE_KIND_BIT_DUCK;
     xoList* head = &square->spriteLists[list];
-    for (xoList* n = xoListFirst(head); n; n = xoListNext(head, n)) {
+    for (xoList* n = head->next; n != head; n = n->next) {
         Sprite* o = spriteLinkFromList(n)->sprite;
-        if (spriteCanBeFought(m, o)) return o;
+        if (o == m || !o->kind) continue;
+        const int32_t ko = kindIndex(o);
+        if ((ko & SPRITE_KIND_BIT_DUCK) == duckM || (ko & SPRITE_KIND_BIT_EGG)) continue;
+        if (o->mainState == SPRITE_FIGHTING || o->mainState == SPRITE_LOSER || o->mainState == SPRITE_SUPER_CLASH)
+            continue;
+        if (o->subState == SPRITE_SUB_BOMB_LIT || o->subState == SPRITE_SUB_VANISHING) continue;
+        if (spritesOverlap(m, o)) return o;
     }
     return nullptr;
 }

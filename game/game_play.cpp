@@ -10,6 +10,9 @@ namespace {
 ScreenNode playNode;
 bool playActive = false;
 GamePlayOutcome playOutcome = GAME_OUTCOME_RUNNING;
+// 60 Hz ticks owed to the effects, in units of 1/speed tick: a step at speed
+// s takes 60 / s ticks of real time.
+int32_t playTickDebt = 0;
 
 GamePlayOutcome outcomeFromFlags() {
     if (gameQuit) return GAME_OUTCOME_QUIT;
@@ -42,6 +45,7 @@ xoError gamePlayBegin(const Level* level) {
     playNode = ScreenNode{};
     playActive = true;
     playOutcome = GAME_OUTCOME_RUNNING;
+    playTickDebt = 0;
     return XO_OK;
 }
 
@@ -51,7 +55,15 @@ GamePlayOutcome gamePlayStep() {
     if (playNode.done || !gameLevel) {
         playActive = false;
         playOutcome = outcomeFromFlags();
+        return playOutcome;
     }
+    // The ticks that pass with the step at the current speed, as the screen
+    // runs them after its steps.
+    playTickDebt += 60;
+    const int32_t speed = gameSpeed > 0 ? gameSpeed : 1;
+    int32_t ticks = playTickDebt / speed;
+    playTickDebt -= ticks * speed;
+    if (ticks > 0) gamePlayTicks(ticks);
     return playOutcome;
 }
 

@@ -105,12 +105,22 @@ static void gameDrawDebug() {
     redrawGridMarkRect(&r);
 }
 
-// Squares whose redraw flag is set, then every live effect, into the level bitmap.
+// Squares whose redraw flag is set, then every live effect, into the level
+// bitmap. Only the squares in view are drawn: the others keep their flag and
+// are drawn once they scroll into view, so a busy level costs what its view
+// shows.
 void gameDrawLevelChanges() {
-    for (uint32_t r = 0; r < gameLevel->height; ++r) {
+    const int32_t width = static_cast<int32_t>(gameLevel->width), height = static_cast<int32_t>(gameLevel->height);
+    int32_t c0 = viewState.firstColumn, r0 = viewState.firstRow;
+    int32_t c1 = c0 + REDRAW_GRID_COLUMNS, r1 = r0 + REDRAW_GRID_ROWS;
+    if (c0 < 0) c0 = 0;
+    if (r0 < 0) r0 = 0;
+    if (c1 > width) c1 = width;
+    if (r1 > height) r1 = height;
+    for (int32_t r = r0; r < r1; ++r) {
         Square* row = gameLevel->rows[r];
-        for (uint32_t c = 0; c < gameLevel->width; ++c)
-            if (row[c].redraw) gameDrawSquare(&row[c], static_cast<int32_t>(c), static_cast<int32_t>(r));
+        for (int32_t c = c0; c < c1; ++c)
+            if (row[c].redraw) gameDrawSquare(&row[c], c, r);
     }
     if (!levelBitmap) return;
     for (uint32_t i = 0; i < gameEffectPool.capacity; ++i) {
@@ -142,8 +152,10 @@ xoError gameScreenDraw(ScreenNode* node) {
     const int32_t levelW = static_cast<int32_t>(gameLevel->width) * 32;
     const int32_t levelH = static_cast<int32_t>(gameLevel->height) * 32;
     if (screenNeedsFullRedraw(node)) {
-        if (levelW < 640) rectfill(target, levelW, 0, 639, GAME_LEVEL_AREA_BOTTOM, 0);
-        if (levelH < 416) rectfill(target, 0, levelH, 639, GAME_LEVEL_AREA_BOTTOM, 0);
+        // Colour 0 is the see-through pink of the palette: beside and below a
+        // small level the screen is black.
+        if (levelW < 640) rectfill(target, levelW, 0, 639, GAME_LEVEL_AREA_BOTTOM, black);
+        if (levelH < 416) rectfill(target, 0, levelH, 639, GAME_LEVEL_AREA_BOTTOM, black);
         gameDrawPanel(target);
         gameTimeRedraw = gameSpeedRedraw = gamePageCount();
     }

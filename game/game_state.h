@@ -4,6 +4,7 @@
 #pragma once
 #include <allegro.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/effect.h"
@@ -105,6 +106,13 @@ void gameEndLevel();
 void gameTickEffects(int32_t n);
 // Tune of the level: leveltuneoverride, or 1 + tune mod 6.
 int32_t gameTuneForLevel(const Level* level);
+// Adds speed x n ticks to the accumulator and runs a step for each 60 in it;
+// with top false the time is spent without steps.
+xoError gameRunSteps(ScreenNode* node, int32_t n, bool top);
+// The clock's colour by the pool and blink rules (*half: the half-second
+// count) and its text "%4d:%02d".
+int32_t gameTimeColour(int32_t* half);
+void gameFormatTime(char* text, size_t size);
 // Recomputes the hurry-up bend for the time left (music enabled and a tune current).
 void gameBringBendUpToDate(uint32_t timeLeft);
 

@@ -135,7 +135,8 @@ void spriteMove(Sprite* s) {
     }
 
     if (s->mainState == SPRITE_MOVING) {
-        spriteChooseFacing(s, previousX, previousY, points);
+        // A sprite standing on a lit bomb keeps its facing.
+        if (points > 0) spriteChooseFacing(s, previousX, previousY, points);
         if (s->subState == SPRITE_SUB_VANISHING) spriteStartVanishing(s);
         spriteRelink(s, &grid);
         int32_t kind = spriteKindOf(s);

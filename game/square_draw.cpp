@@ -11,9 +11,12 @@ static void squareLevelOrigin(const Square* square, int32_t x, int32_t y, int32_
     *originX = x;
     *originY = y;
     if (!gameLevel || !gameLevel->rows || !gameLevel->width) return;
-    const Square* first = &gameLevel->rows[0][0];
-    const ptrdiff_t i = square - first;
-    if (i < 0 || i >= static_cast<ptrdiff_t>(gameLevel->width) * gameLevel->height) return;
+    // Squares of another grid (a level drawn elsewhere) are left where they are.
+    const uintptr_t first = reinterpret_cast<uintptr_t>(&gameLevel->rows[0][0]);
+    const uintptr_t here = reinterpret_cast<uintptr_t>(square);
+    const uintptr_t count = static_cast<uintptr_t>(gameLevel->width) * gameLevel->height;
+    if (here < first || here >= first + count * sizeof(Square)) return;
+    const uintptr_t i = (here - first) / sizeof(Square);
     *originX = static_cast<int32_t>(i % gameLevel->width) * SQUARE_SIZE;
     *originY = static_cast<int32_t>(i / gameLevel->width) * SQUARE_SIZE;
 }

@@ -13,6 +13,7 @@
 #include "level/levelwindow.h"
 #include "xo/xofile.h"
 #include "level/lvg_convert.h"
+#include "level/lvg_safe.h"
 #include "level/tiles.h"
 #include "shell/settings.h"
 
@@ -364,11 +365,15 @@ xoError lvgSave(LevelGroup* group, const char* path) {
     lvgFile.levelCount = static_cast<uint16_t>(groupCountLevels(group));
     lvgFile.groupWord = group->groupWord;
 
-    // Written beside the target and renamed over it once complete.
-    std::string temp = std::string(path) + ".XXXXXX";
+    // Written beside the target and renamed over it once complete, synced
+    // and read back; a link is written through, not replaced.
+    std::string target, temp;
+    xoError named = lvgSaveTarget(path, &target);
+    if (named >= 0) named = lvgTempPattern(target, &temp);
+    if (named < 0) return named;
     int fd = mkstemp(&temp[0]);
     if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
-    fchmod(fd, fileModeFor(path));
+    fchmod(fd, fileModeFor(target.c_str()));
     close(fd);
 
     xoSerializer s = {nullptr, -1};
@@ -378,9 +383,11 @@ xoError lvgSave(LevelGroup* group, const char* path) {
         xoError closed = lvgClose(&s);
         r = body < 0 ? body : closed;
     }
+    if (r >= 0) r = lvgSyncAndCheck(temp.c_str());
     if (r >= 0) {
         xoClearErrno();
-        if (std::rename(temp.c_str(), path) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+        if (std::rename(temp.c_str(), target.c_str()) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+        else lvgSyncFolder(target);
     }
     if (r < 0) std::remove(temp.c_str());
     return r;

@@ -1,0 +1,193 @@
+// The panel's controls: speed buttons, keys and wheel, the speed bar, and
+// the pointer on the level.
+#include "shell/screen.h"
+#include "tests/game/game_fixture.h"
+#include "tests/xogui/gui_screen_fixture.h"
+#include "level/levelwindow.h"
+#include "xo/xoinput.h"
+
+using namespace guiscreen;
+using namespace gamefixture;
+
+namespace {
+
+class GamePanelTest : public GuiScreenFixture {
+protected:
+    Level* level = nullptr;
+    ScreenNode node{};
+    void SetUp() override {
+        GuiScreenFixture::SetUp();
+        ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
+        settingsRestoreDefaults();
+        enablesoundeffects = 0;
+        enablemusic = 0;
+        ASSERT_GE(gameBuildGui(), 0);
+        xoInputTestUse(&fake.raw, 5, 0);  // buttons 3 and 4 too
+        LevelParams p;
+        p.pockletsAtStart = 5;
+        p.pockletTarget = 5;
+        p.releaseDelay = 1000;
+        p.speed = 60;
+        level = makeLevel({"T========E", "..........", ".........."}, p);
+        ASSERT_GE(gamePlayBegin(level), 0);
+        node.ops = &gameScreenOps;
+        screenStackTop = &node;
+    }
+    void TearDown() override {
+        screenStackTop = nullptr;
+        gamePlayAbandon();
+        levelFree(level);
+        gameDestroyGui();
+        GuiScreenFixture::TearDown();
+    }
+    // One frame of the game screen's update with the given input.
+    void frame() {
+        xoPollInput();
+        ASSERT_GE(gameScreenOps.update(&node, 1), 0);
+    }
+    static void release() { std::memset(fake.raw.key, 0, sizeof fake.raw.key); }
+};
+
+}  // namespace
+
+TEST_F(GamePanelTest, SpeedStaysBetweenTheMinimumAndTheMaximum) {
+    gameRequestedSpeed = 60;
+    gameChangeSpeed(1, 0);
+    EXPECT_EQ(gameRequestedSpeed, 61);
+    gameChangeSpeed(1, -1);
+    EXPECT_EQ(gameRequestedSpeed, 65);
+    gameChangeSpeed(-100, 0);
+    EXPECT_EQ(gameRequestedSpeed, 60);
+    gameChangeSpeed(200, 0);
+    EXPECT_EQ(gameRequestedSpeed, 180);
+    gameSpeedToMinimum();
+    EXPECT_EQ(gameRequestedSpeed, 60);
+    gameSpeedToMaximum();
+    EXPECT_EQ(gameRequestedSpeed, 180);
+    gameMinimumSpeed = 90;
+    EXPECT_EQ(gameClampSpeed(3), 90);
+    EXPECT_EQ(gameClampSpeed(500), 180);
+    gameSetRequestedSpeed(3);  // no clamping
+    EXPECT_EQ(gameRequestedSpeed, 3);
+}
+
+TEST_F(GamePanelTest, HeldUpAndDownKeysStepTheSpeedEveryFrame) {
+    const struct {
+        int key;
+        bool shift, inverted;
+        int perFrame;
+    } cases[] = {{KEY_DOWN, false, false, 1},
+                 {KEY_UP, false, false, -1},
+                 {KEY_DOWN, true, false, 4},
+                 {KEY_UP, false, true, 1},
+                 {KEY_DOWN, false, true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        invertmousewheelspeedchangedir = c.inverted ? -1 : 0;
+        gameSpeed = gameRequestedSpeed = 100;
+        release();
+        key(c.key, true);
+        if (c.shift) key(KEY_LSHIFT, true);
+        for (int f = 0; f < 3; ++f) frame();
+        EXPECT_EQ(gameSpeed, 100 + 3 * c.perFrame);
+        release();
+        frame();
+    }
+    // Held down to the bottom: never below the minimum.
+    invertmousewheelspeedchangedir = 0;
+    key(KEY_UP, true);
+    for (int f = 0; f < 60; ++f) frame();
+    EXPECT_EQ(gameSpeed, 60);
+}
+
+TEST_F(GamePanelTest, WheelChangesTheSpeedPerNotchAndTick) {
+    gameSpeed = 100;
+    fake.raw.z = 0;
+    frame();
+    fake.raw.z = 2;  // two notches up: slower unless inverted
+    frame();
+    EXPECT_EQ(gameSpeed, 98);
+    key(KEY_RSHIFT, true);
+    fake.raw.z = 3;
+    frame();
+    EXPECT_EQ(gameSpeed, 94);
+    release();
+    invertmousewheelspeedchangedir = -1;
+    fake.raw.z = 4;
+    frame();
+    EXPECT_EQ(gameSpeed, 95);
+    fake.raw.z = -100;
+    frame();
+    EXPECT_EQ(gameSpeed, 60);
+}
+
+TEST_F(GamePanelTest, PointerButtonsAndTheSpeedBar) {
+    gameSpeed = 100;
+    pointer(300, 300, 1 << 3);  // button 4: the maximum
+    frame();
+    EXPECT_EQ(gameSpeed, 180);
+    pointer(300, 300, 1 << 2);  // button 3: the minimum
+    frame();
+    EXPECT_EQ(gameSpeed, 60);
+    pointer(300, 300, 0);
+    frame();
+    // A click on the bar: 3 steps per second per pixel from its face.
+    xoguiEventInfo info{};
+    info.button = 1;
+    info.x = 0;
+    ASSERT_GE(xoguiButtonActivate(gameSpeedBar, 0, &info), 0);
+    EXPECT_EQ(gameRequestedSpeed, 60);
+    info.x = 65;
+    ASSERT_GE(xoguiButtonActivate(gameSpeedBar, 0, &info), 0);
+    EXPECT_EQ(gameRequestedSpeed, 180);
+    info.x = 33;
+    ASSERT_GE(xoguiButtonActivate(gameSpeedBar, 0, &info), 0);
+    EXPECT_EQ(gameRequestedSpeed, 90);
+}
+
+TEST_F(GamePanelTest, SpeedBarFace) {
+    gameMinimumSpeed = 80;
+    gameDrawSpeedBar(90);
+    BITMAP* b = xoguiPictureGetBitmap(xoguiButtonGetFace(gameSpeedBar));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(getpixel(b, 0, 0), black);
+    EXPECT_EQ(getpixel(b, 1, 1), greendark);
+    EXPECT_EQ(getpixel(b, 20, 5), greendark);  // 60 / 3
+    EXPECT_EQ(getpixel(b, 21, 1), green);      // (90 - 60) / 3 = 10 more
+    EXPECT_EQ(getpixel(b, 30, 1), green);
+    EXPECT_EQ(getpixel(b, 31, 1), white);
+    EXPECT_EQ(getpixel(b, 60, 5), white);
+    EXPECT_EQ(getpixel(b, 61, 3), black);
+    // The raised minimum: a bracket from 21 to 26 over the green.
+    EXPECT_EQ(getpixel(b, 24, 3), brown);
+    EXPECT_EQ(getpixel(b, 21, 2), brown);
+    EXPECT_EQ(getpixel(b, 26, 4), brown);
+    EXPECT_EQ(getpixel(b, 27, 4), green);
+    EXPECT_EQ(getpixel(b, 24, 2), green);
+    gameMinimumSpeed = 60;
+    gameDrawSpeedBar(180);
+    EXPECT_EQ(getpixel(b, 60, 3), green);
+}
+
+TEST_F(GamePanelTest, PointingBelowTheLevelAreaHighlightsNothing) {
+    // A tall level with player-switched interchanges in the first column.
+    gamePlayAbandon();
+    levelFree(level);
+    std::vector<std::string> rows(16, "T========E");
+    level = makeLevel(rows);
+    for (int r : {0, 13}) {
+        squareLayerSetKind(&level->rows[r][1].layers[0], TILE_INTERCHANGE_FIRST);
+        level->rows[r][1].layers[0].tileType = 1;
+    }
+    ASSERT_GE(gamePlayBegin(level), 0);
+    gameSpeed = 60;
+    pointer(40, 10, 0);
+    frame();
+    EXPECT_EQ(gameHoveredSquare, &gameLevel->rows[0][1]);
+    // Row 13 lies under the panel (y 416 on): nothing is highlighted there,
+    // and the square left behind gets its normal behaviours back.
+    pointer(40, 430, 0);
+    frame();
+    EXPECT_EQ(gameHoveredSquare, nullptr);
+    EXPECT_EQ(gameLevel->rows[0][1].draw, squareDrawPlayerInterchange);
+}
