@@ -11,7 +11,6 @@
 
 #include "assets/levels/levelsource.h"
 #include "game/game_play.h"
-#include "game/game_state.h"
 #include "level/lvg.h"
 #include "tests/support/allegro_env.h"
 #include "tests/tools/headless_game.h"
@@ -66,9 +65,6 @@ GamePlayResult play(const Level* level, const std::vector<LevelSourceAction>& ac
     }
     size_t next = 0;
     uint32_t bound = stepBound(level);
-    // The 60 Hz ticks that pass between steps at the current speed run the
-    // effects, as on the screen (a bomb's wick burns in ticks).
-    int32_t tickDebt = 0;
     for (uint32_t step = 0; gamePlayActive() && step < bound; ++step) {
         while (next < actions.size() && actions[next].step <= step) {
             std::string error;
@@ -76,10 +72,6 @@ GamePlayResult play(const Level* level, const std::vector<LevelSourceAction>& ac
             ++next;
         }
         gamePlayStep();
-        if (!gamePlayActive()) break;
-        int32_t ticks = 0;
-        for (tickDebt += 60; gameSpeed > 0 && tickDebt >= gameSpeed; tickDebt -= gameSpeed) ++ticks;
-        if (ticks) gamePlayTicks(ticks);
     }
     gamePlayGetResult(&r);
     gamePlayAbandon();
