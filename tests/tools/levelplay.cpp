@@ -199,6 +199,8 @@ int main(int argc, char** argv) {
         groupFree(group);
         return 2;
     }
+    // A fixed seed: the same actions always give the same game.
+    std::srand(1);
     e = gamePlayBegin(level);
     if (e < 0) {
         std::fprintf(stderr, "levelplay: the level cannot be played: %s\n", xoGetErrorString(e));
