@@ -33,6 +33,10 @@ xoError csetUndoAllocate(uint32_t size);
 // Frees the ring (size 0).
 void csetUndoRelease();
 void csetUndoPush(UndoBuffer* buffer, const UndoEntry* entry);
+// Records the square at (column, row) of the level with the editor's
+// selection, current layer and last laid pipe, as an edit does before it
+// changes the square.
+void csetUndoRecord(UndoEntry* entry, const Level* level, int32_t column, int32_t row);
 void csetUndoClear();
 void csetApplyUndoEntry(UndoEntry* entry, Level* level);
 xoError csetCmdUndo(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);

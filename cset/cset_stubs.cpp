@@ -3,13 +3,6 @@
 // here in the same commit.
 #include "cset/cset_cmds.h"
 
-xoError csetUndoAllocate(uint32_t ) { return XO_OK; }
-void csetUndoRelease() {}
-void csetUndoPush(UndoBuffer*, const UndoEntry*) {}
-void csetUndoClear() {}
-void csetApplyUndoEntry(UndoEntry*, Level*) {}
-xoError csetCmdUndo(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
-xoError csetCmdRedo(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
 int32_t csetEditRemoveLayer(Level*, int32_t , int32_t , int32_t ) { return 127; }
 int32_t csetEditClearObstacle(Level*, int32_t , int32_t ) { return 0; }
 int32_t csetEditSetTileType(Level*, int32_t , int32_t , int32_t , int32_t ) { return 127; }
