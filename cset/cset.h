@@ -152,6 +152,11 @@ void csetSetChangeState(uint32_t state);
 void csetRefreshCompleteness();
 void csetRefreshCompletenessNoAnimation();
 void csetAdvanceStatusLight(int32_t ticks);
+// The {ticks per frame, frame count} settings of the four animations.
+int32_t csetLightFrameCount(int32_t animation);
+int32_t csetLightTicksPerFrame(int32_t animation);
+// The animation in use for the light's (complete, changing) pair.
+int32_t csetLightAnimation();
 
 xoError csetSetSelection(int32_t x, int32_t y, int32_t w, int32_t h);
 xoError csetResetViewForLevel();
