@@ -4,6 +4,7 @@
 
 #include "cset/cset.h"
 #include "cset/cset_cmds.h"
+#include "cset/cset_edit.h"
 #include "cset/cset_gui.h"
 
 namespace {
@@ -125,7 +126,7 @@ void csetApplyUndoEntry(UndoEntry* entry, Level* level) {
     csetState.lastLaidPipe = entry->lastLaidPipe;
     csetSetSelection(entry->selection.x, entry->selection.y, entry->selection.w, entry->selection.h);
     if (entry->layer != csetState.currentLayer && entry->layer >= 0 && entry->layer < SQUARE_LAYER_COUNT)
-        csetActivateLayer(entry->layer);
+        csetUseLayer(entry->layer);
 
     present.column = c;
     present.row = r;
