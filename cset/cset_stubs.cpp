@@ -13,10 +13,6 @@ xoError csetCmdBlosRotateRight(xoguiComponent*, intptr_t, xoguiEventInfo*) { ret
 xoError csetCmdBlosFlipVertically(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
 xoError csetCmdBlosFlipHorizontally(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
 void csetClipboardFree() {}
-xoError csetCmdLevelGroupInfo(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
-xoError csetCmdAddBorders(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
-xoError csetCmdCropLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
-void csetConvertInfoDialogColours() {}
 xoError csetCmdNewGroup(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
 xoError csetCmdLoadOrMergeGroup(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
 xoError csetCmdSaveGroup(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
