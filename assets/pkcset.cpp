@@ -142,11 +142,8 @@ BITMAP* drawPanel(const Fonts& fonts) {
     triangle(bmp, 166, 55, 161, 50, 161, 60, PAL_YELLOW + SHADE_LIGHT);
 
     // Status strips: the level size in light text, pointer and selection dark.
-    rectfill(bmp, 176, 45, 410, 63, BODY);
-    artBevel(bmp, 174, 44, 238, 20, PAL_GREY_LIGHT, PAL_GREY_DARKVERY, 1);
-    text(bmp, fonts.small, "SIZE", 178, 46, PAL_GREY_DARKVERY);
-    text(bmp, fonts.small, "POINTER", 178, 52, PAL_GREY_DARKVERY);
-    text(bmp, fonts.small, "AREA", 178, 58, PAL_GREY_DARKVERY);
+    rectfill(bmp, 201, 45, 410, 63, BODY);
+    artBevel(bmp, 200, 44, 212, 20, PAL_GREY_LIGHT, PAL_GREY_DARKVERY, 1);
     rectfill(bmp, 212, 46, 212 + 36 - 1, 46 + 6 - 1, PAL_NIGHT + SHADE_DARK);
     rectfill(bmp, 212, 52, 212 + 100 - 1, 52 + 6 - 1, PAL_OFFWHITE);
     rectfill(bmp, 212, 58, 212 + 132 - 1, 58 + 6 - 1, PAL_OFFWHITE);
@@ -253,13 +250,10 @@ void lamp(BITMAP* bmp, int y0, int ramp, int glow) {
     rectfill(bmp, 0, y0, FRAME_SIZE - 1, y0 + FRAME_SIZE - 1, PAL_GREY_DARKVERY);
     circlefill(bmp, 16, y0 + 16, 14, PAL_GREY_DARK);
     circle(bmp, 16, y0 + 16, 14, PAL_GREY_LIGHT);
-    int shade = 7 - glow;  // 0 lightest
-    if (shade < 0) shade = 0;
+    int shade = 2 + (7 - glow) * 5 / 7;  // 2 brightest, 7 darkest
     circlefill(bmp, 16, y0 + 16, 11, palShade(ramp, shade));
-    if (glow > 0) {
-        circlefill(bmp, 16, y0 + 16, 7, palShade(ramp, shade > 2 ? shade - 2 : 0));
-        circlefill(bmp, 13, y0 + 12, 3, glow > 4 ? PAL_WHITE : palShade(ramp, 1));
-    }
+    circlefill(bmp, 16, y0 + 16, 7, palShade(ramp, shade > 3 ? shade - 2 : 1));
+    if (glow > 3) circlefill(bmp, 13, y0 + 12, 3, glow > 5 ? PAL_WHITE : palShade(ramp, 0));
 }
 
 BITMAP* drawLightStrip(const int* rampPerFrame, const int* glowPerFrame, int frames) {
@@ -292,7 +286,7 @@ void makePkCset(AssetWriter& out) {
 
     // Ready: a green lamp breathing; unready: a red lamp blinking; the
     // changes pass through amber.
-    const int g = PAL_GREEN_LIT, r = PAL_RED_LIT, a = PAL_AMBER;
+    const int g = PAL_GREEN, r = PAL_RED, a = PAL_AMBER;
     const int readyRamp[4] = {g, g, g, g}, readyGlow[4] = {7, 6, 5, 6};
     const int unreadyRamp[8] = {r, r, r, r, r, r, r, r}, unreadyGlow[8] = {7, 7, 6, 4, 2, 1, 2, 5};
     const int toReadyRamp[4] = {r, a, a, g}, toReadyGlow[4] = {5, 6, 7, 7};

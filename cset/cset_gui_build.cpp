@@ -210,7 +210,7 @@ xoError makeMainList() {
         r = xoguiButtonCreate(&csetGui.buttons[i], guiStyleNormal, &m.rect, m.pointer, m.toggle, m.action, value, face,
                               m.faceSize ? -1 : 0, m.faceSize, m.faceSize, tooltip, drop, 0);
         if (r < 0) return r;
-        if (m.faceSize) clear_to_color(xoguiPictureGetBitmap(xoguiButtonGetFace(csetGui.buttons[i])), 0);
+        if (m.faceSize) clear_to_color(xoguiPictureGetBitmap(xoguiButtonGetFace(csetGui.buttons[i])), black);
         xoguiListAddButton(&csetGui.main, csetGui.buttons[i]);
         if (i == CSET_BTN_BLOCKS_PALETTE) xoguiComponentDisable(csetGui.buttons[i]->base);
     }
@@ -242,7 +242,7 @@ xoError makePaletteMenus() {
             r = xoguiButtonCreate(&csetGui.paletteItems[t][i], guiStyleNormal, &cell, 1, -1, csetOnPaletteItemChosen,
                                   i, nullptr, -1, face, face, nullptr, nullptr, XOGUI_FLAG_CLOSES_DIALOG);
             if (r < 0) return r;
-            clear_to_color(xoguiPictureGetBitmap(xoguiButtonGetFace(csetGui.paletteItems[t][i])), 0);
+            clear_to_color(xoguiPictureGetBitmap(xoguiButtonGetFace(csetGui.paletteItems[t][i])), black);
             xoguiListAddButton(&csetGui.palette[t], csetGui.paletteItems[t][i]);
         }
     }
@@ -258,7 +258,7 @@ xoError makePaletteMenus() {
         r = xoguiButtonCreate(&csetGui.tileTypeButtons[k], guiStyleNormal, &rect, 1, -1, csetOnTileTypeChosen, k,
                               nullptr, -1, 32, 32, nullptr, nullptr, XOGUI_FLAG_CLOSES_DIALOG);
         if (r < 0) return r;
-        clear_to_color(xoguiPictureGetBitmap(xoguiButtonGetFace(csetGui.tileTypeButtons[k])), 0);
+        clear_to_color(xoguiPictureGetBitmap(xoguiButtonGetFace(csetGui.tileTypeButtons[k])), black);
         xoguiListAddButton(&csetGui.tileTypeMenu, csetGui.tileTypeButtons[k]);
     }
     return XO_OK;

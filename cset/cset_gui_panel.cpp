@@ -57,9 +57,9 @@ void csetShowLayer(int32_t layer, const Square* square) {
     xoguiButton* b = layerButton(layer);
     BITMAP* face = faceBitmap(b);
     if (!face) return;
-    clear_to_color(face, 0);
+    clear_to_color(face, black);
     if (square) {
-        squareLayerDrawInCell(face, &square->layers[layer], 0);
+        if (!squareLayerIsEmpty(&square->layers[layer])) squareLayerDrawInCell(face, &square->layers[layer], -1);
         if (squareTopLayerIndex(square) == layer) squareDrawObstacle(square, face, 0, 0);
     }
     xoguiButtonSendMessage(b, XOGUI_MSG_REDRAW);
@@ -69,10 +69,13 @@ void csetShowSquareCorners(const Level* level, int32_t column, int32_t row) {
     xoguiButton* b = csetGui.buttons[CSET_BTN_CORNERS];
     BITMAP* face = faceBitmap(b);
     if (!face) return;
-    clear_to_color(face, 0);
-    if (level && static_cast<uint32_t>(column) < level->width && static_cast<uint32_t>(row) < level->height) {
-        squareDrawCornerEdges(level->rows, column, row, face, static_cast<int32_t>(level->width),
+    clear_to_color(face, black);
+    BITMAP* work = csetState.workBitmap;
+    if (level && work && static_cast<uint32_t>(column) < level->width && static_cast<uint32_t>(row) < level->height) {
+        clear_to_color(work, 0);
+        squareDrawCornerEdges(level->rows, column, row, work, static_cast<int32_t>(level->width),
                               static_cast<int32_t>(level->height));
+        draw_sprite(face, work, 0, 0);
         squareDrawObstacle(&level->rows[row][column], face, 0, 0);
     }
     xoguiButtonSendMessage(b, XOGUI_MSG_REDRAW);

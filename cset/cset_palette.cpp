@@ -101,18 +101,19 @@ void csetPaletteItemRect(int32_t tab, int32_t item, xoRect* out) {
 
 void csetDrawObjectFace(BITMAP* face, int32_t object, int32_t tileType) {
     if (!face) return;
+    // Pictures keep their transparent pixels over a dark well.
+    clear_to_color(face, black);
     if (object >= 0 && object <= TILE_EXIT) {
         SquareLayer layer = {};
         squareLayerSetKind(&layer, object);
         layer.tileType = tileType >= 0 && tileType < tileKindStateCount(object) ? tileType : 0;
-        squareLayerDrawInCell(face, &layer, 0);
+        if (object != TILE_EMPTY) squareLayerDrawInCell(face, &layer, -1);
         return;
     }
     if (object < CSET_FIRST_OBSTACLE_OBJECT || object >= CSET_OBJECT_COUNT || !obstacleBitmaps) return;
     BITMAP* picture = obstacleBitmaps[object - CSET_FIRST_OBSTACLE_OBJECT];
     if (!picture) return;
-    if ((object >= 167 && object <= 174) || (object >= 184 && object <= 187)) clear_to_color(face, 0);
-    blit(picture, face, 0, 0, face->w / 2 - picture->w / 2, face->h / 2 - picture->h / 2, picture->w, picture->h);
+    draw_sprite(face, picture, face->w / 2 - picture->w / 2, face->h / 2 - picture->h / 2);
 }
 
 static void drawFaceOf(xoguiButton* button, int32_t object, int32_t tileType) {
