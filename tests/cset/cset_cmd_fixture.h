@@ -32,8 +32,11 @@ struct Box {
 struct BoxScript {
     std::vector<Box> seen;
     std::deque<int> answers;
-    int unnamed = 0;  // boxes that ran without passing the observer
     int observed = 0;
+    int runs = 0;  // every dialog the toolkit ran
+    // The level dialogs (their first component is the level button of
+    // index 0): each entry acts on the next one.
+    std::deque<std::function<void(xoguiRunParams*)>> levelDialogs;
 };
 inline BoxScript boxes;
 
@@ -42,8 +45,43 @@ inline void observeBox(const char* title, const char* text) {
     ++boxes.observed;
 }
 
+inline bool isLevelDialog(xoguiList* list) {
+    xoguiComponent* c = xoguiListFirst(list);
+    return c && c->type == XOGUI_TYPE_BUTTON && xoguiButtonFromComponent(c)->userValue == 0;
+}
+
+// The button of a list with that user value.
+inline xoguiComponent* buttonWithValue(xoguiList* list, intptr_t value) {
+    for (xoguiComponent* c = xoguiListFirst(list); c && c != list->sentinel; c = c->next)
+        if (c->type == XOGUI_TYPE_BUTTON && xoguiButtonFromComponent(c)->userValue == value) return c;
+    return nullptr;
+}
+
+// A level dialog step: choose the level of that index, then press the
+// affirmative or the negative button.
+inline std::function<void(xoguiRunParams*)> chooseLevel(int index, bool affirmative = true) {
+    return [=](xoguiRunParams* p) {
+        xoguiList* list = p->window->children;
+        if (index >= 0) {
+            EXPECT_GE(xoguiButtonActivate(xoguiButtonFromComponent(xoguiListGetAt(list, index)), p->argument, nullptr),
+                      0);
+        }
+        list->lastActivated = buttonWithValue(list, affirmative ? XOGUI_ID_AFFIRMATIVE : XOGUI_ID_NEGATIVE);
+    };
+}
+
 inline xoError answerBox(xoguiRunParams* params) {
     xoguiWindow* w = params->window;
+    ++boxes.runs;
+    if (isLevelDialog(w->children)) {
+        EXPECT_FALSE(boxes.levelDialogs.empty());
+        if (!boxes.levelDialogs.empty()) {
+            auto step = boxes.levelDialogs.front();
+            boxes.levelDialogs.pop_front();
+            step(params);
+        }
+        return XO_OK;
+    }
     int want = 0;
     if (!boxes.answers.empty()) {
         want = boxes.answers.front();
