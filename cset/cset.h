@@ -4,6 +4,7 @@
 #pragma once
 #include <allegro.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "level/direction.h"
@@ -139,6 +140,8 @@ xoError csetScreenDraw(ScreenNode* node);
 // Change state. Raising never lowers; it sets the title and the indicator.
 const char* csetChangeMark(uint32_t state);
 void csetSetWindowTitle();
+// The title last set by csetSetWindowTitle.
+const char* csetWindowTitle();
 int32_t csetIsChanged(uint32_t state);
 // Unsaved by the rule of donotprompttosaveunsavedwhengroupchangedslightly.
 int32_t csetIsUnsaved(uint32_t state);
@@ -164,4 +167,9 @@ void csetUpdateCarriedObject();
 void csetRestoreScreen();
 int32_t csetPointerOverLevel();
 void csetRefreshStatusLight();
+// The panel's status texts: the text and its colour.
+constexpr int32_t CSET_STATUS_SELECTION = 0;
+constexpr int32_t CSET_STATUS_SIZE = 1;
+constexpr int32_t CSET_STATUS_POINTER = 2;
+int32_t csetStatusText(int32_t which, char* out, size_t size);
 BITMAP* csetCarriedImage();

@@ -1,4 +1,6 @@
 // The change state: its marks, the window title and the unsaved rule.
+#include <cstdio>
+
 #include "cset/cset.h"
 #include "cset/cset_gui.h"
 #include "shell/settings.h"
@@ -19,10 +21,16 @@ const char* csetChangeMark(uint32_t state) {
     }
 }
 
+static char windowTitle[CSET_FILE_NAME_MAX];
+
 void csetSetWindowTitle() {
     const char* name = csetState.group && csetState.group->name ? csetState.group->name : "";
-    xoSetWindowTitlef("Pocklets constructionset - %s%s", name, csetChangeMark(csetState.changeState));
+    std::snprintf(windowTitle, sizeof windowTitle, "Pocklets constructionset - %s%s", name,
+                  csetChangeMark(csetState.changeState));
+    xoSetWindowTitlef("%s", windowTitle);
 }
+
+const char* csetWindowTitle() { return windowTitle; }
 
 int32_t csetIsChanged(uint32_t state) { return state != CSET_SAVED ? -1 : 0; }
 

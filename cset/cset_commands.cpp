@@ -1,6 +1,7 @@
 // Screen-level commands: test the level, select all or none, the start
 // view, the level picture, and reordering levels by dragging level buttons.
 #include "cset/cset.h"
+#include "cset/cset_boxes.h"
 #include "cset/cset_cmds.h"
 #include "cset/cset_extern.h"
 #include "cset/cset_gui.h"
@@ -13,13 +14,12 @@
 
 xoError csetCmdTestLevel(xoguiComponent*, intptr_t, xoguiEventInfo* info) {
     if (csetIsRightForm(info)) {
-        xoguiMessageBox(guiStyleError, "What a pity!", "Waaaah!", XOGUI_WINDOW_CENTRE,
-                        "Debug mode is not yet implemented");
+        csetTell(guiStyleError, "What a pity!", "Waaaah!", XOGUI_WINDOW_CENTRE, "Debug mode is not yet implemented");
         return XO_OK;
     }
     if (!csetState.light.bComplete) {
-        xoguiMessageBox(guiStyleError, "OK. What am I waiting for!", "Incomplete level.", XOGUI_WINDOW_CENTRE,
-                        "Level not complete!\nCan't be tested 'till complete.\nCompleteness needed.");
+        csetTell(guiStyleError, "OK. What am I waiting for!", "Incomplete level.", XOGUI_WINDOW_CENTRE,
+                 "Level not complete!\nCan't be tested 'till complete.\nCompleteness needed.");
         return XO_OK;
     }
     if (savegroupbeforetest && csetIsUnsaved(csetState.changeState)) {

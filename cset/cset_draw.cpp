@@ -65,27 +65,42 @@ static void statusText(int32_t stripY, int32_t width, int32_t colour, const char
                colour, -1);
 }
 
-static void drawStatusTexts(const Level* level) {
-    char text[96];
+int32_t csetStatusText(int32_t which, char* out, size_t size) {
     const bool hex = showdigitsashex != 0;
+    const Level* level = csetCurrentLevel();
     const SelectedArea& s = csetState.selection;
-    if (csetHasSelection()) {
-        std::snprintf(text, sizeof text, hex ? "%04X,%04X - %04X,%04X (%04X,%04X)" : "%04d,%04d - %04d,%04d (%04d,%04d)",
-                      s.x, s.y, s.x + s.w - 1, s.y + s.h - 1, s.w, s.h);
-        statusText(58, 132, black, text);
-    } else {
-        statusText(58, 132, xoguiGetColourControlsDarkVery(guiStyleNormal), "NO AREA SELECTED");
-    }
-    std::snprintf(text, sizeof text, hex ? "%04Xx%04X" : "%04dx%04d", level ? static_cast<int32_t>(level->width) : 0,
-                  level ? static_cast<int32_t>(level->height) : 0);
-    statusText(46, 36, xoguiGetColourControlsLightVery(guiStyleNormal), text);
-    if (csetPointerOverLevel()) {
+    switch (which) {
+    case CSET_STATUS_SELECTION:
+        if (!csetHasSelection()) {
+            std::snprintf(out, size, "NO AREA SELECTED");
+            return xoguiGetColourControlsDarkVery(guiStyleNormal);
+        }
+        std::snprintf(out, size, hex ? "%04X,%04X - %04X,%04X (%04X,%04X)" : "%04d,%04d - %04d,%04d (%04d,%04d)", s.x,
+                      s.y, s.x + s.w - 1, s.y + s.h - 1, s.w, s.h);
+        return black;
+    case CSET_STATUS_SIZE:
+        std::snprintf(out, size, hex ? "%04Xx%04X" : "%04dx%04d", level ? static_cast<int32_t>(level->width) : 0,
+                      level ? static_cast<int32_t>(level->height) : 0);
+        return xoguiGetColourControlsLightVery(guiStyleNormal);
+    default:
+        if (!csetPointerOverLevel()) {
+            std::snprintf(out, size, "NOT OVER ANY LEVEL SQUARE");
+            return xoguiGetColourControlsDarkVery(guiStyleNormal);
+        }
         int32_t column, row;
         viewScreenToSquare(&column, &row, xoMouseX, xoMouseY);
-        std::snprintf(text, sizeof text, hex ? "%04X,%04X" : "%04d,%04d", column, row);
-        statusText(52, 100, black, text);
-    } else {
-        statusText(52, 100, xoguiGetColourControlsDarkVery(guiStyleNormal), "NOT OVER ANY LEVEL SQUARE");
+        std::snprintf(out, size, hex ? "%04X,%04X" : "%04d,%04d", column, row);
+        return black;
+    }
+}
+
+static void drawStatusTexts() {
+    // Strip y in the frame picture and width, by text.
+    static const int32_t strips[3][2] = {{58, 132}, {46, 36}, {52, 100}};
+    for (int32_t which = 0; which < 3; ++which) {
+        char text[96];
+        int32_t colour = csetStatusText(which, text, sizeof text);
+        statusText(strips[which][0], strips[which][1], colour, text);
     }
 }
 
@@ -195,7 +210,7 @@ xoError csetScreenDraw(ScreenNode* node) {
         if (beyondLevelPicture(b.x, b.y, b.size)) blit(target, b.bitmap, b.x, b.y, 0, 0, b.size, b.size);
     }
     if (top) csetListSaveTooltipBackgrounds();
-    drawStatusTexts(level);
+    drawStatusTexts();
     if (top && image) {
         composeCarried(image);
         displayDrawCarriedObject(target, csetState.workBitmap, csetState.carriedX, csetState.carriedY,
