@@ -37,6 +37,7 @@ struct BoxScript {
     // The level dialogs (their first component is the level button of
     // index 0): each entry acts on the next one.
     std::deque<std::function<void(xoguiRunParams*)>> levelDialogs;
+    std::function<void()> afterAnswer;  // runs as each box is answered
 };
 inline BoxScript boxes;
 
@@ -94,6 +95,7 @@ inline xoError answerBox(xoguiRunParams* params) {
             list->lastActivated = c;
             break;
         }
+    if (boxes.afterAnswer) boxes.afterAnswer();
     return XO_OK;
 }
 

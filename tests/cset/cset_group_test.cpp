@@ -10,6 +10,14 @@
 #include "shell/settings.h"
 #include "tests/cset/cset_cmd_fixture.h"
 
+// Allocation failures on demand: the next n allocations succeed, then one fails.
+extern "C" void* __libc_malloc(size_t size);
+static int mallocsBeforeFailure = -1;
+extern "C" void* malloc(size_t size) {
+    if (mallocsBeforeFailure >= 0 && mallocsBeforeFailure-- == 0) return nullptr;
+    return __libc_malloc(size);
+}
+
 using namespace csettest;
 
 namespace {
@@ -360,6 +368,44 @@ TEST_F(GroupCmdTest, OneLevelGroupsRefuseSelectAndSplit) {
     std::vector<std::string> expected = {"This group has just one level", "This group has just one level"};
     EXPECT_EQ(titles(), expected);
     EXPECT_EQ(boxes.seen[1].text, "There is only one level in this group, so splitting it does not make sense.");
+}
+
+TEST_F(GroupCmdTest, OutOfMemoryKeepsTheOldGroupAndTheOnlyLevel) {
+    // The first allocation after the question was answered fails.
+    boxes.afterAnswer = [] { mallocsBeforeFailure = 0; };
+    LevelGroup* old = csetState.group;
+    csetState.changeState = CSET_CHANGED;
+    boxes.answers = {NO};  // do not save
+    xoError r = csetNewGroup();
+    EXPECT_EQ(mallocsBeforeFailure, -1);
+    mallocsBeforeFailure = -1;
+    EXPECT_EQ(r, XO_ERR_NOMEM);
+    EXPECT_EQ(csetState.group, old);
+    EXPECT_EQ(names(), "abcd");
+    EXPECT_EQ(csetState.changeState, CSET_CHANGED);
+
+    while (groupCountLevels(csetState.group) > 1) levelFree(groupLastLevel(csetState.group));
+    Level* only = groupFirstLevel(csetState.group);
+    csetState.group->current = only;
+    boxes.answers = {YES};
+    r = csetCmdDeleteLevel(nullptr, 0, nullptr);
+    EXPECT_EQ(mallocsBeforeFailure, -1);
+    mallocsBeforeFailure = -1;
+    EXPECT_EQ(r, XO_ERR_NOMEM);
+    EXPECT_EQ(csetState.group->current, only);
+    EXPECT_EQ(groupFirstLevel(csetState.group), only);
+    EXPECT_EQ(groupCountLevels(csetState.group), 1);
+}
+
+TEST_F(GroupCmdTest, OverLongPathsAreRefusedWithABox) {
+    std::string path(CSET_FILE_NAME_MAX + 5, 'x');
+    EXPECT_EQ(csetTakeFileName(path.c_str()), 1);
+    EXPECT_STREQ(csetState.fileName, "levels/");
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "File name too long");
+    path.resize(CSET_FILE_NAME_MAX);
+    EXPECT_EQ(csetTakeFileName(path.c_str()), 0);
+    EXPECT_EQ(std::string(csetState.fileName), path);
 }
 
 }  // namespace
