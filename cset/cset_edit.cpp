@@ -40,7 +40,7 @@ bool onSquare(int32_t column, int32_t row) {
 }  // namespace
 
 int32_t csetEditRemoveLayer(Level* level, int32_t column, int32_t row, int32_t layer) {
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     int32_t r = levelRemoveLayer(level, column, row, layer);
     if (r == SQUARE_NO_LAYER) return r;
@@ -51,7 +51,7 @@ int32_t csetEditRemoveLayer(Level* level, int32_t column, int32_t row, int32_t l
 }
 
 int32_t csetEditClearObstacle(Level* level, int32_t column, int32_t row) {
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     if (!squareClearObstacle(&level->rows[row][column])) return 0;
     changed(&e);
@@ -65,7 +65,7 @@ int32_t csetEditSetTileType(Level* level, int32_t column, int32_t row, int32_t l
     SquareLayer* l = &s->layers[layer];
     if (l->tileType == tileType || tileType < 0 || tileType >= tileKindStateCount(squareLayerKind(l)))
         return SQUARE_NO_LAYER;
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     l->tileType = tileType;
     s->redraw = -1;
@@ -85,7 +85,7 @@ int32_t csetEditNextTileType(Level* level, int32_t column, int32_t row, int32_t 
 }
 
 int32_t csetEditPlaceTile(Level* level, int32_t column, int32_t row, int32_t layer, int32_t object, int32_t tileType) {
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     int32_t r = levelPlaceTile(level, column, row, layer, object, tileType);
     if (r == SQUARE_NO_LAYER) return r;
@@ -98,7 +98,7 @@ int32_t csetEditPlaceTile(Level* level, int32_t column, int32_t row, int32_t lay
 int32_t csetEditReplaceLayer(Level* level, int32_t column, int32_t row, int32_t layer, int32_t object,
                              int32_t tileType) {
     if (layer < 0 || layer >= SQUARE_LAYER_COUNT) return SQUARE_NO_LAYER;
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     // Removing a diagonal reorders the corners around the square: keep the
     // whole neighbourhood so that a refused placement leaves no trace.
@@ -134,7 +134,7 @@ int32_t csetEditReplaceLayer(Level* level, int32_t column, int32_t row, int32_t 
 }
 
 int32_t csetEditSetObstacle(Level* level, int32_t column, int32_t row, int32_t obstacle) {
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     Square* s = &level->rows[row][column];
     if (!squareSetObstacle(s, obstacle)) return 0;
@@ -146,7 +146,7 @@ int32_t csetEditSetObstacle(Level* level, int32_t column, int32_t row, int32_t o
 }
 
 int32_t csetEditToggleInterchange(Level* level, int32_t column, int32_t row, int32_t layer) {
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     int32_t r = squareToggleInterchange(&level->rows[row][column], layer, SQUARE_NO_LAYER);
     if (r == SQUARE_NO_LAYER) return r;
@@ -157,7 +157,7 @@ int32_t csetEditToggleInterchange(Level* level, int32_t column, int32_t row, int
 }
 
 int32_t csetEditFlipObstacle(Level* level, int32_t column, int32_t row, int32_t layer) {
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     int32_t r = squareFlipObstacle(&level->rows[row][column], layer);
     if (r == SQUARE_NO_LAYER) return r;
@@ -175,7 +175,7 @@ int32_t csetEditSwitchOrFlip(Level* level, int32_t column, int32_t row, int32_t 
 
 int32_t csetEditSwapLayers(Level* level, int32_t column, int32_t row, int32_t a, int32_t b) {
     if (a < 0 || a >= SQUARE_LAYER_COUNT || b < 0 || b >= SQUARE_LAYER_COUNT) return SQUARE_NO_LAYER;
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     squareSwapLayers(&level->rows[row][column], a, b);
     changed(&e);
@@ -192,7 +192,7 @@ int32_t csetEditSwapLayers(Level* level, int32_t column, int32_t row, int32_t a,
 
 int32_t csetEditMoveLayer(Level* level, int32_t column, int32_t row, int32_t from, int32_t to) {
     if (from < 0 || from >= SQUARE_LAYER_COUNT || to < 0 || to >= SQUARE_LAYER_COUNT) return SQUARE_NO_LAYER;
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     squareMoveLayer(&level->rows[row][column], from, to);
     changed(&e);
@@ -211,7 +211,7 @@ int32_t csetEditMoveLayer(Level* level, int32_t column, int32_t row, int32_t fro
 }
 
 int32_t csetEditToggleCorners(Level* level, int32_t column, int32_t row, int32_t cornerBit) {
-    UndoEntry e;
+    UndoEntry e{};
     csetUndoRecord(&e, level, column, row);
     if (!gridToggleCorners(level->rows, column, row, cornerBit, static_cast<int32_t>(level->width),
                            static_cast<int32_t>(level->height)))

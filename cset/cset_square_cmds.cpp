@@ -52,7 +52,7 @@ xoError csetOnLayerButton(xoguiComponent* component, intptr_t argument, xoguiEve
     if (info->key >= KEY_F1 && info->key <= KEY_F4) {
         if (n != csetState.currentLayer) {
             // Choosing a layer is undoable: undo returns to the layer before.
-            UndoEntry e;
+            UndoEntry e{};
             csetUndoRecord(&e, level, c, r);
             csetUndoPush(&csetState.undo, &e);
             csetForgetLastLaidPipe();

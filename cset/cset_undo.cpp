@@ -90,7 +90,7 @@ void csetUndoPush(UndoBuffer* buffer, const UndoEntry* entry) {
 
 void csetApplyUndoEntry(UndoEntry* entry, Level* level) {
     const int32_t c = entry->column, r = entry->row;
-    UndoEntry present;
+    UndoEntry present{};
     csetUndoRecord(&present, level, c, r);
 
     // Each corner point the square shares with the rows above and below has
