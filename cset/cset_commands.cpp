@@ -28,7 +28,7 @@ xoError csetCmdTestLevel(xoguiComponent*, intptr_t, xoguiEventInfo* info) {
         if (r > 0) return XO_OK;
         screenResetTicks();
     }
-    gameSetWindowTitle(csetState.group);
+    gameSetWindowTitle(csetState.group->name);
     int32_t scrollX, scrollY;
     viewGetScroll(&scrollX, &scrollY);
     int32_t won = 0, quit = 0;

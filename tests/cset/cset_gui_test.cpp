@@ -326,3 +326,17 @@ TEST_F(EditorScreenTest, ErrorBoxTexts) {
     csetReportError(XO_ERR_NOMEM);
     EXPECT_EQ(csetscreen::dialogsRun, 1);
 }
+
+TEST_F(EditorScreenTest, RightClickOnATabOpensItsMenu) {
+    for (int32_t tab : {1, 0, 2}) {
+        xoRect r = *csetGui.buttons[CSET_BTN_TAB_FIRST + tab]->base->rect;
+        int x = r.x + r.w / 2, y = r.y + r.h / 2;
+        csetscreen::dialogsRun = 0;
+        ASSERT_EQ(step(x, y, 0), XO_OK);
+        ASSERT_EQ(step(x, y, 2), XO_OK);
+        ASSERT_EQ(step(x, y, 2), XO_OK);
+        ASSERT_EQ(step(x, y, 0), XO_OK);
+        EXPECT_EQ(csetscreen::dialogsRun, 1) << tab;
+        EXPECT_EQ(csetState.paletteTab, tab);
+    }
+}
