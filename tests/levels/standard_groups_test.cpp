@@ -136,8 +136,12 @@ TEST(StandardGroupsTogether, PasswordsAreUniqueAcrossEachGroupAndTextsAreSet) {
         for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
             std::string pw = level->password ? level->password : "";
             for (char& ch : pw) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            if (level != groupFirstLevel(group)) EXPECT_FALSE(pw.empty()) << name << ": " << level->name;
-            if (!pw.empty()) EXPECT_TRUE(seen.insert(pw).second) << name << ": " << pw;
+            if (level != groupFirstLevel(group)) {
+                EXPECT_FALSE(pw.empty()) << name << ": " << level->name;
+            }
+            if (!pw.empty()) {
+                EXPECT_TRUE(seen.insert(pw).second) << name << ": " << pw;
+            }
         }
         groupFree(group);
     }
