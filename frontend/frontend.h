@@ -48,6 +48,8 @@ extern DATAFILE* frontendData;
 // Checks that a loaded front-end datafile holds what the screens read; false
 // with the reason written into why.
 bool frontendDataCheck(const DATAFILE* data, char* why, int32_t room);
+xoError frontendLoadData();
+void frontendUnloadData();
 
 // The title screen's operations.
 extern const ScreenOps frontendScreenOps;
