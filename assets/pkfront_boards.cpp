@@ -127,7 +127,7 @@ BITMAP* frontDrawBackBoard() {
 BITMAP* frontDrawLogo() {
     static const int rows[8] = {PAL_YELLOW + 0, PAL_YELLOW + 1, PAL_YELLOW + 2, PAL_YELLOW + 3,
                                 PAL_AMBER + 2,  PAL_AMBER + 3,  PAL_AMBER + 3,  PAL_AMBER + 4};
-    BITMAP* letters = frontTextRows("POCKLETS", 5, rows, PAL_BROWN + 7);
+    BITMAP* letters = frontTextRows("POCKLETS", 4, rows, PAL_BROWN + 7);
     artOutline(letters, PAL_BROWN + 5);
     BITMAP* b = create_bitmap_ex(8, 284, 60);
     clear_to_color(b, 0);
