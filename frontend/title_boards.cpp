@@ -178,6 +178,7 @@ void frontendResetBoards() {
 bool frontendBoardVisible(const FrontendBoard* b) { return b->state != BOARD_HIDDEN && b->state != BOARD_WAIT_RISE; }
 
 void frontendBoardStep(FrontendBoard* b, int32_t n) {
+    bool hiddenNow = false;
     switch (b->state) {
         case BOARD_RISING:
             b->y -= frontendboardspeed * n;
@@ -193,7 +194,7 @@ void frontendBoardStep(FrontendBoard* b, int32_t n) {
             if (b->y >= frontendboardyposstart) {
                 b->y = frontendboardyposstart;
                 b->state = BOARD_HIDDEN;
-                if (b->window) xoguiComponentClearRedraw(b->window->base);
+                hiddenNow = true;
             }
             break;
         case BOARD_WAIT_RISE:
@@ -209,8 +210,10 @@ void frontendBoardStep(FrontendBoard* b, int32_t n) {
             break;
         default: return;
     }
-    // A board that just went hidden keeps its dropped requests.
-    if (b->window && b->state != BOARD_HIDDEN) moveWindow(b);
+    if (!b->window) return;
+    moveWindow(b);
+    // Out of sight: nothing of it is drawn again until it rises.
+    if (hiddenNow) xoguiComponentClearRedraw(b->window->base);
 }
 
 void frontendUpdateBoards(int32_t n) {
