@@ -16,6 +16,8 @@ extern Level* frontendLevel;
 // Slot 0: the player's own or the command-line group; 1-5 the standard groups.
 extern char frontendPasswordSlots[FRONTEND_PASSWORD_SLOTS][FRONTEND_PASSWORD_SIZE];
 extern char* frontendCurrentPassword;
+// The title of the last box group play showed (null before any).
+extern const char* frontendLastBoxTitle;
 
 // Action of the six group buttons and their keys: the user value picks the group.
 xoError frontendOnGroupButton(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);

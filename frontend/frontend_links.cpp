@@ -1,0 +1,38 @@
+// Stand-ins for the screens that are not there yet.
+#include "frontend/frontend_links.h"
+
+#include "level/lvg.h"
+#include "shell/guistyle.h"
+#include "xo/xogfx.h"
+
+xoError frontendLinkPlayLevel(Level*, int32_t* won, int32_t* quit) {
+    xoguiMessageBox(guiStyleError, "OK", "Not there yet", 0x10000, "The game screen is not there yet.");
+    *won = 0;
+    *quit = 0;
+    return XO_OK;
+}
+
+void frontendLinkSetGroupTitle(const LevelGroup* group) {
+    xoSetWindowTitlef("Pocklets - %s", group && group->name ? group->name : "");
+}
+
+xoError frontendLinkRunEditor() {
+    xoguiMessageBox(guiStyleError, "OK", "Not there yet", 0x10000, "The construction set is not there yet.");
+    return XO_OK;
+}
+
+xoError frontendLinkChooseGroupFile(char* path, int32_t size) {
+    if (!guiFileSelect("Select group of levels to load.", path, "lvg", size, 432, 280)) {
+        path[0] = '\0';
+        return XO_NOT_PERFORMED;
+    }
+    return XO_OK;
+}
+
+xoError frontendLinkLoadGroup(LevelGroup** group, const char* path) {
+    xoError rc = lvgLoad(group, path, nullptr, nullptr);
+    if (rc >= 0) return XO_OK;
+    xoguiMessageBox(guiStyleError, "Oh dear!", "ERROR!", 0x10000, "Error loading level-group \"%s\":\n%s", path,
+                    xoGetErrorString(rc));
+    return XO_NOT_PERFORMED;
+}
