@@ -7,6 +7,8 @@ const char* frontendCommandLineGroup = nullptr;
 const char* frontendCommandLinePassword = nullptr;
 
 xoError frontendRun() {
+    // Without its start-up stage there is no title screen to run.
+    if (!frontendData) return XO_ERR_SANITY;
     xoError r = screenRun(&frontendScreenOps, nullptr);
     return r < 0 ? r : XO_OK;
 }
