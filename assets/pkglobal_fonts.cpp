@@ -178,13 +178,18 @@ BITMAP* fontGridScaled() {
     for (int ch = FIRST_CHAR; ch <= LAST_CHAR; ++ch) {
         std::vector<unsigned char> thin = builtinGlyph(ch);
         std::vector<unsigned char> bold(72, 0);
+        // Ink may grow to seven columns, so the eighth stays the gap.
+        int left = 8;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (thin[y * 8 + x] && x < left) left = x;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 if (thin[y * 8 + x]) {
                     bold[y * 9 + x] = 1;
                     // Thicken to the right unless that closes a one-pixel gap.
                     bool gapClosed = x + 2 < 8 && thin[y * 8 + x + 2];
-                    if (!gapClosed) bold[y * 9 + x + 1] = 1;
+                    if (!gapClosed && x + 1 - left < 7) bold[y * 9 + x + 1] = 1;
                 }
         Glyph g = proportional(bold, 9, 8, 4);
         // Keep every glyph within the font's height.

@@ -48,6 +48,8 @@ struct Sprite {
     const SpriteFacing* facingFrames;  // displayed facing; follows the motion
     int32_t frame;
     int32_t frameCountdown;
+    // Away from the opponent, taken when a clash starts (16.16 pixels).
+    int32_t punchX, punchY;
 };
 
 struct SpritePool {

@@ -13,12 +13,17 @@
 #include "level/levelwindow.h"
 #include "xo/xofile.h"
 #include "level/lvg_convert.h"
+#include "level/lvg_safe.h"
 #include "level/tiles.h"
 #include "shell/settings.h"
 
 LvgFileState lvgFile = {0, 0, 0, 0, nullptr};
 
 namespace {
+
+// How much of the last header read was there: 0 nothing, 1 the version,
+// 2 the version and the scheme (implied plain before version 7).
+int32_t headerFieldsRead = 0;
 
 #define LVG_TRY(expr)                \
     do {                             \
@@ -140,17 +145,21 @@ xoError lvgOpenRead(const char* path, xoSerializer* s) {
     s->file = nullptr;
     lvgFile = LvgFileState{0, 0, 0, 0, nullptr};
     xoClearErrno();
+    headerFieldsRead = 0;
     PACKFILE* f = pack_fopen(path, F_READ);
     if (!f) return xoErrnoToFailure(XO_ERR_IO);
     s->file = f;
     xoError r = XO_OK;
     char magic[2] = {0, 0};
+    headerFieldsRead = 0;
     r = xoSerializeTag2(magic, s);
     if (r >= 0 && (magic[0] != 'l' || magic[1] != 'V')) r = XO_ERR_LVG_NOTLVG;
     if (r >= 0) r = xoSerializeU16(&lvgFile.version, s);
+    if (r >= 0) headerFieldsRead = lvgFile.version < LVG_VERSION ? 2 : 1;
     if (r >= 0 && lvgFile.version > LVG_VERSION) r = XO_ERR_LVG_FUTURE;
     if (r >= 0 && lvgFile.version == LVG_VERSION) {
         r = xoSerializeU16(&lvgFile.scheme, s);
+        if (r >= 0) headerFieldsRead = 2;
         if (r >= 0 && lvgFile.scheme > LVG_SCHEME_PACKED) r = XO_ERR_LVG_SCHEME;
         if (r >= 0) r = xoSerializeU16(&lvgFile.levelCount, s);
         if (r >= 0) r = xoSerializeU16(&lvgFile.groupWord, s);
@@ -288,13 +297,18 @@ xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {
             LVG_TRY(xoSerializeU32(&count, s));
             count &= 0xffff;
         }
-        for (uint32_t i = 0; i < count; ++i) {
+        // The current-level byte addresses 255 levels: more is corrupt, and
+        // the first 255 are kept for the salvage.
+        const uint32_t most = static_cast<uint32_t>(GROUP_MAX_LEVELS);
+        uint32_t readable = count > most ? most : count;
+        for (uint32_t i = 0; i < readable; ++i) {
             Level* level = nullptr;
             LVG_TRY(levelCreate(&level));
             xoError r = lvgSerializeLevel(level, s);
             groupAppendLevel(g, level);
             if (r < 0) return r;
         }
+        if (count > readable) return XO_ERR_LVG_CORRUPT;
     } else {
         for (uint32_t i = 0; i < count; ++i) {
             Level* level = groupLevelAt(g, static_cast<int32_t>(i));
@@ -323,8 +337,8 @@ xoError lvgLoad(LevelGroup** group, const char* path, int32_t* version, int32_t*
     xoClearErrno();
     xoSerializer s = {nullptr, 0};
     xoError r = lvgOpenRead(path, &s);
-    if (version) *version = lvgFile.version;
-    if (scheme) *scheme = lvgFile.scheme;
+    if (version && headerFieldsRead >= 1) *version = lvgFile.version;
+    if (scheme && headerFieldsRead >= 2) *scheme = lvgFile.scheme;
     if (r < 0) return r;
     xoError body = lvgSerializeGroup(group, &s);
     xoError closed = lvgClose(&s);
@@ -346,15 +360,20 @@ mode_t fileModeFor(const char* path) {
 
 xoError lvgSave(LevelGroup* group, const char* path) {
     if (!group || !path) return XO_ERR_SANITY;
+    if (groupCountLevels(group) > GROUP_MAX_LEVELS) return XO_ERR_SANITY;
     xoClearErrno();
     lvgFile.levelCount = static_cast<uint16_t>(groupCountLevels(group));
     lvgFile.groupWord = group->groupWord;
 
-    // Written beside the target and renamed over it once complete.
-    std::string temp = std::string(path) + ".XXXXXX";
+    // Written beside the target and renamed over it once complete, synced
+    // and read back; a link is written through, not replaced.
+    std::string target, temp;
+    xoError named = lvgSaveTarget(path, &target);
+    if (named >= 0) named = lvgTempPattern(target, &temp);
+    if (named < 0) return named;
     int fd = mkstemp(&temp[0]);
     if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
-    fchmod(fd, fileModeFor(path));
+    fchmod(fd, fileModeFor(target.c_str()));
     close(fd);
 
     xoSerializer s = {nullptr, -1};
@@ -364,9 +383,11 @@ xoError lvgSave(LevelGroup* group, const char* path) {
         xoError closed = lvgClose(&s);
         r = body < 0 ? body : closed;
     }
+    if (r >= 0) r = lvgSyncAndCheck(temp.c_str());
     if (r >= 0) {
         xoClearErrno();
-        if (std::rename(temp.c_str(), path) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+        if (std::rename(temp.c_str(), target.c_str()) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+        else lvgSyncFolder(target);
     }
     if (r < 0) std::remove(temp.c_str());
     return r;

@@ -8,6 +8,6 @@ $SUDO apt-get install -y --no-install-recommends \
   build-essential cmake pkg-config \
   liballegro4-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth x11-utils imagemagick xdotool \
+  xvfb xauth x11-utils xdotool imagemagick \
   freepats alsa-utils libasound2-plugins \
   clang libclang-rt-14-dev

@@ -104,7 +104,9 @@ static void screenSampleFrameRate() {
         screenFpsRingIndex = (screenFpsRingIndex + 1) % SCREEN_FPS_RING_SIZE;
         screenFpsSamplesPending--;
     }
-    screenFramesCounted = 0;
+    // Frames drawn between samples count towards the next one.
+    if (!first)
+        screenFramesCounted = 0;
 }
 
 xoError screenLoop(ScreenNode* node) {

@@ -134,9 +134,19 @@ int32_t xoStrEqualNoCase(const char* a, const char* b) {
 
 xoError xoFileExists(const char* path, int32_t* exists) {
     if (!path || !exists) return XO_ERR_SANITY;
+    // The exact name: Allegro's own check would match wildcards.
     xoClearErrno();
-    *exists = ::exists(path) ? -1 : 0;
-    return xoErrnoToError();
+    struct stat st;
+    if (stat(path, &st) == 0) {
+        *exists = S_ISDIR(st.st_mode) ? 0 : -1;
+        return XO_OK;
+    }
+    *exists = 0;
+    if (errno == ENOENT || errno == ENOTDIR) {
+        xoClearErrno();
+        return XO_OK;
+    }
+    return xoErrnoToFailure(XO_ERR_IO);
 }
 
 xoError xoDeleteFile(const char* path) {

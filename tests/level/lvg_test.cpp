@@ -264,6 +264,29 @@ TEST_F(LvgTest, Version7ByteLayout) {
     EXPECT_EQ(Bytes(b.begin() + 18, b.end()), want);
     ASSERT_EQ(load(), XO_OK);
     expectSameGroup(group, loaded);
+
+    // Only the corner byte's low four bits are kept.
+    b[b.size() - 3] = 0xF9;
+    writeAll(path, b);
+    ASSERT_EQ(load(), XO_OK);
+    EXPECT_EQ(groupFirstLevel(loaded)->rows[0][0].flags, 9);
+}
+
+TEST_F(LvgTest, MoreThan255LevelsRefusedKeepingTheFirst255) {
+    makeGroup(256);
+    compressionschemetouseforsaving = 0;
+    EXPECT_LT(lvgSave(group, path.c_str()), 0) << "the current-level byte cannot address level 256";
+    // Written by hand, as another program could.
+    xoSerializer s = {nullptr, -1};
+    lvgFile.levelCount = 256;
+    lvgFile.groupWord = 1;
+    ASSERT_EQ(lvgOpenWrite(path.c_str(), &s), XO_OK);
+    ASSERT_EQ(lvgSerializeGroup(&group, &s), XO_OK);
+    ASSERT_EQ(lvgClose(&s), XO_OK);
+    EXPECT_EQ(load(), XO_ERR_LVG_CORRUPT);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(groupCountLevels(loaded), 255);
+    expectSameLevel(groupLevelAt(group, 254), groupLevelAt(loaded, 254));
 }
 
 TEST_F(LvgTest, NoCurrentLevelSavedAsFF) {
@@ -283,19 +306,27 @@ TEST_F(LvgTest, HeaderErrors) {
         xoError code;
         int32_t version, scheme;
     } table[] = {
-        {{'L', 'V', 0, 7, 0, 0, 0, 0, 0, 1}, XO_ERR_LVG_NOTLVG, 0, 0},
-        {{'l', 'V', 0, 8, 0, 0}, XO_ERR_LVG_FUTURE, 8, 0},
-        {{'l', 'V', 0x12, 0x34}, XO_ERR_LVG_FUTURE, 0x1234, 0},
+        // Each output holds what the header gave as far as it was read;
+        // -1 is what the caller put there and is left alone.
+        {{'L', 'V', 0, 7, 0, 0, 0, 0, 0, 1}, XO_ERR_LVG_NOTLVG, -1, -1},
+        {{'l'}, XO_ERR_IO_EOF, -1, -1},
+        {{'l', 'V', 0}, XO_ERR_IO_EOF, -1, -1},
+        {{'l', 'V', 0, 8, 0, 0}, XO_ERR_LVG_FUTURE, 8, -1},
+        {{'l', 'V', 0x12, 0x34}, XO_ERR_LVG_FUTURE, 0x1234, -1},
         {{'l', 'V', 0, 7, 0, 2, 0, 1, 0, 1}, XO_ERR_LVG_SCHEME, 7, 2},
-        {{'l', 'V', 0, 7, 0}, XO_ERR_IO_EOF, 7, 0},
+        {{'l', 'V', 0, 7, 0}, XO_ERR_IO_EOF, 7, -1},
+        {{'l', 'V', 0, 7, 0, 1, 0}, XO_ERR_IO_EOF, 7, 1},
+        {{'l', 'V', 0, 3}, XO_ERR_IO_EOF, 3, 0},  // fails in the group record
     };
     for (const auto& row : table) {
         writeAll(path, row.bytes);
         int32_t version = -1, scheme = -1;
-        EXPECT_EQ(load(&version, &scheme), row.code);
-        EXPECT_EQ(loaded, nullptr) << "no group is made";
-        EXPECT_EQ(version, row.version);
-        EXPECT_EQ(scheme, row.scheme);
+        EXPECT_EQ(load(&version, &scheme), row.code) << row.bytes.size();
+        if (row.bytes.size() != 4 || row.code != XO_ERR_IO_EOF) {
+            EXPECT_EQ(loaded, nullptr) << "no group is made";
+        }
+        EXPECT_EQ(version, row.version) << row.bytes.size();
+        EXPECT_EQ(scheme, row.scheme) << row.bytes.size();
     }
     EXPECT_STREQ(xoGetErrorString(XO_ERR_LVG_FUTURE),
                  "Attempting to read in future version of LVG file-format. This file was designed for a future "

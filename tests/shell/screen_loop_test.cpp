@@ -345,4 +345,21 @@ TEST_F(ScreenLoopTest, FrameRateRingSumsTheLastTenSamples) {
     screenFpsSamplesPending = 0;
 }
 
+TEST_F(ScreenLoopTest, FrameRateCountsEveryFrameBetweenSamples) {
+    static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, samplingUpdate,
+                                  screenReturnZero, samplingDraw};
+    enablefpsmeasurement = -1;
+    ASSERT_EQ(screenRunProgram(nullptr, nullptr), 0);
+    // Two seconds at 60 frames a second: one pass a frame, a sample every sixth.
+    samplesPerUpdate.assign(120, 0);
+    for (size_t i = 5; i < samplesPerUpdate.size(); i += 6) samplesPerUpdate[i] = 1;
+    updateIndex = 0;
+    screenPendingTicks = 1;
+    ASSERT_EQ(screenRun(&ops, nullptr), 0);
+    EXPECT_EQ(screenFramesPerSecond, 60);
+    EXPECT_EQ(screenGetFramesPerSecond(), 60);
+    enablefpsmeasurement = 0;
+    screenFpsSamplesPending = 0;
+}
+
 }  // namespace

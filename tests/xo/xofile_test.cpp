@@ -111,6 +111,17 @@ TEST_F(FileTest, Exists) {
     writeText(dir + "/here", "x");
     EXPECT_EQ(xoFileExists((dir + "/here").c_str(), &flag), XO_OK);
     EXPECT_NE(flag, 0);
+    // Names are matched exactly, never as wildcards.
+    for (const char* name : {"/h*", "/her?", "/*", "/[h]ere"}) {
+        flag = 123;
+        EXPECT_EQ(xoFileExists((dir + name).c_str(), &flag), XO_OK) << name;
+        EXPECT_EQ(flag, 0) << name;
+    }
+    writeText(dir + "/a*b", "x");
+    EXPECT_EQ(xoFileExists((dir + "/a*b").c_str(), &flag), XO_OK);
+    EXPECT_NE(flag, 0) << "a name holding a star is still found";
+    EXPECT_EQ(xoFileExists(dir.c_str(), &flag), XO_OK);
+    EXPECT_EQ(flag, 0) << "a folder is not a file";
     EXPECT_EQ(xoFileExists(nullptr, &flag), XO_ERR_SANITY);
 }
 

@@ -1,0 +1,103 @@
+// Starting a level: the working copy, the pools, the squares and the clock.
+#include <unistd.h>
+
+#include "game/counters.h"
+#include "game/game_enter.h"
+#include "game/game_state.h"
+#include "level/levelwindow.h"
+#include "xo/xogfx.h"
+
+// A pool that would take more than half the machine's memory is refused
+// up front: the records are written at once, and an allocation the system
+// only pretends to grant would end the program instead of the level.
+static bool gamePoolsFit(uint32_t sprites) {
+    long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return true;
+    const unsigned long long memory = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+    const unsigned long long need = static_cast<unsigned long long>(sprites) * sizeof(Sprite) +
+                                    static_cast<unsigned long long>(sprites >> 2) * sizeof(EffectSprite);
+    return need <= memory / 2;
+}
+
+static void gameReverseList(Square** head) {
+    Square* reversed = nullptr;
+    for (Square* s = *head; s;) {
+        Square* next = s->layers[0].heldSquare;
+        s->layers[0].heldSquare = reversed;
+        reversed = s;
+        s = next;
+    }
+    *head = reversed;
+}
+
+void gameFreeWorkingState() {
+    if (gameSpritePool.records) {
+        for (uint32_t i = 0; i < gameSpritePool.capacity; ++i)
+            if (gameSpritePool.records[i].kind) spritePoolRemove(&gameSpritePool, &gameSpritePool.records[i]);
+    }
+    if (gameEffectPool.records) {
+        for (uint32_t i = 0; i < gameEffectPool.capacity; ++i)
+            if (gameEffectPool.records[i].animSet) effectSpritePoolRemove(&gameEffectPool, &gameEffectPool.records[i]);
+    }
+    effectSpritePoolDestroy(&gameEffectPool);
+    spritePoolDestroy(&gameSpritePool);
+    if (gameLevel) levelFree(gameLevel);
+    gameLevel = nullptr;
+    gameHoveredSquare = nullptr;
+    gameExits = gameReleasePoints = gameDuckEggTaps = nullptr;
+}
+
+xoError gameEnterLevel() {
+    gameFailed = 0;
+    gameHoveredSquare = nullptr;
+    Level* copy = nullptr;
+    xoError e = levelDuplicate(&copy, gameLevelToPlay);
+    if (e < 0) return e;
+    gameLevelToPlay = nullptr;
+    // The group keeps its stored values; the copy is played within the
+    // construction set's ranges.
+    levelClampGameplay(copy);
+    gameLevel = copy;
+
+    const uint32_t poolSize = static_cast<uint32_t>(copy->spritePoolSize);
+    if (!gamePoolsFit(poolSize)) {
+        gameFreeWorkingState();
+        return XO_ERR_NOMEM;
+    }
+    e = spritePoolCreate(&gameSpritePool, poolSize);
+    if (e >= 0) e = effectSpritePoolCreate(&gameEffectPool, poolSize >> 2);
+    if (e < 0) {
+        gameFreeWorkingState();
+        return e;
+    }
+
+    countersReset();
+    gameExits = gameReleasePoints = gameDuckEggTaps = nullptr;
+    for (uint32_t r = 0; r < copy->height; ++r)
+        for (uint32_t c = 0; c < copy->width; ++c)
+            squareInstallBehaviour(&copy->rows[r][c], copy, static_cast<int32_t>(c), static_cast<int32_t>(r));
+    gameReverseList(&gameExits);
+    gameReverseList(&gameReleasePoints);
+    gameReverseList(&gameDuckEggTaps);
+
+    toReleaseSet(COUNTER_SIDE_POCKLETS, copy->pockletsAtStart);
+    stillNeededSet(COUNTER_SIDE_POCKLETS, copy->pockletTarget);
+
+    gameMinimumSpeed = copy->speed;
+    gameTimeLeft = static_cast<uint32_t>(copy->timeLimit) * copy->speed;
+    for (int32_t i = 0; i < LEVEL_KEY_COLOURS; ++i) gameKeyLocks[i] = copy->keys[i];
+    gameStepAccumulator = 0;
+    gameExtraTimePool = gameTakeAwayTimePool = 0;
+    gameBendPerStep = 23040 / copy->speed;
+    gameBendAccumulator = copy->speed > 60 ? 1 : 0;
+
+    viewInit(static_cast<int32_t>(copy->width), static_cast<int32_t>(copy->height), xoGetScreenWidth(),
+             xoGetScreenHeight() - GAME_PANEL_HEIGHT, copy->startViewX, copy->startViewY);
+
+    gameSpeed = copy->speed;
+    gameRequestedSpeed = gameSpeed;
+    gameEndCountdown = 0;
+    gameStepCounter = 0;
+    gameEndingStep = 0;
+    return XO_OK;
+}

@@ -1,0 +1,203 @@
+// The game screen: plays one level on the screen stack.
+#include "game/counters.h"
+#include "game/game_enter.h"
+#include "game/game_state.h"
+#include "level/leveldraw.h"
+#include "level/levelbitmap.h"
+#include "level/levelwindow.h"
+#include "level/redrawgrid.h"
+#include "shell/audio.h"
+#include "shell/colourmap.h"
+#include "shell/display.h"
+#include "shell/guistyle.h"
+#include "shell/screen.h"
+#include "shell/settings.h"
+#include "xo/xogfx.h"
+#include "xo/xoinput.h"
+
+xoError gameScreenDraw(ScreenNode* node);
+
+// Draws one square into the level bitmap as play shows it.
+void gameDrawSquare(Square* square, int32_t column, int32_t row) {
+    if (!levelBitmap) return;
+    const SquareGrid grid = levelGrid(gameLevel);
+    if (levelbackgrounddraw)
+        squareDrawBackground(levelBitmap, column, row, levelbackgroundshadowdraw ? -1 : 0, &grid);
+    if (square->draw) square->draw(square, levelBitmap, column * 32, row * 32);
+    square->redraw = 0;
+    if (displayDirtyRectangles) redrawGridMarkSquare(column, row);
+}
+
+static xoError gameScreenEnter(ScreenNode* node) {
+    xoError e = gameEnterLevel();
+    if (e < 0) return e;
+    e = levelBitmapCreate(gameLevel);
+    if (e < 0) {
+        gameFreeWorkingState();
+        return XO_ERR_NOMEM;
+    }
+    for (uint32_t r = 0; r < gameLevel->height; ++r)
+        for (uint32_t c = 0; c < gameLevel->width; ++c)
+            gameDrawSquare(&gameLevel->rows[r][c], static_cast<int32_t>(c), static_cast<int32_t>(r));
+    guiApplyGameColours();
+    if (guiStyleNormal) xoguiCancelDrag(guiStyleNormal);
+    displayRequestPalette(DISPLAY_PALETTE_GLOBAL);
+    screenInvalidate(node);
+    viewClearChanged();
+    soundPlayAt(0, 0, 0);
+    if (musicPlayTune(gameTuneForLevel(gameLevel)) != 0 && enablemusic) {
+        musicSetTempoForSpeed(gameLevel->speed);
+        gameBringBendUpToDate(gameTimeLeft);
+    }
+    return XO_OK;
+}
+
+// The pointed square, or null (outside the level or over the panel).
+static Square* gamePointedSquare(int32_t* column, int32_t* row) {
+    viewScreenToSquare(column, row, xoMouseX, xoMouseY);
+    if (!gameLevel || xoMouseY > GAME_LEVEL_AREA_BOTTOM) return nullptr;
+    if (*column < 0 || *row < 0 || *column >= static_cast<int32_t>(gameLevel->width) ||
+        *row >= static_cast<int32_t>(gameLevel->height))
+        return nullptr;
+    return &gameLevel->rows[*row][*column];
+}
+
+static void gameUpdateHover(Square* pointed) {
+    Square* h = gameHoveredSquare;
+    if (h && (h != pointed || (h->draw == squareDrawDelayHighlighted && !h->layers[0].heldSprite))) {
+        if (h->draw == squareDrawPlayerInterchangeHighlighted) {
+            h->update = squareUpdateIllumination;
+            h->draw = squareDrawPlayerInterchange;
+        } else if (h->draw == squareDrawDelayHighlighted) {
+            h->update = squareUpdateNone;
+            h->draw = squareDrawDelay;
+        }
+        h->redraw = -1;
+        gameHoveredSquare = nullptr;
+    }
+    if (!pointed || pointed == gameHoveredSquare) return;
+    if (pointed->draw == squareDrawPlayerInterchange) {
+        pointed->update = squareUpdateHighlighted;
+        pointed->draw = squareDrawPlayerInterchangeHighlighted;
+        pointed->redraw = -1;
+        gameHoveredSquare = pointed;
+    } else if (pointed->draw == squareDrawDelay && pointed->layers[0].heldSprite) {
+        pointed->update = squareUpdateDelayHighlighted;
+        pointed->draw = squareDrawDelayHighlighted;
+        pointed->redraw = -1;
+        gameHoveredSquare = pointed;
+    }
+}
+
+static xoError gameGuiUpdate(int32_t n) {
+    xoguiDragUpdate(guiStyleNormal);
+    xoguiComponent* activated = nullptr;
+    xoError e = xoguiListUpdate(&gameGui, &activated, 0, static_cast<uint32_t>(n));
+    if (e < 0) return e;
+    xoguiDragEnd(guiStyleNormal);
+    if (activated) xoPollInput();
+    return XO_OK;
+}
+
+static bool shiftHeld() { return xoKeyHeldDown(KEY_LSHIFT) || xoKeyHeldDown(KEY_RSHIFT); }
+
+// Player input of one frame while the game is on top.
+static xoError gameUpdateInput(ScreenNode* node, int32_t n) {
+    gameRequestedSpeed = gameSpeed;
+    xoError e = gameGuiUpdate(n);
+    if (e < 0) return e;
+    if (node->done || !gameLevel) return XO_OK;
+    if (screenQuitRequest && !gameQuit) {
+        if (screenConfirmQuit()) {
+            gameQuit = -1;
+            gameStartEndCountdown();
+        } else {
+            screenQuitRequest = 0;
+        }
+        screenResetTicks();
+    }
+    int32_t column = 0, row = 0;
+    Square* pointed = gamePointedSquare(&column, &row);
+    if (xoPDButtonPressed(1) || xoKeyPressed(KEY_ENTER) || xoKeyPressed(KEY_ENTER_PAD))
+        squareClick(pointed, column, row);
+    if (xoPDButtonHeldDown(2)) gameReleaseDelayedEggs();
+    if (xoPDButtonHeldDown(3)) gameRequestedSpeed = gameMinimumSpeed;
+    if (xoPDButtonHeldDown(4)) gameRequestedSpeed = GAME_MAXIMUM_SPEED;
+    if (xoMickeyZ != 0) {
+        int32_t delta = xoMickeyZ * n;
+        if (!invertmousewheelspeedchangedir) delta = -delta;
+        if (shiftHeld()) delta *= 4;
+        gameRequestedSpeed = gameClampSpeed(gameRequestedSpeed + delta);
+    }
+    if (gameSpeed != gameRequestedSpeed) {
+        gameSpeed = gameRequestedSpeed;
+        if (enablemusic && musicGetCurrentTune() != -1) musicSetTempoForSpeed(gameSpeed);
+    }
+    return XO_OK;
+}
+
+// Turns the frame's ticks into steps; steps run only while the game is on top.
+xoError gameRunSteps(ScreenNode* node, int32_t n, bool top) {
+    gameStepAccumulator += gameSpeed * n;
+    while (gameStepAccumulator > 0 && !node->done) {
+        if (top) {
+            xoError e = gameStep(node);
+            if (e < 0) return e;
+        }
+        gameStepAccumulator -= 60;
+    }
+    return XO_OK;
+}
+
+static xoError gameScreenUpdate(ScreenNode* node, int32_t n) {
+    if (!gameLevel) return XO_OK;
+    viewEdgeScroll(xoMouseX, xoMouseY, xoMickeyX * n, xoMickeyY * n);
+    int32_t dx = 0, dy = 0;
+    if (xoKeyHeldDown(KEY_3_PAD) || xoKeyHeldDown(KEY_6_PAD) || xoKeyHeldDown(KEY_9_PAD))
+        dx = 3 * n;
+    else if (xoKeyHeldDown(KEY_1_PAD) || xoKeyHeldDown(KEY_4_PAD) || xoKeyHeldDown(KEY_7_PAD))
+        dx = -3 * n;
+    if (xoKeyHeldDown(KEY_1_PAD) || xoKeyHeldDown(KEY_2_PAD) || xoKeyHeldDown(KEY_3_PAD))
+        dy = 3 * n;
+    else if (xoKeyHeldDown(KEY_7_PAD) || xoKeyHeldDown(KEY_8_PAD) || xoKeyHeldDown(KEY_9_PAD))
+        dy = -3 * n;
+    viewScrollBy(dx, dy);
+    int32_t column = 0, row = 0;
+    gameUpdateHover(gamePointedSquare(&column, &row));
+
+    const bool top = screenTop() == node;
+    if (top) {
+        xoError e = gameUpdateInput(node, n);
+        if (e < 0) return e;
+    }
+    if (!gameLevel || node->done) return XO_OK;
+    xoError e = gameRunSteps(node, n, top);
+    if (e < 0) return e;
+    countersTickIllumination(n);
+    if (top && gameLevel) gameTickEffects(n);
+    marchingAntsAdvance(n);
+    return XO_OK;
+}
+
+static xoError gameScreenErase(ScreenNode* node) {
+    if (screenTop() == node) xoguiListRestoreTooltipBackgrounds(&gameGui);
+    return XO_OK;
+}
+
+const ScreenOps gameScreenOps = {gameScreenEnter, screenNoOp,       screenReturnZero,
+                                 gameScreenUpdate, gameScreenErase, gameScreenDraw};
+
+xoError gamePlayLevel(Level* level, int32_t* won, int32_t* quit) {
+    gameLevelToPlay = level;
+    gameWon = 0;
+    gameQuit = 0;
+    xoError e = screenRun(&gameScreenOps, nullptr);
+    screenResetTicks();
+    gameLevelToPlay = nullptr;
+    if (e < 0) return e;
+    if (won) *won = gameWon;
+    if (quit) *quit = gameQuit;
+    return XO_OK;
+}
+
+void gameSetWindowTitle(const char* groupName) { xoSetWindowTitlef("Pocklets - %s", groupName ? groupName : ""); }

@@ -1,0 +1,186 @@
+// One game step: time and its pools, sprites, taps, squares, winning and
+// losing, the hurry-up bend and the end countdown.
+#include "game/counters.h"
+#include "game/game_state.h"
+#include "level/path.h"
+#include "level/redrawgrid.h"
+#include "level/tiles.h"
+#include "shell/audio.h"
+#include "shell/screen.h"
+#include "shell/settings.h"
+#include "xo/xogfx.h"
+
+int32_t gameTuneForLevel(const Level* level) {
+    if (leveltuneoverride != -1) return leveltuneoverride;
+    return (level ? level->tune % 6 : 0) + 1;
+}
+
+void gameBringBendUpToDate(uint32_t timeLeft) {
+    const int32_t L = gameLevel->speed;
+    const int32_t start = L > 60 ? 1 : 0;
+    if (timeLeft < 10u * static_cast<uint32_t>(L)) {
+        gameBendAccumulator = static_cast<int32_t>(10u * L - timeLeft) * gameBendPerStep + start;
+        int32_t n = gameBendAccumulator / 384;
+        if (n != 0) {
+            musicPitchBend(n);
+            gameBendAccumulator -= 384 * n;
+        }
+    } else {
+        gameBendAccumulator = start;
+    }
+}
+
+// The tune stopped by a time pickup starts again once both pools have drained.
+static void gameRestartTune(uint32_t timeBefore) {
+    if (musicPlayTune(gameTuneForLevel(gameLevel)) != 0 && enablemusic) {
+        musicSetTempoForSpeed(gameSpeed);
+        gameBringBendUpToDate(timeBefore);
+    }
+}
+
+static void gameMarkWholeScreen() {
+    xoRect r = {0, 0, xoGetScreenWidth(), xoGetScreenHeight()};
+    redrawGridMarkRect(&r);
+}
+
+static void gameStepExtraTime(uint32_t L) {
+    if (gameExtraTimePool == 0) return;
+    uint32_t a = gameExtraTimePool <= 20 ? gameExtraTimePool : 20;
+    if (gameExtraTimePool <= 20) {
+        gameTimeRedraw = gamePageCount();
+        if (gameTakeAwayTimePool == 0) gameRestartTune(gameTimeLeft);
+    }
+    gameTimeLeft += a;
+    gameExtraTimePool -= a;
+    if (gameEndCountdown != 0 && !gameQuit && !gameFailed && !gameWon) {
+        // The last-second countdown: the iris goes, the end moves away.
+        gameMarkWholeScreen();
+        gameEndCountdown += a;
+        if (gameEndCountdown > L - 1) gameEndCountdown = 0;
+    }
+}
+
+static void gameStepTakeAwayTime(uint32_t L) {
+    if (gameTakeAwayTimePool == 0) return;
+    uint32_t a = gameTakeAwayTimePool <= 20 ? gameTakeAwayTimePool : 20;
+    if (gameTakeAwayTimePool <= 20) {
+        gameTimeRedraw = gamePageCount();
+        if (gameExtraTimePool == 0) gameRestartTune(gameTimeLeft);
+    }
+    // The time never drops below 2 this way (and never wraps when it is
+    // already below that).
+    const uint32_t room = gameTimeLeft >= 2 ? gameTimeLeft - 2 : 0;
+    if (gameEndCountdown == 0) {
+        if (a + 1 >= gameTimeLeft) a = room;
+        gameTimeLeft -= a;
+        gameTakeAwayTimePool -= a;
+        if (gameTimeLeft <= L - 1) {
+            gameEndCountdown = gameTimeLeft > 1 ? gameTimeLeft - 1 : 1;
+        }
+    } else {
+        if (gameEndCountdown <= a) a = gameEndCountdown - 1;
+        if (a > room) a = room;
+        gameTimeLeft -= a;
+        gameTakeAwayTimePool -= a;
+        gameEndCountdown -= a;
+    }
+}
+
+static void gameStepSprites() {
+    for (uint32_t i = 0; i < gameSpritePool.capacity; ++i) {
+        Sprite* s = &gameSpritePool.records[i];
+        if (!s->kind) continue;
+        if (s->countdown != 0) --s->countdown;
+        spriteTakeTurn(s);
+    }
+}
+
+static void gameStepDuckEggTaps() {
+    if (!gameDuckEggTaps || gameStepCounter % gameLevel->duckConstipation != 0) return;
+    const SquareGrid grid = levelGrid(gameLevel);
+    const uint32_t capacity = gameSpritePool.capacity;
+    for (Square* tap = gameDuckEggTaps; tap; tap = tap->layers[0].heldSquare) {
+        if (countersInCirculation() >= capacity - capacity / 16) continue;
+        int32_t column = static_cast<int32_t>(tap->layers[2].heldWord & 0xffff);
+        int32_t row = static_cast<int32_t>((tap->layers[2].heldWord >> 16) & 0xffff);
+        Sprite* s = spritePoolSpawn(&gameSpritePool, SPRITE_KIND_DUCK_EGG, &grid, column, row, 0,
+                                    &tileDefs[TILE_DUCK_EGG_TAP], DIR_UP, 0);
+        if (!s) continue;
+        counterIncrement(COUNTER_SIDE_DUCKS, COUNTER_EGGS_COLOUR_FIRST);
+        spritePlaySound(s, 34);
+    }
+}
+
+static void gameStepRelease() {
+    if (gameStepCounter % gameLevel->releaseDelay != 0) return;
+    const SquareGrid grid = levelGrid(gameLevel);
+    for (Square* tap = gameReleasePoints; tap; tap = tap->layers[0].heldSquare) {
+        if (toReleaseGet(COUNTER_SIDE_POCKLETS) == 0) break;
+        int32_t column = static_cast<int32_t>(tap->layers[2].heldWord & 0xffff);
+        int32_t row = static_cast<int32_t>((tap->layers[2].heldWord >> 16) & 0xffff);
+        Sprite* s = spritePoolSpawn(&gameSpritePool, SPRITE_KIND_POCKLET, &grid, column, row, 0,
+                                    &tileDefs[TILE_POCKLET_TAP], DIR_LEFT, 0);
+        if (!s) continue;
+        counterIncrement(COUNTER_SIDE_POCKLETS, COUNTER_FOWL);
+        toReleaseDecrement(COUNTER_SIDE_POCKLETS);
+        spritePlaySound(s, 33);
+    }
+}
+
+static void gameStepSquares() {
+    for (uint32_t r = 0; r < gameLevel->height; ++r) {
+        Square* row = gameLevel->rows[r];
+        for (uint32_t c = 0; c < gameLevel->width; ++c)
+            if (row[c].update) row[c].update(&row[c], static_cast<int32_t>(c), static_cast<int32_t>(r));
+    }
+}
+
+static void gameStepWinOrLose() {
+    if (gameWon) return;
+    if (stillNeededGet(COUNTER_SIDE_POCKLETS) == 0) {
+        soundPlayAt(39, xoGetScreenWidth() - 1, 0);
+        gameWon = -1;
+        gameStartEndCountdown();
+    } else if (!gameFailed &&
+               counterGet(COUNTER_SIDE_POCKLETS, COUNTER_FOWL) + counterGet(COUNTER_SIDE_POCKLETS, COUNTER_EGGS) == 0) {
+        soundPlayAt(40, xoGetScreenWidth() - 1, 0);
+        gameFailed = -1;
+        gameStartEndCountdown();
+    }
+}
+
+static void gameStepBend(uint32_t L) {
+    if (!enablemusic || gameTimeLeft >= 10u * L || musicGetCurrentTune() == -1) return;
+    gameBendAccumulator += gameBendPerStep;
+    int32_t n = gameBendAccumulator / 384;
+    if (n != 0) {
+        musicPitchBend(n);
+        gameBendAccumulator -= 384 * n;
+    }
+}
+
+static xoError gameStepEnds(ScreenNode* node) {
+    gameEndingStep = gameStepCounter;
+    gameEndLevel();
+    if (node) node->done = -1;
+    return XO_OK;
+}
+
+xoError gameStep(ScreenNode* node) {
+    if (!gameLevel) return XO_OK;
+    const uint32_t L = gameLevel->speed;
+    gameStepExtraTime(L);
+    gameStepTakeAwayTime(L);
+    if (gameTimeLeft == 0) return gameStepEnds(node);
+    --gameTimeLeft;
+    if (gameTimeLeft == L - 1 && gameEndCountdown == 0) gameEndCountdown = gameTimeLeft > 0 ? gameTimeLeft : 1;
+    gameStepSprites();
+    gameStepDuckEggTaps();
+    gameStepRelease();
+    gameStepSquares();
+    gameStepWinOrLose();
+    gameStepBend(L);
+    if (gameEndCountdown != 0 && --gameEndCountdown == 0) return gameStepEnds(node);
+    ++gameStepCounter;
+    return XO_OK;
+}

@@ -1,0 +1,190 @@
+// Setting squares up for play: layers rearranged, run-time words, the lists
+// of taps and exits, and the ducks placed by obstacles.
+#include "game/counters.h"
+#include "game/play_rules.h"
+#include "xo/xoutil.h"
+
+static void squareBehave(Square* square, SquareUpdateFn update, SquareDrawFn draw) {
+    square->update = update;
+    square->draw = draw;
+}
+
+// Copies a layer into the target layer and clears the source.
+static void squareMoveLayer(Square* square, int32_t from, int32_t to) {
+    if (from == to) return;
+    square->layers[to] = square->layers[from];
+    squareLayerClear(&square->layers[from]);
+}
+
+static void squarePrepend(Square** head, Square* square) {
+    square->layers[0].heldSquare = *head;
+    *head = square;
+}
+
+static void installInterchange(Square* square, int32_t from) {
+    squareMoveLayer(square, from, 2);
+    switch (square->layers[2].tileType) {
+        case 0: squareBehave(square, squareUpdateNone, squareDrawStaticInterchange); break;
+        case 1: squareBehave(square, squareUpdateIllumination, squareDrawPlayerInterchange); break;
+        case 2: squareBehave(square, squareUpdateIllumination, squareDrawObjectInterchange); break;
+        case 3:
+            squareBehave(square, squareUpdateFullnessInterchange, squareDrawFullnessInterchange);
+            square->layers[0].heldWord &= ~static_cast<intptr_t>(15);
+            break;
+        default: break;
+    }
+    square->layers[2].heldWord = 0;
+    square->layers[3].heldWord = 0;
+}
+
+static void installControlInterchange(Square* square, int32_t from, TileKind K) {
+    const int32_t type = square->layers[from].tileType;
+    squareLayerClear(&square->layers[from]);
+    squareLayerClear(&square->layers[2]);
+    squareLayerSetKind(&square->layers[2], tileInterchangeOverlayKind(K));
+    squareLayerClear(&square->layers[0]);
+    squareLayerSetKind(&square->layers[0], tileInterchangeBasePipe(K));
+    square->layers[0].tileType = type;
+    if (type == 0) squareBehave(square, squareUpdateFullnessControlPipe, squareDrawFullnessControlPipe);
+    else squareBehave(square, squareUpdateObjectControlPipe, squareDrawObjectControlPipe);
+    square->layers[3].heldWord = 0;
+}
+
+static void installSpecial(Square* square, Level* level, int32_t column, int32_t row, int32_t from, TileKind K) {
+    squareMoveLayer(square, from, 0);
+    SquareLayer* l0 = &square->layers[0];
+    if (K == TILE_POCKLET_TAP || K == TILE_DUCK_EGG_TAP) {
+        squareBehave(square, squareUpdateNone, squareDrawTap);
+        squarePrepend(K == TILE_POCKLET_TAP ? &gameReleasePoints : &gameDuckEggTaps, square);
+        square->layers[2].heldWord = column + row * 65536;
+    } else if (K < TILE_CYCLING_NEST_FIRST) {
+        squareBehave(square, squareUpdateNone, squareDrawNest);
+        l0->heldWord = 0;
+    } else if (K < TILE_INCUBATOR_FIRST) {
+        if (square->obstacle == OBSTACLE_NONE) square->obstacle = OBSTACLE_EGG_COLOUR_FIRST + xoRandom(4);
+        squareBehave(square, squareUpdateNone, squareDrawCyclingNest);
+        l0->heldWord = 0;
+    } else if (K < TILE_DELAY_FIRST) {
+        square->layers[1].tileType = INCUBATOR_MODE_POCKLET;
+        l0->heldWord = 0;
+        square->layers[2].tileType = 0;
+        square->layers[2].heldWord = 0;
+        square->layers[3].tileType = 0;
+        square->layers[3].heldWord = 0;
+        squareBehave(square, squareUpdateIncubator, squareDrawIncubator);
+    } else if (K < TILE_SPACEWARP_FIRST) {
+        squareBehave(square, squareUpdateNone, squareDrawDelay);
+        l0->heldWord = 0;
+    } else if (K < TILE_SEPARATOR2_FIRST) {
+        int32_t twinColumn = column, twinRow = row, twinLayer = 0;
+        Square* twin = levelFindSpacewarpTwin(level, square, &twinColumn, &twinRow, &twinLayer);
+        // A warp without a twin sends sprites back out of itself.
+        if (!twin) {
+            twin = square;
+            twinColumn = column;
+            twinRow = row;
+        }
+        l0->heldSquare = twin;
+        square->layers[2].heldWord = twinColumn + twinRow * 65536;
+        squareBehave(square, squareUpdateNone, squareDrawSpacewarp);
+    } else if (K >= TILE_COUNTER_FIRST && K < TILE_SPLITTER) {
+        square->layers[1].tileType = 0;
+        square->layers[1].heldWord = 0;
+        square->layers[2].tileType = 0;
+        square->layers[2].heldWord = 0;
+        square->layers[3].tileType = 0;
+        squareBehave(square, squareUpdateNone, squareDrawCounter);
+    } else if (K == TILE_SPLITTER) {
+        if (square->obstacle == OBSTACLE_NONE) square->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + xoRandom(8);
+        squareBehave(square, squareUpdateIllumination, squareDrawSplitter);
+        square->layers[3].heldWord = 0;
+    } else if (K == TILE_DEAD_END) {
+        squareBehave(square, squareUpdateIllumination, squareDrawDeadEnd);
+        square->layers[3].heldWord = 0;
+    } else if (K == TILE_EXIT) {
+        squarePrepend(&gameExits, square);
+        squareBehave(square, squareUpdateExit, squareDrawExit);
+        square->layers[1].heldWord = 0;
+        square->layers[3].heldWord = 0;
+    }
+}
+
+static bool squareIsLastOf(const Level* level, int32_t column, int32_t row) {
+    return column == static_cast<int32_t>(level->width) - 1 && row == static_cast<int32_t>(level->height) - 1;
+}
+
+void squareInstallBehaviour(Square* square, Level* level, int32_t column, int32_t row) {
+    if (!square || !level) return;
+    squareBehave(square, squareUpdateNone, squareDrawPipes);
+    bool special = false;
+    int32_t nonEmpty = 0;
+    for (int32_t i = 0; i < SQUARE_LAYER_COUNT; ++i) {
+        xoListMakeEmpty(&square->spriteLists[i]);
+        if (special) continue;
+        const TileKind K = squareKindAt(square, i);
+        if (K >= TILE_INTERCHANGE_FIRST && K <= TILE_INTERCHANGE_LAST) {
+            installInterchange(square, i);
+            special = true;
+        } else if (K >= TILE_CONTROL_INTERCHANGE_FIRST && K <= TILE_CONTROL_INTERCHANGE_LAST) {
+            installControlInterchange(square, i, K);
+            special = true;
+        } else if ((K >= TILE_POCKLET_TAP && K < TILE_SEPARATOR2_FIRST) ||
+                   (K >= TILE_COUNTER_FIRST && K < TILE_PLACEABLE_COUNT)) {
+            installSpecial(square, level, column, row, i, K);
+            special = true;
+        } else {
+            square->layers[i].heldWord = 0;
+            if (K != TILE_EMPTY) ++nonEmpty;
+        }
+    }
+    if (!special && nonEmpty == 0 && !(square->flags & SQUARE_CORNER_BITS))
+        squareBehave(square, squareUpdateNone, squareDrawEmpty);
+    xoListMakeEmpty(&square->spriteLists[SPRITE_LIST_CORNER]);
+    square->redraw = -1;
+    // The last square finishes the level: now that every list is set up,
+    // the ducks placed by obstacles can start.
+    if (squareIsLastOf(level, column, row)) squareSpawnObstacleDucks(level);
+}
+
+void squareSpawnObstacleDucks(Level* level) {
+    if (!level || !gameSpritePool.records) return;
+    const SquareGrid grid = levelGrid(level);
+    for (uint32_t r = 0; r < level->height; ++r)
+        for (uint32_t c = 0; c < level->width; ++c) {
+            Square* square = &level->rows[r][c];
+            const Obstacle o = square->obstacle;
+            if (o < OBSTACLE_DUCK_FIRST || o > OBSTACLE_LAST) continue;
+            const int32_t top = squareTopLayerIndex(square);
+            if (top == SQUARE_NO_LAYER) continue;
+            const TileDef* tile = square->layers[top].tile;
+            const Direction entry = tileExitForEntry(tile, o - OBSTACLE_DUCK_FIRST);
+            // A facing the tile has no way out for stays an obstacle.
+            if (entry < 0 || entry >= DIRECTION_COUNT || !tile->paths[entry]) continue;
+            Sprite* duck = spritePoolSpawn(&gameSpritePool, SPRITE_KIND_DUCK, &grid, static_cast<int32_t>(c),
+                                           static_cast<int32_t>(r), top, tile, entry, 64);
+            if (!duck) continue;
+            counterIncrementQuiet(COUNTER_SIDE_DUCKS, COUNTER_FOWL);
+            square->obstacle = OBSTACLE_NONE;
+        }
+}
+
+static void reverseList(Square** head) {
+    Square* reversed = nullptr;
+    for (Square* s = *head; s;) {
+        Square* next = s->layers[0].heldSquare;
+        s->layers[0].heldSquare = reversed;
+        reversed = s;
+        s = next;
+    }
+    *head = reversed;
+}
+
+void squareInstallAllBehaviours(Level* level) {
+    gameExits = gameReleasePoints = gameDuckEggTaps = nullptr;
+    for (uint32_t r = 0; r < level->height; ++r)
+        for (uint32_t c = 0; c < level->width; ++c)
+            squareInstallBehaviour(&level->rows[r][c], level, static_cast<int32_t>(c), static_cast<int32_t>(r));
+    reverseList(&gameExits);
+    reverseList(&gameReleasePoints);
+    reverseList(&gameDuckEggTaps);
+}

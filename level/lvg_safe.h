@@ -1,0 +1,19 @@
+// Safe replacement of a level-group file: the name behind links, a temporary
+// name beside it, and the written file synced and checked before the rename.
+#pragma once
+#include <string>
+
+#include "xo/xoerror.h"
+
+// The file a save to `path` writes: symbolic links are followed, so saving
+// through a link writes the file it points to.
+xoError lvgSaveTarget(const char* path, std::string* target);
+// A mkstemp pattern beside `target` whose name fits the file system even
+// when the target's own name is as long as it may be.
+xoError lvgTempPattern(const std::string& target, std::string* pattern);
+// Syncs a closed level-group file to the disk and reads it back: the file
+// must be as long as its chunk says and the chunk must give every byte it
+// claims to hold.
+xoError lvgSyncAndCheck(const char* path);
+// Syncs the folder holding `path`, so a rename into it is on the disk.
+void lvgSyncFolder(const std::string& path);

@@ -1,0 +1,284 @@
+// Saving a level group never destroys the old file: full disks, a file-size
+// limit, links and long names.
+#include "level/lvg.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "shell/settings.h"
+#include "tests/level/lvg_testtiles.h"
+#include "tests/support/allegro_env.h"
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+Bytes readAll(const std::string& path) {
+    Bytes out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+    return out;
+}
+
+std::string listing(const std::string& dir) {
+    std::string out;
+    pkTestRun("ls -A '" + dir + "'", &out);
+    return out;
+}
+
+// A group of `levels` levels of width x height squares of varied pipes,
+// corners and obstacles (so that packing still leaves them large).
+LevelGroup* makeGroup(int levels, uint32_t width, uint32_t height, uint32_t seed) {
+    LevelGroup* g = nullptr;
+    if (groupCreate(&g) < 0 || groupInitNew(g) < 0) return nullptr;
+    levelFree(groupFirstLevel(g));
+    for (int i = 0; i < levels; ++i) {
+        Level* l = nullptr;
+        levelCreate(&l);
+        levelInitDefaults(l);
+        gridFree(&l->rows);
+        l->width = width;
+        l->height = height;
+        gridAlloc(&l->rows, width, height);
+        gridClearRect(l->rows, 0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
+        for (uint32_t r = 0; r < height; ++r) {
+            for (uint32_t c = 0; c < width; ++c) {
+                seed = seed * 1103515245u + 12345u;
+                Square* sq = &l->rows[r][c];
+                squareLayerSetKind(&sq->layers[0], TILE_PIPE_LEFT_RIGHT);
+                sq->layers[0].tileType = static_cast<int32_t>((seed >> 8) & 3);
+                sq->flags = static_cast<int32_t>((seed >> 12) & 15);
+                sq->obstacle = static_cast<Obstacle>((seed >> 16) % 38);
+            }
+        }
+        groupInsertBefore(g, l);
+    }
+    g->current = groupFirstLevel(g);
+    return g;
+}
+
+class LvgSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pkTestStartAllegro();
+        lvgtest::installTiles();
+        xoInitErrors();
+        xoIoRegisterErrors();
+        dir = pkTestTempDir("lvgsave");
+        compressionschemetouseforsaving = 0;
+    }
+    void TearDown() override {
+        if (mounted) umount2(disk.c_str(), MNT_DETACH);
+        if (!oldTemp.empty()) setenv("TEMP", oldTemp.c_str(), 1);
+        else unsetenv("TEMP");
+        compressionschemetouseforsaving = 0;
+        xoShutdownErrors();
+        pkTestRun("rm -rf '" + dir + "'");
+    }
+
+    // A tmpfs of `kilobytes` at dir/disk; false where this system will not
+    // let the test mount one.
+    bool mountSmallDisk(int kilobytes) {
+        disk = dir + "/disk";
+        mkdir(disk.c_str(), 0700);
+        std::string options = "size=" + std::to_string(kilobytes) + "k";
+        mounted = mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        return mounted;
+    }
+
+    // Free bytes left on the small disk.
+    long long freeOnDisk() {
+        std::string out;
+        pkTestRun("df -B1 --output=avail '" + disk + "' | tail -1", &out);
+        return std::atoll(out.c_str());
+    }
+
+    // One save that must either succeed completely or leave `path` as `before`.
+    void expectSavedOrUntouched(LevelGroup* g, const std::string& path, const Bytes& before, int* failures) {
+        xoError r = lvgSave(g, path.c_str());
+        if (r < 0) {
+            ++*failures;
+            EXPECT_EQ(readAll(path), before) << "a failed save leaves the old file";
+        } else {
+            LevelGroup* loaded = nullptr;
+            EXPECT_EQ(lvgLoad(&loaded, path.c_str(), nullptr, nullptr), XO_OK) << "a reported save is whole";
+            if (loaded) {
+                EXPECT_EQ(groupCountLevels(loaded), groupCountLevels(g));
+            }
+            groupFree(loaded);
+        }
+    }
+
+    std::string dir, disk, oldTemp = std::getenv("TEMP") ? std::getenv("TEMP") : "";
+    bool mounted = false;
+};
+
+TEST_F(LvgSaveTest, FullDiskLeavesTheOldGroup) {
+    if (!mountSmallDisk(256)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    std::string path = disk + "/group.lvg";
+    LevelGroup* small = makeGroup(1, 20, 13, 1);
+    ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
+    Bytes before = readAll(path);
+    ASSERT_FALSE(before.empty());
+    // Six levels of 128 x 128 are about 980 KB plain and still more than the
+    // disk packed: it fills mid-file.
+    LevelGroup* big = makeGroup(6, 128, 128, 2);
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        compressionschemetouseforsaving = scheme;
+        EXPECT_LT(lvgSave(big, path.c_str()), 0);
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(listing(disk), "group.lvg\n") << "no temporary file left";
+    }
+    groupFree(big);
+    groupFree(small);
+}
+
+TEST_F(LvgSaveTest, DiskFillingAtEveryPointOfTheFile) {
+    if (!mountSmallDisk(384)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    std::string path = disk + "/group.lvg";
+    LevelGroup* small = makeGroup(1, 10, 10, 3);
+    ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
+    Bytes before = readAll(path);
+    // About 100 KB left; groups from well below to well above that, in steps
+    // finer than a page, so the disk fills in the last flush as well as mid-file.
+    long long spare = freeOnDisk() - 100 * 1024;
+    ASSERT_GT(spare, 0);
+    ASSERT_EQ(pkTestRun("head -c " + std::to_string(spare) + " /dev/zero > '" + disk + "/filler'"), 0);
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        compressionschemetouseforsaving = scheme;
+        int failures = 0;
+        for (uint32_t height = 60; height <= 100; height += 2) {
+            SCOPED_TRACE(height);
+            LevelGroup* g = makeGroup(1, 128, height, height);
+            expectSavedOrUntouched(g, path, before, &failures);
+            groupFree(g);
+            if (!readAll(path).empty() && readAll(path) != before) {
+                // A save that fitted: put the old group back for the next step.
+                ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
+                before = readAll(path);
+            }
+            EXPECT_EQ(listing(disk), "filler\ngroup.lvg\n");
+        }
+        if (scheme == 0) {
+            EXPECT_GT(failures, 0) << "the sweep reaches a full disk";
+        }
+        EXPECT_LT(failures, 21) << "the sweep starts where the group fits";
+    }
+    groupFree(small);
+}
+
+TEST_F(LvgSaveTest, FullTemporaryFolderLeavesTheOldGroup) {
+    if (!mountSmallDisk(64)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    // Allegro writes a chunk into the temporary folder first.
+    setenv("TEMP", disk.c_str(), 1);
+    std::string path = dir + "/group.lvg";
+    LevelGroup* small = makeGroup(1, 20, 13, 4);
+    ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
+    Bytes before = readAll(path);
+    LevelGroup* big = makeGroup(2, 128, 128, 5);
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        compressionschemetouseforsaving = scheme;
+        EXPECT_LT(lvgSave(big, path.c_str()), 0);
+        EXPECT_EQ(readAll(path), before);
+    }
+    groupFree(big);
+    groupFree(small);
+}
+
+// The same without a mount: a file-size limit stops the writes mid-file.
+TEST_F(LvgSaveTest, FileSizeLimitLeavesTheOldGroup) {
+    std::string path = dir + "/group.lvg";
+    LevelGroup* small = makeGroup(1, 20, 13, 6);
+    ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
+    Bytes before = readAll(path);
+    LevelGroup* big = makeGroup(2, 128, 128, 7);
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    for (rlim_t limit : {rlim_t(40000), rlim_t(150000), rlim_t(300000)}) {
+        for (int scheme : {0, 1}) {
+            SCOPED_TRACE(std::to_string(limit) + " scheme " + std::to_string(scheme));
+            compressionschemetouseforsaving = scheme;
+            struct rlimit cut = old;
+            cut.rlim_cur = limit;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
+            xoError r = lvgSave(big, path.c_str());
+            setrlimit(RLIMIT_FSIZE, &old);
+            if (scheme == 0 || limit < 100000) {
+                EXPECT_LT(r, 0) << "the plain group is 330 KB";
+            }
+            if (r < 0) {
+                EXPECT_EQ(readAll(path), before);
+            }
+            EXPECT_EQ(listing(dir), "group.lvg\n");
+            if (r >= 0) {
+                ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
+                before = readAll(path);
+            }
+        }
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    groupFree(big);
+    groupFree(small);
+}
+
+TEST_F(LvgSaveTest, SavingThroughALinkWritesItsFile) {
+    LevelGroup* g = makeGroup(1, 20, 13, 8);
+    mkdir((dir + "/real").c_str(), 0700);
+    std::string file = dir + "/real/group.lvg";
+    ASSERT_EQ(lvgSave(g, file.c_str()), XO_OK);
+    // A relative link to a relative link.
+    ASSERT_EQ(symlink("real/group.lvg", (dir + "/one.lvg").c_str()), 0);
+    ASSERT_EQ(symlink("one.lvg", (dir + "/two.lvg").c_str()), 0);
+    LevelGroup* other = makeGroup(2, 20, 13, 9);
+    ASSERT_EQ(lvgSave(other, (dir + "/two.lvg").c_str()), XO_OK);
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/two.lvg").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    ASSERT_EQ(lstat((dir + "/one.lvg").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    LevelGroup* loaded = nullptr;
+    ASSERT_EQ(lvgLoad(&loaded, file.c_str(), nullptr, nullptr), XO_OK);
+    EXPECT_EQ(groupCountLevels(loaded), 2) << "the file behind the links holds the new group";
+    groupFree(loaded);
+    EXPECT_EQ(listing(dir + "/real"), "group.lvg\n");
+    // A link loop is refused.
+    ASSERT_EQ(symlink("loop.lvg", (dir + "/loop.lvg").c_str()), 0);
+    EXPECT_EQ(lvgSave(g, (dir + "/loop.lvg").c_str()), XO_ERR_IO_LOOP);
+    groupFree(other);
+    groupFree(g);
+}
+
+TEST_F(LvgSaveTest, LongestNameSaves) {
+    LevelGroup* g = makeGroup(1, 20, 13, 10);
+    long most = pathconf(dir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(most, 10);
+    std::string name = std::string(static_cast<size_t>(most) - 4, 'n') + ".lvg";
+    std::string path = dir + "/" + name;
+    ASSERT_EQ(lvgSave(g, path.c_str()), XO_OK);
+    ASSERT_EQ(lvgSave(g, path.c_str()), XO_OK) << "and replaces itself";
+    EXPECT_EQ(listing(dir), name + "\n");
+    LevelGroup* loaded = nullptr;
+    EXPECT_EQ(lvgLoad(&loaded, path.c_str(), nullptr, nullptr), XO_OK);
+    groupFree(loaded);
+    groupFree(g);
+}
+
+}  // namespace
