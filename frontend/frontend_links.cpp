@@ -1,20 +1,14 @@
-// Stand-ins for the screens that are not there yet.
+// The screens of other modules that the front end runs; stand-ins for those
+// that are not there yet.
 #include "frontend/frontend_links.h"
 
+#include "game/game_state.h"
 #include "level/lvg.h"
 #include "shell/guistyle.h"
-#include "xo/xogfx.h"
 
-xoError frontendLinkPlayLevel(Level*, int32_t* won, int32_t* quit) {
-    xoguiMessageBox(guiStyleError, "OK", "Not there yet", 0x10000, "The game screen is not there yet.");
-    *won = 0;
-    *quit = 0;
-    return XO_OK;
-}
+xoError frontendLinkPlayLevel(Level* level, int32_t* won, int32_t* quit) { return gamePlayLevel(level, won, quit); }
 
-void frontendLinkSetGroupTitle(const LevelGroup* group) {
-    xoSetWindowTitlef("Pocklets - %s", group && group->name ? group->name : "");
-}
+void frontendLinkSetGroupTitle(const LevelGroup* group) { gameSetWindowTitle(group ? group->name : nullptr); }
 
 xoError frontendLinkRunEditor() {
     xoguiMessageBox(guiStyleError, "OK", "Not there yet", 0x10000, "The construction set is not there yet.");
