@@ -83,7 +83,7 @@ bool frontendBoardVisible(const FrontendBoard* board);
 void frontendBoardStep(FrontendBoard* board, int32_t n);
 void frontendUpdateBoards(int32_t n);
 void frontendSwitchMenus();
-xoError frontendUpdateBoardWindows(xoguiComponent** activated);
+xoError frontendUpdateBoardWindows(xoguiComponent** activated, int32_t n);
 void frontendDrawBoards();
 void frontendRedrawBoards();
 void frontendSaveBoardTooltips();

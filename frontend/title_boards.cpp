@@ -233,10 +233,10 @@ void frontendSwitchMenus() {
 void frontendSinkMainMenu() { sinkMenu(BOARD_MAIN_TITLE); }
 void frontendSinkPlayMenu() { sinkMenu(BOARD_SELECT_TITLE); }
 
-xoError frontendUpdateBoardWindows(xoguiComponent** activated) {
+xoError frontendUpdateBoardWindows(xoguiComponent** activated, int32_t n) {
     for (FrontendBoard& b : frontendBoards) {
         xoguiComponent* one = nullptr;
-        xoError r = xoguiWindowUpdate(b.window, &one, 0, 0);
+        xoError r = xoguiWindowUpdate(b.window, &one, 0, static_cast<uint32_t>(n));
         if (one) *activated = one;
         if (r < 0) return r;
     }

@@ -57,7 +57,7 @@ xoError frontendUpdate(ScreenNode* node, int32_t n) {
         if (activated) screenResetTicks();
         if (r < 0) return r;
         activated = nullptr;
-        r = frontendUpdateBoardWindows(&activated);
+        r = frontendUpdateBoardWindows(&activated, n);
         if (activated) screenResetTicks();
         if (r < 0) return r;
         xoguiDragEnd(guiStyleNormal);
