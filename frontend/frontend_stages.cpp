@@ -1,9 +1,27 @@
-// Stage operations: not built yet.
+// The front-end start-up stage: the datafile, the boards and the keys of
+// the title screen.
+#include <allegro.h>
+
+#include <cstring>
+
+#include "frontend/frontend.h"
+#include "frontend/title.h"
+#include "shell/display.h"
 #include "shell/stages.h"
 
-xoError frontendInit() { return XO_OK; }
-void frontendShutdown() {}
-xoError creditsInit() { return XO_OK; }
-void creditsShutdown() {}
-xoError groupFinishedInit() { return XO_OK; }
-void groupFinishedShutdown() {}
+xoError frontendInit() {
+    xoLog("Loading front-end data.");
+    xoError r = frontendLoadData();
+    if (r < 0) return r;
+    std::memcpy(displayPaletteFrontend, frontendData[FRONTDATA_PALETTE].dat, sizeof(PALETTE));
+    std::memcpy(displayPaletteInterlude, frontendData[FRONTDATA_PALETTE_INTERLUDE].dat, sizeof(PALETTE));
+    r = frontendCreateBoards();
+    if (r < 0) return r;
+    return frontendCreateGlobalKeys();
+}
+
+void frontendShutdown() {
+    frontendDestroyGlobalKeys();
+    frontendFreeBoards();
+    frontendUnloadData();
+}

@@ -22,6 +22,7 @@
 #include "shell/display.h"
 #include "shell/globaldata.h"
 #include "shell/settings.h"
+#include "tests/program/program_driver.h"
 #include "tests/support/allegro_env.h"
 
 namespace {
@@ -257,6 +258,13 @@ protected:
         // A lock directory of its own: other games may be running.
         return pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + XVFB + "./pocklets", out);
     }
+    // Up to the title screen, then left with Esc; the program's output in *out.
+    int runAndLeave(std::string* out) {
+        programdriver::writeQuitScript(dir_ + "/leave.sh", "", dir_ + "/leave.txt");
+        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + XVFB + "sh leave.sh");
+        pkTestRun("cat '" + dir_ + "/leave.txt'", out);
+        return rc;
+    }
     void writeIni(const char* text) {
         std::ofstream f(dir_ + "/pocklets.ini");
         f << text;
@@ -265,8 +273,9 @@ protected:
 };
 
 TEST_F(GameStart, WithoutSettingsFileTheWindowOpens) {
+    if (!programdriver::haveXdotool()) GTEST_SKIP() << "needs xdotool";
     std::string out;
-    EXPECT_EQ(0, run(&out));
+    EXPECT_EQ(0, runAndLeave(&out)) << out;
     EXPECT_EQ(std::string::npos, out.find("POCKLETS: Error")) << out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "main/main_run.h"
 #include "platform/instance_lock.h"
+#include "tests/program/program_driver.h"
 #include "tests/support/allegro_env.h"
 
 namespace {
@@ -36,6 +37,16 @@ struct ProgramRun {
         std::string cmd = "cd '" + game + "' && " + env() + prefix + " timeout 120 ./pocklets " + args;
         return pkTestRun(cmd, out);
     }
+    // Started under prefix (an X server), then left from the title screen
+    // with Esc once `before` has run; the program's output in *out.
+    int runAndLeave(const std::string& prefix, const std::string& args, std::string* out,
+                    const std::string& before = "") const {
+        std::string script = dir + "/leave.sh", output = dir + "/leave.txt";
+        programdriver::writeQuitScript(script, args, output, before);
+        int rc = pkTestRun("cd '" + game + "' && " + env() + prefix + " timeout 120 sh '" + script + "'");
+        pkTestRun("cat '" + output + "'", out);
+        return rc;
+    }
 };
 
 // Tests start their X servers side by side: each searches for a free
@@ -46,11 +57,12 @@ std::string xvfbCommand() {
 const std::string xvfb = xvfbCommand();
 
 // With no pocklets.ini every built-in default holds, and they must give a
-// display that X11 can open.
+// display that X11 can open; the player leaves the title screen with Esc.
 TEST(Program, StartsWithoutSettingsFileAndLeavesWithTheFarewell) {
+    if (!programdriver::haveXdotool()) GTEST_SKIP() << "needs xdotool";
     ProgramRun p;
     std::string out;
-    int rc = p.run(xvfb, "", &out);
+    int rc = p.runAndLeave(xvfb, "", &out);
     EXPECT_EQ(rc, 0) << "the built-in settings must start the game on X11:\n" << out;
     EXPECT_NE(out.find("You've just left Pocklets\nBye bye..."), std::string::npos) << out;
     EXPECT_EQ(out.find("POCKLETS: Error"), std::string::npos) << out;
@@ -78,14 +90,18 @@ TEST(Program, SecondInstanceEndsAtOnce) {
     EXPECT_NE(out.find("POCKLETS (main): ERROR: Mutex already exists.\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Setting up"), std::string::npos) << out;
     platformReleaseInstanceLock(first);
-    // Released: the next copy gets past the guard.
-    p.run(xvfb, "", &out);
-    EXPECT_EQ(out.find("Mutex already exists"), std::string::npos) << out;
+    // Released: the next copy gets past the guard and up to the title screen.
+    if (programdriver::haveXdotool()) {
+        rc = p.runAndLeave(xvfb, "", &out);
+        EXPECT_EQ(rc, 0) << out;
+        EXPECT_EQ(out.find("Mutex already exists"), std::string::npos) << out;
+        EXPECT_NE(out.find("Bye bye..."), std::string::npos) << out;
+    }
     unsetenv("XDG_RUNTIME_DIR");
 }
 
-// A missing command-line group brings up the "Oopsie" box on the screen
-// stack; the main loop runs it until Return closes it, and the program ends.
+// A missing command-line group brings up the "Oopsie" box over the title
+// screen; the main loop runs it until Return closes it, and Esc then leaves.
 TEST(Program, MissingCommandLineGroupIsReportedInABox) {
     if (pkTestRun("command -v xdotool") != 0)
         GTEST_SKIP() << "needs xdotool";
@@ -102,7 +118,8 @@ TEST(Program, MissingCommandLineGroupIsReportedInABox) {
                           << "  if [ -n \"$w\" ]; then\n"
                           << "    [ -f '" << shot << "' ] || { sleep 1; import -window root '" << shot << "'; }\n"
                           << "    xdotool windowfocus $w 2>/dev/null; xdotool keydown Return; sleep 0.3;"
-                          << " xdotool keyup Return\n"
+                          << " xdotool keyup Return; sleep 0.3; xdotool keydown Escape; sleep 0.3;"
+                          << " xdotool keyup Escape\n"
                           << "  fi\n"
                           << "  sleep 0.5\n"
                           << "done\n"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/settings.h"
+#include "tests/program/program_driver.h"
 #include "tests/support/allegro_env.h"
 
 namespace {
@@ -59,11 +60,20 @@ TEST(SettingsGarbage, TheGameStartsOrStopsWithAClearMessage)
         ini << garbageIni(dir);
     }
     std::string out;
-    // A game that keeps running until the time limit has started; a crash
-    // shows as a signal's exit status.
-    int rc = pkTestRun("cd '" + game + "' && TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir +
+    // A game that started waits on the title screen until Esc leaves it (or
+    // keeps running until the time limit); a crash shows as a signal's exit
+    // status.
+    int rc = 0;
+    if (programdriver::haveXdotool()) {
+        programdriver::writeQuitScript(dir + "/leave.sh", "", dir + "/leave.txt");
+        rc = pkTestRun("cd '" + game + "' && TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir +
+                       "' xvfb-run -a -s '-screen 0 1280x1024x24' timeout 60 sh '" + dir + "/leave.sh'");
+        pkTestRun("cat '" + dir + "/leave.txt'", &out);
+    } else {
+        rc = pkTestRun("cd '" + game + "' && TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir +
                            "' xvfb-run -a -s '-screen 0 1280x1024x24' timeout 60 ./pocklets",
                        &out);
+    }
     EXPECT_TRUE(rc == 0 || rc == 124 || rc == 255) << "exit status " << rc << "\n" << out;
     if (rc == 255) {
         EXPECT_NE(out.find("POCKLETS: Error"), std::string::npos) << out;

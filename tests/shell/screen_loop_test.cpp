@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/frontend_run.h"
 #include "main/main_callbacks.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
@@ -283,7 +284,10 @@ TEST_F(ScreenLoopTest, RunProgramResetsTheCountersAndHandsOverTheCommandLine) {
     screenFrameDue = 0;
     screenFpsSamplesPending = 3;
     screenFramesCounted = 7;
-    EXPECT_EQ(screenRunProgram("x.lvg", "PASS"), 0);
+    // The front-end stage is not up here, so the title screen refuses to run.
+    EXPECT_EQ(screenRunProgram("x.lvg", "PASS"), XO_ERR_SANITY);
+    EXPECT_STREQ(frontendCommandLineGroup, "x.lvg");
+    EXPECT_STREQ(frontendCommandLinePassword, "PASS");
     EXPECT_EQ(screenPendingTicks, 0);
     EXPECT_EQ(screenFrameDue, -1);
     EXPECT_EQ(screenFpsSamplesPending, 0);
@@ -325,7 +329,7 @@ TEST_F(ScreenLoopTest, FrameRateRingSumsTheLastTenSamples) {
     static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, samplingUpdate,
                                   screenReturnZero, samplingDraw};
     enablefpsmeasurement = -1;
-    ASSERT_EQ(screenRunProgram(nullptr, nullptr), 0);  // clears the ring
+    screenRunProgram(nullptr, nullptr);  // clears the ring
     // One frame per pass; a pass with three samples records the frame once
     // and two empty samples.
     samplesPerUpdate = {0, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -345,7 +349,7 @@ TEST_F(ScreenLoopTest, FrameRateCountsEveryFrameBetweenSamples) {
     static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, samplingUpdate,
                                   screenReturnZero, samplingDraw};
     enablefpsmeasurement = -1;
-    ASSERT_EQ(screenRunProgram(nullptr, nullptr), 0);
+    screenRunProgram(nullptr, nullptr);  // clears the ring; no title screen here
     // Two seconds at 60 frames a second: one pass a frame, a sample every sixth.
     samplesPerUpdate.assign(120, 0);
     for (size_t i = 5; i < samplesPerUpdate.size(); i += 6) samplesPerUpdate[i] = 1;

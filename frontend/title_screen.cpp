@@ -1,0 +1,163 @@
+// The title screen: the boards on the pole, the super-fowl and the keys;
+// it stays at the bottom of the stack for the whole run.
+#include <allegro.h>
+
+#include "frontend/frontend.h"
+#include "frontend/frontend_commands.h"
+#include "frontend/groupplay.h"
+#include "frontend/prelevel.h"
+#include "frontend/quit_transition.h"
+#include "frontend/title.h"
+#include "shell/audio.h"
+#include "shell/debugtext.h"
+#include "shell/display.h"
+#include "shell/guistyle.h"
+#include "shell/settings.h"
+#include "xo/xoinput.h"
+
+namespace {
+
+xoError frontendEnter(ScreenNode* node);
+xoError frontendUpdate(ScreenNode* node, int32_t n);
+xoError frontendErase(ScreenNode* node);
+xoError frontendDraw(ScreenNode* node);
+
+const char* const WINDOW_TITLE = "Pocklets";
+
+struct GlobalKey {
+    int32_t key;
+    xoguiKeyShortcutCallback action;
+};
+
+const GlobalKey GLOBAL_KEYS[] = {
+    {KEY_C, frontendCmdEditor}, {KEY_K, frontendCmdCredits},    {KEY_A, frontendCmdAbout},
+    {KEY_ESC, frontendCmdExit}, {KEY_Z, frontendRestartCharge},
+};
+
+bool onTop(const ScreenNode* node) { return screenTop() == node; }
+
+xoError frontendEnter(ScreenNode* node) {
+    frontendRestoreTitle(node);
+    frontendChargeRestart();
+    frontendThrown[0].active = frontendThrown[1].active = 0;
+    frontendResetBoards();
+    musicPlayTune(0);
+    return XO_OK;
+}
+
+xoError frontendUpdate(ScreenNode* node, int32_t n) {
+    if (onTop(node)) {
+        xoError r = frontendPlayCommandLineGroup();
+        if (r < 0) return r;
+    }
+    if (onTop(node)) {
+        xoguiDragUpdate(guiStyleNormal);
+        xoguiComponent* activated = nullptr;
+        xoError r = xoguiListUpdate(&frontendTitleKeys, &activated, 0, static_cast<uint32_t>(n));
+        if (activated) screenResetTicks();
+        if (r < 0) return r;
+        activated = nullptr;
+        r = frontendUpdateBoardWindows(&activated, n);
+        if (activated) screenResetTicks();
+        if (r < 0) return r;
+        xoguiDragEnd(guiStyleNormal);
+        if (screenQuitRequest || node->done) {
+            r = quitTransitionStart();
+            return r < 0 ? r : XO_OK;
+        }
+    }
+    frontendUpdateBoards(n);
+    frontendUpdateFowl(n);
+    frontendSwitchMenus();
+    return XO_OK;
+}
+
+xoError frontendErase(ScreenNode* node) {
+    if (!onTop(node)) return XO_OK;
+    xoguiListRestoreTooltipBackgrounds(&frontendTitleKeys);
+    frontendRestoreBoardTooltips();
+    return XO_OK;
+}
+
+// An overlay over the animated part is drawn again every frame.
+bool overlayNeedsRedraw(const ScreenNode* above) {
+    if (!above->user) return true;
+    if (!screenIsDialog(above)) return true;
+    const xoguiRunParams* params = static_cast<const xoguiRunParams*>(above->user);
+    xoRect rect;
+    xoguiWindowGetRect(params->window, &rect);
+    return rect.y < frontendFowlAreaBottom();
+}
+
+xoError frontendDraw(ScreenNode* node) {
+    screenUpdateRedrawFlags(node);
+    BITMAP* target = displayDrawTarget;
+    if (screenNeedsFullRedraw(node))
+        blit(static_cast<BITMAP*>(frontendData[FRONTDATA_BACKGROUND].dat), target, 0, 0, 0, 0, 640, 480);
+    if (screenRedrawRequested(node)) {
+        xoguiListInvalidate(&frontendTitleKeys);
+        frontendRedrawBoards();
+    }
+    xoguiListDraw(&frontendTitleKeys);
+    frontendDrawBoards();
+    const xoVec& cover = frontendboardcoverpos;
+    BITMAP* coverImage = static_cast<BITMAP*>(frontendData[FRONTDATA_COVER].dat);
+    masked_blit(coverImage, target, 0, 0, cover.x, cover.y, coverImage->w, coverImage->h);
+    frontendDrawFowl(target);
+    if (onTop(node)) {
+        xoguiListSaveTooltipBackgrounds(&frontendTitleKeys);
+        frontendSaveBoardTooltips();
+        xoguiListBlitTooltips(&frontendTitleKeys);
+        frontendBlitBoardTooltips();
+    }
+    screenInvalidate(node);
+    if (node->above && overlayNeedsRedraw(node->above)) screenInvalidateAbove(node);
+    if (onTop(node) && xoKeyHeldDown(KEY_TAB)) {
+        debugTextSetX(32);
+        debugTextSetY(72);
+        debugTextDisplayInfo();
+        debugTextPointerInfo();
+    }
+    return XO_OK;
+}
+
+}  // namespace
+
+const ScreenOps frontendScreenOps = {
+    frontendEnter, screenNoOp, screenReturnZero, frontendUpdate, frontendErase, frontendDraw,
+};
+
+xoguiList frontendTitleKeys;
+
+xoError frontendCreateGlobalKeys() {
+    xoError r = xoguiListInit(&frontendTitleKeys, guiStyleNormal);
+    if (r < 0) return r;
+    for (const GlobalKey& k : GLOBAL_KEYS) {
+        xoguiKeyShortcut* shortcut = nullptr;
+        r = xoguiKeyShortcutCreate(&shortcut, guiStyleNormal, k.key, 0x1F, XOGUI_TRIGGER_PRESSED, 0, &k.action, 0, 0);
+        if (r < 0) return r;
+        xoguiListAddKeyShortcut(&frontendTitleKeys, shortcut);
+    }
+    groupPlayConvertDialogColours(displayPaletteFrontend);
+    return XO_OK;
+}
+
+void frontendDestroyGlobalKeys() {
+    if (frontendTitleKeys.sentinel) xoguiListDestroy(&frontendTitleKeys);
+    frontendTitleKeys = xoguiList();
+}
+
+void frontendPrepareGui() {
+    guiApplyFrontendColours();
+    xoguiCancelDrag(guiStyleNormal);
+    xoguiListSetShown(&frontendTitleKeys, -1);
+    xoguiListInvalidate(&frontendTitleKeys);
+}
+
+void frontendRestoreTitle(ScreenNode* node) {
+    frontendPrepareGui();
+    frontendRedrawBoards();
+    displayRequestPalette(DISPLAY_PALETTE_FRONTEND);
+    if (node) screenInvalidate(node);
+    set_window_title(WINDOW_TITLE);
+}

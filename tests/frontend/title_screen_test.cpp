@@ -1,0 +1,253 @@
+// The title screen without a window: the boards' waits and states, the
+// menu swap, the super-fowl charge and throws, and leaving.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frontend/frontend.h"
+#include "frontend/quit_transition.h"
+#include "frontend/title.h"
+#include "shell/display.h"
+#include "shell/settings.h"
+#include "shell/stages.h"
+#include "tests/xogui/gui_screen_fixture.h"
+
+namespace {
+
+using guiscreen::GuiScreenFixture;
+
+class TitleScreenTest : public GuiScreenFixture {
+protected:
+    void SetUp() override {
+        GuiScreenFixture::SetUp();
+        // The screen draws where the GUI styles draw.
+        displayDrawTarget = guiscreen::fake.pages[0];
+        ASSERT_EQ(frontendInit(), 0);
+        node = ScreenNode();
+        node.ops = &frontendScreenOps;
+        screenStackTop = &node;
+        ASSERT_EQ(frontendScreenOps.enter(&node), 0);
+    }
+    void TearDown() override {
+        screenStackTop = nullptr;
+        frontendShutdown();
+        displayDrawTarget = nullptr;
+        fastexit = 0;
+        GuiScreenFixture::TearDown();
+    }
+    // One update of n ticks after a poll of the scripted input.
+    void tick(int32_t n = 1) {
+        xoPollInput();
+        ASSERT_EQ(frontendScreenOps.update(&node, n), 0);
+    }
+    std::vector<int32_t> states(int32_t first) const {
+        std::vector<int32_t> out;
+        for (int32_t i = first; i < first + BOARDS_PER_MENU; ++i) out.push_back(frontendBoards[i].state);
+        return out;
+    }
+    // Ticks until the board reaches the state; -1 if it never does.
+    int32_t ticksUntil(int32_t board, int32_t state, int32_t limit = 400) {
+        for (int32_t t = 1; t <= limit; ++t) {
+            tick();
+            if (frontendBoards[board].state == state) return t;
+        }
+        return -1;
+    }
+    bool buttonsEnabled(int32_t board) const {
+        xoguiComponent* c = xoguiListFirst(&frontendBoards[board].components);
+        return c && c->enabled;
+    }
+    ScreenNode node{};
+};
+
+TEST_F(TitleScreenTest, OnEntryTheMainMenuWaitsToRiseBoardAfterBoard) {
+    // U = 9 by default: 2, U + 2, ... 5U + 2.
+    const int32_t waits[BOARDS_PER_MENU] = {2, 11, 20, 29, 38, 47};
+    for (int32_t i = 0; i < BOARDS_PER_MENU; ++i) {
+        EXPECT_EQ(frontendBoards[i].state, BOARD_WAIT_RISE) << i;
+        EXPECT_EQ(frontendBoards[i].wait, waits[i]) << i;
+        EXPECT_EQ(frontendBoards[i].y, 425) << i;
+        EXPECT_FALSE(buttonsEnabled(i) && xoguiListCount(&frontendBoards[i].components)) << i;
+        EXPECT_EQ(frontendBoards[BOARD_SELECT_TITLE + i].state, BOARD_HIDDEN) << i;
+    }
+    EXPECT_EQ(frontendBoards[BOARD_MAIN_TITLE].x, 337 - 153);
+    EXPECT_EQ(frontendBoards[BOARD_MAIN_TITLE].targetY, 10);
+    EXPECT_EQ(frontendCurrentMenu, MENU_MAIN);
+    // The last board starts rising 47 ticks after entry.
+    EXPECT_EQ(ticksUntil(BOARD_HELP_EXIT, BOARD_RISING), 47);
+}
+
+TEST_F(TitleScreenTest, BoardStepTable) {
+    struct Case {
+        const char* what;
+        int32_t state, y, wait, n;
+        int32_t wantState, wantY, wantWait;
+    } cases[] = {
+        {"waiting to rise counts down", BOARD_WAIT_RISE, 425, 5, 2, BOARD_WAIT_RISE, 425, 3},
+        {"waiting to rise ends at 0", BOARD_WAIT_RISE, 425, 2, 2, BOARD_RISING, 425, 0},
+        {"waiting to rise ends below 0", BOARD_WAIT_RISE, 425, 1, 3, BOARD_RISING, 425, -2},
+        {"rising moves by speed x n", BOARD_RISING, 425, 0, 2, BOARD_RISING, 393, 0},
+        {"rising stops at its target", BOARD_RISING, 120, 0, 1, BOARD_SHOWN, 115, 0},
+        {"rising lands exactly", BOARD_RISING, 131, 0, 1, BOARD_SHOWN, 115, 0},
+        {"shown stays", BOARD_SHOWN, 115, 0, 9, BOARD_SHOWN, 115, 0},
+        {"waiting to sink counts down", BOARD_WAIT_SINK, 115, 12, 6, BOARD_WAIT_SINK, 115, 6},
+        {"waiting to sink ends", BOARD_WAIT_SINK, 115, 6, 6, BOARD_SINKING, 115, 0},
+        {"sinking moves down", BOARD_SINKING, 115, 0, 1, BOARD_SINKING, 131, 0},
+        {"sinking stops at the start", BOARD_SINKING, 420, 0, 1, BOARD_HIDDEN, 425, 0},
+        {"hidden stays", BOARD_HIDDEN, 425, 0, 5, BOARD_HIDDEN, 425, 0},
+    };
+    for (const Case& c : cases) {
+        FrontendBoard& b = frontendBoards[BOARD_PLAY];
+        b.state = c.state;
+        b.y = c.y;
+        b.wait = c.wait;
+        frontendBoardStep(&b, c.n);
+        EXPECT_EQ(b.state, c.wantState) << c.what;
+        EXPECT_EQ(b.y, c.wantY) << c.what;
+        EXPECT_EQ(b.wait, c.wantWait) << c.what;
+        xoRect r;
+        xoguiWindowGetRect(b.window, &r);
+        EXPECT_EQ(r.y, b.y) << c.what;
+        bool visible = c.wantState != BOARD_HIDDEN && c.wantState != BOARD_WAIT_RISE;
+        EXPECT_EQ(frontendBoardVisible(&b), visible) << c.what;
+    }
+}
+
+TEST_F(TitleScreenTest, ButtonsWorkOnlyOnShownBoards) {
+    EXPECT_FALSE(buttonsEnabled(BOARD_PLAY));
+    ASSERT_GT(ticksUntil(BOARD_PLAY, BOARD_RISING), 0);
+    EXPECT_FALSE(buttonsEnabled(BOARD_PLAY));
+    ASSERT_GT(ticksUntil(BOARD_PLAY, BOARD_SHOWN), 0);
+    EXPECT_TRUE(buttonsEnabled(BOARD_PLAY));
+    frontendSinkMainMenu();
+    EXPECT_FALSE(buttonsEnabled(BOARD_PLAY));
+}
+
+TEST_F(TitleScreenTest, PlayAndBackSwapTheMenus) {
+    ASSERT_GT(ticksUntil(BOARD_HELP_EXIT, BOARD_SHOWN), 0);
+    frontendSinkMainMenu();
+    // Bottom board first, D = 6 ticks apart.
+    const int32_t waits[BOARDS_PER_MENU] = {30, 24, 18, 12, 6, 0};
+    EXPECT_EQ(states(BOARD_MAIN_TITLE), std::vector<int32_t>(6, BOARD_WAIT_SINK));
+    for (int32_t i = 0; i < BOARDS_PER_MENU; ++i) EXPECT_EQ(frontendBoards[i].wait, waits[i]) << i;
+
+    ASSERT_GT(ticksUntil(BOARD_MAIN_TITLE, BOARD_HIDDEN), 0);
+    EXPECT_EQ(frontendCurrentMenu, MENU_PLAY);
+    EXPECT_EQ(states(BOARD_MAIN_TITLE), std::vector<int32_t>(6, BOARD_HIDDEN));
+    const int32_t rise[BOARDS_PER_MENU] = {25, 34, 43, 52, 61, 70};
+    for (int32_t i = 0; i < BOARDS_PER_MENU; ++i) {
+        EXPECT_EQ(frontendBoards[BOARD_SELECT_TITLE + i].state, BOARD_WAIT_RISE) << i;
+        EXPECT_EQ(frontendBoards[BOARD_SELECT_TITLE + i].wait, rise[i]) << i;
+    }
+    // The select-level title rises 25 ticks after the main title sank.
+    EXPECT_EQ(ticksUntil(BOARD_SELECT_TITLE, BOARD_RISING), 25);
+    ASSERT_GT(ticksUntil(BOARD_LOAD_OWN, BOARD_SHOWN), 0);
+    EXPECT_EQ(states(BOARD_SELECT_TITLE), std::vector<int32_t>(6, BOARD_SHOWN));
+    EXPECT_EQ(frontendBoards[BOARD_BACK].y, 73);
+
+    frontendSinkPlayMenu();
+    ASSERT_GT(ticksUntil(BOARD_SELECT_TITLE, BOARD_HIDDEN), 0);
+    EXPECT_EQ(frontendCurrentMenu, MENU_MAIN);
+    EXPECT_EQ(frontendBoards[BOARD_MAIN_TITLE].wait, 25);
+    EXPECT_EQ(frontendBoards[BOARD_HELP_EXIT].wait, 70);
+}
+
+TEST_F(TitleScreenTest, SuperFowlChargeInAndStop) {
+    EXPECT_EQ(frontendSuperFowl.pockletX, 670);
+    EXPECT_EQ(frontendSuperFowl.duckX, -167);
+    int32_t arrived = -1;
+    for (int32_t t = 1; t <= 40 && arrived < 0; ++t) {
+        tick();
+        if (frontendSuperFowl.pockletCharge == FOWL_ARRIVED) arrived = t;
+        else EXPECT_EQ(frontendSuperFowl.pockletX, 670 - 16 * t);
+    }
+    EXPECT_EQ(arrived, 22);
+    EXPECT_EQ(frontendSuperFowl.pockletX, 333);
+    EXPECT_EQ(frontendSuperFowl.duckX, 170);
+    EXPECT_EQ(frontendSuperFowl.duckCharge, FOWL_ARRIVED);
+    // Key Z brings them in again.
+    key(KEY_Z, true);
+    tick();
+    key(KEY_Z, false);
+    EXPECT_EQ(frontendSuperFowl.pockletCharge, FOWL_CHARGING);
+    EXPECT_GT(frontendSuperFowl.pockletX, 600);
+}
+
+TEST_F(TitleScreenTest, ClicksOnTheSuperFowlThrow) {
+    for (int i = 0; i < 30; ++i) tick();
+    ASSERT_EQ(frontendSuperFowl.pockletCharge, FOWL_ARRIVED);
+    BITMAP* pocklet = static_cast<BITMAP*>(frontendData[FRONTDATA_SUPERPOCKLET].dat);
+    BITMAP* duck = static_cast<BITMAP*>(frontendData[FRONTDATA_SUPERDUCK].dat);
+    // A transparent and a drawn pixel inside each hit area.
+    auto find = [](BITMAP* b, int x0, int y0, int w, int h, bool drawn, int* fx, int* fy) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                if ((getpixel(b, x, y) != 0) == drawn) {
+                    *fx = x;
+                    *fy = y;
+                    return true;
+                }
+        return false;
+    };
+    int px, py, tx, ty, dx, dy;
+    ASSERT_TRUE(find(pocklet, 82, 25, 50, 99, true, &px, &py));
+    ASSERT_TRUE(find(pocklet, 82, 25, 50, 99, false, &tx, &ty));
+    ASSERT_TRUE(find(duck, 0, 17, 43, 78, true, &dx, &dy));
+    auto click = [&](int x, int y) {
+        pointer(x, y, 1);
+        tick();
+        pointer(x, y, 0);
+        tick(0);
+    };
+    click(333 + tx, 285 + ty);
+    EXPECT_FALSE(frontendThrown[0].active) << "a transparent pixel throws nothing";
+    click(333 + px, 285 + py);
+    ASSERT_TRUE(frontendThrown[0].active);
+    EXPECT_EQ(frontendThrown[0].vx, 4);
+    EXPECT_EQ(frontendThrown[0].vy, 2);
+    // It started at (333 + 83, 285 + 28) and moved once: 5 x (4, 2).
+    EXPECT_EQ(frontendThrown[0].x, 333 + 83 + 20);
+    EXPECT_EQ(frontendThrown[0].y, 285 + 28 + 10);
+    int32_t x = frontendThrown[0].x;
+    click(333 + px, 285 + py);
+    EXPECT_EQ(frontendThrown[0].x, x + 20) << "no second throw while the first flies";
+    // The duck can still throw.
+    click(170 + dx, 304 + dy);
+    ASSERT_TRUE(frontendThrown[1].active);
+    EXPECT_EQ(frontendThrown[1].vx, -3);
+    EXPECT_EQ(frontendThrown[1].x, 170 + 21 - 15);
+    // Both fall off the bottom of the screen.
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_FALSE(frontendThrown[0].active);
+    EXPECT_FALSE(frontendThrown[1].active);
+}
+
+TEST_F(TitleScreenTest, DrawsTheBoardsOverTheBackground) {
+    for (int i = 0; i < 120; ++i) tick();
+    ASSERT_EQ(frontendBoards[BOARD_HELP_EXIT].state, BOARD_SHOWN);
+    ASSERT_EQ(frontendScreenOps.draw(&node), 0);
+    BITMAP* background = static_cast<BITMAP*>(frontendData[FRONTDATA_BACKGROUND].dat);
+    // Sky at the corner, a board under the pole's top, the logo on the title board.
+    EXPECT_EQ(getpixel(guiscreen::fake.pages[0], 2, 2), getpixel(background, 2, 2));
+    int differs = 0;
+    for (int x = 200; x < 480; x += 7)
+        if (getpixel(guiscreen::fake.pages[0], x, 40) != getpixel(background, x, 40)) ++differs;
+    EXPECT_GT(differs, 30);
+}
+
+TEST_F(TitleScreenTest, AQuitRequestRunsTheTransitionAndLeaves) {
+    quitTransitionReset();
+    screenStackTop = nullptr;
+    int frames = 0;
+    guiscreen::fake.script = [&frames](int pass) {
+        if (pass == 20) screenQuitRequest = -1;
+        frames = pass;
+    };
+    ASSERT_EQ(screenRun(&frontendScreenOps, nullptr), 0);
+    EXPECT_EQ(screenQuitRequest, -1);
+    // The transition took its 60 updates after the request.
+    EXPECT_GE(frames, 20 + 59);
+    EXPECT_EQ(quitTransitionCountdown(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,481 @@
+// The level-group file dialogs: every load and save result with the boxes
+// the user sees, backups, and the level picture. The file selector and the
+// boxes are scripted through the program's hooks.
+#include "level/lvg_dialogs.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "level/levelbitmap.h"
+#include "level/lvg.h"
+#include "shell/settings.h"
+#include "tests/level/lvg_testtiles.h"
+#include "tests/xogui/gui_screen_fixture.h"
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+struct Shown {
+    xoguiInstance* style;
+    std::string title, text;
+};
+
+struct Script {
+    std::deque<std::string> selections;  // "" cancels the selector
+    std::vector<std::string> selectorMessages;
+    std::deque<bool> answers;  // Yes/OK or No/Cancel; Yes when empty
+    std::vector<Shown> boxes;
+};
+Script script;
+
+int scriptedSelect(const char* message, char* path, const char*, int size, int, int) {
+    script.selectorMessages.push_back(message);
+    if (script.selections.empty()) return 0;
+    std::string next = script.selections.front();
+    script.selections.pop_front();
+    if (next.empty()) return 0;
+    std::snprintf(path, static_cast<size_t>(size), "%s", next.c_str());
+    return 1;
+}
+
+xoError scriptedRunDialog(xoguiRunParams* params) {
+    script.boxes.push_back({lvgLastBox.style, lvgLastBox.title, lvgLastBox.text});
+    bool yes = true;
+    if (!script.answers.empty()) {
+        yes = script.answers.front();
+        script.answers.pop_front();
+    }
+    const intptr_t want = yes ? XOGUI_ID_AFFIRMATIVE : XOGUI_ID_NEGATIVE;
+    xoguiList* list = params->window->children;
+    for (xoguiComponent* c = xoguiListFirst(list); c && c != list->sentinel; c = c->next)
+        if (c->type == XOGUI_TYPE_BUTTON && xoguiButtonFromComponent(c)->userValue == want) list->lastActivated = c;
+    return XO_OK;
+}
+
+Bytes readAll(const std::string& path) {
+    Bytes out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    for (int c; (c = std::fgetc(f)) != EOF;) out.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+    return out;
+}
+
+void writeAll(const std::string& path, const Bytes& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+xoError failingLoader(LevelGroup** group, const char*, int32_t* version, int32_t* scheme) {
+    *group = nullptr;
+    *version = 7;
+    *scheme = 1;
+    return XO_ERR_NOMEM;
+}
+
+class LvgDialogsTest : public guiscreen::GuiScreenFixture {
+protected:
+    void SetUp() override {
+        GuiScreenFixture::SetUp();
+        lvgtest::installTiles();
+        xoIoRegisterErrors();
+        script = Script();
+        guiSetFileSelectFn(scriptedSelect);
+        xoguiSetRunDialogHook(guiStyleError, scriptedRunDialog);
+        xoguiSetRunDialogHook(guiStyleNormal, scriptedRunDialog);
+        std::snprintf(backupfileextension, sizeof backupfileextension, "bak");
+        compressionschemetouseforsaving = 0;
+        dir = pkTestTempDir("lvgdialogs");
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        home = cwd;
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(home.c_str()), 0);
+        groupFree(group);
+        groupFree(loaded);
+        lvgDialogsSetLoader(nullptr);
+        guiSetFileSelectFn(nullptr);
+        compressionschemetouseforsaving = 1;
+        pkTestRun("rm -rf '" + dir + "'");
+        GuiScreenFixture::TearDown();
+    }
+
+    // A group of n levels named "L0", "L1", ...
+    LevelGroup* makeGroup(int n) {
+        LevelGroup* g = nullptr;
+        EXPECT_EQ(groupCreate(&g), XO_OK);
+        EXPECT_EQ(groupInitNew(g), XO_OK);
+        for (int i = 1; i < n; ++i) {
+            Level* l = nullptr;
+            EXPECT_EQ(levelCreate(&l), XO_OK);
+            EXPECT_EQ(levelInitDefaults(l), XO_OK);
+            groupAppendLevel(g, l);
+        }
+        return g;
+    }
+    std::string saveGroup(const char* name, int n) {
+        std::string path = dir + "/" + name;
+        LevelGroup* g = makeGroup(n);
+        EXPECT_EQ(lvgSave(g, path.c_str()), XO_OK);
+        groupFree(g);
+        return path;
+    }
+    xoError load(const std::string& path, int32_t* version = nullptr) {
+        groupFree(loaded);
+        loaded = nullptr;
+        return lvgLoadWithDialogs(&loaded, path.c_str(), 0, version);
+    }
+
+    std::string dir, home;
+    LevelGroup* group = nullptr;
+    LevelGroup* loaded = nullptr;
+    char path[LVG_PATH_SIZE] = "";
+};
+
+// ---- choosing a file to load ----
+
+TEST_F(LvgDialogsTest, ChoosingToLoad) {
+    std::string good = saveGroup("good.lvg", 1);
+    std::string upper = saveGroup("old.BAK", 1);
+    std::string missing = dir + "/nothere.lvg";
+    struct Case {
+        const char* what;
+        std::vector<std::string> selections;
+        std::deque<bool> answers;
+        int32_t merge;
+        xoError result;
+        std::string path;
+        std::vector<std::string> titles;
+        int selectorRuns;
+    } cases[] = {
+        {"chosen", {good}, {}, 0, 0, good, {}, 1},
+        {"cancelled", {""}, {}, 0, 1, "", {}, 1},
+        {"missing, then cancelled", {missing, ""}, {}, 0, 1, "", {"Oh damnation!"}, 2},
+        {"missing, then chosen", {missing, good}, {}, 1, 0, good, {"Oh damnation!"}, 2},
+        {"backup extension in capitals, Yes", {upper}, {true}, 0, 0, upper, {"Possible backup file"}, 1},
+        {"backup extension in capitals, No", {upper, good}, {false}, 1, 0, good, {"Possible backup file"}, 2},
+    };
+    for (const Case& c : cases) {
+        script = Script();
+        script.selections.assign(c.selections.begin(), c.selections.end());
+        script.answers = c.answers;
+        path[0] = '\0';
+        EXPECT_EQ(lvgChooseFileToLoad(path, c.merge, "lvg"), c.result) << c.what;
+        EXPECT_EQ(std::string(path), c.path) << c.what;
+        ASSERT_EQ(script.boxes.size(), c.titles.size()) << c.what;
+        for (size_t i = 0; i < c.titles.size(); ++i) EXPECT_EQ(script.boxes[i].title, c.titles[i]) << c.what;
+        ASSERT_EQ(static_cast<int>(script.selectorMessages.size()), c.selectorRuns) << c.what;
+        EXPECT_EQ(script.selectorMessages[0], c.merge ? "Select group of levels to merge into the current group."
+                                                      : "Select group of levels to load.")
+            << c.what;
+    }
+}
+
+TEST_F(LvgDialogsTest, BoxTextsOfTheLoadChooser) {
+    std::string upper = saveGroup("old.BAK", 1);
+    script.selections = {dir + "/nothere.lvg", upper, ""};
+    script.answers = {true, false};
+    EXPECT_EQ(lvgChooseFileToLoad(path, 1, "lvg"), 1);
+    ASSERT_EQ(script.boxes.size(), 2u);
+    EXPECT_EQ(script.boxes[0].style, guiStyleError);
+    EXPECT_EQ(script.boxes[0].text, "The file \"" + dir + "/nothere.lvg\" does not exist.");
+    EXPECT_EQ(script.boxes[1].style, guiStyleNormal);
+    EXPECT_EQ(script.boxes[1].text, "Warning: The file \"" + upper +
+                                        "\" you have chosen has the extension \"bak\" used for backup files. This "
+                                        "might mean that it's a backup file and there's probably a newer version of "
+                                        "the file around. Merge this file?");
+}
+
+// ---- loading ----
+
+TEST_F(LvgDialogsTest, LoadsAGoodFileWithoutBoxes) {
+    std::string good = saveGroup("good.lvg", 3);
+    int32_t version = -1;
+    EXPECT_EQ(load(good, &version), 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(groupCountLevels(loaded), 3);
+    EXPECT_EQ(version, 7);
+    EXPECT_TRUE(script.boxes.empty());
+}
+
+TEST_F(LvgDialogsTest, MissingFileIsReportedToTheCallerOnly) {
+    EXPECT_EQ(load(dir + "/nothere.lvg"), XO_ERR_IO_NOENT);
+    EXPECT_EQ(loaded, nullptr);
+    EXPECT_TRUE(script.boxes.empty());
+}
+
+TEST_F(LvgDialogsTest, HeaderFailuresShowTheirBoxesWithoutSalvage) {
+    std::string future = dir + "/future.lvg";
+    writeAll(future, {'l', 'V', 0, 9, 0, 0});
+    std::string scheme = dir + "/scheme.lvg";
+    writeAll(scheme, {'l', 'V', 0, 7, 0, 5, 0, 1, 0, 1});
+    std::string other = dir + "/other.lvg";
+    writeAll(other, {'N', 'o', 't', ' ', 'a', ' ', 'g', 'r', 'o', 'u', 'p'});
+    struct Case {
+        std::string path;
+        int32_t merge;
+        const char* title;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {future, 0, "ERROR! File-format from the future detected!",
+         {"Error loading level-group \"" + future + "\":\n",
+          "The file you just tried to load has LVG version 9, but this version of Pocklets only supports LVG "
+          "versions up to 7. Get a more up to date version of Pocklets."}},
+        {future, 1, "ERROR! File-format from the future detected!",
+         {"Error merging level-group", "you just tried to merge has LVG version 9", "up to 7."}},
+        {scheme, 0, "ERROR! File-format with unknown compression scheme detected!",
+         {"The file you just tried to load (which uses LVG version 7), uses compression-scheme #5 which is not "
+          "supported. Get a version of Pocklets which supports this compresson scheme (a more up to date version)."}},
+        {other, 0, "ERROR!", {"Error loading level-group \"" + other + "\":\n"}},
+    };
+    for (const Case& c : cases) {
+        script = Script();
+        groupFree(loaded);
+        loaded = nullptr;
+        // The caller wants no version: the box still names the file's own.
+        EXPECT_EQ(lvgLoadWithDialogs(&loaded, c.path.c_str(), c.merge, nullptr), 1) << c.title;
+        ASSERT_EQ(script.boxes.size(), 1u) << c.title;
+        EXPECT_EQ(script.boxes[0].style, guiStyleError);
+        EXPECT_EQ(script.boxes[0].title, c.title);
+        for (const std::string& part : c.parts) EXPECT_TRUE(has(script.boxes[0].text, part)) << script.boxes[0].text;
+        EXPECT_EQ(loaded, nullptr);
+    }
+}
+
+TEST_F(LvgDialogsTest, OutOfMemoryKeepsTheExistingGroup) {
+    std::string good = saveGroup("good.lvg", 1);
+    lvgDialogsSetLoader(failingLoader);
+    EXPECT_EQ(load(good), 1);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].title, "ERROR!");
+    EXPECT_EQ(script.boxes[0].text, "Error: Out of memory when attempting to load level-group \"" + good +
+                                        "\"\nPlease try this again with more free memory.\nThe existing level-group "
+                                        "has been kept.");
+}
+
+TEST_F(LvgDialogsTest, ACutFileOffersTheSalvage) {
+    std::string cut = saveGroup("cut.lvg", 3);
+    Bytes bytes = readAll(cut);
+    bytes.resize(bytes.size() * 2 / 3);
+    writeAll(cut, bytes);
+
+    // Cancel: 1, and the partly read group is left for the caller to free.
+    script.answers = {false};
+    EXPECT_EQ(load(cut), 1);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].title, "ERROR!");
+    EXPECT_TRUE(has(script.boxes[0].text, "Error loading level-group \"" + cut + "\" (LVG version 7):\n"));
+    EXPECT_TRUE(has(script.boxes[0].text, "Press OK to attempt to salvage"));
+    EXPECT_NE(loaded, nullptr);
+
+    // OK: a complete group and the salvage notice.
+    script = Script();
+    EXPECT_EQ(load(cut), LVG_SALVAGED);
+    ASSERT_EQ(script.boxes.size(), 2u);
+    EXPECT_EQ(script.boxes[1].style, guiStyleNormal);
+    EXPECT_EQ(script.boxes[1].title, "Group partially salvaged");
+    ASSERT_NE(loaded, nullptr);
+    int n = groupCountLevels(loaded);
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 3);
+    EXPECT_TRUE(has(script.boxes[1].text, std::to_string(n) + " levels were salvaged from level-group \"" + cut +
+                                              "\".\nNote that not all"));
+    EXPECT_EQ(loaded->current, groupFirstLevel(loaded));
+    EXPECT_NE(loaded->name, nullptr);
+    EXPECT_NE(loaded->finishedMessage, nullptr);
+}
+
+// ---- choosing a file to save ----
+
+TEST_F(LvgDialogsTest, ChoosingToSave) {
+    std::string old = saveGroup("old.lvg", 1);
+    std::string oldBackup = saveGroup("old.bak", 1);
+    std::string fresh = dir + "/new.lvg";
+    std::string freshBackup = dir + "/new.BAK";
+    struct Case {
+        const char* what;
+        std::vector<std::string> selections;
+        std::deque<bool> answers;
+        xoError result;
+        std::string path;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"new file", {fresh}, {}, 0, fresh, {}},
+        {"cancelled", {""}, {}, 1, "", {}},
+        {"overwrite Yes", {old}, {true}, 0, old, {"Overwrite existing file confirmation"}},
+        {"overwrite No, then cancelled", {old, ""}, {false}, 1, "", {"Overwrite existing file confirmation"}},
+        {"backup extension Yes", {freshBackup}, {true}, 0, freshBackup, {"Not a backup file"}},
+        {"backup extension No, then new", {freshBackup, fresh}, {false}, 0, fresh, {"Not a backup file"}},
+        {"existing backup: both asked", {oldBackup}, {true, true}, 0, oldBackup,
+         {"Overwrite existing file confirmation", "Not a backup file"}},
+        {"existing backup: second No", {oldBackup, ""}, {true, false}, 1, "",
+         {"Overwrite existing file confirmation", "Not a backup file"}},
+    };
+    for (const Case& c : cases) {
+        script = Script();
+        script.selections.assign(c.selections.begin(), c.selections.end());
+        script.answers = c.answers;
+        path[0] = '\0';
+        EXPECT_EQ(lvgChooseFileToSave(path, 0), c.result) << c.what;
+        EXPECT_EQ(std::string(path), c.path) << c.what;
+        ASSERT_EQ(script.boxes.size(), c.titles.size()) << c.what;
+        for (size_t i = 0; i < c.titles.size(); ++i) EXPECT_EQ(script.boxes[i].title, c.titles[i]) << c.what;
+        EXPECT_EQ(script.selectorMessages[0], "Select group of levels to save.") << c.what;
+    }
+    script = Script();
+    lvgChooseFileToSave(path, 1);
+    EXPECT_EQ(script.selectorMessages[0], "Select new group of levels to split off from current group.");
+}
+
+// ---- backups and saving ----
+
+TEST_F(LvgDialogsTest, BackupNames) {
+    struct Case {
+        const char* path;
+        const char* extension;
+        int32_t room;
+        xoError result;
+        const char* name;
+    } cases[] = {
+        {"dir/group.lvg", "bak", 64, 0, "dir/group.bak"},
+        {"group", "bak", 64, 0, "group.bak"},
+        {"group.", "bak", 64, 0, "group.bak"},
+        {"d.x/group", "old", 64, 0, "d.x/group.old"},
+        {"dir/group.lvg", "bak", 14, 0, "dir/group.bak"},
+        {"dir/group.lvg", "bak", 13, 1, nullptr},
+        {"dir/group.lvg", "backup", 14, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        EXPECT_EQ(lvgFormBackupName(out, c.room, c.path, c.extension), c.result) << c.path << " " << c.room;
+        if (c.name) {
+            EXPECT_STREQ(out, c.name);
+        }
+    }
+}
+
+TEST_F(LvgDialogsTest, BackupBeforeSaving) {
+    std::string old = saveGroup("group.lvg", 2);
+    Bytes before = readAll(old);
+    std::string backup = dir + "/group.bak";
+
+    EXPECT_EQ(lvgMakeBackup(old.c_str(), "bak"), 0);
+    EXPECT_EQ(readAll(backup), before);
+    EXPECT_TRUE(script.boxes.empty());
+
+    // A newer backup replaces the old one.
+    writeAll(backup, {'x'});
+    EXPECT_EQ(lvgMakeBackup(old.c_str(), "bak"), 0);
+    EXPECT_EQ(readAll(backup), before);
+
+    // Nothing to back up: no copy, no box.
+    EXPECT_EQ(lvgMakeBackup((dir + "/new.lvg").c_str(), "bak"), 0);
+    EXPECT_FALSE(exists(dir + "/new.bak"));
+    EXPECT_TRUE(script.boxes.empty());
+
+    // A name with the backup extension is not backed up.
+    std::string asBackup = saveGroup("saved.BAK", 1);
+    EXPECT_EQ(lvgMakeBackup(asBackup.c_str(), "bak"), 1);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].title, "File has same file-extension as backup files");
+    EXPECT_TRUE(has(script.boxes[0].text, "\"" + asBackup + "\" you are about to save has the extension \"bak\""));
+}
+
+TEST_F(LvgDialogsTest, ABackupNameThatDoesNotFitIsRefused) {
+    // A real file whose path is longer than the choosers' buffer.
+    std::string deep = dir;
+    while (deep.size() < LVG_PATH_SIZE + 10) deep += "/" + std::string(200, 'd');
+    ASSERT_EQ(pkTestRun("mkdir -p '" + deep + "'"), 0);
+    std::string file = deep + "/group.lvg";
+    writeAll(file, {'l', 'V'});
+    EXPECT_EQ(lvgMakeBackup(file.c_str(), "bak"), 1);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].title, "ERROR!");
+    EXPECT_TRUE(has(script.boxes[0].text, "Error making a backup"));
+    EXPECT_TRUE(has(script.boxes[0].text, "too long"));
+    EXPECT_FALSE(exists(deep + "/group.bak"));
+}
+
+TEST_F(LvgDialogsTest, SavingAndAFailedSaveKeepsTheOldFileAndTheBackup) {
+    std::string target = saveGroup("group.lvg", 2);
+    Bytes before = readAll(target);
+    group = makeGroup(3);
+    EXPECT_EQ(lvgMakeBackup(target.c_str(), "bak"), 0);
+    EXPECT_EQ(lvgSaveWithDialogs(group, target.c_str(), 0), 0);
+    EXPECT_TRUE(script.boxes.empty());
+    EXPECT_NE(readAll(target), before);
+    EXPECT_EQ(readAll(dir + "/group.bak"), before);
+
+    // A text too long for the file makes the save fail part-way.
+    Bytes saved = readAll(target);
+    EXPECT_EQ(lvgMakeBackup(target.c_str(), "bak"), 0);
+    std::free(group->name);
+    group->name = strdup(std::string(0x8000, 'n').c_str());
+    for (int32_t split = 0; split < 2; ++split) {
+        script = Script();
+        EXPECT_EQ(lvgSaveWithDialogs(group, target.c_str(), split), 1);
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes[0].style, guiStyleError);
+        EXPECT_EQ(script.boxes[0].title, "ERROR!");
+        std::string head = "Error saving level-group \"" + target + "\"" +
+                           (split ? " while attempting to split" : "") + ":\n";
+        EXPECT_EQ(script.boxes[0].text.rfind(head, 0), 0u) << script.boxes[0].text;
+        EXPECT_EQ(readAll(target), saved);
+        EXPECT_EQ(readAll(dir + "/group.bak"), saved);
+    }
+}
+
+// ---- the level picture ----
+
+TEST_F(LvgDialogsTest, LevelPictureWrittenAndRefused) {
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    BITMAP* keep = levelBitmap;
+    levelBitmap = create_bitmap_ex(8, 64, 32);
+    clear_to_color(levelBitmap, 7);
+    EXPECT_EQ(levelSaveImage(), 0);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].style, guiStyleNormal);
+    EXPECT_EQ(script.boxes[0].title, "Level image successfully saved.");
+    EXPECT_EQ(script.boxes[0].text, "Level image saved as 'pklvimxx.pcx'.");
+    BITMAP* back = nullptr;
+    EXPECT_EQ(pcxLoadWithDialog(&back, "pklvimxx.pcx"), 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 64);
+    EXPECT_EQ(getpixel(back, 10, 10), 7);
+    destroy_bitmap(back);
+
+    // A directory in the picture's place: the save is refused with a box.
+    std::remove("pklvimxx.pcx");
+    ASSERT_EQ(mkdir("pklvimxx.pcx", 0755), 0);
+    script = Script();
+    EXPECT_EQ(levelSaveImage(), 1);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].style, guiStyleError);
+    EXPECT_TRUE(has(script.boxes[0].text, "The PCX-file \"pklvimxx.pcx\" could not be saved.\nThe following error "
+                                          "occured:\n"));
+    destroy_bitmap(levelBitmap);
+    levelBitmap = keep;
+
+    script = Script();
+    EXPECT_EQ(pcxLoadWithDialog(&back, "nothere.pcx"), 1);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_TRUE(has(script.boxes[0].text, "The PCX-file \"nothere.pcx\" could not be loaded."));
+}
+
+}  // namespace

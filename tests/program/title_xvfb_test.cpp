@@ -1,0 +1,128 @@
+// The title screen as a new player meets it, in a real window: every
+// button hovered until its tooltip shows, the super-fowl charging, Esc and
+// the quit transition. The screenshots stay in the build folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/program/program_driver.h"
+#include "tests/support/allegro_env.h"
+
+namespace {
+
+struct Hover {
+    const char* name;
+    int x, y;    // the button's middle
+    int bottom;  // its lowest row
+};
+
+// Where the boards put the buttons with the default settings.
+const Hover MAIN_MENU[] = {
+    {"play", 337, 135, 152},   {"cset", 289, 181, 197},  {"settings", 396, 181, 196}, {"credits", 306, 227, 240},
+    {"about", 396, 227, 240},  {"help", 296, 275, 291},  {"exit", 391, 274, 290},
+};
+const Hover PLAY_MENU[] = {
+    {"back", 337, 91, 106},    {"easy", 294, 134, 147},  {"nice", 393, 130, 148},  {"ohmy", 285, 175, 191},
+    {"aaaargh", 377, 174, 191}, {"logic", 336, 225, 240}, {"loadown", 337, 272, 291},
+};
+
+std::string shotPath(const std::string& name) { return std::string(POCKLETS_BINARY_DIR) + "/title_" + name + ".png"; }
+
+// Shell lines that hover one button, take a screenshot and print how many
+// pixels of the row band under it changed against the start picture.
+std::string hoverLines(const Hover& h) {
+    std::ostringstream s;
+    int top = std::max(h.y + 12, h.bottom + 2);
+    s << "xdotool mousemove " << h.x << " " << h.y << "; sleep 0.1; xdotool mousemove " << h.x << " " << h.y
+      << "; sleep 2.4\n"
+      << "import -window root '" << shotPath(h.name) << "'\n"
+      << "echo TIP " << h.name << " $(compare -metric AE -extract 640x10+0+" << top << " '" << shotPath("start")
+      << "' '" << shotPath(h.name) << "' null: 2>&1)\n";
+    return s.str();
+}
+
+TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
+    if (pkTestRun("command -v xvfb-run && command -v import && command -v compare") != 0 ||
+        !programdriver::haveXdotool())
+        GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    std::string dir = pkTestTempDir("title_xvfb");
+    std::string game = dir + "/game";
+    std::string src = pkTestGameDir();
+    ASSERT_EQ(pkTestRun("mkdir -p '" + game + "' && cp '" + src + "/pocklets' '" + game + "/' && ln -s '" + src +
+                        "/datfiles' '" + src + "/levels' '" + game + "/'"),
+              0);
+    // With the system's own pointer the library does not warp it to the
+    // window's middle, so xdotool's positions are where the game sees them.
+    std::ofstream(game + "/pocklets.ini")
+        << "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n";
+
+    std::ostringstream s;
+    s << "cd '" << game << "'\n"
+      << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
+      << "./pocklets > '" << dir << "/out.txt' 2>&1 &\n"
+      << "pk=$!\n"
+      << "for i in $(seq 80); do w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1);"
+      << " [ -n \"$w\" ] && break; sleep 0.25; done\n"
+      << "xdotool mousemove 630 470\n"
+      << "sleep 3.5\n"
+      << "import -window root '" << shotPath("start") << "'\n";
+    for (const Hover& h : MAIN_MENU) s << hoverLines(h);
+    // The super-fowl charge in again on Z.
+    s << "xdotool mousemove 630 470; sleep 0.3; xdotool keydown z; sleep 0.1; xdotool keyup z; sleep 0.1\n"
+      << "import -window root '" << shotPath("charge") << "'\n"
+      << "echo CHARGE $(compare -metric AE -extract 300x130+170+285 '" << shotPath("start") << "' '"
+      << shotPath("charge") << "' null: 2>&1)\n"
+      << "sleep 1.5\n"
+      << "xdotool mousemove 439 367; sleep 0.2; xdotool mousedown 1; import -window root '" << shotPath("throw")
+      << "'; xdotool mouseup 1; sleep 1\n"
+      // Play lets the main menu sink and the level groups rise.
+      << "xdotool mousemove 337 135; sleep 0.2; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
+      << "xdotool mousemove 630 470; sleep 3.5\n"
+      << "import -window root '" << shotPath("start") << "'\n";
+    for (const Hover& h : PLAY_MENU) s << hoverLines(h);
+    s << "xdotool mousemove 630 470; sleep 0.3\n"
+      << "xdotool keydown Escape; sleep 0.1; xdotool keyup Escape; sleep 0.3\n"
+      << "import -window root '" << shotPath("leaving") << "'\n"
+      << "echo CORNER $(convert '" << shotPath("leaving") << "' -format '%[fx:int(255*r)] %[fx:int(255*g)] "
+      << "%[fx:int(255*b)]' -crop 1x1+4+4 info:)\n"
+      << "for i in $(seq 20); do kill -0 $pk 2>/dev/null || break; sleep 0.5; done\n"
+      << "kill $pk 2>/dev/null\n"
+      << "wait $pk\n"
+      << "echo STATUS $?\n";
+    std::ofstream(dir + "/drive.sh") << s.str();
+
+    std::string log;
+    pkTestRun("xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                  " -s '-screen 0 640x480x24' timeout 150 sh '" + dir + "/drive.sh'",
+              &log);
+    std::string programOut;
+    pkTestRun("cat '" + dir + "/out.txt'", &programOut);
+
+    EXPECT_NE(log.find("STATUS 0"), std::string::npos) << log << programOut;
+    EXPECT_NE(programOut.find("Bye bye..."), std::string::npos) << programOut;
+    for (const Hover* menu : {MAIN_MENU, PLAY_MENU}) {
+        for (int i = 0; i < 7; ++i) {
+            std::string key = std::string("TIP ") + menu[i].name + " ";
+            size_t at = log.find(key);
+            ASSERT_NE(at, std::string::npos) << log;
+            int changed = std::atoi(log.c_str() + at + key.size());
+            EXPECT_GT(changed, 150) << "no tooltip under " << menu[i].name << "\n" << log;
+        }
+    }
+    size_t charge = log.find("CHARGE ");
+    ASSERT_NE(charge, std::string::npos) << log;
+    EXPECT_GT(std::atoi(log.c_str() + charge + 7), 1000) << "the super-fowl did not move\n" << log;
+    // While leaving, the corner is already painted in the dark iris colour.
+    size_t corner = log.find("CORNER ");
+    ASSERT_NE(corner, std::string::npos) << log;
+    int r = 0, g = 0, b = 0;
+    std::istringstream(log.substr(corner + 7)) >> r >> g >> b;
+    EXPECT_LT(r + g + b, 60) << log;
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
+}  // namespace
