@@ -1,8 +1,7 @@
 // What the editor needs from the game screen, the quit transition and the
 // level-group file dialogs.
 #pragma once
+#include "frontend/quit_transition.h"
 #include "game/game_state.h"
+#include "level/lvg_dialogs.h"
 #include "xo/xoerror.h"
-
-xoError quitTransitionStart();
-xoError levelSaveImage();

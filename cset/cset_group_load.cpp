@@ -12,7 +12,7 @@
 #include "cset/cset_cmds.h"
 #include "cset/cset_group.h"
 #include "cset/cset_info_dialog.h"
-#include "cset/cset_lvg_dialogs.h"
+#include "level/lvg_dialogs.h"
 #include "level/levelmerge.h"
 #include "level/lvg.h"
 #include "shell/guistyle.h"

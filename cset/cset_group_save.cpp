@@ -4,7 +4,7 @@
 #include "cset/cset_boxes.h"
 #include "cset/cset_cmds.h"
 #include "cset/cset_group.h"
-#include "cset/cset_lvg_dialogs.h"
+#include "level/lvg_dialogs.h"
 #include "level/lvg.h"
 #include "shell/guistyle.h"
 #include "shell/settings.h"

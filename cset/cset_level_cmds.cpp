@@ -7,7 +7,7 @@
 #include "cset/cset_boxes.h"
 #include "cset/cset_cmds.h"
 #include "cset/cset_group.h"
-#include "cset/cset_lvg_dialogs.h"
+#include "level/lvg_dialogs.h"
 #include "level/leveledit.h"
 #include "level/levelmerge.h"
 #include "shell/guistyle.h"

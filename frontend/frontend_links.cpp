@@ -1,7 +1,7 @@
-// The screens of other modules that the front end runs; stand-ins for those
-// that are not there yet.
+// The screens of other modules that the front end runs.
 #include "frontend/frontend_links.h"
 
+#include "cset/cset.h"
 #include "game/game_state.h"
 #include "level/lvg.h"
 #include "shell/guistyle.h"
@@ -10,10 +10,7 @@ xoError frontendLinkPlayLevel(Level* level, int32_t* won, int32_t* quit) { retur
 
 void frontendLinkSetGroupTitle(const LevelGroup* group) { gameSetWindowTitle(group ? group->name : nullptr); }
 
-xoError frontendLinkRunEditor() {
-    xoguiMessageBox(guiStyleError, "OK", "Not there yet", 0x10000, "The construction set is not there yet.");
-    return XO_OK;
-}
+xoError frontendLinkRunEditor() { return csetRun(); }
 
 xoError frontendLinkChooseGroupFile(char* path, int32_t size) {
     if (!guiFileSelect("Select group of levels to load.", path, "lvg", size, 432, 280)) {

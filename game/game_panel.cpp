@@ -2,6 +2,7 @@
 // pause, quit, and their keys.
 #include "game/counters.h"
 #include "game/game_state.h"
+#include "level/lvg_dialogs.h"
 #include "level/levelgroup_info.h"
 #include "level/levelwindow.h"
 #include "shell/guistyle.h"
@@ -39,9 +40,8 @@ void gameViewToStart() {
     if (gameLevel) viewScrollTo(gameLevel->startViewX, gameLevel->startViewY);
 }
 
-// The level picture is saved by the level module's picture command once it
-// is there; until then the key only settles the input.
 void gameSaveLevelImage() {
+    levelSaveImage();
     xoPollInput();
     screenResetTicks();
 }
