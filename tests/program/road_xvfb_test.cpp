@@ -1,0 +1,145 @@
+// The road of one game as a new player takes it, in a real window: the
+// title screen, Play, the Easy group, the password dialog, the pre-level
+// screen, a level played and won, the next level's password offered when
+// the group is chosen again; then the credits, the about box, Esc and the
+// quit transition. The screenshots stay in the build folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "level/lvg.h"
+#include "level/tilekind.h"
+#include "shell/settings.h"
+#include "tests/program/program_driver.h"
+#include "tests/support/allegro_env.h"
+#include "tests/tools/headless_game.h"
+
+namespace {
+
+// A short pipe from the tap to the exit: one pocklet is enough.
+Level* shortLevel(const char* name, const char* password) {
+    Level* l = nullptr;
+    if (levelCreate(&l) < 0 || levelInitDefaults(l) < 0) return nullptr;
+    gridFree(&l->rows);
+    l->width = 8;
+    l->height = 5;
+    if (gridAlloc(&l->rows, l->width, l->height) < 0) return nullptr;
+    gridClearRect(l->rows, 0, 0, static_cast<int32_t>(l->width), static_cast<int32_t>(l->height));
+    for (uint32_t c = 0; c < l->width; ++c) {
+        TileKind kind = c == 0 ? TILE_POCKLET_TAP : c + 1 == l->width ? TILE_EXIT : TILE_PIPE_LEFT_RIGHT;
+        squareLayerSetKind(&l->rows[2][c].layers[0], kind);
+    }
+    l->startViewX = l->startViewY = 0;
+    l->pockletsAtStart = 1;
+    l->pockletTarget = 1;
+    l->releaseDelay = 10;
+    l->timeLimit = 300;
+    free(l->name);
+    l->name = strdup(name);
+    free(l->password);
+    l->password = strdup(password);
+    free(l->text);
+    l->text = strdup("Lead the pocklet from the tap to the exit.");
+    return l;
+}
+
+bool saveRoadGroup(const std::string& path) {
+    LevelGroup* g = nullptr;
+    if (groupCreate(&g) < 0 || groupInitNew(g) < 0) return false;
+    while (Level* l = groupFirstLevel(g)) {
+        levelUnlink(l);
+        levelFree(l);
+    }
+    free(g->name);
+    g->name = strdup("Road test group");
+    free(g->author);
+    g->author = strdup("The test");
+    free(g->text);
+    g->text = strdup("Two short levels.");
+    groupAppendLevel(g, shortLevel("The first pipe", "first"));
+    groupAppendLevel(g, shortLevel("The second pipe", "second"));
+    g->current = groupFirstLevel(g);
+    bool ok = lvgSave(g, path.c_str()) == XO_OK;
+    groupFree(g);
+    return ok;
+}
+
+TEST(RoadXvfb, ANewPlayerPlaysAGroupAndLeaves) {
+    if (pkTestRun("command -v xvfb-run && command -v import && command -v compare") != 0 ||
+        !programdriver::haveXdotool())
+        GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    pkTestStartAllegro();
+    // The real tile table: the group is written as the game reads it.
+    ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
+    std::string dir = pkTestTempDir("road_xvfb");
+    std::string game = dir + "/game";
+    std::string src = pkTestGameDir();
+    ASSERT_EQ(pkTestRun("mkdir -p '" + game + "/levels' && cp '" + src + "/pocklets' '" + game + "/' && ln -s '" +
+                        src + "/datfiles' '" + game + "/'"),
+              0);
+    compressionschemetouseforsaving = 1;
+    ASSERT_TRUE(saveRoadGroup(game + "/levels/easy_gp.lvg"));
+    headlessGameStop();
+    std::ofstream(game + "/pocklets.ini") << "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\n";
+
+    // Centres of the two buttons of both library dialogs (584 by 340, centred).
+    const char* affirmative = "158 378";
+    const char* other = "348 378";
+    std::ostringstream s;
+    s << "cd '" << game << "'\n"
+      << "./pocklets > '" << dir << "/out.txt' 2>&1 &\n"
+      << "pk=$!\n"
+      << "for i in $(seq 80); do w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1);"
+      << " [ -n \"$w\" ] && break; sleep 0.25; done\n"
+      << "xdotool windowfocus $w 2>/dev/null\n"
+      << "press() { xdotool keydown $1; sleep 0.15; xdotool keyup $1; }\n"
+      << "click() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }\n"
+      << "snap() { xdotool mousemove 630 470; sleep 0.3; import -window root '" << POCKLETS_BINARY_DIR
+      << "/road_'$1'.png'; echo SHOT $1 $(xdotool getwindowname $w); }\n"
+      << "sleep 3.5; snap title\n"
+      << "press p; sleep 3.5; snap groups\n"
+      << "press F1; sleep 1.5; snap password\n"
+      << "click " << affirmative << "; sleep 1.5; snap prelevel1\n"
+      << "click " << affirmative << "; sleep 2; snap game\n"
+      // The panel's maximum-speed button, bottom right.
+      << "click 630 470; sleep 8; snap outcome\n"
+      << "press Return; sleep 1.5; snap prelevel2\n"
+      << "click " << other << "; sleep 2; snap back\n"
+      << "press F1; sleep 1.5; snap password2\n"
+      << "click " << other << "; sleep 1\n"
+      << "press b; sleep 3.5; snap main\n"
+      << "press k; sleep 2.5; snap credits\n"
+      << "press space; sleep 2; snap aftercredits\n"
+      << "press a; sleep 1.5; snap about\n"
+      << "press Return; sleep 1\n"
+      << "xdotool mousemove 630 470; sleep 0.3\n"
+      << "xdotool keydown Escape; sleep 0.1; xdotool keyup Escape; sleep 0.15\n"
+      << "import -window root '" << POCKLETS_BINARY_DIR << "/road_leaving.png'; echo SHOT leaving\n"
+      << "for i in $(seq 20); do kill -0 $pk 2>/dev/null || break; sleep 0.5; done\n"
+      << "kill $pk 2>/dev/null\n"
+      << "wait $pk\n"
+      << "echo STATUS $?\n";
+    std::ofstream(dir + "/drive.sh") << s.str();
+    std::string log;
+    pkTestRun("xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                  " -s '-screen 0 640x480x24' timeout 200 sh '" + dir + "/drive.sh'",
+              &log);
+    std::string programOut;
+    pkTestRun("cat '" + dir + "/out.txt'", &programOut);
+    EXPECT_NE(log.find("STATUS 0"), std::string::npos) << log << programOut;
+    EXPECT_NE(programOut.find("Bye bye..."), std::string::npos) << programOut;
+    // While the group is played the window title names it; back on the
+    // title screen it is plain again.
+    EXPECT_NE(log.find("SHOT prelevel1 Pocklets - Road test group"), std::string::npos) << log;
+    EXPECT_NE(log.find("SHOT prelevel2 Pocklets - Road test group"), std::string::npos) << log;
+    EXPECT_NE(log.find("SHOT main Pocklets\n"), std::string::npos) << log;
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
+}  // namespace
