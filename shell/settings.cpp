@@ -366,11 +366,11 @@ static const SettingGuard settingGuards[] = {
     // Shades 0-7 of an eight-colour range.
     {&incubatorpixeldarknessfull, 0, 7, 1},
     {&incubatorpixeldarknessempty, 0, 7, 7},
-    // The paths divide by these.
-    {&curveinterplinelenghdivisor_orthgonalhalf, 1, 0x7FFFFFFF, 0x28000},
-    {&curveinterplinelenghdivisor_diagonalhalf, 1, 0x7FFFFFFF, 0x1C000},
-    {&curveinterplinelenghdivisor_quater, 1, 0x7FFFFFFF, 0x16D00},
-    {&curveinterplinelenghdivisor_threequaters, 1, 0x7FFFFFFF, 0x22000},
+    // The paths divide by these (fixed point, at least 1.0).
+    {&curveinterplinelenghdivisor_orthgonalhalf, 0x10000, 0x7FFFFFFF, 0x28000},
+    {&curveinterplinelenghdivisor_diagonalhalf, 0x10000, 0x7FFFFFFF, 0x1C000},
+    {&curveinterplinelenghdivisor_quater, 0x10000, 0x7FFFFFFF, 0x16D00},
+    {&curveinterplinelenghdivisor_threequaters, 0x10000, 0x7FFFFFFF, 0x22000},
 };
 
 struct SettingUnsignedGuard {

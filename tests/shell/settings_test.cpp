@@ -373,8 +373,10 @@ TEST_F(SettingsTest, ValidateGuardsShiftCountsShadesCountdownsAndDivisors)
          [] { return int64_t(curveinterplinelenghdivisor_quater); }, 0x16D00},
         {"[SQUARES]\ncurveinterplinelenghdivisor_orthgonalhalf = -5\n",
          [] { return int64_t(curveinterplinelenghdivisor_orthgonalhalf); }, 0x28000},
-        {"[SQUARES]\ncurveinterplinelenghdivisor_diagonalhalf = 1\n",
-         [] { return int64_t(curveinterplinelenghdivisor_diagonalhalf); }, 1},
+        {"[SQUARES]\ncurveinterplinelenghdivisor_diagonalhalf = FFFF\n",
+         [] { return int64_t(curveinterplinelenghdivisor_diagonalhalf); }, 0x1C000},
+        {"[SQUARES]\ncurveinterplinelenghdivisor_diagonalhalf = 10000\n",
+         [] { return int64_t(curveinterplinelenghdivisor_diagonalhalf); }, 0x10000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
