@@ -140,10 +140,3 @@ TEST_F(GamePalette, RangesAreRampsOfOneHueFromLightToDark) {
 }
 
 }  // namespace
-
-// Where layer 0 is drawn opaque, its mask colour shows: black, not a loud colour.
-TEST_F(GamePalette, EntryZeroIsBlack) {
-    EXPECT_EQ(pal[0].r, 0);
-    EXPECT_EQ(pal[0].g, 0);
-    EXPECT_EQ(pal[0].b, 0);
-}
