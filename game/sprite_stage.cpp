@@ -1,5 +1,6 @@
 // The sprites stage: loads "datfiles/pksprite.dat" and cuts it into the
 // animation sets of the sprite kinds and effect types.
+#include <cstdint>
 #include <cstdlib>
 
 #include "game/spriteanim.h"
@@ -70,8 +71,10 @@ static void strips(int32_t first, Strips out) {
     for (int32_t f = 0; f < SPRITE_FACING_COUNT; ++f) out[f] = object(first + f);
 }
 
-static int32_t count(const SettingAnimPair& p) { return static_cast<int32_t>(p.count); }
-static int32_t delay(const SettingAnimPair& p) { return static_cast<int32_t>(p.delay); }
+// Settings beyond the signed range read as its top; the builders refuse
+// counts the strips cannot hold.
+static int32_t count(const SettingAnimPair& p) { return p.count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p.count); }
+static int32_t delay(const SettingAnimPair& p) { return p.delay > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p.delay); }
 
 static BITMAP* newLike(BITMAP* b) {
     BITMAP* copy = create_bitmap_ex(xoGetColourDepth(), b->w, b->h);
@@ -147,8 +150,9 @@ static const SettingAnimPair* const* blastPhases(int32_t blast) {
 static xoError cutParts() {
     int32_t wick = count(apdbombexplosionwick), explosion = count(apdbombexplosion);
     BITMAP* bomb = object(OBJ_BOMB);
-    if (wick + explosion < 1) return SPRITE_ERR_BITMAP;
-    int32_t unit = bomb->h / (wick + explosion);
+    int64_t frames = static_cast<int64_t>(wick) + explosion;
+    if (frames < 1 || frames > bomb->h) return SPRITE_ERR_BITMAP;
+    int32_t unit = bomb->h / static_cast<int32_t>(frames);
     bombParts[0] = wick * unit > 0 ? create_sub_bitmap(bomb, 0, 0, bomb->w, wick * unit) : nullptr;
     bombParts[1] = explosion * unit > 0 ? create_sub_bitmap(bomb, 0, wick * unit, bomb->w, explosion * unit) : nullptr;
     if (!bombParts[0] || !bombParts[1]) return SPRITE_ERR_BITMAP;

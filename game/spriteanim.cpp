@@ -42,13 +42,17 @@ void spriteKindHotspot(int32_t kind, int32_t facing, int32_t* x, int32_t* y) {
     int32_t species = kindSpecies[kind];
     if (species < 0) return;
     const xoVec* offset = speciesOffsets[species][facing];
-    *x = static_cast<int32_t>(static_cast<uint32_t>(offset->x) << 16) - 0x8000;
-    *y = static_cast<int32_t>(static_cast<uint32_t>(offset->y) << 16) - 0x8000;
+    // Wrapping unsigned arithmetic: any offset gives a value, never an overflow.
+    *x = static_cast<int32_t>((static_cast<uint32_t>(offset->x) << 16) - 0x8000u);
+    *y = static_cast<int32_t>((static_cast<uint32_t>(offset->y) << 16) - 0x8000u);
 }
 
 xoError spriteAnimSetBuild(int32_t kind, BITMAP* const strips[SPRITE_FACING_COUNT], int32_t frameCount,
                            int32_t frameDelay) {
     if (kind < 0 || kind >= SPRITE_KIND_COUNT || !strips || frameCount < 1) return XO_ERR_SANITY;
+    // Every frame at least one pixel high, checked before anything is made.
+    for (int32_t f = 0; f < SPRITE_FACING_COUNT; ++f)
+        if (!strips[f] || strips[f]->h / frameCount < 1) return SPRITE_ERR_BITMAP;
     SpriteAnimSet* set = &spriteAnimSets[kind];
     set->frameDelay = frameDelay;
     set->frameCount = frameCount;
@@ -102,6 +106,7 @@ void spriteAnimSetFree(int32_t kind) {
 static xoError cutFrames(BITMAP* strip, int32_t frameCount, BITMAP*** out) {
     *out = nullptr;
     if (!strip || frameCount < 1) return XO_ERR_SANITY;
+    if (strip->h / frameCount < 1) return SPRITE_ERR_BITMAP;
     BITMAP** frames = static_cast<BITMAP**>(std::calloc(static_cast<size_t>(frameCount), sizeof(BITMAP*)));
     if (!frames) return XO_ERR_NOMEM;
     *out = frames;
@@ -159,9 +164,14 @@ xoError bitmapSplit4(BITMAP* bitmap, BITMAP** partA, int32_t countA, BITMAP** pa
     BITMAP** parts[4] = {partA, partB, partC, partD};
     const int32_t counts[4] = {countA, countB, countC, countD};
     for (BITMAP** p : parts) *p = nullptr;
-    int32_t total = countA + countB + countC + countD;
-    if (!bitmap || total < 1) return SPRITE_ERR_BITMAP;
-    int32_t unit = bitmap->h / total;
+    int64_t total = 0;
+    for (int32_t c : counts) {
+        if (c < 0) return SPRITE_ERR_BITMAP;
+        total += c;
+    }
+    // One pixel a frame at least.
+    if (!bitmap || total < 1 || total > bitmap->h) return SPRITE_ERR_BITMAP;
+    int32_t unit = bitmap->h / static_cast<int32_t>(total);
     int32_t y = 0;
     for (int32_t i = 0; i < 4; ++i) {
         int32_t h = counts[i] * unit;

@@ -242,14 +242,28 @@ xoError lvgSerializeLevel(Level* level, xoSerializer* s) {
         level->startViewY = clampView(level->startViewY, limitY);
         gridFree(&level->rows);
         LVG_TRY(gridAlloc(&level->rows, width, height));
-        gridClearRect(level->rows, 0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
     }
-    LVG_TRY(optS8(&level->boardOffsetInitial, s, 7, 9));
-    LVG_TRY(optS8(&level->boardOffsetNew, s, 7, 5));
-    LVG_TRY(optU8(&level->reserved, s, 7, 0));
-    for (uint32_t r = 0; r < height; ++r)
-        for (uint32_t c = 0; c < width; ++c) LVG_TRY(serializeSquare(&level->rows[r][c], s));
-    return XO_OK;
+    // Each square read is cleared just before it, the rest after a failure:
+    // one pass over the grid.
+    uint32_t row = 0, column = 0;
+    xoError r = optS8(&level->boardOffsetInitial, s, 7, 9);
+    if (r >= 0) r = optS8(&level->boardOffsetNew, s, 7, 5);
+    if (r >= 0) r = optU8(&level->reserved, s, 7, 0);
+    for (; r >= 0 && row < height; ++row) {
+        for (column = 0; r >= 0 && column < width; ++column) {
+            Square* square = &level->rows[row][column];
+            if (reading(s)) squareClear(square);
+            r = serializeSquare(square, s);
+        }
+        if (r < 0) break;
+    }
+    if (r < 0 && reading(s)) {
+        int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
+        int32_t at = static_cast<int32_t>(row), from = static_cast<int32_t>(column) - 1;
+        if (at < h) gridClearRect(level->rows, from < 0 ? 0 : from, at, w - (from < 0 ? 0 : from), 1);
+        if (at + 1 < h) gridClearRect(level->rows, 0, at + 1, w, h - at - 1);
+    }
+    return r;
 }
 
 xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {

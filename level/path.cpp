@@ -46,8 +46,15 @@ static bool inBottomRow(Direction d) { return d == DIR_DOWN_LEFT || d == DIR_DOW
 static bool inLeftColumn(Direction d) { return d == DIR_UP_LEFT || d == DIR_LEFT || d == DIR_DOWN_LEFT; }
 static bool inRightColumn(Direction d) { return d == DIR_UP_RIGHT || d == DIR_RIGHT || d == DIR_DOWN_RIGHT; }
 
-// How far each end's tangent pulls, by the kind of turn.
+// How far each end's tangent pulls, by the kind of turn; below 1.0 the
+// tangents would leave the square and the sums overflow.
+static int32_t curveDivisorSetting(Direction s, Direction e);
 static int32_t curveDivisor(Direction s, Direction e) {
+    int32_t n = curveDivisorSetting(s, e);
+    return n < FIX_ONE ? FIX_ONE : n;
+}
+
+static int32_t curveDivisorSetting(Direction s, Direction e) {
     bool sDiag = s < DIR_LEFT, eDiag = e < DIR_LEFT;
     if (sDiag && eDiag) return curveinterplinelenghdivisor_diagonalhalf;
     if (!sDiag && !eDiag) return curveinterplinelenghdivisor_orthgonalhalf;

@@ -1,5 +1,7 @@
 #include "level/squaregrid.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "xo/xoutil.h"
@@ -7,10 +9,18 @@
 xoError gridAlloc(Square*** rows, uint32_t width, uint32_t height) {
     if (!rows || width == 0 || height == 0) return XO_ERR_SANITY;
     if (width > INT32_MAX || height > INT32_MAX) return XO_ERR_OVERFLOW;
-    xoError r = xoAlloc2D(rows, static_cast<int32_t>(width), static_cast<int32_t>(height));
-    if (r < 0) return r;
-    // Play state (sprite lists, behaviours) starts zeroed, not as garbage.
-    std::memset((*rows)[0], 0, static_cast<size_t>(width) * height * sizeof(Square));
+    // The block of xoAlloc2D, zeroed by calloc so that play state (sprite
+    // lists, behaviours) starts cleared without a pass of its own over
+    // memory fresh from the system.
+    const size_t pointers = static_cast<size_t>(height) * sizeof(Square*);
+    const size_t cells = static_cast<size_t>(width) * height;
+    if (cells > (SIZE_MAX - pointers) / sizeof(Square)) return XO_ERR_OVERFLOW;
+    char* block = static_cast<char*>(std::calloc(1, pointers + cells * sizeof(Square)));
+    if (!block) return XO_ERR_NOMEM;
+    Square** rowTable = reinterpret_cast<Square**>(block);
+    Square* first = reinterpret_cast<Square*>(block + pointers);
+    for (uint32_t r = 0; r < height; ++r) rowTable[r] = first + static_cast<size_t>(r) * width;
+    *rows = rowTable;
     return XO_OK;
 }
 

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is needed, builds everything and runs every test.
+# Installs what is needed, builds everything and runs every test, then the
+# whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
@@ -8,3 +9,4 @@ cmake --build build -j"$(nproc)"
 # A bounded run of the level-group fuzz target; any finding fails.
 sh tests/fuzz/run.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+sh scripts/test_sanitized.sh

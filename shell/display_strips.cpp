@@ -4,7 +4,7 @@
 #include "shell/display.h"
 
 xoError displayCutFrameStrips(BITMAP* bmp, BITMAP** strips, int32_t n) {
-    if (n < 1 || !bmp) return XO_ERR_GFX_FAILURE;
+    if (n < 1 || !bmp || bmp->h / n < 1) return XO_ERR_GFX_FAILURE;
     const int32_t h = bmp->h / n;
     for (int32_t i = 0; i < n; ++i) {
         strips[i] = create_sub_bitmap(bmp, 0, i * h, bmp->w, h);
@@ -15,7 +15,8 @@ xoError displayCutFrameStrips(BITMAP* bmp, BITMAP** strips, int32_t n) {
 
 xoError displayCreateFrameStrips(BITMAP* bmp, BITMAP*** strips, int32_t n) {
     *strips = nullptr;
-    if (n < 1) return XO_ERR_GFX_FAILURE;
+    // At least one pixel a strip, checked before the table is made.
+    if (n < 1 || !bmp || bmp->h / n < 1) return XO_ERR_GFX_FAILURE;
     BITMAP** array = static_cast<BITMAP**>(std::calloc(static_cast<size_t>(n), sizeof(BITMAP*)));
     if (!array) return XO_ERR_NOMEM;
     xoError r = displayCutFrameStrips(bmp, array, n);

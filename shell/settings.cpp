@@ -363,12 +363,39 @@ static const SettingGuard settingGuards[] = {
     {&frontendboardnumbertouseboardlevelgroupsboard2, 1, 4, 1},
     {&frontendboardnumbertouseboardlevelgroupsboard3, 1, 4, 3},
     {&frontendboardnumbertouseboardlevelgroupsboard4, 1, 4, 4},
+    // Shades 0-7 of an eight-colour range.
+    {&incubatorpixeldarknessfull, 0, 7, 1},
+    {&incubatorpixeldarknessempty, 0, 7, 7},
+    // The paths divide by these (fixed point, at least 1.0).
+    {&curveinterplinelenghdivisor_orthgonalhalf, 0x10000, 0x7FFFFFFF, 0x28000},
+    {&curveinterplinelenghdivisor_diagonalhalf, 0x10000, 0x7FFFFFFF, 0x1C000},
+    {&curveinterplinelenghdivisor_quater, 0x10000, 0x7FFFFFFF, 0x16D00},
+    {&curveinterplinelenghdivisor_threequaters, 0x10000, 0x7FFFFFFF, 0x22000},
+};
+
+struct SettingUnsignedGuard {
+    uint32_t* var;
+    uint32_t hi;
+    uint32_t fallback;  // taken above hi
+};
+
+static const SettingUnsignedGuard settingUnsignedGuards[] = {
+    {&diagonalanimationthreshhold, 31, 12},  // a shift count
+    // Countdowns held in the low 16 bits of a square's state, below the lit bits.
+    {&illuminationcountdownstatusdisplayvalue, 0xFFFF, 10},
+    {&illuminationcountdowninterchange, 0xFFFF, 8},
+    {&illuminationcountdownsplitter, 0xFFFF, 12},
+    {&illuminationcountdowndeadend, 0xFFFF, 15},
+    {&illuminationcountdownexittilesnumbers, 0xFFFF, 5},
 };
 
 static void settingsGuardTable()
 {
     for (const SettingGuard& g : settingGuards)
         if (*g.var < g.lo || *g.var > g.hi)
+            *g.var = g.fallback;
+    for (const SettingUnsignedGuard& g : settingUnsignedGuards)
+        if (*g.var > g.hi)
             *g.var = g.fallback;
 }
 

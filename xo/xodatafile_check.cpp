@@ -1,44 +1,221 @@
-// Walks the framing of a datafile before Allegro loads it: Allegro's loader
-// reads past the end of a truncated file instead of failing.
+// Walks a datafile before Allegro loads it: the framing of every object and
+// each object's own layout (bitmap sizes against their data, font ranges and
+// glyphs, sample and tune lengths, palette values, packed objects unpacked).
+// Allegro's loader reads past the end of a cut file and frees twice when an
+// object fails, so only a file that passes here is handed to it.
 #include <allegro.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "xo/xofile.h"
 
 namespace {
 
-bool read32(PACKFILE* f, int32_t* out) {
-    unsigned char b[4];
-    if (pack_fread(b, 4, f) != 4) return false;
-    *out = static_cast<int32_t>((static_cast<uint32_t>(b[0]) << 24) | (static_cast<uint32_t>(b[1]) << 16) |
-                                (static_cast<uint32_t>(b[2]) << 8) | b[3]);
-    return true;
+typedef std::vector<unsigned char> Bytes;
+
+// Far beyond any datafile of the game, small enough to hold in memory.
+constexpr int64_t MOST_BYTES = 256 << 20;
+constexpr int32_t MOST_SIDE = 16384;
+constexpr int32_t MOST_NESTING = 8;
+
+struct Cursor {
+    const unsigned char* p;
+    int64_t n;
+    int64_t at;
+    bool ok;
+
+    bool take(int64_t k) {
+        if (!ok || k < 0 || k > n - at) return ok = false;
+        at += k;
+        return true;
+    }
+    int32_t u8() { return take(1) ? p[at - 1] : 0; }
+    int32_t s16() {
+        if (!take(2)) return 0;
+        return static_cast<int16_t>((p[at - 2] << 8) | p[at - 1]);
+    }
+    int32_t s32() {
+        if (!take(4)) return 0;
+        return static_cast<int32_t>((static_cast<uint32_t>(p[at - 4]) << 24) | (static_cast<uint32_t>(p[at - 3]) << 16) |
+                                    (static_cast<uint32_t>(p[at - 2]) << 8) | p[at - 1]);
+    }
+};
+
+// Unpacks an object packed on its own through Allegro's own unpacker.
+struct MemoryFile {
+    const unsigned char* p;
+    long n, at;
+};
+int mfClose(void*) { return 0; }
+int mfGetc(void* u) {
+    MemoryFile* m = static_cast<MemoryFile*>(u);
+    return m->at < m->n ? m->p[m->at++] : EOF;
+}
+int mfUngetc(int c, void* u) {
+    MemoryFile* m = static_cast<MemoryFile*>(u);
+    if (m->at == 0) return EOF;
+    --m->at;
+    return c;
+}
+long mfFread(void* buffer, long size, void* u) {
+    MemoryFile* m = static_cast<MemoryFile*>(u);
+    long k = size < m->n - m->at ? size : m->n - m->at;
+    if (k <= 0) return 0;
+    std::memcpy(buffer, m->p + m->at, static_cast<size_t>(k));
+    m->at += k;
+    return k;
+}
+int mfPutc(int, void*) { return EOF; }
+long mfFwrite(AL_CONST void*, long, void*) { return 0; }
+int mfFseek(void* u, int offset) {
+    MemoryFile* m = static_cast<MemoryFile*>(u);
+    if (offset < 0 || offset > m->n - m->at) return -1;
+    m->at += offset;
+    return 0;
+}
+int mfFeof(void* u) {
+    MemoryFile* m = static_cast<MemoryFile*>(u);
+    return m->at >= m->n;
+}
+int mfFerror(void*) { return 0; }
+PACKFILE_VTABLE memoryVtable = {mfClose, mfGetc, mfUngetc, mfFread, mfPutc, mfFwrite, mfFseek, mfFeof, mfFerror};
+
+bool unpack(const unsigned char* data, int64_t stored, int64_t expanded, Bytes* out) {
+    // A match of two bytes gives at most 18: nothing packs tighter than that.
+    if (expanded > MOST_BYTES || expanded > stored * 9 + 64) return false;
+    MemoryFile m = {data, static_cast<long>(stored), 0};
+    PACKFILE* f = pack_fopen_vtable(&memoryVtable, &m);
+    if (!f) return false;
+    LZSS_UNPACK_DATA* state = create_lzss_unpack_data();
+    bool ok = false;
+    if (state) {
+        out->assign(static_cast<size_t>(expanded), 0);
+        ok = expanded == 0 || lzss_read(f, state, static_cast<int>(expanded), out->data()) == expanded;
+        free_lzss_unpack_data(state);
+    }
+    pack_fclose(f);
+    return ok;
 }
 
-bool skip(PACKFILE* f, int32_t n) {
-    char buf[4096];
-    while (n > 0) {
-        int32_t part = n > static_cast<int32_t>(sizeof buf) ? static_cast<int32_t>(sizeof buf) : n;
-        if (pack_fread(buf, part, f) != part) return false;
-        n -= part;
+bool bitmapLayout(Cursor c, int32_t type) {
+    int32_t bits = c.s16();
+    if (bits < 0) bits = -bits;
+    int64_t w = c.s16(), h = c.s16();
+    if (!c.ok || w < 1 || h < 1 || w > MOST_SIDE || h > MOST_SIDE) return false;
+    int64_t bytes = bits == 8 ? 1 : bits == 15 || bits == 16 ? 2 : bits == 24 ? 3 : bits == 32 ? 4 : 0;
+    if (bytes == 0) return false;
+    if (type == DAT_RLE_SPRITE) {
+        int64_t size = c.s32();
+        return size >= 0 && c.take(size);
+    }
+    return c.take(w * h * bytes);
+}
+
+bool paletteLayout(Cursor c) {
+    for (int32_t i = 0; i < PAL_SIZE; ++i) {
+        int32_t r = c.u8(), g = c.u8(), b = c.u8();
+        c.u8();
+        if (!c.ok || r > 63 || g > 63 || b > 63) return false;
     }
     return true;
 }
 
-// One level of objects; nested datafiles are skipped as whole chunks.
-bool walkObjects(PACKFILE* f, int32_t count, int32_t* seen) {
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t type = 0;
-        if (!read32(f, &type)) return false;
-        while (type == DAT_PROPERTY) {
-            int32_t propType = 0, size = 0;
-            if (!read32(f, &propType) || !read32(f, &size) || size < 0 || !skip(f, size)) return false;
-            if (!read32(f, &type)) return false;
+bool fontLayout(Cursor c) {
+    int32_t kind = c.s16();
+    if (kind == 8 || kind == 16) return c.take(95 * kind);  // the old fixed 8 x 8 and 8 x 16 fonts
+    if (kind != 0) return false;
+    int32_t ranges = c.s16();
+    if (!c.ok || ranges < 1 || ranges > 256) return false;
+    for (int32_t r = 0; r < ranges; ++r) {
+        int32_t mono = c.u8();
+        int64_t begin = c.s32(), end = c.s32();
+        if (!c.ok || begin < 0 || end < begin || end - begin >= 65536) return false;
+        for (int64_t g = begin; g <= end; ++g) {
+            int64_t w = c.s16(), h = c.s16();
+            if (!c.ok || w < 0 || h < 0 || w > 1024 || h > 1024) return false;
+            if (!c.take(mono ? (w + 7) / 8 * h : w * h)) return false;
         }
-        int32_t stored = 0, expanded = 0;
-        if (!read32(f, &stored) || !read32(f, &expanded) || stored < 0 || !skip(f, stored)) return false;
-        ++*seen;
+    }
+    return true;
+}
+
+bool sampleLayout(Cursor c) {
+    int32_t bits = c.s16();
+    int64_t channels = bits < 0 ? 2 : 1;
+    if (bits < 0) bits = -bits;
+    c.s16();  // frequency
+    int64_t length = c.s32();
+    if (!c.ok || (bits != 8 && bits != 16) || length < 0 || length > MOST_BYTES) return false;
+    return c.take(length * channels * (bits / 8));
+}
+
+bool midiLayout(Cursor c) {
+    c.s16();  // divisions
+    for (int32_t t = 0; t < 32; ++t) {
+        int64_t length = c.s32();
+        if (!c.ok || length < 0 || !c.take(length)) return false;
+    }
+    return true;
+}
+
+struct Walk {
+    const char* path;
+    char* why;
+    int32_t room;
+    int32_t seen;
+};
+
+bool objects(Cursor* c, Walk* w, int32_t depth);
+
+bool objectLayout(int32_t type, const Bytes& data, Walk* w, int32_t depth) {
+    Cursor c = {data.data(), static_cast<int64_t>(data.size()), 0, true};
+    switch (type) {
+        case DAT_BITMAP:
+        case DAT_C_SPRITE:
+        case DAT_XC_SPRITE:
+        case DAT_RLE_SPRITE: return bitmapLayout(c, type);
+        case DAT_PALETTE: return paletteLayout(c);
+        case DAT_FONT: return fontLayout(c);
+        case DAT_SAMPLE: return sampleLayout(c);
+        case DAT_MIDI: return midiLayout(c);
+        case DAT_FILE: return depth < MOST_NESTING && objects(&c, w, depth + 1);
+        default: return true;  // kept as raw bytes
+    }
+}
+
+bool failed(Walk* w, const char* what) {
+    std::snprintf(w->why, static_cast<size_t>(w->room), "%s is truncated or damaged at object %d (%s).", w->path,
+                  static_cast<int>(w->seen), what);
+    return false;
+}
+
+bool objects(Cursor* c, Walk* w, int32_t depth) {
+    int64_t count = c->s32();
+    if (!c->ok || count < 0 || count > c->n) return failed(w, "object count");
+    for (int64_t i = 0; i < count; ++i) {
+        int32_t type = c->s32();
+        while (c->ok && type == DAT_PROPERTY) {
+            c->s32();
+            int64_t size = c->s32();
+            if (size < 0 || !c->take(size)) return failed(w, "property");
+            type = c->s32();
+        }
+        int64_t stored = c->s32(), expanded = c->s32();
+        if (!c->ok || stored < 0 || stored > c->n - c->at) return failed(w, "size");
+        const unsigned char* start = c->p + c->at;
+        c->take(stored);
+        Bytes data;
+        if (expanded < 0) {
+            if (!unpack(start, stored, -expanded, &data)) return failed(w, "packed data");
+        } else {
+            if (expanded != stored) return failed(w, "size");
+            data.assign(start, start + stored);
+        }
+        if (!objectLayout(type, data, w, depth)) return failed(w, "layout");
+        if (depth == 0) ++w->seen;
     }
     return true;
 }
@@ -48,16 +225,25 @@ bool walkObjects(PACKFILE* f, int32_t count, int32_t* seen) {
 xoError xoCheckDatafile(const char* path, char* why, int32_t room) {
     PACKFILE* f = pack_fopen(path, F_READ_PACKED);
     if (!f) return XO_OK;  // missing files are the loader's to report
-    int32_t magic = 0, count = 0, seen = 0;
-    xoError r = XO_OK;
-    if (!read32(f, &magic) || magic != static_cast<int32_t>(DAT_MAGIC)) {
-        std::snprintf(why, static_cast<size_t>(room), "%s is not a datafile.", path);
-        r = XO_ERR_SANITY;
-    } else if (!read32(f, &count) || count < 0 || !walkObjects(f, count, &seen)) {
-        std::snprintf(why, static_cast<size_t>(room), "%s is truncated or damaged after %d of %d objects.", path,
-                      static_cast<int>(seen), static_cast<int>(count));
-        r = XO_ERR_IO_EOF;
+    Bytes all;
+    unsigned char buffer[65536];
+    bool tooBig = false;
+    for (;;) {
+        long n = pack_fread(buffer, static_cast<long>(sizeof buffer), f);
+        if (n > 0) all.insert(all.end(), buffer, buffer + n);
+        if (static_cast<int64_t>(all.size()) > MOST_BYTES) {
+            tooBig = true;
+            break;
+        }
+        if (n < static_cast<long>(sizeof buffer)) break;
     }
     pack_fclose(f);
-    return r;
+    Cursor c = {all.data(), static_cast<int64_t>(all.size()), 0, true};
+    Walk w = {path, why, room, 0};
+    if (tooBig || c.s32() != static_cast<int32_t>(DAT_MAGIC)) {
+        std::snprintf(why, static_cast<size_t>(room), "%s is not a datafile.", path);
+        return XO_ERR_SANITY;
+    }
+    if (!objects(&c, &w, 0)) return XO_ERR_IO_EOF;
+    return XO_OK;
 }

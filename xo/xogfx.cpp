@@ -198,7 +198,8 @@ const char* xoNextWrappedLine(const char** position, const FONT* f, int32_t widt
     const char* held = *position;
     const char* probe = held;
     if (uisspace(ugetc(held))) {
-        readChar(&probe);
+        // CR LF ends one line, not two.
+        if (readChar(&probe) == '\r' && ugetc(probe) == '\n') readChar(&probe);
         held = probe;
         *position = held;
     }

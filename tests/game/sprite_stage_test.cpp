@@ -250,3 +250,46 @@ TEST_F(SpriteStageTest, ShutdownTwiceIsHarmless) {
     EXPECT_EQ(effectAnimSets[0].frames[0], nullptr);
     spritesShutdown();
 }
+
+namespace {
+
+// Frame counts the strips cannot hold are refused before anything is made:
+// no huge allocation, no two-billion-frame loop, no overflowing sums.
+TEST_F(SpriteStageTest, FrameCountsBeyondTheStripsAreRefused) {
+    SettingAnimPair* pairs[] = {&apdpockletwalk, &apdfightcloud, &apdbombexplosionwick, &apdbombexplosion,
+                                &apdpockletexplodedcovering, &apdduckeggexplodeddisintegrating,
+                                &apdpockleteggeggshellexplosion, &apdsuperpickup};
+    for (SettingAnimPair* pair : pairs) {
+        for (uint32_t n : {1000u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(n);
+            SettingAnimPair saved = *pair;
+            pair->count = n;
+            EXPECT_LT(spritesInit(), 0);
+            spritesShutdown();
+            *pair = saved;
+        }
+    }
+    // Phases whose sum passes the signed range.
+    SettingAnimPair saved[2] = {apdpockletexplodedcovering, apdpockletexplodeddisintegrating};
+    apdpockletexplodedcovering.count = 0x7FFFFFFF;
+    apdpockletexplodeddisintegrating.count = 0x7FFFFFFF;
+    EXPECT_LT(spritesInit(), 0);
+    spritesShutdown();
+    apdpockletexplodedcovering = saved[0];
+    apdpockletexplodeddisintegrating = saved[1];
+    ASSERT_EQ(spritesInit(), XO_OK) << "the defaults still build";
+    spritesShutdown();
+}
+
+TEST_F(SpriteStageTest, AnyHotspotOffsetGivesAHotspot) {
+    xoVec saved = offsetpockletmovel;
+    int32_t x = 0, y = 0;
+    for (int32_t v : {0x7FFF, -0x8000, 0x7FFFFFFF, static_cast<int32_t>(0x80000000)}) {
+        offsetpockletmovel = {v, v};
+        spriteKindHotspot(SPRITE_KIND_POCKLET, 4, &x, &y);  // facing left
+        EXPECT_EQ(x, static_cast<int32_t>((static_cast<uint32_t>(v) << 16) - 0x8000u)) << v;
+    }
+    offsetpockletmovel = saved;
+}
+
+}  // namespace

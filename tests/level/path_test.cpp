@@ -200,17 +200,17 @@ TEST_F(PathTest, CurvesFollowAllegroArithmetic) {
     }
 }
 
-TEST_F(PathTest, ZeroDivisorSaturatesLikeAllegro) {
-    // Allegro's division by 0 saturates with the numerator's sign.
-    errno = 0;
-    EXPECT_EQ(fixdiv(-0x1fffff, 0), static_cast<fixed>(0x80000001));
-    EXPECT_EQ(fixdiv(0x1fffff, 0), 0x7fffffff);
+TEST_F(PathTest, DivisorsBelowOneAreReadAsOne) {
+    // Below 1.0 the tangents overflow the fixed-point sums.
     int32_t saved = curveinterplinelenghdivisor_orthgonalhalf;
-    curveinterplinelenghdivisor_orthgonalhalf = 0;
-    tileBuildPaths();
     TileKind k = tileFindPipeByExits((1u << DIR_LEFT) | (1u << DIR_UP));
-    expectCurve(tileDefs[k].paths[DIR_LEFT], DIR_LEFT, DIR_UP, 0);
-    expectCurve(tileDefs[k].paths[DIR_UP], DIR_UP, DIR_LEFT, 0);
+    for (int32_t n : {0, 1, -0x10000, 0x8000, static_cast<int32_t>(0x80000000)}) {
+        SCOPED_TRACE(n);
+        curveinterplinelenghdivisor_orthgonalhalf = n;
+        tileBuildPaths();
+        expectCurve(tileDefs[k].paths[DIR_LEFT], DIR_LEFT, DIR_UP, itofix(1));
+        expectCurve(tileDefs[k].paths[DIR_UP], DIR_UP, DIR_LEFT, itofix(1));
+    }
     curveinterplinelenghdivisor_orthgonalhalf = saved;
     tileBuildPaths();
 }

@@ -347,6 +347,45 @@ TEST_F(SettingsTest, ValidateRangesTheValuesOthersDivideByOrIndexWith)
     EXPECT_EQ(black, 4);
 }
 
+TEST_F(SettingsTest, ValidateGuardsShiftCountsShadesCountdownsAndDivisors)
+{
+    struct Case {
+        const char* ini;
+        std::function<int64_t()> value;
+        int64_t want;
+    } cases[] = {
+        {"[SPRITES]\ndiagonalanimationthreshhold = 32\n", [] { return int64_t(diagonalanimationthreshhold); }, 12},
+        {"[SPRITES]\ndiagonalanimationthreshhold = 31\n", [] { return int64_t(diagonalanimationthreshhold); }, 31},
+        {"[SPRITES]\ndiagonalanimationthreshhold = 0\n", [] { return int64_t(diagonalanimationthreshhold); }, 0},
+        {"[SQUARES]\nincubatorpixeldarknessfull = 8\n", [] { return int64_t(incubatorpixeldarknessfull); }, 1},
+        {"[SQUARES]\nincubatorpixeldarknessfull = -1\n", [] { return int64_t(incubatorpixeldarknessfull); }, 1},
+        {"[SQUARES]\nincubatorpixeldarknessempty = 300\n", [] { return int64_t(incubatorpixeldarknessempty); }, 7},
+        {"[SQUARES]\nincubatorpixeldarknessempty = 0\n", [] { return int64_t(incubatorpixeldarknessempty); }, 0},
+        {"[SQUARES]\nilluminationcountdownsplitter = 65536\n", [] { return int64_t(illuminationcountdownsplitter); }, 12},
+        {"[SQUARES]\nilluminationcountdowndeadend = 65535\n", [] { return int64_t(illuminationcountdowndeadend); }, 65535},
+        {"[SQUARES]\nilluminationcountdowninterchange = 4294967295\n",
+         [] { return int64_t(illuminationcountdowninterchange); }, 8},
+        {"[SQUARES]\nilluminationcountdownexittilesnumbers = 70000\n",
+         [] { return int64_t(illuminationcountdownexittilesnumbers); }, 5},
+        {"[GAMEPLAY]\nilluminationcountdownstatusdisplayvalue = 99999\n",
+         [] { return int64_t(illuminationcountdownstatusdisplayvalue); }, 10},
+        {"[SQUARES]\ncurveinterplinelenghdivisor_quater = 0\n",
+         [] { return int64_t(curveinterplinelenghdivisor_quater); }, 0x16D00},
+        {"[SQUARES]\ncurveinterplinelenghdivisor_orthgonalhalf = -5\n",
+         [] { return int64_t(curveinterplinelenghdivisor_orthgonalhalf); }, 0x28000},
+        {"[SQUARES]\ncurveinterplinelenghdivisor_diagonalhalf = FFFF\n",
+         [] { return int64_t(curveinterplinelenghdivisor_diagonalhalf); }, 0x1C000},
+        {"[SQUARES]\ncurveinterplinelenghdivisor_diagonalhalf = 10000\n",
+         [] { return int64_t(curveinterplinelenghdivisor_diagonalhalf); }, 0x10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        load(c.ini);
+        settingsValidate();
+        EXPECT_EQ(c.value(), c.want);
+    }
+}
+
 TEST_F(SettingsTest, ValidateKeepsValuesInRange)
 {
     load("[IO]\ncompressionschemetouseforsaving = 1\nbackupfileextension = old.bak\n"

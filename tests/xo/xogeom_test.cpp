@@ -40,7 +40,7 @@ TEST(XoVecTest, Arithmetic)
 TEST(XoVecTest, FixedPointSaturates)
 {
     pkTestStartAllegro();  // the library's error number lives in errno
-    xoVec v = {itofix(3), itofix(-5)};
+    xoVec v = {itofix(3), -itofix(5)};
     xoVecScaleFixed(&v, ftofix(1.5));
     EXPECT_EQ(v.x, ftofix(4.5));
     EXPECT_EQ(v.y, ftofix(-7.5));
@@ -48,7 +48,7 @@ TEST(XoVecTest, FixedPointSaturates)
     EXPECT_EQ(v.x, ftofix(1.5));
     EXPECT_EQ(v.y, ftofix(-2.5));
 
-    xoVec big = {itofix(20000), itofix(-20000)};
+    xoVec big = {itofix(20000), -itofix(20000)};
     errno = 0;
     xoVecScaleFixed(&big, itofix(20000));
     EXPECT_EQ(big.x, 0x7FFFFFFF);
