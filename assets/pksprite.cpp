@@ -7,6 +7,7 @@
 #include "assets/asset_writer.h"
 #include "assets/palette.h"
 #include "assets/spriteart.h"
+#include "assets/tileart.h"
 #include "shell/settings.h"
 
 namespace {
@@ -206,7 +207,17 @@ const int PICK = 20;
 
 void riseAndSparkle(BITMAP* b, BITMAP* icon, int i, int n) {
     int rise = i * 6 / n;
-    if (i < n - 2 || (i & 1)) draw_sprite(b, icon, (PICK - icon->w) / 2, (PICK - icon->h) / 2 + 3 - rise);
+    int ix = (PICK - icon->w) / 2, iy = (PICK - icon->h) / 2 + 3 - rise;
+    if (i < n - 1) {
+        draw_sprite(b, icon, ix, iy);
+    } else {
+        // The last frame fades the icon out through a checkerboard.
+        for (int y = 0; y < icon->h; ++y)
+            for (int x = 0; x < icon->w; ++x) {
+                int c = getpixel(icon, x, y);
+                if (c && ((x + y) & 1)) putpixel(b, ix + x, iy + y, c);
+            }
+    }
     double a = i * 0.9;
     drawSparkle(b, 10 + static_cast<int>(std::cos(a) * 8), 10 + static_cast<int>(std::sin(a) * 8), 1 + (i & 1),
                 PAL_YELLOW + SHADE_LIGHT, PAL_WHITE);
@@ -241,14 +252,15 @@ BITMAP* keyIcon(int ramp) {
     return k;
 }
 
-BITMAP* speedIcon() {
-    BITMAP* s = create_bitmap_ex(8, 11, 12);
+// The pickup shows the same picture as its obstacle square.
+BITMAP* obstacleIcon(int obstacle) {
+    BITMAP* s = create_bitmap_ex(8, 12, 12);
     clear_bitmap(s);
-    triangle(s, 5, 0, 0, 5, 10, 5, PAL_AQUA + SHADE_BRIGHT);
-    rectfill(s, 3, 6, 7, 11, PAL_AQUA + SHADE_MID);
-    line(s, 5, 1, 1, 5, PAL_WHITE);
+    tileArtObstacle(s, obstacle);
     return s;
 }
+
+BITMAP* speedIcon() { return obstacleIcon(21); }
 
 BITMAP* radiationIcon(int i) {
     BITMAP* r = create_bitmap_ex(8, 13, 13);
@@ -267,22 +279,7 @@ BITMAP* radiationIcon(int i) {
     return r;
 }
 
-BITMAP* superIcon() {
-    BITMAP* s = create_bitmap_ex(8, 13, 13);
-    clear_bitmap(s);
-    int pts[20];
-    for (int k = 0; k < 10; ++k) {
-        double a = k * M_PI / 5 - M_PI / 2;
-        double r = (k & 1) ? 2.6 : 6.2;
-        pts[2 * k] = 6 + static_cast<int>(std::lround(std::cos(a) * r));
-        pts[2 * k + 1] = 7 + static_cast<int>(std::lround(std::sin(a) * r));
-    }
-    polygon(s, 10, pts, PAL_RED + SHADE_BRIGHT);
-    putpixel(s, 6, 6, PAL_YELLOW + SHADE_LIGHT);
-    putpixel(s, 5, 7, PAL_YELLOW + SHADE_LIGHT);
-    putpixel(s, 7, 7, PAL_YELLOW + SHADE_LIGHT);
-    return s;
-}
+BITMAP* superIcon() { return obstacleIcon(19); }
 
 BITMAP* pickup(int n, const std::function<BITMAP*(int)>& icon) {
     return strip(PICK, PICK, n, [&](BITMAP* b, int i) {

@@ -5,12 +5,13 @@
 #include "assets/art.h"
 #include "assets/palette.h"
 
-// Pocklets are sunny yellow chicks, ducks white with orange bills; the
+// Pocklets are sunny yellow chicks, ducks white with green heads and
+// orange bills; the
 // super fowl wear capes (red for the pocklet, blue for the duck).
-const FowlLook lookPocklet = {PAL_YELLOW, PAL_BROWN + SHADE_DEEP, PAL_ORANGE, PAL_ORANGE_DARK, 0, false};
-const FowlLook lookSuperPocklet = {PAL_YELLOW, PAL_BROWN + SHADE_DEEP, PAL_ORANGE, PAL_ORANGE_DARK, PAL_RED, false};
-const FowlLook lookDuck = {PAL_EGGSHELL, PAL_GREY + 12, PAL_ORANGE, PAL_ORANGE_DARK, 0, true};
-const FowlLook lookSuperDuck = {PAL_EGGSHELL, PAL_GREY + 12, PAL_ORANGE, PAL_ORANGE_DARK, PAL_BLUE, true};
+const FowlLook lookPocklet = {PAL_YELLOW, PAL_BROWN + SHADE_DEEP, PAL_ORANGE, PAL_ORANGE_DARK, 0, false, 0};
+const FowlLook lookSuperPocklet = {PAL_YELLOW, PAL_BROWN + SHADE_DEEP, PAL_ORANGE, PAL_ORANGE_DARK, PAL_RED, false, 0};
+const FowlLook lookDuck = {PAL_EGGSHELL, PAL_GREY + 12, PAL_ORANGE, PAL_ORANGE_DARK, 0, true, PAL_FOREST};
+const FowlLook lookSuperDuck = {PAL_EGGSHELL, PAL_GREY + 12, PAL_ORANGE, PAL_ORANGE_DARK, PAL_BLUE, true, PAL_FOREST};
 
 enum View { VIEW_SIDE, VIEW_DIAG_DOWN, VIEW_DIAG_UP, VIEW_FRONT, VIEW_BACK };
 
@@ -33,21 +34,46 @@ static void px(BITMAP* b, int x, int y, int c) {
     if (c > 0) putpixel(b, x, y, c);
 }
 
-// Step of the walk: 0 and 2 feet together, 1 and 3 mid-stride.
-static int strideOf(int frame, int frames) { return frames > 0 ? (frame * 4 / frames) % 4 : 0; }
+// One pose of the waddle. The feet swing in turn on a circle: off is how
+// far each foot is ahead of its hip, a lifted foot is the one swinging
+// forward, the body dips when the feet are spread and leans over the
+// planted foot.
+struct Pose {
+    int off[2];
+    bool lift[2];
+    int bob;
+    int sway;
+};
+
+static Pose poseOf(int frame, int frames) {
+    int poses = frames >= 6 ? 6 : frames >= 4 ? 4 : frames > 0 ? frames : 1;
+    int p = frames > 0 ? (frame * poses / frames) % poses : 0;
+    double a = 2.0 * M_PI * p / poses;
+    double c = std::cos(a), s = std::sin(a);
+    const int reach = 2;
+    Pose pose;
+    pose.off[0] = static_cast<int>(std::lround(reach * c));
+    pose.off[1] = -pose.off[0];
+    pose.lift[0] = s < -0.3;
+    pose.lift[1] = s > 0.3;
+    pose.bob = std::fabs(c) > 0.7 ? 1 : 0;
+    pose.sway = s > 0.3 ? -1 : s < -0.3 ? 1 : 0;
+    return pose;
+}
 
 struct Body {
     int cx, cy, rx, ry;  // body ball
     int hx, hy, hr;      // head ball
 };
 
-static Body bodyFor(View view, bool duck, int nod) {
+static Body bodyFor(View view, bool duck, const Pose& pose) {
+    int bob = pose.bob;
     switch (view) {
-    case VIEW_SIDE: return {6, 5, duck ? 5 : 4, 2, 10, 3 + nod, 2};
-    case VIEW_DIAG_DOWN: return {5, 5, 4, 2, 8, 3 + nod, 2};
-    case VIEW_DIAG_UP: return {5, 5, 4, 2, 7, 3 + nod, 2};
+    case VIEW_SIDE: return {6, 5 + bob, duck ? 5 : 4, 2, duck ? 9 : 10, 3 + bob, 2};
+    case VIEW_DIAG_DOWN: return {5, 5 + bob, 4, 2, duck ? 7 : 8, 3 + bob, 2};
+    case VIEW_DIAG_UP: return {5, 5 + bob, 4, 2, 7, 3 + bob, 2};
     case VIEW_FRONT:
-    case VIEW_BACK: return {5, 6, 3, 2, 5, 3, 2};
+    case VIEW_BACK: return {5, 6, 3, 2, 5 + pose.sway, 3 + bob, 2};
     }
     return {5, 5, 4, 2, 8, 3, 2};
 }
@@ -83,28 +109,68 @@ static void drawCape(BITMAP* b, View view, int frame, int ramp, int hx, int hy, 
     }
 }
 
+// A duck's face: a broad flat bill and a white collar under the head.
+static void drawDuckFace(BITMAP* b, View view, const Body& body, int eye, int beak, int beakDark, int collar) {
+    int hx = body.hx, hy = body.hy;
+    switch (view) {
+    case VIEW_SIDE:
+        px(b, hx + 1, hy - 1, eye);
+        px(b, hx + 3, hy, beak);
+        px(b, hx + 4, hy, beak);
+        px(b, hx + 3, hy + 1, beakDark);
+        px(b, hx - 1, hy + 2, collar);
+        px(b, hx, hy + 2, collar);
+        break;
+    case VIEW_DIAG_DOWN:
+        px(b, hx + 1, hy - 1, eye);
+        px(b, hx + 3, hy + 1, beak);
+        px(b, hx + 2, hy + 2, beak);
+        px(b, hx + 3, hy + 2, beakDark);
+        px(b, hx - 1, hy + 2, collar);
+        break;
+    case VIEW_DIAG_UP:
+        px(b, hx, hy - 1, eye);
+        px(b, hx + 3, hy - 1, beak);
+        px(b, hx + 2, hy - 2, beak);
+        px(b, hx + 3, hy, beakDark);
+        px(b, hx - 1, hy + 2, collar);
+        px(b, hx, hy + 2, collar);
+        break;
+    case VIEW_FRONT:
+        px(b, hx - 1, hy - 1, eye);
+        px(b, hx + 1, hy - 1, eye);
+        px(b, hx - 1, hy + 1, beak);
+        px(b, hx, hy + 1, beak);
+        px(b, hx + 1, hy + 1, beak);
+        px(b, hx, hy + 2, beakDark);
+        break;
+    case VIEW_BACK:
+        px(b, hx - 1, hy + 2, collar);
+        px(b, hx, hy + 2, collar);
+        px(b, hx + 1, hy + 2, collar);
+        break;
+    }
+}
+
 // The fowl facing right (or front/back) without outline and legs.
 static void drawFowlBody(BITMAP* b, View view, int frame, int frames, const FowlLook& look, bool running, bool eyes,
                          int ramp) {
-    int stride = strideOf(frame, frames);
-    int nod = (stride == 1 || stride == 3) ? 1 : 0;
-    Body body = bodyFor(view, look.duck, nod);
-    // Tail.
-    if (view == VIEW_SIDE || view == VIEW_DIAG_DOWN || view == VIEW_DIAG_UP) {
+    Pose pose = poseOf(frame, frames);
+    Body body = bodyFor(view, look.duck, pose);
+    int head = eyes && look.headRamp ? look.headRamp : ramp;
+    bool sideways = view == VIEW_SIDE || view == VIEW_DIAG_DOWN || view == VIEW_DIAG_UP;
+    // Tail: a chick's stub, a duck's upturned point.
+    if (sideways) {
         int tx = body.cx - body.rx;
         px(b, tx, body.cy - 1, ramp + SHADE_MID);
         if (look.duck) {
             px(b, tx, body.cy - 2, ramp + SHADE_MID);
+            px(b, tx - 1, body.cy - 3 + pose.bob, ramp + SHADE_BRIGHT);
             px(b, tx + 1, body.cy - 2, ramp + SHADE_BRIGHT);
         }
     }
     artBall(b, body.cx, body.cy, body.rx, body.ry, ramp);
-    if (look.duck && (view == VIEW_SIDE || view == VIEW_DIAG_DOWN || view == VIEW_DIAG_UP)) {
-        // A neck between the body and the raised head.
-        px(b, body.hx - 1, body.hy + 2, ramp + SHADE_BRIGHT);
-        px(b, body.hx, body.hy + 2, ramp + SHADE_MID);
-    }
-    artBall(b, body.hx, body.hy, body.hr, body.hr, ramp);
+    artBall(b, body.hx, body.hy, body.hr, body.hr, head);
 
     // Wing: folded when walking, beating when running.
     int wingUp = running && (frame & 1);
@@ -137,70 +203,70 @@ static void drawFowlBody(BITMAP* b, View view, int frame, int frames, const Fowl
     int eye = eyes ? PAL_BLACK : 0;
     int beak = eyes ? look.beak : ramp + SHADE_DARK;
     int beakDark = eyes ? look.beakDark : ramp + SHADE_DEEP;
-    switch (view) {
-    case VIEW_SIDE:
-        px(b, body.hx + 1, body.hy - 1, eye);
-        px(b, body.hx + 3, body.hy, beak);
-        if (look.duck) {
-            px(b, body.hx + 3, body.hy + 1, beakDark);
-            px(b, body.hx + 2, body.hy + 1, beak);
+    if (look.duck) {
+        drawDuckFace(b, view, body, eye, beak, beakDark, eyes ? ramp + SHADE_HIGHLIGHT : 0);
+    } else {
+        switch (view) {
+        case VIEW_SIDE:
+            px(b, body.hx + 1, body.hy - 1, eye);
+            px(b, body.hx + 3, body.hy, beak);
+            break;
+        case VIEW_DIAG_DOWN:
+            px(b, body.hx + 1, body.hy, eye);
+            px(b, body.hx + 3, body.hy + 1, beak);
+            break;
+        case VIEW_DIAG_UP:
+            px(b, body.hx + 1, body.hy - 1, eye);
+            px(b, body.hx + 3, body.hy - 1, beak);
+            break;
+        case VIEW_FRONT:
+            px(b, body.hx - 1, body.hy, eye);
+            px(b, body.hx + 1, body.hy, eye);
+            px(b, body.hx, body.hy + 1, beak);
+            break;
+        case VIEW_BACK:
+            px(b, body.hx, body.hy - 1, ramp + SHADE_MIDDARK);
+            break;
         }
-        break;
-    case VIEW_DIAG_DOWN:
-        px(b, body.hx + 1, body.hy, eye);
-        px(b, body.hx + 3, body.hy + 1, beak);
-        px(b, body.hx + 2, body.hy + 2, look.duck ? beak : 0);
-        break;
-    case VIEW_DIAG_UP:
-        px(b, body.hx + 1, body.hy - 1, eye);
-        px(b, body.hx + 3, body.hy - 1, beak);
-        if (look.duck) px(b, body.hx + 3, body.hy - 2, beakDark);
-        break;
-    case VIEW_FRONT:
-        px(b, body.hx - 1, body.hy, eye);
-        px(b, body.hx + 1, body.hy, eye);
-        px(b, body.hx, body.hy + 1, beak);
-        if (look.duck) {
-            px(b, body.hx - 1, body.hy + 1, beakDark);
-            px(b, body.hx + 1, body.hy + 1, beakDark);
-        }
-        break;
-    case VIEW_BACK:
-        px(b, body.hx, body.hy - 1, ramp + SHADE_MIDDARK);
-        break;
     }
     // The super fowl's headband.
     if (look.cape && view != VIEW_BACK) px(b, body.hx - 1, body.hy - 2, look.cape + SHADE_BRIGHT);
 }
 
-static void drawLegs(BITMAP* b, View view, int frame, int frames, const FowlLook& look, bool running) {
-    int stride = strideOf(frame, frames);
-    int reach = running ? 2 : 1;
+static void drawLegs(BITMAP* b, View view, int frame, int frames, const FowlLook& look) {
+    Pose pose = poseOf(frame, frames);
     if (view == VIEW_FRONT || view == VIEW_BACK) {
-        bool left = stride != 3, right = stride != 1;
-        if (left) px(b, 4, 9, look.beak);
-        if (right) px(b, 6, 9, look.beak);
+        // Seen from ahead or behind the feet take turns: the planted one
+        // stands on the ground, the swinging one is tucked up.
+        const int hips[2] = {4, 6};
+        for (int k = 0; k < 2; ++k) {
+            int hip = hips[k], toe = k == 0 ? hip - 1 : hip + 1;
+            if (pose.lift[k]) {
+                px(b, hip, 8, look.beak);
+            } else {
+                px(b, hip, 8, look.beakDark);
+                px(b, hip, 9, look.beak);
+                px(b, toe, 9, look.beak);
+            }
+        }
         return;
     }
-    int a = 5, c = 7;
+    int hips[2] = {5, 7};
     if (view != VIEW_SIDE) {
-        a = 4;
-        c = 6;
+        hips[0] = 4;
+        hips[1] = 6;
     }
-    int da = 0, dc = 0;
-    if (stride == 1) {
-        da = -reach;
-        dc = reach;
-    } else if (stride == 3) {
-        da = reach;
-        dc = -reach;
-    }
-    const int legs[2][2] = {{a, da}, {c, dc}};
-    for (const auto& leg : legs) {
-        int top = leg[0], foot = leg[0] + (leg[1] > 0 ? 1 : leg[1] < 0 ? -1 : 0);
-        px(b, top, 8, look.beakDark);
-        px(b, foot, 9, look.beak);
-        px(b, foot + 1, 9, look.beak);
+    for (int k = 0; k < 2; ++k) {
+        int foot = hips[k] + pose.off[k];
+        if (pose.lift[k]) {
+            px(b, hips[k] + pose.off[k] / 2, 8, look.beakDark);
+            px(b, foot, 8, look.beak);
+            px(b, foot + 1, 8, look.beak);
+        } else {
+            px(b, hips[k] + pose.off[k] / 2, 8, look.beakDark);
+            px(b, foot, 9, look.beak);
+            px(b, foot + 1, 9, look.beak);
+        }
     }
 }
 
@@ -217,7 +283,7 @@ void drawFowlFrame(BITMAP* b, int facing, int frame, int frames, const FowlLook&
     clear_bitmap(right);
     drawFowlBody(right, view, frame, frames, look, running, true, look.bodyRamp);
     artOutline(right, look.outline);
-    drawLegs(right, view, frame, frames, look, running);
+    drawLegs(right, view, frame, frames, look);
     finishFacing(b, right, mirrored);
     destroy_bitmap(right);
 }
@@ -231,7 +297,7 @@ void drawFowlSilhouette(BITMAP* b, int facing, const FowlLook& look, int ramp, i
     plain.cape = 0;
     drawFowlBody(right, view, 0, 4, plain, false, false, ramp);
     if (eyes) {
-        Body body = bodyFor(view, look.duck, 0);
+        Body body = bodyFor(view, look.duck, poseOf(0, 4));
         px(right, body.hx + 1, body.hy - 1, PAL_WHITE);
         if (view == VIEW_FRONT) px(right, body.hx - 1, body.hy - 1, PAL_WHITE);
     }

@@ -11,6 +11,7 @@ struct FowlLook {
     int beakDark;
     int cape;       // ramp of the cape, 0 for none
     bool duck;      // long flat bill and upturned tail
+    int headRamp;   // ramp of the head, 0 for the feathers' own
 };
 
 extern const FowlLook lookPocklet;
