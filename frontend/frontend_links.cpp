@@ -4,6 +4,7 @@
 #include "cset/cset.h"
 #include "game/game_state.h"
 #include "level/lvg.h"
+#include "level/lvg_dialogs.h"
 #include "shell/guistyle.h"
 
 xoError frontendLinkPlayLevel(Level* level, int32_t* won, int32_t* quit) { return gamePlayLevel(level, won, quit); }
@@ -13,17 +14,10 @@ void frontendLinkSetGroupTitle(const LevelGroup* group) { gameSetWindowTitle(gro
 xoError frontendLinkRunEditor() { return csetRun(); }
 
 xoError frontendLinkChooseGroupFile(char* path, int32_t size) {
-    if (!guiFileSelect("Select group of levels to load.", path, "lvg", size, 432, 280)) {
-        path[0] = '\0';
-        return XO_NOT_PERFORMED;
-    }
-    return XO_OK;
+    if (size < LVG_PATH_SIZE) return XO_NOT_PERFORMED;
+    return lvgChooseFileToLoad(path, 0, "lvg");
 }
 
 xoError frontendLinkLoadGroup(LevelGroup** group, const char* path) {
-    xoError rc = lvgLoad(group, path, nullptr, nullptr);
-    if (rc >= 0) return XO_OK;
-    xoguiMessageBox(guiStyleError, "Oh dear!", "ERROR!", 0x10000, "Error loading level-group \"%s\":\n%s", path,
-                    xoGetErrorString(rc));
-    return XO_NOT_PERFORMED;
+    return lvgLoadWithDialogs(group, path, 0, nullptr);
 }

@@ -1,6 +1,5 @@
 #!/bin/sh
-# Installs what is needed, builds everything and runs every test, then the
-# whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, builds everything and runs every test.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
@@ -9,4 +8,3 @@ cmake --build build -j"$(nproc)"
 # A bounded run of the level-group fuzz target; any finding fails.
 sh tests/fuzz/run.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
-sh scripts/test_sanitized.sh

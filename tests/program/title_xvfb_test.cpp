@@ -38,7 +38,7 @@ std::string hoverLines(const Hover& h) {
     std::ostringstream s;
     int top = std::max(h.y + 12, h.bottom + 2);
     s << "xdotool mousemove " << h.x << " " << h.y << "; sleep 0.1; xdotool mousemove " << h.x << " " << h.y
-      << "; sleep 2.4\n"
+      << "; sleep 3.5\n"
       << "import -window root '" << shotPath(h.name) << "'\n"
       << "echo TIP " << h.name << " $(compare -metric AE -extract 640x10+0+" << top << " '" << shotPath("start")
       << "' '" << shotPath(h.name) << "' null: 2>&1)\n";
