@@ -103,14 +103,14 @@ bool parseKind(const std::string& text, TileKind* kind) {
 }
 
 // Layers "kind[.type]" joined by '+', then an optional "/obstacle".
-bool parseSquare(Parser& p, const std::string& spec, Square* square) {
+bool parseSquare(Parser& p, const std::string& code, Square* square) {
     squareClear(square);
-    std::string layers = spec;
-    size_t slash = spec.find('/');
+    std::string layers = code;
+    size_t slash = code.find('/');
     if (slash != std::string::npos) {
-        layers = trim(spec.substr(0, slash));
+        layers = trim(code.substr(0, slash));
         char* end = nullptr;
-        std::string ob = trim(spec.substr(slash + 1));
+        std::string ob = trim(code.substr(slash + 1));
         long v = std::strtol(ob.c_str(), &end, 10);
         if (ob.empty() || *end || v < 1 || v > OBSTACLE_LAST) return p.fail("bad obstacle '" + ob + "'");
         square->obstacle = static_cast<Obstacle>(v);
@@ -121,7 +121,7 @@ bool parseSquare(Parser& p, const std::string& spec, Square* square) {
     while (std::getline(in, part, '+')) {
         part = trim(part);
         if (part.empty()) continue;
-        if (n == SQUARE_LAYER_COUNT) return p.fail("more than four layers in '" + spec + "'");
+        if (n == SQUARE_LAYER_COUNT) return p.fail("more than four layers in '" + code + "'");
         std::string kindText = part;
         int32_t type = 0;
         size_t dot = part.find('.');
@@ -138,7 +138,7 @@ bool parseSquare(Parser& p, const std::string& spec, Square* square) {
         ++n;
     }
     if (square->obstacle && !squareObstacleFitsTop(square, square->obstacle))
-        return p.fail("obstacle does not fit its square in '" + spec + "'");
+        return p.fail("obstacle does not fit its square in '" + code + "'");
     return true;
 }
 
