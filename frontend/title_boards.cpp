@@ -15,7 +15,7 @@ int32_t frontendCurrentMenu = MENU_MAIN;
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonLayout {
     int32_t strip;
     const xoVec* offset;
     xoguiButtonAction action;
@@ -24,14 +24,14 @@ struct ButtonSpec {
     int32_t keys[3];  // 0 ends
 };
 
-struct BoardSpec {
+struct BoardLayout {
     int32_t image;            // datafile object, or 0 for a plank
     const int32_t* plank;     // plank-number setting
     const xoVec* position;
-    ButtonSpec buttons[2];
+    ButtonLayout buttons[2];
 };
 
-const BoardSpec BOARDS[FRONTEND_BOARD_COUNT] = {
+const BoardLayout BOARDS[FRONTEND_BOARD_COUNT] = {
     {FRONTDATA_BOARD_TITLE, nullptr, &frontendboardmainpos, {}},
     {FRONTDATA_BOARD_MAKER, nullptr, &frontendboardzindosoftwarelogopos, {}},
     {0, &frontendboardnumbertouseboardplay, &frontendboardplaypos,
@@ -73,18 +73,18 @@ const BoardSpec BOARDS[FRONTEND_BOARD_COUNT] = {
 };
 
 BITMAP* boardImage(int32_t i) {
-    const BoardSpec& spec = BOARDS[i];
-    int32_t object = spec.image;
+    const BoardLayout& layout = BOARDS[i];
+    int32_t object = layout.image;
     if (!object) {
-        int32_t n = *spec.plank;
+        int32_t n = *layout.plank;
         if (n < 1 || n > 4) n = 1;
         object = FRONTDATA_PLANK_FIRST - 1 + n;
     }
     return static_cast<BITMAP*>(frontendData[object].dat);
 }
 
-xoError createButtons(FrontendBoard* board, const BoardSpec& spec) {
-    for (const ButtonSpec& b : spec.buttons) {
+xoError createButtons(FrontendBoard* board, const BoardLayout& layout) {
+    for (const ButtonLayout& b : layout.buttons) {
         if (!b.offset) break;
         xoguiButton* button = nullptr;
         BITMAP* strip = static_cast<BITMAP*>(frontendData[b.strip].dat);
