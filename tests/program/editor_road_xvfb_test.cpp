@@ -93,6 +93,9 @@ TEST(EditorRoadXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
       // Played from the command line: the level choice, the pre-level
       // screen, the level at the highest speed, its outcome, the finished
       // group, and back on the title screen.
+      // Without the board texture: the empty squares show black.
+      << "printf '[DISPLAY]\\niswindowed = 1\\nrenderingtype = 2\\nattempttousehardwarecursor = 1\\n"
+         "levelbackgrounddraw = 0\\n' > pocklets.ini\n"
       << "./pocklets levels/mine.lvg > '" << dir << "/out.txt' 2>&1 &\n"
       << "pk=$!\n"
       << "for i in $(seq 80); do w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1);"
@@ -100,7 +103,10 @@ TEST(EditorRoadXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
       << "xdotool windowfocus $w 2>/dev/null\n"
       << "sleep 4; snap choice\n"
       << "click " << affirmative << "; sleep 2; snap prelevel\n"
-      << "click " << affirmative << "; sleep 2; snap game\n"
+      << "click " << affirmative << "; sleep 2; xdotool mousemove 630 470; sleep 0.3; snap game\n"
+      << "echo EMPTY $(convert \"$(shot game)\" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]'"
+         " -crop 1x1+320+208 info:) $(convert \"$(shot game)\" -crop 600x350+20+40 +repage"
+         " -format '%[max]' info:)\n"
       << "click 630 470; sleep 10; xdotool mousemove 630 470; snap outcome\n"
       << "press Return; sleep 2; snap finished\n"
       << "press space; titled Pocklets; sleep 2; snap after\n"
@@ -112,6 +118,9 @@ TEST(EditorRoadXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
         << "the group is not saved\n" << log;
     EXPECT_NE(log.find("FILES mine.lvg"), std::string::npos) << log;
     EXPECT_NE(log.find("SHOT game Pocklets - untitled"), std::string::npos) << log;
+    // The empty squares of the level, and all of the level below its top
+    // row, are black.
+    EXPECT_EQ("0 0 0 0", field(log, "EMPTY ")) << log;
     // Won: the finished group, then the title screen again.
     EXPECT_NE(log.find("SHOT finished Pocklets - untitled"), std::string::npos) << log;
     EXPECT_NE(log.find("SHOT after Pocklets\n"), std::string::npos) << log;
