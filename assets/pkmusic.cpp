@@ -101,7 +101,7 @@ const std::vector<TuneScore> tunes = {
        "a5:2 c6:2 a5 g5 f5:2 | g5:2 b5:2 d6:4 | e6 d6 b5 g5 e5:2 g5:2 | a5:6 r:2 |"
        "f5 a5 c6 a5 f5:2 a5:2 | g5 b5 d6 b5 g5:4 | e6:2 c6:2 a5:2 c6:2 | d6:2 c6 a5 b5:2 g5:2"},
       {'B', "Am | Em | F | C | Dm | Em | F | G",
-       "c6:4 b5:2 a5:2 | g5:6 e5:2 | f5:2 a5:2 c6:3 a5 | g5:8 |"
+       "e6:4 c6:2 a5:2 | g5:6 e5:2 | f5:2 a5:2 c6:3 a5 | g5:8 |"
        "a5:2 f5:2 d5:2 f5:2 | g5:3 e5 b5:4 | c6:2 a5:2 f5:2 a5:2 | g5:4 b5:2 d6:2"}},
      {{'A', FIRST, 0, STRUM, "k.h.s.h.k.hks.h.", "k.h.s.h.s.ssttml", 85, 90, false},
       {'B', SECOND, 0, HALF, "k.h.h.h.c.h.h.h.|k.h.h.h.c.h.h.hh", "k.h.c.h.s.s.ssss", 70, 95, true},
@@ -161,7 +161,7 @@ const std::vector<TuneScore> tunes = {
     {"spacewarp_shuffle", 151, 4, 2, SQUARE_LEAD, CELESTA, ELECTRIC_PIANO, SYNTH_BASS, HALO_PAD,
      {{'A', "A | F#m | D | E | A | F#m | D,E | A",
        "e5 a5 c#6 e6 c#6:2 a5:2 | f#5 a5 c#6 f#6 e6:2 c#6:2 | d6 c#6 b5 a5 f#5:2 a5:2 | g#5:2 b5:2 e6:4 |"
-       "a5 c#6 e6 a6 g#6:2 e6:2 | f#6 e6 c#6 a5 c#6:2 e6:2 | f#6:2 d6:2 e6:2 g#5:2 | a5:6 r:2"},
+       "a5 c#6 e6 a6 e6:2 c#6:2 | f#6 e6 c#6 a5 c#6:2 e6:2 | f#6:2 d6:2 e6:2 g#5:2 | a5:6 r:2"},
       {'B', "F#m | D | A | E | F#m | D | B7 | E",
        "f#6:3 e6 c#6:2 a5:2 | d6:2 f#6:2 a6:4 | e6 c#6 a5 c#6 e6:4 | b5:6 g#5:2 |"
        "a5 c#6 f#6 c#6 a5:2 f#5:2 | f#5 a5 d6 a5 f#6:4 | d#6:2 f#6:2 a6:2 f#6:2 | e6:2 b5:2 g#5:2 b5:2"},
@@ -173,7 +173,7 @@ const std::vector<TuneScore> tunes = {
       {'A', BOTH, 0, ARPEGGIO, "k.h.c.hok.hkc.ho", "k.h.c.h.c.cctmml", 100, 90, false}}},
     // The last levels: a whirling harpsichord waltz in C, a minor middle for violin.
     {"final_sprint", 153, 3, 2, HARPSICHORD, VIOLIN, STRINGS, ACOUSTIC_BASS, VOICE_OOHS,
-     {{'A', "C | C | G7 | G7 | G7 | G7 | C | C | C | C | F | F | C | G7 | C | C",
+     {{'A', "C | C | G7 | G7 | G7 | G7 | C | C | C | C | F | F | C | G7 | C | G7",
        "e5:2 g5:2 c6:2 | e6:4 d6 c6 | b5:2 d6:2 g6:2 | f6:4 e6 d6 | d6 c6 b5:2 a5:2 | g5:2 b5:2 d6:2 |"
        "c6:2 e6:2 g6:2 | e6:6 | g6:2 e6:2 c6:2 | g5:4 e5:2 | f5:2 a5:2 c6:2 | f6:4 e6 d6 |"
        "e6 d6 c6:2 g5:2 | d6:2 b5:2 g5:2 | c6:6 | r:2 g5:2 b5:2"},
@@ -440,12 +440,13 @@ struct Builder {
         conductor.name(score.name);
         conductor.timeSignature(0, score.beatsPerBar);
         conductor.tempo(0, score.bpm);
-        // The melody on top, the chords and bass under it, the pad behind.
+        // The melody on top, the chords and bass under it, the pad behind (the
+        // chord channels sound three notes at once, so they sit lower).
         setUp(lead, LEAD, score.lead, volumeFor(score.lead, -26), 56);
         setUp(second, SECOND_LEAD, score.second, volumeFor(score.second, -27), 72);
-        setUp(chords, CHORDS, score.chords, volumeFor(score.chords, -31), 84);
+        setUp(chords, CHORDS, score.chords, volumeFor(score.chords, -33), 84);
         setUp(bass, BASS, score.bass, volumeFor(score.bass, -29), 64);
-        setUp(pad, PAD, score.pad, padVolume = volumeFor(score.pad, -31), 40);
+        setUp(pad, PAD, score.pad, padVolume = volumeFor(score.pad, -33), 40);
         setUp(drums, DRUMS, 0, 82, 64);
         for (const Pass& p : score.form) play(p);
         uint32_t end = tick;
