@@ -166,9 +166,9 @@ const std::vector<TuneScore> tunes = {
        "f#6:3 e6 c#6:2 a5:2 | d6:2 f#6:2 a6:4 | e6 c#6 a5 c#6 e6:4 | b5:6 g#5:2 |"
        "a5 c#6 f#6 c#6 a5:2 f#5:2 | f#5 a5 d6 a5 f#6:4 | d#6:2 f#6:2 a6:2 f#6:2 | e6:2 b5:2 g#5:2 b5:2"},
       {'C', "D | E | F#m | E", "a5:4 f#5:4 | g#5:4 b5:4 | c#6:4 a5:4 | b5:4 e6:4"}},
-     {{'A', FIRST, -1, ARPEGGIO, "k.h.c.h.k.hkc.ho", nullptr, 88, 94, false},
+     {{'A', FIRST, 0, ARPEGGIO, "k.h.c.h.k.hkc.ho", nullptr, 88, 94, false},
       {'A', SECOND, 0, DRIVE, "k.hhc.hhk.hkc.ho", "k.h.c.h.c.cctmml", 90, 98, false},
-      {'B', FIRST, -1, ARPEGGIO, "k.o.c.o.k.o.c.oo", "k.o.c.o.c.c.cccc", 84, 98, true},
+      {'B', FIRST, 0, ARPEGGIO, "k.o.c.o.k.o.c.oo", "k.o.c.o.c.c.cccc", 84, 98, true},
       {'C', SECOND, 0, HALF, "k.......k.......|k.......k...k.k.", "k.c.k.c.ccccSSSS", 60, 100, true},
       {'A', BOTH, 0, ARPEGGIO, "k.h.c.hok.hkc.ho", "k.h.c.h.c.cctmml", 100, 90, false}}},
     // The last levels: a whirling harpsichord waltz in C, a minor middle for violin.
