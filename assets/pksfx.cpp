@@ -362,19 +362,19 @@ const Effect effects[] = {
     {"switch", switchClick, LEVEL},
     {"explosion", explosion, -8.0f},
     {"bomb_wick", bombWick, -11.0f},                      // 10
-    {"vanish", vanish, -8.5f},
+    {"vanish", vanish, -7.0f},
     {"warp_in", warpIn, LEVEL},
     {"duck_nest", duckTakesNest, LEVEL},
     {"superduck_nest", superDuckTakesNest, LEVEL},
     {"incubator", incubatorChange, LEVEL},                // 15
     {"warp_out", warpOut, LEVEL},
     {"splitter", splitterRatchet, LEVEL},
-    {"superfowl_pickup", superfowlPickup, -8.5f},
+    {"superfowl_pickup", superfowlPickup, -7.5f},
     {"radioactive", radioactiveFeed, -6.0f},
     {"delay_capture", delayCapture, LEVEL},               // 20
     {"delay_release", delayRelease, LEVEL},
     {"eggs_released", eggsReleased, LEVEL},
-    {"separator", separatorSort, -8.5f},
+    {"separator", separatorSort, -8.0f},
     {"tap_release", tapRelease, LEVEL},
     {"fight", fightScuffle, LEVEL},                       // 25
     {"superpocklet_wins", superPockletWins, LEVEL},
