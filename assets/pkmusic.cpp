@@ -106,7 +106,7 @@ const std::vector<TuneScore> tunes = {
      {{'A', FIRST, 0, STRUM, "k.h.s.h.k.hks.h.", "k.h.s.h.s.ssttml", 85, 90, false},
       {'B', SECOND, 0, HALF, "k.h.h.h.c.h.h.h.|k.h.h.h.c.h.h.hh", "k.h.c.h.s.s.ssss", 70, 95, true},
       {'A', BOTH, 0, STRUM, "k.h.s.hok.hks.ho", "k.h.s.h.s.ssttml", 100, 85, true}}},
-    // A quick polka in G with a gentler trio in C.
+    // A quick polka in G with a trio in C, gentle on the clarinet, then full.
     {"pipe_polka", 172, 4, 2, ACCORDION, CLARINET, PIZZICATO, TUBA, FRENCH_HORN,
      {{'A', "G | D7 | D7 | G | G | C | D7 | G | C | G | D7 | G | C | G | D7 | G",
        "d5 b4 d5 g5 b5:2 g5:2 | a5 f#5 a5 c6 d6:2 c6:2 | c6 b5 a5 f#5 d5:2 a5:2 | g5:2 b4:2 g4:4 |"
@@ -118,6 +118,7 @@ const std::vector<TuneScore> tunes = {
        "a5:2 c6:2 f6:3 e6 | e6 d6 c6 b5 c6:2 g5:2 | f#5 a5 d6 c6 a5:2 f#5:2 | d6:2 c6:2 a5:2 f#5:2"}},
      {{'A', FIRST, 0, OOMPAH, "k...s...k...s.s.", "k...s...k...s.ss", 92, 100, false},
       {'B', SECOND, 0, OOMPAH, "k...a...k...a...|k...a...k...a.a.", "k...s...s.s.ssss", 72, 92, true},
+      {'B', FIRST, 0, STRUM, "k.h.s.h.k.h.s.h.", "k...s...s.s.ssss", 90, 100, true},
       {'A', BOTH, 0, OOMPAH, "k...s.s.k...s.ss", "k...s...s.s.SsSs", 100, 108, false}}},
     // Slow and warm in F: harp arpeggios, a swell in the middle, a soft close.
     {"warm_incubator", 76, 4, 4, FLUTE, CLARINET, HARP, ACOUSTIC_BASS, STRINGS,
@@ -171,7 +172,8 @@ const std::vector<TuneScore> tunes = {
       {'B', FIRST, 0, ARPEGGIO, "k.o.c.o.k.o.c.oo", "k.o.c.o.c.c.cccc", 84, 98, true},
       {'C', SECOND, 0, HALF, "k.......k.......|k.......k...k.k.", "k.c.k.c.ccccSSSS", 60, 100, true},
       {'A', BOTH, 0, ARPEGGIO, "k.h.c.hok.hkc.ho", "k.h.c.h.c.cctmml", 100, 90, false}}},
-    // The last levels: a whirling harpsichord waltz in C, a minor middle for violin.
+    // The last levels: a whirling harpsichord waltz in C, a minor middle for violin,
+    // a climb through D7 back home.
     {"final_sprint", 153, 3, 2, HARPSICHORD, VIOLIN, STRINGS, ACOUSTIC_BASS, VOICE_OOHS,
      {{'A', "C | C | G7 | G7 | G7 | G7 | C | C | C | C | F | F | C | G7 | C | G7",
        "e5:2 g5:2 c6:2 | e6:4 d6 c6 | b5:2 d6:2 g6:2 | f6:4 e6 d6 | d6 c6 b5:2 a5:2 | g5:2 b5:2 d6:2 |"
@@ -179,9 +181,13 @@ const std::vector<TuneScore> tunes = {
        "e6 d6 c6:2 g5:2 | d6:2 b5:2 g5:2 | c6:6 | r:2 g5:2 b5:2"},
       {'B', "Am | Am | Dm | Dm | G7 | G7 | C | G7",
        "e6:4 c6:2 | a5:4 e5:2 | f5:2 a5:2 d6:2 | f6:4 e6 d6 | b5:2 d6:2 g6:2 | f6:4 d6:2 | e6:2 c6:2 g5:2 |"
-       "d6:2 b5:2 g5:2"}},
+       "d6:2 b5:2 g5:2"},
+      {'C', "F | F | C | C | D7 | D7 | G | G7",
+       "a5:2 c6:2 f6:2 | a6:4 g6 f6 | e6:2 g6:2 c6:2 | e6:4 d6 c6 | f#6:2 a6:2 f#6:2 | d6:4 c6 a5 | b5:2 d6:2 g6:2 |"
+       "f6:2 d6:2 b5:2"}},
      {{'A', FIRST, 0, WALTZ, "k...h...h...", "k...h...s.s.", 90, 96, false},
       {'B', SECOND, -1, HALF, "k.......s...|k.......s.s.", "k...s...ssss", 76, 100, true},
+      {'C', FIRST, 0, STRUM, "k.hhs.hhs.hh", "k.s.s.ssSSSS", 84, 106, true},
       {'A', BOTH, 0, WALTZ, "k..hs..hs..h", "k...s.ssttml", 100, 90, false}}},
 };
 
