@@ -144,13 +144,6 @@ static std::vector<int16_t> quantised(const Wave& w) {
     return out;
 }
 
-std::vector<int16_t> toPcm(const Wave& w, float peak) {
-    Wave f = faded(w);
-    float top = peakOf(f);
-    gain(f, top > 0.0f ? peak / top : 0.0f);
-    return quantised(f);
-}
-
 float loudness(const Wave& w) {
     if (w.empty()) return 0.0f;
     size_t win = std::min(w.size(), static_cast<size_t>(RATE / 20));
