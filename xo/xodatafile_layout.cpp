@@ -7,6 +7,7 @@
 #include <string>
 
 #include "xo/xofile.h"
+#include "xo/xomidi.h"
 
 namespace {
 
@@ -53,12 +54,13 @@ bool objectFits(const DATAFILE& d, const xoDatafileObjects& g, const char* path,
             return false;
         }
         case DAT_MIDI: {
-            // The player divides by the beat division and loops over the tracks' events.
+            // The player divides by the beat division and reads each track up to its end event.
             const MIDI* m = static_cast<const MIDI*>(d.dat);
             bool events = false;
             for (const auto& t : m->track) events = events || (t.data && t.len > 0);
-            if (m->divisions > 0 && events) return true;
-            std::snprintf(why, room, "%s: %s has no events or no beat division.", path, g.what);
+            if (m->divisions > 0 && events && xoMidiWellFormed(m)) return true;
+            std::snprintf(why, room, "%s: %s has no beat division, no events or a track without its end.", path,
+                          g.what);
             return false;
         }
         case DAT_PALETTE:
