@@ -67,6 +67,12 @@ xoError tilesInit() {
     r = tilesCreateWorkBitmaps();
     if (r < 0) return r;
     r = tileBuildTables();
+    if (r == XO_ERR_SANITY) {
+        // Every object is in place: what is left to refuse are the tile kinds' properties.
+        xoLog("%s: the exits or transform counts of a tile kind are not readable.", tileDataLayout.path);
+        xoReportDatafileError(tileDataLayout.path, XO_ERR_DAT_CONTENT);
+        r = XO_ERR_DAT_CONTENT;
+    }
     if (r < 0) tilesDestroyWorkBitmaps();
     return r;
 }

@@ -128,6 +128,13 @@ std::vector<Variant> variantsOf(const std::string& name, const std::string& whol
         out.push_back({name, "a bitmap reshaped", b, name == "pksprite"});
         break;
     }
+    // The tile kinds' exits are text properties.
+    size_t exits = whole.find(std::string("prop") + "EXIT", objects[1].start);
+    if (exits != std::string::npos && exits < objects[1].sizes) {
+        b = whole;
+        b[exits + 12] = 'x';
+        out.push_back({name, "a tile kind's exits garbled", b, false});
+    }
     out.push_back({name, "another datafile in its place", other, false});
     return out;
 }
