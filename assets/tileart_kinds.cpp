@@ -295,35 +295,36 @@ static void separator(BITMAP* bmp, int kind, bool five) {
     tileArtArrowMark(bmp, 12, 12, e, PAL_YELLOW_PURE, PAL_WHITE, INK);
 }
 
+static bool inRange(int c, int ramp) { return c >= ramp && c < ramp + 8; }
+
 // A display case the pipe runs through: glass tinted in the counter's
 // colour shows the pipe behind the numbers, a bold frame in that colour
 // with the pipe crossing it at both ends.
 static void counter(BITMAP* bmp, int kind) {
     throughPipe(bmp, kind);
     const int r = RAMP_COLOUR0;
-    for (int y = 2; y <= 29; ++y)
-        for (int x = 2; x <= 29; ++x) {
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
             int p = getpixel(bmp, x, y);
             bool pipe = p >= PAL_PIPE && p < PAL_PIPE + 8;
-            bool glass = x >= 5 && x <= 26 && y >= 5 && y <= 26;
-            if (glass) {
-                putpixel(bmp, x, y, pipe ? r + SHADE_MIDDARK + (p - PAL_PIPE) * 3 / 8 : r + SHADE_DARKEST);
+            int ring = std::min(std::min(x, y), std::min(31 - x, 31 - y));
+            if (ring >= 3) {
+                putpixel(bmp, x, y, pipe ? r + SHADE_DARK + (p - PAL_PIPE) / 4 : r + SHADE_DARKEST);
                 continue;
             }
             // The frame, lit from the top left; the pipe passes over it.
             if (pipe) continue;
-            int ring = std::min(std::min(x - 2, y - 2), std::min(29 - x, 29 - y));
             bool upper = x + y < 31;
-            int shade = ring == 0   ? (upper ? SHADE_LIGHT : SHADE_DARK)
+            int shade = ring == 0   ? (upper ? SHADE_LIGHT : SHADE_DEEP)
                         : ring == 2 ? (upper ? SHADE_DARK : SHADE_LIGHT)
                                     : SHADE_BRIGHT;
             putpixel(bmp, x, y, r + shade);
         }
     // Bolts in the corners.
-    static const int bolts[4][2] = {{3, 3}, {27, 3}, {3, 27}, {27, 27}};
+    static const int bolts[4][2] = {{1, 1}, {29, 1}, {1, 29}, {29, 29}};
     for (const auto& b : bolts) {
-        putpixel(bmp, b[0], b[1], r + SHADE_HIGHLIGHT);
-        putpixel(bmp, b[0] + 1, b[1] + 1, r + SHADE_DEEP);
+        if (inRange(getpixel(bmp, b[0], b[1]), r)) putpixel(bmp, b[0], b[1], r + SHADE_HIGHLIGHT);
+        if (inRange(getpixel(bmp, b[0] + 1, b[1] + 1), r)) putpixel(bmp, b[0] + 1, b[1] + 1, r + SHADE_DEEP);
     }
 }
 

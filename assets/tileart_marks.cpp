@@ -98,5 +98,5 @@ static const char* const CHEVRONS[12] = {
 
 void tileArtChevrons(BITMAP* bmp) {
     auto inside = [](int x, int y) { return x >= 0 && y >= 0 && x < 12 && y < 12 && CHEVRONS[y][x] == '#'; };
-    drawMask(bmp, 0, 0, 12, 12, inside, PAL_RED + SHADE_BRIGHT, PAL_RED + SHADE_HIGHLIGHT, PAL_RED + SHADE_DARKEST);
+    drawMask(bmp, 0, 0, 12, 12, inside, PAL_RED + SHADE_MID, PAL_RED + SHADE_LIGHT, PAL_RED + SHADE_DARKEST);
 }
