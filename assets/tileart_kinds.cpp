@@ -202,14 +202,17 @@ static void incubator(BITMAP* bmp, int kind) {
     artBevel(bmp, 4, 5, 22, 22, HOUSING + 2, HOUSING + 11, 1);
     tileArtDisc(bmp, 15.0f, 16.0f, 8.5f, RAMP_COLOUR0 + SHADE_DARKEST);
     // The back wall catches the light low down, under the rim's shadow.
-    tileArtDisc(bmp, 15.0f, 17.5f, 5.5f, RAMP_COLOUR0 + SHADE_DEEP);
-    tileArtDisc(bmp, 15.0f, 18.5f, 3.5f, RAMP_COLOUR0 + SHADE_DARK);
+    for (int y = 17; y <= 24; ++y)
+        for (int x = 7; x <= 23; ++x) {
+            float d = std::hypot(x + 0.5f - 15.0f, y + 0.5f - 16.0f);
+            if (d < 7.0f && d > 4.5f) putpixel(bmp, x, y, RAMP_COLOUR0 + SHADE_DEEP);
+        }
     // The straw bed.
-    for (int x = 10; x <= 20; ++x) {
-        int h = x < 12 || x > 18 ? 1 : 2;
+    for (int x = 9; x <= 21; ++x) {
+        int h = x < 11 || x > 19 ? 1 : 2;
         for (int j = 0; j < h; ++j) putpixel(bmp, x, 22 - j, ((x + j) & 1) ? STRAW + SHADE_MID : STRAW + SHADE_DARK);
     }
-    hline(bmp, 11, 23, 19, STRAW + SHADE_DEEP);
+    hline(bmp, 10, 23, 20, STRAW + SHADE_DEEP);
     tileArtRing(bmp, 15.0f, 16.0f, 7.0f, 8.5f, RAMP_COLOUR0 + SHADE_DARK);
     // The fullness bar's slot at x 27, y 8-24.
     rectfill(bmp, 26, 7, 28, 25, PANEL);
