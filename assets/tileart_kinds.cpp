@@ -155,29 +155,29 @@ static void strawRing(BITMAP* bmp, int ramp, int twig) {
     }
 }
 
-// The cycling nest's sign: a ring with two lamps, a down arrow in each: the
-// right one turns clockwise (forward), the left one anticlockwise
-// (backward). The sign is drawn in the random ramp; the lamps are the
-// colours that ramp becomes when cycling forward or backward, so each
-// cycling mode puts out the other way's arrow and shows its own.
+// The cycling nest's sign: a ring with two lamps on it, at two and at
+// eight o'clock, each with an arrow along the ring (down-right in both
+// places): the upper one turns clockwise (forward), the lower one
+// anticlockwise (backward). The sign is drawn in the random ramp, the lamps
+// in the colours that ramp becomes when cycling forward or backward, so
+// each cycling mode puts out the other way's arrow and shows its own.
 static void cyclingSign(BITMAP* bmp) {
     const int sign = RAMP_SPLITTER + SHADE_MID;
     tileArtRing(bmp, 16.0f, 16.0f, 4.6f, 6.4f, RAMP_SPLITTER + SHADE_LIGHT);
     tileArtRing(bmp, 16.0f, 16.0f, 4.0f, 4.6f, INK);
     static const struct {
-        float x;
+        float x, y;
         int lamp;
     } lamps[2] = {
-        {20.5f, PAL_YELLOW + SHADE_MID},  // forward: the backward colour
-        {11.5f, PAL_AMBER + SHADE_MID},   // backward: the forward colour
+        {20.8f, 13.0f, PAL_YELLOW + SHADE_MID},  // forward: the backward colour
+        {11.2f, 19.0f, PAL_AMBER + SHADE_MID},   // backward: the forward colour
     };
     for (const auto& l : lamps) {
-        tileArtDisc(bmp, l.x, 16.0f, 3.9f, INK);
-        tileArtDisc(bmp, l.x, 16.0f, 3.0f, l.lamp);
-        int cx = static_cast<int>(l.x);
-        hline(bmp, cx - 2, 15, cx + 2, sign);
-        hline(bmp, cx - 1, 16, cx + 1, sign);
-        putpixel(bmp, cx, 17, sign);
+        tileArtDisc(bmp, l.x, l.y, 3.9f, INK);
+        tileArtDisc(bmp, l.x, l.y, 3.0f, l.lamp);
+        // A head pointing down-right, its long edge across the ring.
+        int cx = static_cast<int>(l.x) - 1, cy = static_cast<int>(l.y) - 1;
+        for (int j = 0; j < 4; ++j) hline(bmp, cx + 3 - j, cy + j, cx + 3, sign);
     }
 }
 

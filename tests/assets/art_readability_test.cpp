@@ -94,20 +94,21 @@ TEST_F(BuiltArt, RollingEggsNeverRepeatAFrame) {
     }
 }
 
-// The cycling nest's lamps, right (forward, clockwise) and left (backward):
-// each holds an arrow drawn in the random ramp over the lamp colour.
-int lampArrowPixels(BITMAP* b, int mode, int lampX) {
-    int lamp = colourMapTargetIndex(mode, getpixel(b, lampX, 18));
+// The cycling nest's lamps, upper right (forward, clockwise) and lower left
+// (backward): each holds an arrow head in the 4x4 box from (x, y), drawn in
+// the random ramp over the lamp colour, which shows at the box's top left.
+int lampArrowPixels(BITMAP* b, int mode, int lx, int ly) {
+    int lamp = colourMapTargetIndex(mode, getpixel(b, lx, ly));
     int n = 0;
-    for (int y = 15; y <= 17; ++y)
-        for (int x = lampX - 2; x <= lampX + 2; ++x)
+    for (int y = ly; y < ly + 4; ++y)
+        for (int x = lx; x < lx + 4; ++x)
             if (colourMapTargetIndex(mode, getpixel(b, x, y)) != lamp) ++n;
     return n;
 }
 
 TEST_F(BuiltArt, CyclingNestsShowTheirWayInEveryRecolour) {
     ASSERT_NE(tiles, nullptr);
-    const int forwardLamp = 20, backwardLamp = 11;
+    const int forward[2] = {19, 12}, backward[2] = {10, 18};
     const struct {
         int mode;
         bool forward, backward;
@@ -115,8 +116,9 @@ TEST_F(BuiltArt, CyclingNestsShowTheirWayInEveryRecolour) {
     for (int kind = 116; kind <= 119; ++kind)
         for (const auto& m : modes) {
             BITMAP* b = tile(kind);
-            EXPECT_EQ(lampArrowPixels(b, m.mode, forwardLamp) > 0, m.forward) << kind << " mode " << m.mode;
-            EXPECT_EQ(lampArrowPixels(b, m.mode, backwardLamp) > 0, m.backward) << kind << " mode " << m.mode;
+            EXPECT_EQ(lampArrowPixels(b, m.mode, forward[0], forward[1]) > 0, m.forward) << kind << " mode " << m.mode;
+            EXPECT_EQ(lampArrowPixels(b, m.mode, backward[0], backward[1]) > 0, m.backward)
+                << kind << " mode " << m.mode;
             // The sign's ring never takes the straw's colours.
             std::set<int> straw;
             for (int y = 0; y < 32; ++y)
