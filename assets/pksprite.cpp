@@ -300,45 +300,45 @@ BITMAP* keyLost(int ramp, int n) {
     });
 }
 
-// Feathers burst from a beaten fowl and drift down, swaying.
+// Feathers burst from a beaten fowl, then drift down, swaying and turning.
 BITMAP* feathersDrift(int ramp, int n) {
     const int S = 24;
+    static const struct {
+        double dx, dy, spin, phase;
+    } flight[4] = {{-1.0, -0.4, 0.35, 0.0}, {1.0, -0.7, -0.3, 1.2}, {-0.2, -1.0, 0.25, 2.1}, {0.7, 0.5, -0.4, 3.3}};
     return strip(S, S, n, [&](BITMAP* b, int i) {
-        ArtRandom rnd(31);
-        for (int k = 0; k < 6; ++k) {
-            double dx = (rnd.below(21) - 10) / 10.0, dy = -(rnd.below(8) + 2) / 10.0;
-            double t = i / static_cast<double>(n);
-            double x = 12 + dx * 9 * std::sqrt(t) + std::sin(i * 0.5 + k) * 1.5;
-            double y = 12 + dy * 9 * std::sqrt(t) + t * t * 10;
-            if (y < S - 3 && (i < n * 3 / 4 || ((i + k) & 1)))
-                drawFeather(b, static_cast<int>(x) - 1, static_cast<int>(y) - 1, (i / 3 + k) & 3, ramp);
-        }
-    });
-}
-
-// Feathers or shell pieces flung the way of one direction, spreading.
-BITMAP* flung(int size, int d, int n, int seed, const std::function<void(BITMAP*, int, int, int, int)>& piece) {
-    return strip(size, size, n, [&](BITMAP* b, int i) {
-        ArtRandom rnd(seed);
         double t = (i + 1.0) / n;
-        for (int k = 0; k < 5; ++k) {
-            double spread = (rnd.below(11) - 5) / 10.0;
-            double speed = 0.6 + rnd.below(5) / 10.0;
-            double fx = DIR_DX[d] - DIR_DY[d] * spread, fy = DIR_DY[d] + DIR_DX[d] * spread;
-            if (DIR_DX[d] == 0 && DIR_DY[d] == 0) fx = spread;
-            double reach = size / 2 - 3;
-            int x = size / 2 + static_cast<int>(fx * reach * t * speed);
-            int y = size / 2 + static_cast<int>(fy * reach * t * speed + t * t * 2);
-            if (i < n - 3 || ((i + k) & 1)) piece(b, x, y, k, i);
+        double k = std::fmin(1.0, 0.25 + t * 2.5), burst = 1.0 - (1.0 - k) * (1.0 - k);
+        for (const auto& f : flight) {
+            double x = 12 + f.dx * 7 * burst + std::sin(i * 0.45 + f.phase) * 1.5 * t;
+            double y = 10 + f.dy * 6 * burst + t * t * 8;
+            drawFeather(b, x, y, f.phase + f.spin * i + std::sin(i * 0.45 + f.phase) * 0.6, ramp);
         }
     });
 }
 
-void shellPiece(BITMAP* b, int x, int y, int k, int i, int ramp) {
-    int c = ramp + ((k + i) & 1 ? SHADE_LIGHT : SHADE_MIDDARK);
-    putpixel(b, x, y, c);
-    putpixel(b, x + 1, y, ramp + SHADE_DEEP);
-    if ((k + i) & 2) putpixel(b, x, y + 1, c);
+// Pieces flung the way of one direction, spreading and spinning as they go.
+BITMAP* flung(int size, int d, int n, int count, const std::function<void(BITMAP*, double, double, double)>& piece) {
+    static const struct {
+        double spread, speed, spin, start;
+    } paths[4] = {{0.0, 1.0, 0.7, 0.3}, {-1.6, 0.85, -0.9, 1.9}, {1.6, 0.9, 0.8, 3.4}, {0.5, 0.45, -0.6, 5.0}};
+    return strip(size, size, n, [&](BITMAP* b, int i) {
+        double t = (i + 1.0) / n;
+        double go = 0.3 + 0.7 * (1.0 - (1.0 - t) * (1.0 - t));
+        double ux = DIR_DX[d], uy = DIR_DY[d], len = std::sqrt(ux * ux + uy * uy);
+        ux /= len;
+        uy /= len;
+        for (int k = 0; k < count; ++k) {
+            const auto& p = paths[k];
+            double fx = ux - uy * p.spread, fy = uy + ux * p.spread, fl = std::sqrt(fx * fx + fy * fy);
+            fx /= fl;
+            fy /= fl;
+            double reach = size / 2.0 - 2.5;
+            double x = size / 2.0 + fx * reach * go * p.speed;
+            double y = size / 2.0 + fy * reach * go * p.speed + t * t * 1.5;
+            piece(b, x, y, p.start + p.spin * i);
+        }
+    });
 }
 
 // The beaten fowl flies off on its back.
@@ -421,8 +421,8 @@ void makeSprites(AssetWriter& out) {
                         {"burstduck", lookDuck.bodyRamp, frames(apdduckfeathersexplosion)}};
     for (const auto& set : featherSets)
         for (int d = 0; d < FACINGS; ++d)
-            add(out, pal, flung(24, d, set.n, 40 + d, [&](BITMAP* b, int x, int y, int k, int i) {
-                    drawFeather(b, x - 1, y - 1, (k + i / 2) & 3, set.ramp);
+            add(out, pal, flung(24, d, set.n, 4, [&](BITMAP* b, double x, double y, double a) {
+                    drawFeather(b, x, y, a, set.ramp);
                 }),
                 std::string(set.name) + std::to_string(d));
     const struct {
@@ -433,8 +433,8 @@ void makeSprites(AssetWriter& out) {
                       {"shellduck", PAL_EGGSHELL, frames(apdduckeggeggshellexplosion)}};
     for (const auto& set : shellSets)
         for (int d = 0; d < FACINGS; ++d)
-            add(out, pal, flung(16, d, set.n, 60 + d, [&](BITMAP* b, int x, int y, int k, int i) {
-                    shellPiece(b, x, y, k, i, set.ramp);
+            add(out, pal, flung(16, d, set.n, 3, [&](BITMAP* b, double x, double y, double a) {
+                    drawShellPiece(b, x, y, a, set.ramp);
                 }),
                 std::string(set.name) + std::to_string(d));
 }

@@ -311,30 +311,46 @@ static const int eggRows[EGG_H][2] = {{2, 5}, {1, 6}, {0, 7}, {0, 7}, {1, 6}, {2
 
 static bool inEgg(int x, int y) { return y >= 0 && y < EGG_H && x >= eggRows[y][0] && x <= eggRows[y][1]; }
 
+// Spots fixed on the shell, as directions from its centre.
+static const double EGG_SPOTS[5][3] = {
+    {0.20, -0.30, 0.93}, {-0.75, 0.35, 0.56}, {0.55, 0.70, -0.45}, {-0.30, -0.60, -0.74}, {0.85, -0.20, 0.48},
+};
+
 void drawEggFrame(BITMAP* b, int facing, int frame, int frames, int ramp, int spotRamp) {
     static const int dirX[8] = {-1, 1, -1, 1, -1, 1, 0, 0};
     static const int dirY[8] = {-1, -1, 1, 1, 0, 0, -1, 1};
     clear_bitmap(b);
+    // The egg rolls over the board: it turns about the axis across its way
+    // of travel, one whole turn over the strip, so no two frames match.
+    double tx = dirX[facing & 7], ty = dirY[facing & 7];
+    double len = std::sqrt(tx * tx + ty * ty);
+    tx /= len;
+    ty /= len;
+    double angle = frames > 0 ? 2.0 * M_PI * frame / frames : 0.0;
+    double c = std::cos(angle), sn = std::sin(angle);
     for (int y = 0; y < EGG_H; ++y)
         for (int x = eggRows[y][0]; x <= eggRows[y][1]; ++x) {
             bool edge = !inEgg(x - 1, y) || !inEgg(x + 1, y) || !inEgg(x, y - 1) || !inEgg(x, y + 1);
-            double u = (x - 3.5) / 4.0, v = (y - 2.5) / 3.0;
+            double u = (x + 0.5 - 4.0) / 4.0, v = (y + 0.5 - 3.0) / 3.0;
             double light = -0.5 * u - 0.6 * v;
             int shade = 2 - static_cast<int>(std::lround(light * 2.5));
             if (shade < 1) shade = 1;
             if (shade > 4) shade = 4;
-            putpixel(b, x, y, ramp + (edge ? (x + y > 6 ? SHADE_DARKEST : SHADE_DEEP) : shade));
+            int colour = ramp + (edge ? (x + y > 6 ? SHADE_DARKEST : SHADE_DEEP) : shade);
+            // The point of the shell seen here, turned back to where it was
+            // at the start: its part along the travel and the height change.
+            double w = std::sqrt(std::fmax(0.0, 1.0 - u * u - v * v));
+            double along = u * tx + v * ty;
+            double across = -u * ty + v * tx;
+            double a0 = along * c - w * sn;
+            double w0 = along * sn + w * c;
+            double p[3] = {a0 * tx - across * ty, a0 * ty + across * tx, w0};
+            for (const auto& s : EGG_SPOTS) {
+                double dot = p[0] * s[0] + p[1] * s[1] + p[2] * s[2];
+                if (dot > 0.86 && w > 0.25) colour = spotRamp + (edge ? SHADE_DARKEST : SHADE_DEEP);
+            }
+            putpixel(b, x, y, colour);
         }
-    // Spots roll along the way of travel.
-    int phase = frames > 0 ? frame * 8 / frames : 0;
-    static const int spots[3][2] = {{1, 2}, {4, 1}, {5, 4}};
-    for (const auto& s : spots) {
-        int x = s[0] + phase * dirX[facing & 7];
-        int y = s[1] + phase * dirY[facing & 7];
-        x = ((x % 8) + 8) % 8;
-        y = ((y % 6) + 6) % 6;
-        if (inEgg(x, y) && inEgg(x - 1, y) && inEgg(x + 1, y)) putpixel(b, x, y, spotRamp + SHADE_DEEP);
-    }
     putpixel(b, 2, 1, ramp + SHADE_HIGHLIGHT);
 }
 
@@ -343,15 +359,46 @@ void drawPuff(BITMAP* b, int cx, int cy, int r, int ramp) {
     artBall(b, cx, cy, r, r, ramp);
 }
 
-void drawFeather(BITMAP* b, int x, int y, int t, int ramp) {
-    static const int shapes[4][5][2] = {
-        {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {1, 1}},
-        {{0, 0}, {1, 1}, {2, 2}, {2, 1}, {3, 3}},
-        {{0, 0}, {0, 1}, {0, 2}, {1, 3}, {1, 1}},
-        {{3, 0}, {2, 1}, {1, 2}, {2, 2}, {0, 3}},
-    };
-    for (int i = 0; i < 5; ++i)
-        putpixel(b, x + shapes[t & 3][i][0], y + shapes[t & 3][i][1], ramp + (i == 4 ? SHADE_MIDDARK : SHADE_LIGHT + i / 2));
+// A loose piece drawn on its own, then ringed in its darkest shade and laid
+// onto the frame, so pieces that cross stay apart.
+template <typename Shade>
+static void drawPiece(BITMAP* b, double cx, double cy, int reach, int ramp, Shade shadeAt) {
+    int size = 2 * reach + 3;
+    BITMAP* p = create_bitmap_ex(8, size, size);
+    clear_bitmap(p);
+    int ox = static_cast<int>(std::floor(cx)) - reach - 1, oy = static_cast<int>(std::floor(cy)) - reach - 1;
+    for (int y = 1; y < size - 1; ++y)
+        for (int x = 1; x < size - 1; ++x) {
+            int shade = shadeAt(ox + x + 0.5 - cx, oy + y + 0.5 - cy);
+            if (shade >= 0) putpixel(p, x, y, ramp + shade);
+        }
+    artOutline(p, ramp + SHADE_DARKEST);
+    draw_sprite(b, p, ox, oy);
+    destroy_bitmap(p);
+}
+
+void drawFeather(BITMAP* b, double cx, double cy, double angle, int ramp) {
+    double ca = std::cos(angle), sa = std::sin(angle);
+    drawPiece(b, cx, cy, 4, ramp, [&](double x, double y) {
+        double along = x * ca + y * sa, across = -x * sa + y * ca;
+        // A vane, wider near the tip end, with the quill down its middle.
+        double half = 1.2 - 0.25 * along / 3.0;
+        if (std::fabs(along) > 3.0 || std::fabs(across) > half) return -1;
+        if (std::fabs(across) < 0.45 && along > -2.5) return static_cast<int>(SHADE_MIDDARK);
+        return across < 0 ? static_cast<int>(SHADE_HIGHLIGHT) : static_cast<int>(SHADE_LIGHT);
+    });
+}
+
+void drawShellPiece(BITMAP* b, double cx, double cy, double angle, int ramp) {
+    double ca = std::cos(angle), sa = std::sin(angle);
+    drawPiece(b, cx, cy, 3, ramp, [&](double x, double y) {
+        // A curved sliver: part of a ring, its outside lit, its inside shaded.
+        double along = x * ca + y * sa, across = -x * sa + y * ca;
+        double r = std::hypot(along, across + 3.0);
+        double a = std::atan2(along, across + 3.0);
+        if (r < 1.9 || r > 3.6 || std::fabs(a) > 0.75) return -1;
+        return r > 2.8 ? static_cast<int>(SHADE_LIGHT) : static_cast<int>(SHADE_MIDDARK);
+    });
 }
 
 void drawSparkle(BITMAP* b, int x, int y, int size, int colour, int core) {

@@ -35,7 +35,9 @@ void drawFowlSilhouette(BITMAP* b, int facing, const FowlLook& look, int ramp, i
 
 // Soft puff of smoke of radius r in a grey ramp.
 void drawPuff(BITMAP* b, int cx, int cy, int r, int ramp);
-// A small feather at (x, y) tilted by t (0-3).
-void drawFeather(BITMAP* b, int x, int y, int t, int ramp);
+// A small outlined feather centred at (cx, cy), turned by angle (radians).
+void drawFeather(BITMAP* b, double cx, double cy, double angle, int ramp);
+// A curved outlined piece of eggshell centred at (cx, cy), turned by angle.
+void drawShellPiece(BITMAP* b, double cx, double cy, double angle, int ramp);
 // A four-pointed sparkle.
 void drawSparkle(BITMAP* b, int x, int y, int size, int colour, int core);

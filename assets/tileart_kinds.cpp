@@ -1,4 +1,5 @@
 // The pictures of the tile kinds: pipes, interchanges and special squares.
+#include <algorithm>
 #include <cmath>
 
 #include "assets/art.h"
@@ -141,33 +142,75 @@ static void eggShape(BITMAP* bmp, float cx, float cy, float rx, float ry, int ra
     artBall(bmp, static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(rx), static_cast<int>(ry), ramp);
 }
 
-static void nest(BITMAP* bmp, int kind, bool cycling) {
-    throughPipe(bmp, kind);
-    tileArtRing(bmp, 16.0f, 16.0f, 6.5f, 10.5f, STRAW + SHADE_MID);
+static void strawRing(BITMAP* bmp, int ramp, int twig) {
+    tileArtRing(bmp, 16.0f, 16.0f, 6.5f, 10.5f, ramp + SHADE_MID);
     for (int i = 0; i < 12; ++i) {
         float a = i * 0.5236f;
         ArtPoint p = {16.0f + std::cos(a) * 8.5f, 16.0f + std::sin(a) * 8.5f};
         ArtPoint q = {16.0f + std::cos(a + 0.7f) * 9.5f, 16.0f + std::sin(a + 0.7f) * 9.5f};
         line(bmp, static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(q.x), static_cast<int>(q.y),
-             i & 1 ? TWIGS + SHADE_DARK : STRAW + SHADE_DARK);
-    }
-    tileArtDisc(bmp, 16.0f, 16.0f, 6.5f, STRAW + SHADE_DEEP);
-    if (!cycling) {
-        eggShape(bmp, 16.0f, 16.0f, 4.0f, 5.0f, RAMP_COLOUR0);
-    } else {
-        // Two chasing arrows: the nest changes colour as it lays.
-        tileArtRing(bmp, 16.0f, 16.0f, 3.0f, 5.5f, RAMP_SPLITTER + SHADE_MID);
-        static const ArtPoint head[3] = {{1.0f, 0.0f}, {-0.7f, -1.0f}, {-0.7f, 1.0f}};
-        tileArtPolygon(bmp, head, 3, 20.5f, 16.0f, 2.2f, DIR_DOWN, RAMP_SPLITTER + SHADE_DARK);
-        tileArtPolygon(bmp, head, 3, 11.5f, 16.0f, 2.2f, DIR_UP, RAMP_SPLITTER + SHADE_DARK);
+             i & 1 ? twig : ramp + SHADE_DARK);
     }
 }
 
+// The cycling nest's sign: a ring with two lamps on it, at two and at
+// eight o'clock, each with an arrow along the ring (down-right in both
+// places): the upper one turns clockwise (forward), the lower one
+// anticlockwise (backward). The sign is drawn in the random ramp, the lamps
+// in the colours that ramp becomes when cycling forward or backward, so
+// each cycling mode puts out the other way's arrow and shows its own.
+static void cyclingSign(BITMAP* bmp) {
+    const int sign = RAMP_SPLITTER + SHADE_MID;
+    tileArtRing(bmp, 16.0f, 16.0f, 4.6f, 6.4f, RAMP_SPLITTER + SHADE_LIGHT);
+    tileArtRing(bmp, 16.0f, 16.0f, 4.0f, 4.6f, INK);
+    static const struct {
+        float x, y;
+        int lamp;
+    } lamps[2] = {
+        {20.8f, 13.0f, PAL_YELLOW + SHADE_MID},  // forward: the backward colour
+        {11.2f, 19.0f, PAL_AMBER + SHADE_MID},   // backward: the forward colour
+    };
+    for (const auto& l : lamps) {
+        tileArtDisc(bmp, l.x, l.y, 3.9f, INK);
+        tileArtDisc(bmp, l.x, l.y, 3.0f, l.lamp);
+        // A head pointing down-right, its long edge across the ring.
+        int cx = static_cast<int>(l.x) - 1, cy = static_cast<int>(l.y) - 1;
+        for (int j = 0; j < 4; ++j) hline(bmp, cx + 3 - j, cy + j, cx + 3, sign);
+    }
+}
+
+static void nest(BITMAP* bmp, int kind, bool cycling) {
+    throughPipe(bmp, kind);
+    if (!cycling) {
+        strawRing(bmp, STRAW, TWIGS + SHADE_DARK);
+        tileArtDisc(bmp, 16.0f, 16.0f, 6.5f, STRAW + SHADE_DEEP);
+        eggShape(bmp, 16.0f, 16.0f, 4.0f, 5.0f, RAMP_COLOUR0);
+    } else {
+        // Straw in colours that no cycling mode takes, so the sign stays seen.
+        strawRing(bmp, PAL_GOLD, PAL_BROWN + SHADE_DEEP);
+        tileArtDisc(bmp, 16.0f, 16.0f, 6.5f, PAL_BROWN + SHADE_DEEP);
+        cyclingSign(bmp);
+    }
+}
+
+// The incubator's window: a dark chamber with a straw bed the egg lies on.
 static void incubator(BITMAP* bmp, int kind) {
     throughPipe(bmp, kind);
     artShadedRect(bmp, 4, 5, 22, 22, HOUSING + 4);
     artBevel(bmp, 4, 5, 22, 22, HOUSING + 2, HOUSING + 11, 1);
     tileArtDisc(bmp, 15.0f, 16.0f, 8.5f, RAMP_COLOUR0 + SHADE_DARKEST);
+    // The back wall catches the light low down, under the rim's shadow.
+    for (int y = 17; y <= 24; ++y)
+        for (int x = 7; x <= 23; ++x) {
+            float d = std::hypot(x + 0.5f - 15.0f, y + 0.5f - 16.0f);
+            if (d < 7.0f && d > 4.5f) putpixel(bmp, x, y, RAMP_COLOUR0 + SHADE_DEEP);
+        }
+    // The straw bed.
+    for (int x = 9; x <= 21; ++x) {
+        int h = x < 11 || x > 19 ? 1 : 2;
+        for (int j = 0; j < h; ++j) putpixel(bmp, x, 22 - j, ((x + j) & 1) ? STRAW + SHADE_MID : STRAW + SHADE_DARK);
+    }
+    hline(bmp, 10, 23, 20, STRAW + SHADE_DEEP);
     tileArtRing(bmp, 15.0f, 16.0f, 7.0f, 8.5f, RAMP_COLOUR0 + SHADE_DARK);
     // The fullness bar's slot at x 27, y 8-24.
     rectfill(bmp, 26, 7, 28, 25, PANEL);
@@ -186,24 +229,37 @@ static void incubatorMode(BITMAP* bmp, bool duck) {
 
 static void incubatorFront(BITMAP* bmp) {
     tileArtRing(bmp, 15.0f, 16.0f, 7.0f, 8.5f, RAMP_COLOUR0 + SHADE_MID);
-    arc(bmp, 15, 16, itofix(40), itofix(90), 6, RAMP_COLOUR0 + SHADE_HIGHLIGHT);
+    arc(bmp, 15, 16, itofix(40), itofix(90), 8, RAMP_COLOUR0 + SHADE_HIGHLIGHT);
+    // Glints on the glass.
+    putpixel(bmp, 11, 12, PAL_WHITE);
+    putpixel(bmp, 12, 11, PAL_GREY + 2);
+    putpixel(bmp, 10, 14, PAL_GREY + 4);
 }
 
+// A round pocket beside the pipe, open towards it, where an egg is held.
 static void delaySquare(BITMAP* bmp, int kind) {
-    // A pocket beside the pipe that holds one egg aside.
     static const int slide[4][2] = {{0, 8}, {8, 0}, {-8, 8}, {8, 8}};
     const int* v = slide[(kind - TILE_DELAY_FIRST) % 4];
-    float len = std::hypot(static_cast<float>(v[0]), static_cast<float>(v[1]));
-    ArtPoint u = {v[0] / len, v[1] / len};
-    ArtPoint bay[2] = {CENTRE, {CENTRE.x + u.x * 10.0f, CENTRE.y + u.y * 10.0f}};
-    TubeStyle rim = {PAL_ORANGE_DARK, 7.5f, 0, 0};
-    tileArtTube(bmp, bay, 2, rim);
-    TubeStyle pocket = {PAL_PIPE, 6.5f, 3, 7};
-    tileArtTube(bmp, bay, 2, pocket);
+    const ArtPoint P = {CENTRE.x + v[0], CENTRE.y + v[1]};
     throughPipe(bmp, kind);
-    ArtPoint end = {CENTRE.x + u.x * 11.5f, CENTRE.y + u.y * 11.5f};
-    tileArtDisc(bmp, end.x, end.y, 2.5f, PAL_ORANGE);
-    tileArtDisc(bmp, end.x, end.y, 1.0f, PAL_ORANGE_DARK);
+    BITMAP* pipe = create_bitmap_ex(8, 32, 32);
+    blit(bmp, pipe, 0, 0, 0, 0, 32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float dx = x + 0.5f - P.x, dy = y + 0.5f - P.y;
+            float d = std::hypot(dx, dy);
+            float lit = -(dx * 0.6f + dy * 0.8f) / (d + 0.01f);  // towards the top left
+            if (d <= 4.6f) {
+                // The hollow: its far wall (bottom right) catches the light.
+                int c = lit < -0.5f && d > 2.5f ? PAL_PIPE + SHADE_DARK : PAL_NIGHT + SHADE_DARKEST;
+                putpixel(bmp, x, y, c);
+            } else if (d <= 6.2f && getpixel(pipe, x, y) == 0) {
+                int c = lit > 0.35f ? PAL_ORANGE_LIGHT : lit < -0.35f ? PAL_ORANGE_DARK : PAL_ORANGE;
+                if (d > 5.6f) c = lit > 0.35f ? PAL_ORANGE : PAL_BROWN + SHADE_DEEP;
+                putpixel(bmp, x, y, c);
+            }
+        }
+    destroy_bitmap(pipe);
 }
 
 static void spacewarp(BITMAP* bmp, int kind) {
@@ -237,17 +293,40 @@ static void separator(BITMAP* bmp, int kind, bool five) {
     artShadedRect(bmp, 10, 10, 12, 12, HOUSING + 4);
     artBevel(bmp, 10, 10, 12, 12, HOUSING + 1, HOUSING + 12, 1);
     // The intake: an arrow pointing into the box from side m.
-    static const ArtPoint arrow[7] = {{1.0f, 0.0f},   {0.0f, -0.95f}, {0.0f, -0.4f}, {-1.0f, -0.4f},
-                                      {-1.0f, 0.4f},  {0.0f, 0.4f},   {0.0f, 0.95f}};
-    tileArtPolygon(bmp, arrow, 7, 16.0f, 16.0f, 4.6f, e, INK);
+    tileArtArrowMark(bmp, 12, 12, e, PAL_YELLOW_PURE, PAL_WHITE, INK);
 }
 
+static bool inRange(int c, int ramp) { return c >= ramp && c < ramp + 8; }
+
+// A display case the pipe runs through: glass tinted in the counter's
+// colour shows the pipe behind the numbers, a bold frame in that colour
+// with the pipe crossing it at both ends.
 static void counter(BITMAP* bmp, int kind) {
-    // A display for the counts; the pipe shows at its ends.
     throughPipe(bmp, kind);
-    rectfill(bmp, 3, 3, 28, 28, PANEL);
-    rect(bmp, 3, 3, 28, 28, RAMP_COLOUR0 + SHADE_MID);
-    rect(bmp, 4, 4, 27, 27, RAMP_COLOUR0 + SHADE_DEEP);
+    const int r = RAMP_COLOUR0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            int p = getpixel(bmp, x, y);
+            bool pipe = p >= PAL_PIPE && p < PAL_PIPE + 8;
+            int ring = std::min(std::min(x, y), std::min(31 - x, 31 - y));
+            if (ring >= 3) {
+                putpixel(bmp, x, y, pipe ? r + SHADE_DARK + (p - PAL_PIPE) / 4 : r + SHADE_DARKEST);
+                continue;
+            }
+            // The frame, lit from the top left; the pipe passes over it.
+            if (pipe) continue;
+            bool upper = x + y < 31;
+            int shade = ring == 0   ? (upper ? SHADE_LIGHT : SHADE_DEEP)
+                        : ring == 2 ? (upper ? SHADE_DARK : SHADE_LIGHT)
+                                    : SHADE_BRIGHT;
+            putpixel(bmp, x, y, r + shade);
+        }
+    // Bolts in the corners.
+    static const int bolts[4][2] = {{1, 1}, {29, 1}, {1, 29}, {29, 29}};
+    for (const auto& b : bolts) {
+        if (inRange(getpixel(bmp, b[0], b[1]), r)) putpixel(bmp, b[0], b[1], r + SHADE_HIGHLIGHT);
+        if (inRange(getpixel(bmp, b[0] + 1, b[1] + 1), r)) putpixel(bmp, b[0] + 1, b[1] + 1, r + SHADE_DEEP);
+    }
 }
 
 static void splitter(BITMAP* bmp) {

@@ -29,19 +29,6 @@ void tileArtArrow(BITMAP* bmp, Direction d) {
     artOutline(bmp, INK);
 }
 
-void tileArtSplitterArrow(BITMAP* bmp, Direction d) {
-    static const ArtPoint head[4] = {{1.0f, 0.0f}, {-0.9f, -0.95f}, {-0.4f, 0.0f}, {-0.9f, 0.95f}};
-    tileArtPolygon(bmp, head, 4, 4.0f, 4.0f, 3.6f, d, PAL_YELLOW + SHADE_BRIGHT);
-    // A black rim inside the picture keeps it readable on any hub colour.
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            if (getpixel(bmp, x, y) == 0) continue;
-            bool edge = x == 0 || y == 0 || x == 7 || y == 7 || !getpixel(bmp, x - 1, y) || !getpixel(bmp, x + 1, y) ||
-                        !getpixel(bmp, x, y - 1) || !getpixel(bmp, x, y + 1);
-            if (edge) putpixel(bmp, x, y, INK);
-        }
-}
-
 static void bomb(BITMAP* bmp) {
     artBall(bmp, 6, 7, 4, 4, PAL_GREY + 8);
     line(bmp, 8, 3, 10, 1, PAL_BROWN + SHADE_MID);
@@ -80,21 +67,13 @@ static void extraTime(BITMAP* bmp) {
     putpixel(bmp, 9, 1, PAL_GREEN + SHADE_MID);
 }
 
-static void raiseSpeed(BITMAP* bmp) {
-    static const ArtPoint chevron[6] = {{1.0f, 0.0f}, {-0.1f, -1.0f}, {-0.6f, -1.0f},
-                                        {0.4f, 0.0f}, {-0.6f, 1.0f},  {-0.1f, 1.0f}};
-    tileArtPolygon(bmp, chevron, 6, 6.0f, 3.5f, 5.0f, DIR_UP, PAL_RED + SHADE_BRIGHT);
-    tileArtPolygon(bmp, chevron, 6, 6.0f, 8.5f, 5.0f, DIR_UP, PAL_RED + SHADE_BRIGHT);
-    artOutline(bmp, PAL_RED + SHADE_DARKEST);
-}
-
 void tileArtObstacle(BITMAP* bmp, int obstacle) {
     switch (obstacle) {
         case 17: bomb(bmp); break;
         case 18: radioactiveFeed(bmp); break;
         case 19: superfowl(bmp); break;
         case 20: extraTime(bmp); break;
-        default: raiseSpeed(bmp); break;
+        default: tileArtChevrons(bmp); break;
     }
 }
 
