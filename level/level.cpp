@@ -232,12 +232,16 @@ const Neighbour kCompared[4] = {
 
 }  // namespace
 
-int32_t levelIsComplete(const Level* level) {
-    if (!level || !level->rows) return 0;
+int32_t levelFindIncompleteness(const Level* level, LevelIncompleteness* fault) {
+    LevelIncompleteness none{LEVEL_COMPLETE, -1, -1, DIR_NONE, -1};
+    LevelIncompleteness& f = fault ? *fault : none;
+    f = none;
+    if (!level || !level->rows) return f.rule = LEVEL_NO_SQUARES;
     const int32_t w = static_cast<int32_t>(level->width);
     const int32_t h = static_cast<int32_t>(level->height);
     bool tap = false, exit = false;
     int32_t warps[4] = {0, 0, 0, 0};
+    int32_t warpColumn[4] = {-1, -1, -1, -1}, warpRow[4] = {-1, -1, -1, -1};
     for (int32_t r = 0; r < h; ++r) {
         for (int32_t c = 0; c < w; ++c) {
             const Square* s = &level->rows[r][c];
@@ -246,21 +250,43 @@ int32_t levelIsComplete(const Level* level) {
                     int32_t nc = c + n.dx, nr = r + n.dy;
                     if (nc < 0 || nc >= w || nr < 0 || nr >= h) continue;
                     const Square* o = &level->rows[nr][nc];
-                    if (hasExit(s, n.own) != hasExit(o, n.theirs) && !holdsDeadEnd(o)) return 0;
+                    if (hasExit(s, n.own) != hasExit(o, n.theirs) && !holdsDeadEnd(o)) {
+                        // Named from the square that has the exit.
+                        bool own = hasExit(s, n.own);
+                        f.column = own ? c : nc;
+                        f.row = own ? r : nr;
+                        f.exit = own ? n.own : n.theirs;
+                        return f.rule = LEVEL_UNMATCHED_EXIT;
+                    }
                 }
             }
             if (squareHasKind(s, TILE_POCKLET_TAP)) tap = true;
             if (squareHasKind(s, TILE_EXIT)) exit = true;
             if (squareHasKindInRange(s, TILE_SPACEWARP_FIRST, 8)) {
                 for (const SquareLayer& layer : s->layers)
-                    if (squareLayerKind(&layer) != TILE_EMPTY && layer.tileType >= 0 && layer.tileType < 4)
-                        ++warps[layer.tileType];
+                    if (squareLayerKind(&layer) != TILE_EMPTY && layer.tileType >= 0 && layer.tileType < 4) {
+                        if (!warps[layer.tileType]++) {
+                            warpColumn[layer.tileType] = c;
+                            warpRow[layer.tileType] = r;
+                        }
+                    }
             }
         }
     }
-    for (int32_t n : warps)
-        if (n == 1) return 0;
-    return (tap && exit) ? -1 : 0;
+    for (int32_t set = 0; set < 4; ++set)
+        if (warps[set] == 1) {
+            f.column = warpColumn[set];
+            f.row = warpRow[set];
+            f.spacewarpSet = set;
+            return f.rule = LEVEL_LONE_SPACEWARP;
+        }
+    if (!tap) return f.rule = LEVEL_NO_POCKLET_TAP;
+    if (!exit) return f.rule = LEVEL_NO_EXIT;
+    return LEVEL_COMPLETE;
+}
+
+int32_t levelIsComplete(const Level* level) {
+    return levelFindIncompleteness(level, nullptr) == LEVEL_COMPLETE ? -1 : 0;
 }
 
 namespace {

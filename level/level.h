@@ -77,6 +77,25 @@ void levelRepairCorners(Level* level);
 void levelClampGameplay(Level* level);
 
 int32_t levelIsComplete(const Level* level);
+
+// Why a level is not complete: the first fault the completeness check
+// meets, with the square it lies in (column, row; -1 when none).
+enum LevelIncompleteRule : int32_t {
+    LEVEL_COMPLETE = 0,
+    LEVEL_NO_SQUARES,
+    LEVEL_UNMATCHED_EXIT,   // exit names the exit the neighbour does not answer
+    LEVEL_LONE_SPACEWARP,   // spacewarpSet names the set used once
+    LEVEL_NO_POCKLET_TAP,
+    LEVEL_NO_EXIT,
+};
+struct LevelIncompleteness {
+    int32_t rule;
+    int32_t column, row;
+    Direction exit;
+    int32_t spacewarpSet;
+};
+// The rule broken (LEVEL_COMPLETE when none); fault may be null.
+int32_t levelFindIncompleteness(const Level* level, LevelIncompleteness* fault);
 int32_t levelCountKindRange(const SquareGrid* grid, TileKind first, int32_t count, int32_t tileType);
 int32_t levelCountKind(const SquareGrid* grid, TileKind kind, int32_t tileType);
 int32_t levelCountKindInRow(const SquareGrid* grid, int32_t row, TileKind kind, int32_t tileType);

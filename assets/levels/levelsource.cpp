@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "level/leveledit.h"
 #include "level/tilekind.h"
 #include "level/tiles.h"
 #include "xo/xoutil.h"
@@ -102,9 +103,19 @@ bool parseKind(const std::string& text, TileKind* kind) {
     return true;
 }
 
+struct ParsedLayer {
+    TileKind kind;
+    int32_t type;
+};
+
+struct ParsedSquare {
+    std::vector<ParsedLayer> layers;
+    Obstacle obstacle = OBSTACLE_NONE;
+};
+
 // Layers "kind[.type]" joined by '+', then an optional "/obstacle".
-bool parseSquare(Parser& p, const std::string& code, Square* square) {
-    squareClear(square);
+bool parseSquare(Parser& p, const std::string& code, ParsedSquare* square) {
+    *square = ParsedSquare();
     std::string layers = code;
     size_t slash = code.find('/');
     if (slash != std::string::npos) {
@@ -117,11 +128,9 @@ bool parseSquare(Parser& p, const std::string& code, Square* square) {
     }
     std::istringstream in(layers);
     std::string part;
-    int32_t n = 0;
     while (std::getline(in, part, '+')) {
         part = trim(part);
         if (part.empty()) continue;
-        if (n == SQUARE_LAYER_COUNT) return p.fail("more than four layers in '" + code + "'");
         std::string kindText = part;
         int32_t type = 0;
         size_t dot = part.find('.');
@@ -133,14 +142,161 @@ bool parseSquare(Parser& p, const std::string& code, Square* square) {
         if (!parseKind(kindText, &kind)) return p.fail("unknown kind '" + kindText + "'");
         if (type < 0 || type >= tileKindStateCount(kind)) return p.fail("bad tile-type in '" + part + "'");
         if (kind == TILE_EMPTY) continue;
-        squareLayerSetKind(&square->layers[n], kind);
-        square->layers[n].tileType = type;
-        ++n;
+        if (square->layers.size() == SQUARE_LAYER_COUNT) return p.fail("more than four layers in '" + code + "'");
+        square->layers.push_back({kind, type});
     }
-    if (square->obstacle && !squareObstacleFitsTop(square, square->obstacle))
-        return p.fail("obstacle does not fit its square in '" + code + "'");
     return true;
 }
+
+const char* const kDirectionNames[8] = {"UL", "UR", "DL", "DR", "L", "R", "U", "D"};
+
+std::string exitsText(TileKind kind) {
+    std::string out;
+    for (int32_t d = 0; d < 8; ++d)
+        if (tileDefs[kind].exitMask & (1u << d)) out += (out.empty() ? "" : "-") + std::string(kDirectionNames[d]);
+    return out;
+}
+
+// The placement rule a layer breaks in its square, empty when none: the
+// editor's rules of edges, spacewarp sets and what may share a square.
+std::string placementFault(const Level* level, int32_t column, int32_t row, const ParsedLayer& layer) {
+    const Square* square = &level->rows[row][column];
+    const TileKind kind = layer.kind;
+    const std::string name = levelSourceKindName(kind);
+    if (!levelKindFitsEdges(level->width, level->height, column, row, kind)) {
+        if (kind == TILE_POCKLET_TAP) return "a pocklet tap stands only in the first column";
+        if (kind == TILE_DUCK_EGG_TAP) return "a ducks'-eggs tap stands only in the first row";
+        if (kind == TILE_EXIT && column != static_cast<int32_t>(level->width) - 1)
+            return "an exit stands only in the last column";
+        return name + " has an exit that points off the level";
+    }
+    if (!levelCanPlaceKindAt(level, column, row, kind, layer.type))
+        return "a third spacewarp of set " + std::to_string(layer.type) + ": a set has at most two";
+    if (!squareCanTakeKind(square, kind)) {
+        for (int32_t i = 0; i < SQUARE_LAYER_COUNT; ++i) {
+            TileKind held = squareKindAt(square, i);
+            if (held == TILE_EMPTY) continue;
+            if (held == kind) return name + " twice in one square";
+            if (held > TILE_PIPE_LAST || kind > TILE_PIPE_LAST)
+                return name + " cannot share a square with " + levelSourceKindName(held) +
+                       ": only plain pipes share squares";
+            return name + " shares an exit with " + levelSourceKindName(held) + " in one square";
+        }
+    }
+    return "";
+}
+
+bool buildGrid(Parser& p, Level* level, int32_t levelNumber, const std::vector<std::string>& map,
+               const std::vector<int32_t>& mapLines, const std::map<char, std::string>& legend) {
+    if (map.empty()) return p.fail("level without a map");
+    size_t width = map[0].size();
+    if (width < 3 || width > LEVEL_MAX_SIDE || map.size() < 3 || map.size() > LEVEL_MAX_SIDE)
+        return p.fail("a map is 3 to 128 squares on each side");
+    for (const std::string& row : map)
+        if (row.size() != width) return p.fail("map rows differ in length");
+    gridFree(&level->rows);
+    level->width = static_cast<uint32_t>(width);
+    level->height = static_cast<uint32_t>(map.size());
+    if (gridAlloc(&level->rows, level->width, level->height) < 0) return p.fail("out of memory");
+    gridClearRect(level->rows, 0, 0, static_cast<int32_t>(level->width), static_cast<int32_t>(level->height));
+    SquareGrid grid = levelGrid(level);
+    for (size_t r = 0; r < map.size(); ++r)
+        for (size_t c = 0; c < width; ++c) {
+            char code = map[r][c];
+            if (code == '.') continue;
+            p.line = mapLines[r];
+            auto it = legend.find(code);
+            if (it == legend.end()) return p.fail(std::string("code '") + code + "' not in the legend");
+            ParsedSquare parsed;
+            if (!parseSquare(p, it->second, &parsed)) return false;
+            const std::string where = "level " + std::to_string(levelNumber) + " (" + (level->name ? level->name : "") + "), square (" +
+                                      std::to_string(c) + "," + std::to_string(r) + "): ";
+            int32_t column = static_cast<int32_t>(c), row = static_cast<int32_t>(r);
+            for (const ParsedLayer& layer : parsed.layers) {
+                std::string fault = placementFault(level, column, row, layer);
+                if (!fault.empty()) return p.fail(where + fault);
+                gridStoreTile(&grid, column, row, layer.kind, squareFreeLayer(&level->rows[r][c], SQUARE_NO_LAYER),
+                              layer.type);
+            }
+            Square* square = &level->rows[r][c];
+            if (parsed.obstacle) {
+                if (!squareObstacleFitsTop(square, parsed.obstacle)) {
+                    TileKind top = squareKindAt(square, squareTopLayerIndex(square));
+                    return p.fail(where + levelSourceObstacleName(parsed.obstacle) +
+                                  (parsed.layers.empty() ? " needs a tile under it"
+                                                         : " cannot stand on " + levelSourceKindName(top)));
+                }
+                square->obstacle = parsed.obstacle;
+            }
+        }
+    return true;
+}
+
+}  // namespace
+
+std::string levelSourceKindName(TileKind kind) {
+    struct Family {
+        TileKind first, last;
+        const char* name;
+    };
+    static const Family families[] = {
+        {TILE_PIPE_FIRST, TILE_PIPE_LAST, "pipe"},
+        {TILE_INTERCHANGE_FIRST, TILE_INTERCHANGE_LAST, "interchange"},
+        {TILE_CONTROL_INTERCHANGE_FIRST, TILE_CONTROL_INTERCHANGE_LAST, "control-pipe interchange"},
+        {TILE_POCKLET_TAP, TILE_POCKLET_TAP, "pocklet tap"},
+        {TILE_DUCK_EGG_TAP, TILE_DUCK_EGG_TAP, "ducks'-eggs tap"},
+        {TILE_NEST_FIRST, TILE_NEST_FIRST + 3, "nest"},
+        {TILE_CYCLING_NEST_FIRST, TILE_CYCLING_NEST_FIRST + 3, "colour-cycling nest"},
+        {TILE_INCUBATOR_FIRST, TILE_INCUBATOR_FIRST + 3, "incubator"},
+        {TILE_DELAY_FIRST, TILE_DELAY_FIRST + 3, "delay square"},
+        {TILE_SPACEWARP_FIRST, TILE_SPACEWARP_FIRST + 7, "spacewarp"},
+        {TILE_SEPARATOR2_FIRST, TILE_SEPARATOR2_FIRST + 7, "two-way separator"},
+        {TILE_SEPARATOR5_FIRST, TILE_SEPARATOR5_FIRST + 7, "five-way separator"},
+        {TILE_COUNTER_FIRST, TILE_COUNTER_FIRST + 3, "counter"},
+        {TILE_SPLITTER, TILE_SPLITTER, "8-way splitter"},
+        {TILE_DEAD_END, TILE_DEAD_END, "dead end"},
+        {TILE_EXIT, TILE_EXIT, "exit"},
+    };
+    for (const Family& f : families)
+        if (kind >= f.first && kind <= f.last) {
+            std::string name = std::string(f.name) + " " + std::to_string(kind);
+            if (f.first != f.last && tileDefs) name += " (" + exitsText(kind) + ")";
+            return name;
+        }
+    return "kind " + std::to_string(kind);
+}
+
+std::string levelSourceObstacleName(Obstacle obstacle) {
+    static const char* const directions[8] = {"up-left", "up-right", "down-left", "down-right",
+                                              "left",    "right",    "up",        "down"};
+    static const char* const colours[4] = {"green", "red", "blue", "yellow"};
+    std::string what;
+    if (obstacle >= OBSTACLE_ARROW_FIRST && obstacle < OBSTACLE_SPLITTER_ARROW_FIRST)
+        what = std::string("arrow ") + directions[obstacle - OBSTACLE_ARROW_FIRST];
+    else if (obstacle >= OBSTACLE_SPLITTER_ARROW_FIRST && obstacle < OBSTACLE_BOMB)
+        what = std::string("splitter arrow ") + directions[obstacle - OBSTACLE_SPLITTER_ARROW_FIRST];
+    else if (obstacle == OBSTACLE_BOMB)
+        what = "bomb";
+    else if (obstacle == OBSTACLE_RADIOACTIVE_FEED)
+        what = "radioactive feed";
+    else if (obstacle == OBSTACLE_SUPERFOWL)
+        what = "superfowl";
+    else if (obstacle == OBSTACLE_EXTRA_TIME)
+        what = "extra time";
+    else if (obstacle == OBSTACLE_RAISE_MIN_SPEED)
+        what = "raise the minimum speed";
+    else if (obstacle >= OBSTACLE_KEY_FIRST && obstacle < OBSTACLE_EGG_COLOUR_FIRST)
+        what = std::string(colours[obstacle - OBSTACLE_KEY_FIRST]) + " key";
+    else if (obstacle >= OBSTACLE_EGG_COLOUR_FIRST && obstacle <= OBSTACLE_EGG_COLOUR_LAST)
+        what = std::string(colours[obstacle - OBSTACLE_EGG_COLOUR_FIRST]) + " egg colour";
+    else if (obstacle >= OBSTACLE_DUCK_FIRST && obstacle <= OBSTACLE_LAST)
+        what = std::string("duck facing ") + directions[obstacle - OBSTACLE_DUCK_FIRST];
+    else
+        return "obstacle " + std::to_string(obstacle);
+    return "obstacle " + std::to_string(obstacle) + " (" + what + ")";
+}
+
+namespace {
 
 bool setParam(Parser& p, Level* level, LevelSourceLevel* info, const std::string& key, const std::string& value) {
     static const std::map<std::string, uint16_t Level::*> params = {
@@ -198,31 +354,6 @@ bool setGroupText(Parser& p, LevelGroup* group, const std::string& key, const st
     return true;
 }
 
-bool buildGrid(Parser& p, Level* level, const std::vector<std::string>& map,
-               const std::map<char, std::string>& legend) {
-    if (map.empty()) return p.fail("level without a map");
-    size_t width = map[0].size();
-    if (width < 3 || width > LEVEL_MAX_SIDE || map.size() < 3 || map.size() > LEVEL_MAX_SIDE)
-        return p.fail("a map is 3 to 128 squares on each side");
-    for (const std::string& row : map)
-        if (row.size() != width) return p.fail("map rows differ in length");
-    gridFree(&level->rows);
-    level->width = static_cast<uint32_t>(width);
-    level->height = static_cast<uint32_t>(map.size());
-    if (gridAlloc(&level->rows, level->width, level->height) < 0) return p.fail("out of memory");
-    gridClearRect(level->rows, 0, 0, static_cast<int32_t>(level->width), static_cast<int32_t>(level->height));
-    for (size_t r = 0; r < map.size(); ++r)
-        for (size_t c = 0; c < width; ++c) {
-            char code = map[r][c];
-            Square* square = &level->rows[r][c];
-            if (code == '.') continue;
-            auto it = legend.find(code);
-            if (it == legend.end()) return p.fail(std::string("code '") + code + "' not in the legend");
-            if (!parseSquare(p, it->second, square)) return false;
-        }
-    return true;
-}
-
 }  // namespace
 
 bool levelSourceParse(const std::string& path, LevelGroup** out, LevelSource* source, std::string* error) {
@@ -247,11 +378,14 @@ bool levelSourceParse(const std::string& path, LevelGroup** out, LevelSource* so
     LevelSourceLevel info;
     std::map<char, std::string> legend;
     std::vector<std::string> map;
+    std::vector<int32_t> mapLines;
     bool ok = true;
 
     auto finishLevel = [&]() -> bool {
         if (!level) return true;
-        if (!buildGrid(p, level, map, legend)) return false;
+        const int32_t readingLine = p.line;
+        if (!buildGrid(p, level, groupCountLevels(group) + 1, map, mapLines, legend)) return false;
+        p.line = readingLine;
         groupAppendLevel(group, level);
         source->levels.push_back(info);
         level = nullptr;
@@ -268,6 +402,7 @@ bool levelSourceParse(const std::string& path, LevelGroup** out, LevelSource* so
             if (t.empty()) continue;
             if (t != "solution" && t != "end") {
                 map.push_back(t);
+                mapLines.push_back(p.line);
                 continue;
             }
             text = t;
@@ -284,6 +419,7 @@ bool levelSourceParse(const std::string& path, LevelGroup** out, LevelSource* so
             info.line = p.line;
             legend.clear();
             map.clear();
+            mapLines.clear();
             section = LEVEL;
         } else if (text == "legend" && level) {
             section = LEGEND;
@@ -334,13 +470,43 @@ bool levelSourceParse(const std::string& path, LevelGroup** out, LevelSource* so
     return true;
 }
 
-bool levelSourceCheck(LevelGroup* group, const std::string& path, std::string* error) {
+namespace {
+
+// The completeness rule a level breaks, with its square; empty when none.
+std::string incompleteness(const Level* level) {
+    LevelIncompleteness f;
+    std::string square;
+    switch (levelFindIncompleteness(level, &f)) {
+    case LEVEL_COMPLETE:
+        return "";
+    case LEVEL_UNMATCHED_EXIT:
+        return "square (" + std::to_string(f.column) + "," + std::to_string(f.row) + "): its exit " +
+               kDirectionNames[f.exit] + " meets no matching exit (level not complete)";
+    case LEVEL_LONE_SPACEWARP:
+        return "square (" + std::to_string(f.column) + "," + std::to_string(f.row) + "): the spacewarp of set " +
+               std::to_string(f.spacewarpSet) + " has no twin (level not complete)";
+    case LEVEL_NO_POCKLET_TAP:
+        return "no pocklet tap (level not complete)";
+    case LEVEL_NO_EXIT:
+        return "no exit (level not complete)";
+    default:
+        return "no squares (level not complete)";
+    }
+}
+
+}  // namespace
+
+bool levelSourceCheck(LevelGroup* group, const std::string& path, std::string* error, const LevelSource* source) {
     std::set<std::string> seen;
     int32_t index = 0;
     for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level), ++index) {
-        std::string where = path + ": level " + std::to_string(index + 1) + " (" + level->name + ")";
-        if (!levelIsComplete(level)) {
-            *error = where + " is not complete";
+        std::string at = path;
+        if (source && index < static_cast<int32_t>(source->levels.size()))
+            at += ":" + std::to_string(source->levels[index].line);
+        std::string where = at + ": level " + std::to_string(index + 1) + " (" + level->name + ")";
+        std::string fault = incompleteness(level);
+        if (!fault.empty()) {
+            *error = where + ", " + fault;
             return false;
         }
         std::string pw = level->password ? level->password : "";

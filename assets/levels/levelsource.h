@@ -23,10 +23,19 @@ struct LevelSource {
 };
 
 // Parses a group source into a new group (tiles stage up: pipes are looked
-// up by their exits). Returns false with a message naming file and line.
+// up by their exits). Squares are laid under the level editor's placement
+// rules. Returns false with a message naming file and line, and for a
+// broken rule the level, the square (column,row) and the rule.
 bool levelSourceParse(const std::string& path, LevelGroup** group, LevelSource* source, std::string* error);
+
+// Names for messages and reports: "pipe L-R (1)", "nest 113 (U-D)",
+// "obstacle 7 (arrow up)".
+std::string levelSourceKindName(TileKind kind);
+std::string levelSourceObstacleName(Obstacle obstacle);
 
 // Checks what a standard group must be: every level complete, passwords
 // set after the first, unique regardless of case, at most 38 ASCII
-// characters. Returns false with the first fault.
-bool levelSourceCheck(LevelGroup* group, const std::string& path, std::string* error);
+// characters. Returns false with the first fault; a level that is not
+// complete is named with the square and the rule it breaks.
+bool levelSourceCheck(LevelGroup* group, const std::string& path, std::string* error,
+                      const LevelSource* source = nullptr);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         LevelGroup* group = nullptr;
         LevelSource source;
         std::string error;
-        if (!levelSourceParse(path, &group, &source, &error) || !levelSourceCheck(group, path, &error)) {
+        if (!levelSourceParse(path, &group, &source, &error) || !levelSourceCheck(group, path, &error, &source)) {
             std::fprintf(stderr, "pklevels: %s\n", error.c_str());
             if (group) groupFree(group);
             status = 1;

@@ -1,6 +1,6 @@
 // Every level of the five standard groups is won by replaying the solution
-// recorded in its source, and is not won by doing nothing (unless its
-// source says it plays itself).
+// recorded in its source, within a time limit it needs a fair part of, and
+// is not won by doing nothing (unless its source says it plays itself).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -114,6 +114,10 @@ TEST_P(StandardGroups, EverySolutionWinsAndIdlingDoesNot) {
         GamePlayResult won = play(level, info.solution);
         EXPECT_EQ(won.outcome, GAME_OUTCOME_WON) << gamePlayOutcomeName(won.outcome) << " at step "
                                                  << won.endingStep << ", still needed " << won.stillNeeded;
+        // The time limit is a real limit: the recorded solution uses at least
+        // a quarter of it.
+        EXPECT_GE(won.endingStep * 4, won.endingStep + won.timeLeft)
+            << "won with " << won.timeLeft << " of " << won.endingStep + won.timeLeft << " steps left";
         if (!info.playsItself) {
             GamePlayResult idle = play(level, {});
             EXPECT_NE(idle.outcome, GAME_OUTCOME_WON) << "won with no actions at step " << idle.endingStep;

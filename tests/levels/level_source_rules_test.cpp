@@ -1,0 +1,109 @@
+// A level source that breaks a placement rule of the level editor, or is
+// not complete, is refused naming the level, the square and the rule; so is
+// the pklevels run that compiles it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "assets/levels/levelsource.h"
+#include "tests/support/allegro_env.h"
+#include "tests/tools/headless_game.h"
+
+namespace {
+
+class LevelSourceRules : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pkTestStartAllegro();
+        ASSERT_EQ(headlessGameStart(pkTestGameDir()), XO_OK);
+    }
+
+    // One level "Bad" with the given legend lines and map rows.
+    std::string write(const std::string& legend, const std::string& map) {
+        std::string path = pkTestTempDir("levelrules") + "/bad_gp.txt";
+        std::ofstream out(path);
+        out << "group\nname: Bad\n\nlevel\nname: Bad\ntext: t\npocklets: 1\ntarget: 1\n"
+            << "legend\nT = tap\n- = pipe:L-R\nE = exit\n" << legend << "map\n" << map << "end\n";
+        return path;
+    }
+
+    // Parses and checks; the first error, empty when the source is good.
+    static std::string fault(const std::string& path) {
+        LevelGroup* group = nullptr;
+        LevelSource source;
+        std::string error;
+        bool ok = levelSourceParse(path, &group, &source, &error) && levelSourceCheck(group, path, &error, &source);
+        if (group) groupFree(group);
+        return ok ? "" : error;
+    }
+};
+
+TEST_F(LevelSourceRules, EachBrokenRuleIsNamedWithItsLevelAndSquare) {
+    struct Case {
+        const char* what;
+        const char* legend;
+        const char* map;
+        const char* square;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"tap off the first column", "", ".....\n.T--E\n.....\n", "square (1,1)",
+         "a pocklet tap stands only in the first column"},
+        {"ducks'-eggs tap below the first row", "Q = ducktap\n", ".....\nT--QE\n.....\n", "square (3,1)",
+         "a ducks'-eggs tap stands only in the first row"},
+        {"exit off the last column", "", ".....\nT--E.\n.....\n", "square (3,1)",
+         "an exit stands only in the last column"},
+        {"pipe pointing off the level", "| = pipe:U-D\n", "..|..\nT---E\n.....\n", "square (2,0)",
+         "pipe 2 (U-D) has an exit that points off the level"},
+        {"a nest sharing a square", "N = 112.0+pipe:U-D\n", ".....\nT-N-E\n.....\n", "square (2,1)",
+         "cannot share a square with nest 112 (L-R): only plain pipes share squares"},
+        {"crossing pipes with a common exit", "x = pipe:L-R+pipe:L-U\n", ".....\nT-x-E\n.....\n", "square (2,1)",
+         "shares an exit with pipe 1 (L-R) in one square"},
+        {"one kind twice", "x = pipe:L-R+pipe:L-R\n", ".....\nT-x-E\n.....\n", "square (2,1)",
+         "pipe 1 (L-R) twice in one square"},
+        {"a third spacewarp of a set", "W = 132.1\nw = 133.1\n", "..........\nT-W.w-W.wE\n..........\n",
+         "square (6,1)", "a third spacewarp of set 1: a set has at most two"},
+        {"an obstacle that does not fit", "a = pipe:L-R/7\n", ".....\nT-a-E\n.....\n", "square (2,1)",
+         "obstacle 7 (arrow up) cannot stand on pipe 1 (L-R)"},
+        {"a pipe leading nowhere", "", ".....\nT-- E\n.....\n", "square (2,1)",
+         "its exit R meets no matching exit (level not complete)"},
+        {"a spacewarp without its twin", "W = 132.1\nw = 133.2\n", "........\nT-W..w-E\n........\n",
+         "square (2,1)", "the spacewarp of set 1 has no twin (level not complete)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string map = c.map;
+        for (char& ch : map)
+            if (ch == ' ') ch = '.';
+        std::string error = fault(write(c.legend, map));
+        EXPECT_NE(error.find("level 1 (Bad)"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.square), std::string::npos) << error;
+        EXPECT_NE(error.find(c.rule), std::string::npos) << error;
+    }
+}
+
+TEST_F(LevelSourceRules, AGoodLevelPassesAndAMissingTapOrExitIsNamed) {
+    EXPECT_EQ(fault(write("", ".....\nT---E\n.....\n")), "");
+    EXPECT_NE(fault(write("D = deadend\n", ".....\nT---D\n.....\n")).find("no exit (level not complete)"),
+              std::string::npos);
+    EXPECT_NE(fault(write("D = deadend\n", ".....\nD---E\n.....\n")).find("no pocklet tap (level not complete)"),
+              std::string::npos);
+}
+
+TEST_F(LevelSourceRules, PklevelsFailsOnABadSourceAndWritesNothing) {
+    std::string path = write("", ".....\n.T--E\n.....\n");
+    std::string outDir = pkTestTempDir("levelrules_out");
+    std::string output;
+    int status = pkTestRun(std::string(POCKLETS_BINARY_DIR) + "/assets/pklevels '" + pkTestGameDir() + "' '" +
+                               outDir + "' '" + path + "' 2>&1",
+                           &output);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find("bad_gp.txt:"), std::string::npos) << output;
+    EXPECT_NE(output.find("level 1 (Bad), square (1,1): a pocklet tap stands only in the first column"),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(std::ifstream(outDir + "/bad_gp.lvg").good());
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Across the five standard groups every kind of square the game knows is
+// played at least once: every special kind, every behaviour a tile-type
+// gives a family (interchange switching, separator sorting, counter types,
+// colours and sets), and every obstacle and pickup. The failure names what
+// is still unused.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets/levels/levelsource.h"
+#include "level/lvg.h"
+#include "level/tiles.h"
+#include "tests/support/allegro_env.h"
+#include "tests/tools/headless_game.h"
+
+namespace {
+
+const char* const GROUPS[] = {"easy_gp", "nice_gp", "ohmy_gp", "aargh_gp", "logic_gp"};
+
+struct Used {
+    std::set<std::pair<TileKind, int32_t>> layers;  // kind, tile-type
+    std::set<Obstacle> obstacles;
+
+    bool kind(TileKind first, TileKind last, int32_t type = -1) const {
+        for (const auto& l : layers)
+            if (l.first >= first && l.first <= last && (type < 0 || l.second == type)) return true;
+        return false;
+    }
+};
+
+// A family whose tile-types each play differently.
+struct TypedFamily {
+    TileKind first, last;
+    const char* name;
+    const char* const* types;
+};
+
+const char* const kInterchangeTypes[] = {"static", "player-switched", "object-switched", "fullness-switched", nullptr};
+const char* const kControlTypes[] = {"fullness-switched", "object-switched", nullptr};
+const char* const kColours[] = {"green", "red", "blue", "yellow", nullptr};
+const char* const kCyclingTypes[] = {"random colour", "cycling forward", "cycling backward", nullptr};
+const char* const kSets[] = {"set 0", "set 1", "set 2", "set 3", nullptr};
+const char* const kSeparator2Types[] = {"eggs/fowl", "fowl/eggs", "ducks/pocklets", "pocklets/ducks", nullptr};
+const char* const kSeparator5Types[] = {"egg colours", "egg colours swapped", "fowl kinds", "fowl kinds swapped",
+                                        nullptr};
+const char* const kCounterTypes[] = {"pocklets/ducks", "fowl/eggs", "fowl kinds", "egg colours", nullptr};
+const char* const kSplitterTypes[] = {"random", "clockwise", "anticlockwise", nullptr};
+
+const TypedFamily kTypedFamilies[] = {
+    {TILE_INTERCHANGE_FIRST, TILE_INTERCHANGE_LAST, "interchange", kInterchangeTypes},
+    {TILE_CONTROL_INTERCHANGE_FIRST, TILE_CONTROL_INTERCHANGE_LAST, "control-pipe interchange", kControlTypes},
+    {TILE_NEST_FIRST, TILE_NEST_FIRST + 3, "nest", kColours},
+    {TILE_CYCLING_NEST_FIRST, TILE_CYCLING_NEST_FIRST + 3, "colour-cycling nest", kCyclingTypes},
+    {TILE_INCUBATOR_FIRST, TILE_INCUBATOR_FIRST + 3, "incubator", kColours},
+    {TILE_SPACEWARP_FIRST, TILE_SPACEWARP_FIRST + 7, "spacewarp", kSets},
+    {TILE_SEPARATOR2_FIRST, TILE_SEPARATOR2_FIRST + 7, "two-way separator", kSeparator2Types},
+    {TILE_SEPARATOR5_FIRST, TILE_SEPARATOR5_FIRST + 7, "five-way separator", kSeparator5Types},
+    {TILE_COUNTER_FIRST, TILE_COUNTER_FIRST + 3, "counter", kCounterTypes},
+    {TILE_SPLITTER, TILE_SPLITTER, "8-way splitter", kSplitterTypes},
+    {TILE_EXIT, TILE_EXIT, "exit", kColours},
+};
+
+Used collect() {
+    Used used;
+    for (const char* name : GROUPS) {
+        LevelGroup* group = nullptr;
+        std::string shipped = pkTestGameDir() + "/levels/" + name + ".lvg";
+        if (lvgLoad(&group, shipped.c_str(), nullptr, nullptr) != XO_OK) {
+            ADD_FAILURE() << shipped << " cannot be loaded";
+            if (group) groupFree(group);
+            continue;
+        }
+        for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level))
+            for (uint32_t r = 0; r < level->height; ++r)
+                for (uint32_t c = 0; c < level->width; ++c) {
+                    const Square* s = &level->rows[r][c];
+                    for (const SquareLayer& l : s->layers)
+                        if (squareLayerKind(&l) != TILE_EMPTY) used.layers.insert({squareLayerKind(&l), l.tileType});
+                    if (s->obstacle != OBSTACLE_NONE) used.obstacles.insert(s->obstacle);
+                }
+        groupFree(group);
+    }
+    return used;
+}
+
+TEST(StandardGroupsCoverage, EveryKindOfSquareAndEveryPickupIsUsed) {
+    pkTestStartAllegro();
+    ASSERT_EQ(headlessGameStart(pkTestGameDir()), XO_OK);
+    const Used used = collect();
+    std::vector<std::string> unused;
+    if (!used.kind(TILE_PIPE_FIRST, TILE_PIPE_LAST)) unused.push_back("a plain pipe");
+    for (TileKind k = TILE_POCKLET_TAP; k < TILE_PLACEABLE_COUNT; ++k)
+        if (!used.kind(k, k)) unused.push_back(levelSourceKindName(k));
+    for (const TypedFamily& f : kTypedFamilies)
+        for (int32_t t = 0; f.types[t]; ++t) {
+            ASSERT_LT(t, tileKindStateCount(f.first)) << f.name;
+            if (!used.kind(f.first, f.last, t))
+                unused.push_back(std::string(f.name) + " tile-type " + std::to_string(t) + " (" + f.types[t] + ")");
+        }
+    for (Obstacle o = 1; o <= OBSTACLE_LAST; ++o)
+        if (!used.obstacles.count(o)) unused.push_back(levelSourceObstacleName(o));
+    std::string list;
+    for (const std::string& u : unused) list += "\n  " + u;
+    EXPECT_TRUE(unused.empty()) << unused.size() << " kinds unused by the five standard groups:" << list;
+}
+
+}  // namespace
