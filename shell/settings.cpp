@@ -4,8 +4,13 @@
 
 #include <allegro.h>
 #include <cstdio>
+#include <climits>
 #include <cstring>
+#include <string>
 
+#include <sys/stat.h>
+
+#include "platform/executable_path.h"
 #include "shell/settings_access.h"
 
 #define PK_UNPAREN(...) __VA_ARGS__
@@ -263,15 +268,57 @@ xoError settingsTransfer(int32_t direction)
     return XO_OK;
 }
 
-static void settingsFileName(char* path, int size)
+static const xoErrorText settingsErrorTexts[] = {
+    {SETTINGS_ERR_PATH_TOO_LONG,
+     "The path of the folder holding Pocklets is too long for this system, so the settings file "
+     "\"pocklets.ini\" beside the program cannot be read. Move the game to a folder with a shorter path."},
+    {SETTINGS_ERR_FILE_TOO_LARGE,
+     "The settings file \"pocklets.ini\" is larger than 1 MB, far larger than any real settings file, "
+     "and was not read. Replace it with a proper settings file, or remove it to use the built-in settings."},
+    {SETTINGS_ERR_NOT_A_FILE,
+     "The settings file \"pocklets.ini\" is not a plain file and was not read. Replace it with a proper "
+     "settings file, or remove it to use the built-in settings."},
+};
+
+static void settingsRegisterErrors()
 {
-    char exe[260];
-    get_executable_name(exe, sizeof exe);
-    replace_filename(path, exe, "pocklets.ini", size);
+    // A second load finds them registered already.
+    xoRegisterErrorTable(settingsErrorTexts, (int32_t)(sizeof settingsErrorTexts / sizeof settingsErrorTexts[0]));
+}
+
+xoError settingsFilePathFor(const std::string& executable, std::string* path)
+{
+    if (!path)
+        return XO_ERR_SANITY;
+    size_t slash = executable.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : executable.substr(0, slash + 1);
+    std::string file = folder + "pocklets.ini";
+    if (file.size() >= PATH_MAX)
+        return SETTINGS_ERR_PATH_TOO_LONG;
+    *path = file;
+    return XO_OK;
+}
+
+static xoError settingsFileName(std::string* path)
+{
+    std::string exe;
+    if (platformExecutablePath(&exe) != 0)
+        return SETTINGS_ERR_PATH_TOO_LONG;
+    return settingsFilePathFor(exe, path);
 }
 
 xoError settingsLoadFile(const char* path)
 {
+    settingsRegisterErrors();
+    // Allegro reads the whole file line by line before the first key: a
+    // huge file, or a device in its place, would stall the start.
+    struct stat st;
+    if (stat(path, &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return SETTINGS_ERR_NOT_A_FILE;
+        if (st.st_size > SETTINGS_FILE_MAX_BYTES)
+            return SETTINGS_ERR_FILE_TOO_LARGE;
+    }
     override_config_file(path);
     return settingsTransfer(SETTINGS_READ);
 }
@@ -289,16 +336,21 @@ xoError settingsSaveFile(const char* path)
 
 xoError settingsLoad()
 {
-    char path[260];
-    settingsFileName(path, 259);
-    return settingsLoadFile(path);
+    settingsRegisterErrors();
+    std::string path;
+    xoError r = settingsFileName(&path);
+    if (r < 0)
+        return r;
+    return settingsLoadFile(path.c_str());
 }
 
 xoError settingsSave()
 {
-    char path[260];
-    settingsFileName(path, 259);
-    return settingsSaveFile(path);
+    std::string path;
+    xoError r = settingsFileName(&path);
+    if (r < 0)
+        return r;
+    return settingsSaveFile(path.c_str());
 }
 
 void settingsRestoreDefaults()

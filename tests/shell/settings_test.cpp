@@ -430,8 +430,8 @@ TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading)
                     text += "[" + section + "]\n";
             }
             std::string v;
-            if (round == 3)
-                v = std::string(5000, "9x -"[n % 4]);
+            if (round == 3)  // longer than every buffer, the file still under the size limit
+                v = std::string(2000, "9x -"[n % 4]);
             else
                 v = junk[(n + (size_t)round * 3) % (sizeof junk / sizeof junk[0])];
             text += k.key + " = " + v + "\n";
