@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <climits>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
 
@@ -454,6 +459,71 @@ TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading)
         EXPECT_GE(apdpockletwalk.delay, 1u);
         EXPECT_EQ(strchr(backupfileextension, '/'), nullptr);
     }
+}
+
+// The settings file beside the executable keeps the whole folder path, as
+// long as the system allows; a path that does not fit is refused.
+TEST(SettingsPath, TheFileBesideTheExecutableKeepsTheWholePath)
+{
+    const std::string deep = "/" + std::string(300, 'd') + "/" + std::string(900, 'e') + "/";
+    const std::string longest = "/" + std::string(PATH_MAX - 1 - 1 - 12 - 1, 'f') + "/";  // + "pocklets.ini" = PATH_MAX - 1
+    struct Case {
+        std::string exe;
+        xoError result;
+        std::string path;
+    } cases[] = {
+        {"/games/pocklets/pocklets", XO_OK, "/games/pocklets/pocklets.ini"},
+        {deep + "pocklets", XO_OK, deep + "pocklets.ini"},  // past 260 and past the library's 1024
+        {longest + "p", XO_OK, longest + "pocklets.ini"},
+        {longest + "x/p", SETTINGS_ERR_PATH_TOO_LONG, ""},
+        {"pocklets", XO_OK, "pocklets.ini"},
+    };
+    for (const Case& c : cases) {
+        std::string path = "unchanged";
+        EXPECT_EQ(settingsFilePathFor(c.exe, &path), c.result) << c.exe.size();
+        EXPECT_EQ(path, c.result == XO_OK ? c.path : "unchanged") << c.exe.size();
+    }
+}
+
+// A file far larger than any real settings file, or something that is not a
+// file at all, is refused at once with a message, and the defaults stand.
+TEST_F(SettingsTest, OversizedOrNonFileSettingsAreRefused)
+{
+    xoInitErrors();
+    std::string path = dir + "/pocklets.ini";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "[DISPLAY]\nwindowedmodesizemultiplier = 3\n";
+        std::string filler(4096, ';');
+        filler.back() = '\n';
+        for (long n = 0; n <= SETTINGS_FILE_MAX_BYTES / 4096; ++n) f << filler;
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        xoError result;
+    } cases[] = {
+        {"over 1 MB", [] {}, SETTINGS_ERR_FILE_TOO_LARGE},
+        {"just under 1 MB", [&] { ASSERT_EQ(truncate(path.c_str(), SETTINGS_FILE_MAX_BYTES), 0); }, XO_OK},
+        {"a folder", [&] { std::remove(path.c_str()); ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
+         SETTINGS_ERR_NOT_A_FILE},
+        {"an endless device", [&] { rmdir(path.c_str()); ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+         SETTINGS_ERR_NOT_A_FILE},
+        {"missing", [&] { std::remove(path.c_str()); }, XO_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        settingsRestoreDefaults();
+        EXPECT_EQ(settingsLoadFile(path.c_str()), c.result);
+        EXPECT_EQ(windowedmodesizemultiplier, std::string(c.what) == "just under 1 MB" ? 3 : 1);
+        if (c.result < 0) {
+            EXPECT_EQ(std::string(xoGetErrorString(c.result)).find("Unknown error"), std::string::npos)
+                << xoGetErrorString(c.result);
+        }
+        override_config_file(nullptr);
+    }
+    xoShutdownErrors();
 }
 
 }  // namespace
