@@ -418,6 +418,20 @@ static const SettingGuard settingGuards[] = {
     // Shades 0-7 of an eight-colour range.
     {&incubatorpixeldarknessfull, 0, 7, 1},
     {&incubatorpixeldarknessempty, 0, 7, 7},
+    // Title-screen positions, speeds and waits: far beyond the screen they
+    // only overflow the drawing sums.
+    {&frontendpolecentrex, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 337},
+    {&frontendboardyposstart, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 425},
+    {&frontendsuperfowlxdisttotravel, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 337},
+    {&frontendboardspeed, 1, SETTINGS_POSITION_LIMIT, 16},
+    {&frontendsuperfowlchargesequencechargespeed, 1, SETTINGS_POSITION_LIMIT, 16},
+    {&frontendboardtimetowaitfornextboardtomoveup, 0, SETTINGS_POSITION_LIMIT, 9},
+    {&frontendboardtimetowaitfornextboardtomovedown, 0, SETTINGS_POSITION_LIMIT, 6},
+    // Places and sizes inside a square.
+    {&shakeintensityincubator, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 2},
+    {&incubatorsquarefullnessbarcoord1, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 27},
+    {&incubatorsquarefullnessbarcoord2start, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 8},
+    {&countersquarenumberx, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 4},
     // The paths divide by these (fixed point, at least 1.0).
     {&curveinterplinelenghdivisor_orthgonalhalf, 0x10000, 0x7FFFFFFF, 0x28000},
     {&curveinterplinelenghdivisor_diagonalhalf, 0x10000, 0x7FFFFFFF, 0x1C000},
@@ -484,6 +498,19 @@ void settingsValidate()
                 p->count = 1;
             if (p->delay < 1)
                 p->delay = 1;
+        } else if (e->kind == SETTING_COORD) {
+            // Positions and offsets, added to screen and bitmap sizes.
+            xoVec* v = (xoVec*)e->var;
+            if (v->x < -SETTINGS_POSITION_LIMIT || v->x > SETTINGS_POSITION_LIMIT)
+                v->x = e->def0;
+            if (v->y < -SETTINGS_POSITION_LIMIT || v->y > SETTINGS_POSITION_LIMIT)
+                v->y = e->def1;
+        } else if (e->kind == SETTING_UNSIGNEDLIST) {
+            // The rows of the counter squares' numbers.
+            uint32_t* list = (uint32_t*)e->var;
+            for (int32_t k = 0; k < e->size; k++)
+                if (list[k] > (uint32_t)SETTINGS_POSITION_LIMIT)
+                    list[k] = e->defList[k];
         } else if (settingsSectionIs(e, "COLOURINDICES")) {
             int32_t* c = (int32_t*)e->var;
             if (*c < 0 || *c > 255)

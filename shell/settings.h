@@ -34,6 +34,9 @@ constexpr xoError SETTINGS_ERR_FILE_TOO_LARGE = static_cast<xoError>(0x80000311u
 // The settings file is a folder, a device or another non-file.
 constexpr xoError SETTINGS_ERR_NOT_A_FILE = static_cast<xoError>(0x80000312u);
 constexpr long SETTINGS_FILE_MAX_BYTES = 1L << 20;
+// Positions, offsets, speeds and waits beyond this (either way) take their
+// built-in value: far past the 640x480 screen they only overflow sums.
+constexpr int32_t SETTINGS_POSITION_LIMIT = 4096;
 
 enum SettingKind {
     SETTING_INT,

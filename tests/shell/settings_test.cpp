@@ -526,4 +526,42 @@ TEST_F(SettingsTest, OversizedOrNonFileSettingsAreRefused)
     xoShutdownErrors();
 }
 
+// Positions, speeds and waits far off the screen would overflow the drawing
+// sums (and crash the library's clipping): they take their built-in values.
+TEST_F(SettingsTest, PositionsSpeedsAndWaitsStayNearTheScreen)
+{
+    const char* values[] = {"2147483647", "-2147483648", "99999999999", "4097", "-4097"};
+    for (const char* v : values) {
+        SCOPED_TRACE(v);
+        std::string V = v;
+        load("[FRONTEND]\nfrontendpolecentrex = " + V + "\nfrontendboardspeed = " + V +
+             "\nfrontendboardtimetowaitfornextboardtomoveup = " + V + "\nfrontendboardplaypos = " + V + " " + V +
+             "\nfrontendsuperfowlchargesequencechargespeed = " + V + "\n[SPRITES]\noffsetpockletmovel = " + V +
+             " 3\n[SQUARES]\ncountersquare3numbersnumberys = 1 " + V + " 25\ncountersquarenumberx = " + V + "\n");
+        settingsValidate();
+        EXPECT_EQ(frontendpolecentrex, 337);
+        EXPECT_EQ(frontendboardspeed, 16);
+        EXPECT_EQ(frontendboardtimetowaitfornextboardtomoveup, 9);
+        EXPECT_EQ(frontendboardplaypos.x, -96);
+        EXPECT_EQ(frontendboardplaypos.y, 115);
+        EXPECT_EQ(frontendsuperfowlchargesequencechargespeed, 16);
+        EXPECT_EQ(offsetpockletmovel.x, 7);
+        EXPECT_EQ(offsetpockletmovel.y, 3) << "the other half of the pair stays as read";
+        EXPECT_EQ(countersquare3numbersnumberys[0], 1u);
+        EXPECT_EQ(countersquare3numbersnumberys[1], 13u);
+        EXPECT_EQ(countersquare3numbersnumberys[2], 25u);
+        EXPECT_EQ(countersquarenumberx, 4);
+    }
+    // Values at the limit are the player's own.
+    load("[FRONTEND]\nfrontendboardplaypos = -4096 4096\nfrontendboardspeed = 4096\n");
+    settingsValidate();
+    EXPECT_EQ(frontendboardplaypos.x, -4096);
+    EXPECT_EQ(frontendboardplaypos.y, 4096);
+    EXPECT_EQ(frontendboardspeed, 4096);
+    // A speed of 0 would leave the menu boards standing for ever.
+    load("[FRONTEND]\nfrontendboardspeed = 0\n");
+    settingsValidate();
+    EXPECT_EQ(frontendboardspeed, 16);
+}
+
 }  // namespace
