@@ -65,7 +65,7 @@ const Rgb WOOD[7] = {
 };
 
 const Rgb SINGLES[16] = {
-    {63, 0, 63},   // 0 transparent mask
+    {0, 0, 0},     // 0 the mask colour; black where a picture is copied opaque
     {63, 63, 63},  // 1 white
     {58, 6, 4},    // 2 red
     {8, 58, 60},   // 3 cyan

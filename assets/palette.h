@@ -1,9 +1,11 @@
 // The game palette (pkglobal.dat object 0), shared by every generator that
 // draws in it. Components are Allegro's 6-bit values (0-63).
 //
-// Layout: index 0 is the transparent mask colour, 1-15 single named colours,
-// then ramps of eight: +0 is the lightest shade, +7 the darkest, so a picture
-// drawn in one ramp can be moved onto any other ramp by a recolour mode.
+// Layout: index 0 is the mask colour (transparent in masked drawing whatever
+// its colour) and black, so what is copied opaque shows black there; 1-15
+// single named colours, then ramps of eight: +0 is the lightest shade, +7 the
+// darkest, so a picture drawn in one ramp can be moved onto any other ramp by
+// a recolour mode.
 //
 // Recolourable ranges (the recolour map moves one ramp onto another):
 //   PAL_PIPE (88)        neutral pipes; moved onto the tile-type colours

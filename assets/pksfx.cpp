@@ -74,13 +74,13 @@ Wave quack(float pitch) {
     return w;
 }
 
-// A mechanical click.
+// A mechanical click: a tick of noise on a short knock of a tone.
 Wave click(float pitch) {
     Wave w = noise(0.012f, 5);
     highpass(w, 2000);
     pluck(w, 0.0005f, 0.003f);
-    Wave t = tone(SINE, 2200 * pitch, 1800 * pitch, 0.03f);
-    pluck(t, 0.0005f, 0.006f);
+    Wave t = tone(SINE, 2200 * pitch, 1800 * pitch, 0.04f);
+    pluck(t, 0.0005f, 0.01f);
     mix(w, t, 0, 0.8f);
     return w;
 }
@@ -150,14 +150,16 @@ Wave eggHatches() {
     return w;
 }
 Wave switchClick() { return click(1.0f); }
+// A crack, then a boom that rolls away (only lightly saturated, so it decays
+// instead of holding at full level).
 Wave explosion() {
-    Wave w = noise(1.1f, 99);
+    Wave w = noise(1.0f, 99);
     lowpassSweep(w, 4000, 150);
-    pluck(w, 0.003f, 0.22f);
+    pluck(w, 0.003f, 0.16f);
     Wave boom = tone(SINE, 90, 30, 0.8f);
-    pluck(boom, 0.003f, 0.2f);
+    pluck(boom, 0.003f, 0.18f);
     mix(w, boom, 0, 1.2f);
-    saturate(w, 2.5f);
+    saturate(w, 1.2f);
     return w;
 }
 Wave bombWick() {
@@ -206,11 +208,14 @@ Wave superfowlPickup() {
     }
     return w;
 }
+// A buzzing hum that throbs, under the crackle of a counter.
 Wave radioactiveFeed() {
     Wave w = tone(SAW, 110, 110, 0.5f);
-    lowpass(w, 400);
-    adsr(w, 0.02f, 0.1f, 0.6f, 0.2f);
-    gain(w, 0.4f);
+    mix(w, tone(SQUARE, 220, 220, 0.5f), 0, 0.4f);
+    lowpass(w, 1100);
+    tremolo(w, 9, 0.4f);
+    adsr(w, 0.02f, 0.1f, 0.7f, 0.2f);
+    gain(w, 0.6f);
     Noise pick(17);
     for (int i = 0; i < 14; ++i) mix(w, click(1.5f), 0.45f * (pick.next() * 0.5f + 0.5f), 0.7f);
     return w;
@@ -336,55 +341,61 @@ Wave superfowlCharge() {
 struct Effect {
     const char* name;
     Wave (*make)();
-    float peak;  // loudness of the sample, 0..1
+    float level;  // short-term loudness of the sample, dB of full level
 };
 
+// Most effects sit at one level. A few are a little louder because their
+// slots play them at half volume or less (the radioactive feed, the pickups,
+// the separator, the vanish), so they still carry in play; the explosion is
+// the big bang and a couple of dB over the rest, no more.
+constexpr float LEVEL = -10.0f;
+
 const Effect effects[] = {
-    {"welcome_ding", welcomeDing, 0.7f},          // 0
-    {"pocklet_nest", pockletTakesNest, 0.8f},     // 1
-    {"superpocklet_nest", superPockletTakesNest, 0.8f},
-    {"pocklet_egg", pockletEggLaid, 0.8f},
-    {"duck_egg", duckEggLaid, 0.8f},
-    {"superpocklet_egg", superPockletEggLaid, 0.8f},  // 5
-    {"superduck_egg", superDuckEggLaid, 0.8f},
-    {"hatch", eggHatches, 0.8f},
-    {"switch", switchClick, 0.7f},
-    {"explosion", explosion, 0.95f},
-    {"bomb_wick", bombWick, 0.6f},                // 10
-    {"vanish", vanish, 0.7f},
-    {"warp_in", warpIn, 0.5f},
-    {"duck_nest", duckTakesNest, 0.8f},
-    {"superduck_nest", superDuckTakesNest, 0.8f},
-    {"incubator", incubatorChange, 0.5f},         // 15
-    {"warp_out", warpOut, 0.5f},
-    {"splitter", splitterRatchet, 0.7f},
-    {"superfowl_pickup", superfowlPickup, 0.7f},
-    {"radioactive", radioactiveFeed, 0.7f},
-    {"delay_capture", delayCapture, 0.7f},        // 20
-    {"delay_release", delayRelease, 0.7f},
-    {"eggs_released", eggsReleased, 0.6f},
-    {"separator", separatorSort, 0.6f},
-    {"tap_release", tapRelease, 0.7f},
-    {"fight", fightScuffle, 0.8f},                // 25
-    {"superpocklet_wins", superPockletWins, 0.85f},
-    {"superduck_wins", superDuckWins, 0.85f},
-    {"super_bounce", superBounce, 0.8f},
-    {"level_won", levelWon, 0.85f},
-    {"level_lost", levelLost, 0.6f},              // 30
-    {"incubator_egg", eggIntoIncubator, 0.7f},
-    {"time_pickup", timePickup, 0.7f},
-    {"extra_time", extraTime, 0.75f},
-    {"takeaway_time", takeAwayTime, 0.75f},
-    {"key", keyJingle, 0.7f},                     // 35
-    {"lock_open", lockOpens, 0.75f},
-    {"lock_close", lockCloses, 0.75f},
-    {"speed_up", minimumSpeedUp, 0.7f},
-    {"board", boardArrives, 0.85f},
-    {"superfowl_charge", superfowlCharge, 0.6f},  // 40
+    {"welcome_ding", welcomeDing, LEVEL},                 // 0
+    {"pocklet_nest", pockletTakesNest, LEVEL},            // 1
+    {"superpocklet_nest", superPockletTakesNest, LEVEL},
+    {"pocklet_egg", pockletEggLaid, LEVEL},
+    {"duck_egg", duckEggLaid, LEVEL},
+    {"superpocklet_egg", superPockletEggLaid, LEVEL},     // 5
+    {"superduck_egg", superDuckEggLaid, LEVEL},
+    {"hatch", eggHatches, LEVEL},
+    {"switch", switchClick, LEVEL},
+    {"explosion", explosion, -8.0f},
+    {"bomb_wick", bombWick, -11.0f},                      // 10
+    {"vanish", vanish, -7.0f},
+    {"warp_in", warpIn, LEVEL},
+    {"duck_nest", duckTakesNest, LEVEL},
+    {"superduck_nest", superDuckTakesNest, LEVEL},
+    {"incubator", incubatorChange, LEVEL},                // 15
+    {"warp_out", warpOut, LEVEL},
+    {"splitter", splitterRatchet, LEVEL},
+    {"superfowl_pickup", superfowlPickup, -7.5f},
+    {"radioactive", radioactiveFeed, -6.0f},
+    {"delay_capture", delayCapture, LEVEL},               // 20
+    {"delay_release", delayRelease, LEVEL},
+    {"eggs_released", eggsReleased, LEVEL},
+    {"separator", separatorSort, -8.0f},
+    {"tap_release", tapRelease, LEVEL},
+    {"fight", fightScuffle, LEVEL},                       // 25
+    {"superpocklet_wins", superPockletWins, LEVEL},
+    {"superduck_wins", superDuckWins, LEVEL},
+    {"super_bounce", superBounce, LEVEL},
+    {"level_won", levelWon, LEVEL},
+    {"level_lost", levelLost, -11.0f},                    // 30
+    {"incubator_egg", eggIntoIncubator, LEVEL},
+    {"time_pickup", timePickup, LEVEL},
+    {"extra_time", extraTime, LEVEL},
+    {"takeaway_time", takeAwayTime, LEVEL},
+    {"key", keyJingle, LEVEL},                            // 35
+    {"lock_open", lockOpens, LEVEL},
+    {"lock_close", lockCloses, LEVEL},
+    {"speed_up", minimumSpeedUp, LEVEL},
+    {"board", boardArrives, LEVEL},
+    {"superfowl_charge", superfowlCharge, LEVEL},         // 40
 };
 
 void makeSfx(AssetWriter& out) {
-    for (const Effect& e : effects) out.addSample(toPcm(e.make(), e.peak), RATE, e.name);
+    for (const Effect& e : effects) out.addSample(toPcmAtLevel(e.make(), e.level), RATE, e.name);
 }
 
 AssetRegistration reg("pksfx", makeSfx);

@@ -120,19 +120,68 @@ void saturate(Wave& w, float drive) {
     for (float& s : w) s = std::tanh(drive * s);
 }
 
-std::vector<int16_t> toPcm(const Wave& w, float peak) {
-    float top = 0.0f;
-    for (float s : w) top = std::max(top, std::fabs(s));
-    float scale = top > 0.0f ? peak * 32767.0f / top : 0.0f;
-    std::vector<int16_t> out(w.size());
+// Short fades in and out, so a sample starts and stops without a click.
+static Wave faded(const Wave& w) {
+    Wave out = w;
     size_t fade = std::min<size_t>(w.size() / 4, RATE / 400);
-    for (size_t i = 0; i < w.size(); ++i) {
-        float s = w[i] * scale;
-        if (i < fade) s *= static_cast<float>(i) / fade;
-        if (w.size() - 1 - i < fade) s *= static_cast<float>(w.size() - 1 - i) / fade;
-        out[i] = static_cast<int16_t>(std::lround(std::max(-32767.0f, std::min(32767.0f, s))));
+    for (size_t i = 0; i < fade; ++i) {
+        out[i] *= static_cast<float>(i) / fade;
+        out[w.size() - 1 - i] *= static_cast<float>(i) / fade;
     }
     return out;
+}
+
+static float peakOf(const Wave& w) {
+    float top = 0.0f;
+    for (float s : w) top = std::max(top, std::fabs(s));
+    return top;
+}
+
+static std::vector<int16_t> quantised(const Wave& w) {
+    std::vector<int16_t> out(w.size());
+    for (size_t i = 0; i < w.size(); ++i)
+        out[i] = static_cast<int16_t>(std::lround(std::max(-32767.0f, std::min(32767.0f, w[i] * 32767.0f))));
+    return out;
+}
+
+float loudness(const Wave& w) {
+    if (w.empty()) return 0.0f;
+    size_t win = std::min(w.size(), static_cast<size_t>(RATE / 20));
+    double sum = 0.0, best = 0.0;
+    for (size_t i = 0; i < w.size(); ++i) {
+        sum += static_cast<double>(w[i]) * w[i];
+        if (i >= win) sum -= static_cast<double>(w[i - win]) * w[i - win];
+        if (i + 1 >= win) best = std::max(best, sum);
+    }
+    return static_cast<float>(std::sqrt(std::max(0.0, best) / static_cast<double>(win)));
+}
+
+// Linear up to the knee, then bending smoothly towards the ceiling.
+static void limit(Wave& w, float ceiling) {
+    float knee = 0.6f * ceiling, room = ceiling - knee;
+    for (float& s : w) {
+        float a = std::fabs(s);
+        if (a > knee) s = std::copysign(knee + room * std::tanh((a - knee) / room), s);
+    }
+}
+
+std::vector<int16_t> toPcmAtLevel(const Wave& w, float db, float ceiling) {
+    Wave base = faded(w);
+    float want = std::pow(10.0f, db / 20.0f), g = 1.0f;
+    Wave out = base;
+    // Limiting takes a little off the loudness: a few rounds find the gain.
+    for (int round = 0; round < 6; ++round) {
+        out = base;
+        float now = loudness(out);
+        if (now <= 0.0f) break;
+        if (round == 0) g = want / now;
+        gain(out, g);
+        if (peakOf(out) > ceiling) limit(out, ceiling);
+        float got = loudness(out);
+        if (std::fabs(got - want) < want * 0.01f) break;
+        g *= want / got;
+    }
+    return quantised(out);
 }
 
 }  // namespace synth

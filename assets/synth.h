@@ -46,7 +46,12 @@ void mix(Wave& dst, const Wave& src, float at, float g = 1.0f);
 // Soft saturation for weight (explosions, thuds).
 void saturate(Wave& w, float drive);
 
-// Normalised to the peak (0..1) with short fades at both ends, as 16-bit samples.
-std::vector<int16_t> toPcm(const Wave& w, float peak);
+// Short-term loudness: the highest RMS over any 50 ms stretch (over the whole
+// sound when it is shorter), on the 0..1 scale of full level.
+float loudness(const Wave& w);
+// Scaled to a loudness in dB of full level, with short fades at both ends; the
+// few peaks that would pass `ceiling` are rounded off by a soft limiter, so a
+// click can be as loud as a held tone without clipping.
+std::vector<int16_t> toPcmAtLevel(const Wave& w, float db, float ceiling = 0.95f);
 
 }  // namespace synth

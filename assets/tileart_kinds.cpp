@@ -54,11 +54,9 @@ static void throughPipe(BITMAP* bmp, int kind) {
     tileArtRoute(bmp, s, directionOpposite(s), TUBE_PIPE);
 }
 
-static void emptySquare(BITMAP* bmp) {
-    clear_to_color(bmp, PAL_NIGHT + SHADE_DEEP);
-    artDither(bmp, 1, 1, 30, 30, PAL_NIGHT + SHADE_DEEP, PAL_NIGHT + SHADE_DARKEST);
-    artBevel(bmp, 0, 0, 32, 32, PAL_NIGHT + SHADE_MIDDARK, PAL_NIGHT + SHADE_DARKEST, 1);
-}
+// Copied opaque where the board is not drawn: all mask, so it shows the
+// same black as the mask around every pipe drawn there.
+static void emptySquare(BITMAP* bmp) { clear_to_color(bmp, PAL_TRANSPARENT); }
 
 // Open route bright; the closed branch thin with a bar across its mouth.
 static void interchange(BITMAP* bmp, int kind) {

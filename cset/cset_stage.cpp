@@ -11,6 +11,7 @@
 #include "shell/display.h"
 #include "shell/settings.h"
 #include "shell/stages.h"
+#include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 #include "xo/xogfx.h"
 
@@ -20,6 +21,19 @@ constexpr const char* CSET_DATAFILE = "datfiles/pkcset.dat";
 
 const SettingAnimPair* const lightSettings[CSET_LIGHT_COUNT] = {
     &apdcsetanimtestready, &apdcsetanimtestunready, &apdcsetanimtestchange2ready, &apdcsetanimtestchange2unready};
+
+// Strips of the test button: frames stacked, as many as the settings say.
+const xoDatafileObjects csetDataObjects[] = {
+    {0, 0, DAT_BITMAP, 640, 64, 640, 64, 0, "the construction-set panel"},
+    {1, 1, DAT_BITMAP, 1, 1, 640, 416, 0, "the group-menu picture"},
+    {2, 2, DAT_BITMAP, 1, 1, 640, 416, 0, "the blocks-menu picture"},
+    {3, 3, DAT_BITMAP, 1, 1, SQUARE_SIZE, SQUARE_SIZE, 0, "the eraser image"},
+    {4, 4, DAT_BITMAP, 1, 1, SQUARE_SIZE, SQUARE_SIZE, 0, "the random-tile image"},
+    {5, 5 + CSET_LIGHT_COUNT - 1, DAT_BITMAP, 1, 1, 640, 4096, 0, "a test-button light strip"},
+};
+
+const xoDatafileLayout csetDataLayout = {CSET_DATAFILE, 5 + CSET_LIGHT_COUNT, csetDataObjects,
+                                         static_cast<int32_t>(sizeof csetDataObjects / sizeof csetDataObjects[0]), 0};
 
 BITMAP* datafileBitmap(int32_t index) {
     DATAFILE* d = csetState.csetDatafile;
@@ -37,7 +51,7 @@ int32_t csetLightTicksPerFrame(int32_t animation) {
 
 xoError csetInit() {
     xoLog("Loading construction-set data.");
-    xoError r = xoLoadDatafile(&csetState.csetDatafile, CSET_DATAFILE);
+    xoError r = xoLoadDatafileAs(&csetState.csetDatafile, &csetDataLayout);
     if (r < 0) return r;
     BITMAP** pictures[5] = {&csetState.framePicture, &csetState.groupMenuPicture, &csetState.blocksMenuPicture,
                             &csetState.eraserImage, &csetState.randomTileImage};

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 
 #include "frontend/frontend.h"
@@ -13,92 +14,45 @@ namespace {
 
 const char* const FRONTDATA_PATH = "datfiles/pkfront.dat";
 
-struct Expected {
-    int32_t type;
-    int32_t minWidth, minHeight;  // bitmaps only
-    const char* what;
-};
-
-const Expected FRONTDATA_OBJECTS[FRONTDATA_COUNT] = {
-    {DAT_PALETTE, 0, 0, "the front-end palette"},
-    {DAT_BITMAP, 640, 480, "the background"},
-    {DAT_BITMAP, 1, 1, "the logo"},
-    {DAT_BITMAP, 1, 1, "the title board"},
-    {DAT_BITMAP, 1, 1, "the maker-logo board"},
-    {DAT_BITMAP, 1, 1, "the Back board"},
-    {DAT_BITMAP, 1, 1, "plank 1"},
-    {DAT_BITMAP, 1, 1, "plank 2"},
-    {DAT_BITMAP, 1, 1, "plank 3"},
-    {DAT_BITMAP, 1, 1, "plank 4"},
-    {DAT_BITMAP, 1, 1, "the pole cover"},
-    {DAT_BITMAP, 1, 3, "the Play button"},
-    {DAT_BITMAP, 1, 3, "the construction-set button"},
-    {DAT_BITMAP, 1, 3, "the Settings button"},
-    {DAT_BITMAP, 1, 3, "the Credits button"},
-    {DAT_BITMAP, 1, 3, "the About button"},
-    {DAT_BITMAP, 1, 3, "the Help button"},
-    {DAT_BITMAP, 1, 3, "the Exit button"},
-    {DAT_BITMAP, 1, 1, "the select-level caption"},
-    {DAT_BITMAP, 1, 3, "the Back button"},
-    {DAT_BITMAP, 1, 3, "the Easy button"},
-    {DAT_BITMAP, 1, 3, "the Nice button"},
-    {DAT_BITMAP, 1, 3, "the OhMy button"},
-    {DAT_BITMAP, 1, 3, "the Aaaargh! button"},
-    {DAT_BITMAP, 1, 3, "the Logic button"},
-    {DAT_BITMAP, 1, 3, "the Load own button"},
-    {DAT_BITMAP, 132, 124, "the super-pocklet"},
-    {DAT_BITMAP, 43, 95, "the super-duck"},
-    {DAT_BITMAP, 1, 1, "what the super-pocklet throws"},
-    {DAT_BITMAP, 1, 1, "what the super-duck throws"},
-    {DAT_PALETTE, 0, 0, "the interlude palette"},
-    {DAT_BITMAP, 1, 1, "the group-finished picture"},
-    {DAT_BITMAP, 640, 480, "the credits picture"},
-    {DAT_DATA, 0, 0, "the credits text"},
-};
-
 constexpr int32_t CREDITS_TEXT_MIN = 647;
 
-bool isStrip(int32_t i) {
-    return (i >= FRONTDATA_STRIP_PLAY && i <= FRONTDATA_STRIP_EXIT) ||
-           (i >= FRONTDATA_STRIP_BACK && i <= FRONTDATA_STRIP_LOADOWN);
-}
+// Strips hold three looks stacked: normal, pointer over, pressed.
+const xoDatafileObjects FRONTDATA_OBJECTS[] = {
+    {FRONTDATA_PALETTE, FRONTDATA_PALETTE, DAT_PALETTE, 0, 0, 0, 0, 0, "the front-end palette"},
+    {FRONTDATA_BACKGROUND, FRONTDATA_BACKGROUND, DAT_BITMAP, 640, 480, 0, 0, 0, "the background"},
+    {FRONTDATA_LOGO, FRONTDATA_LOGO, DAT_BITMAP, 1, 1, 0, 0, 0, "the logo"},
+    {FRONTDATA_BOARD_TITLE, FRONTDATA_BOARD_TITLE, DAT_BITMAP, 1, 1, 0, 0, 0, "the title board"},
+    {FRONTDATA_BOARD_MAKER, FRONTDATA_BOARD_MAKER, DAT_BITMAP, 1, 1, 0, 0, 0, "the maker-logo board"},
+    {FRONTDATA_BOARD_BACK, FRONTDATA_BOARD_BACK, DAT_BITMAP, 1, 1, 0, 0, 0, "the Back board"},
+    {FRONTDATA_PLANK_FIRST, FRONTDATA_PLANK_FIRST + 3, DAT_BITMAP, 1, 1, 0, 0, 0, "a plank"},
+    {FRONTDATA_COVER, FRONTDATA_COVER, DAT_BITMAP, 1, 1, 0, 0, 0, "the pole cover"},
+    {FRONTDATA_STRIP_PLAY, FRONTDATA_STRIP_EXIT, DAT_BITMAP, 1, 3, 0, 0, 3, "a main-board button"},
+    {FRONTDATA_CAPTION, FRONTDATA_CAPTION, DAT_BITMAP, 1, 1, 0, 0, 0, "the select-level caption"},
+    {FRONTDATA_STRIP_BACK, FRONTDATA_STRIP_LOADOWN, DAT_BITMAP, 1, 3, 0, 0, 3, "a select-level button"},
+    {FRONTDATA_SUPERPOCKLET, FRONTDATA_SUPERPOCKLET, DAT_BITMAP, 132, 124, 0, 0, 0, "the super-pocklet"},
+    {FRONTDATA_SUPERDUCK, FRONTDATA_SUPERDUCK, DAT_BITMAP, 43, 95, 0, 0, 0, "the super-duck"},
+    {FRONTDATA_THROWN_POCKLET, FRONTDATA_THROWN_POCKLET, DAT_BITMAP, 1, 1, 0, 0, 0,
+     "what the super-pocklet throws"},
+    {FRONTDATA_THROWN_DUCK, FRONTDATA_THROWN_DUCK, DAT_BITMAP, 1, 1, 0, 0, 0, "what the super-duck throws"},
+    {FRONTDATA_PALETTE_INTERLUDE, FRONTDATA_PALETTE_INTERLUDE, DAT_PALETTE, 0, 0, 0, 0, 0, "the interlude palette"},
+    {FRONTDATA_GROUPFINISHED, FRONTDATA_GROUPFINISHED, DAT_BITMAP, 1, 1, 0, 0, 0, "the group-finished picture"},
+    {FRONTDATA_CREDITS_PICTURE, FRONTDATA_CREDITS_PICTURE, DAT_BITMAP, 640, 480, 0, 0, 0, "the credits picture"},
+    {FRONTDATA_CREDITS_TEXT, FRONTDATA_CREDITS_TEXT, DAT_DATA, CREDITS_TEXT_MIN, 0, 0, 0, 0, "the credits text"},
+};
+
+const xoDatafileLayout FRONTDATA_LAYOUT = {
+    FRONTDATA_PATH, FRONTDATA_COUNT, FRONTDATA_OBJECTS,
+    static_cast<int32_t>(sizeof FRONTDATA_OBJECTS / sizeof FRONTDATA_OBJECTS[0]), 0};
 
 }  // namespace
 
 bool frontendDataCheck(const DATAFILE* data, char* why, int32_t room) {
-    for (int32_t i = 0; i < FRONTDATA_COUNT; ++i) {
-        const Expected& e = FRONTDATA_OBJECTS[i];
-        if (!data || data[i].type == DAT_END) {
-            std::snprintf(why, static_cast<size_t>(room), "%s has no object %d (%s).", FRONTDATA_PATH,
-                          static_cast<int>(i), e.what);
-            return false;
-        }
-        if (data[i].type != e.type || !data[i].dat) {
-            std::snprintf(why, static_cast<size_t>(room), "%s: object %d is not %s.", FRONTDATA_PATH,
-                          static_cast<int>(i), e.what);
-            return false;
-        }
-        if (e.type == DAT_PALETTE && data[i].size < static_cast<long>(sizeof(PALETTE))) {
-            std::snprintf(why, static_cast<size_t>(room), "%s: %s has fewer than 256 entries.", FRONTDATA_PATH,
-                          e.what);
-            return false;
-        }
-        if (e.type == DAT_BITMAP) {
-            BITMAP* b = static_cast<BITMAP*>(data[i].dat);
-            if (b->w < e.minWidth || b->h < e.minHeight || bitmap_color_depth(b) != 8 ||
-                (isStrip(i) && b->h % 3 != 0)) {
-                std::snprintf(why, static_cast<size_t>(room), "%s: %s is %dx%d, not at least %dx%d in 8 bits%s.",
-                              FRONTDATA_PATH, e.what, b->w, b->h, static_cast<int>(e.minWidth),
-                              static_cast<int>(e.minHeight), isStrip(i) ? " with three looks" : "");
-                return false;
-            }
-        }
-    }
+    if (xoCheckDatafileObjects(data, &FRONTDATA_LAYOUT, why, room) < 0) return false;
+    // The credits screen reads the text as one string.
     const DATAFILE& text = data[FRONTDATA_CREDITS_TEXT];
-    const char* bytes = static_cast<const char*>(text.dat);
-    if (text.size < CREDITS_TEXT_MIN || bytes[text.size - 1] != '\0') {
-        std::snprintf(why, static_cast<size_t>(room), "%s: the credits text is shorter than %d bytes or not ended.",
-                      FRONTDATA_PATH, static_cast<int>(CREDITS_TEXT_MIN));
+    if (static_cast<const char*>(text.dat)[text.size - 1] != '\0') {
+        std::snprintf(why, static_cast<size_t>(room), "%s: the credits text does not end in a 0 byte.",
+                      FRONTDATA_PATH);
         return false;
     }
     return true;
@@ -106,19 +60,15 @@ bool frontendDataCheck(const DATAFILE* data, char* why, int32_t room) {
 
 xoError frontendLoadData() {
     set_color_conversion(COLORCONV_NONE);
-    char why[512];
-    xoError r = xoCheckDatafile(FRONTDATA_PATH, why, sizeof why);
-    if (r < 0) {
-        std::printf("POCKLETS: %s\n", why);
-        return r;
-    }
     DATAFILE* data = nullptr;
-    r = xoLoadDatafile(&data, FRONTDATA_PATH);
+    xoError r = xoLoadDatafileAs(&data, &FRONTDATA_LAYOUT);
     if (r < 0) return r;
+    char why[512];
     if (!frontendDataCheck(data, why, sizeof why)) {
-        std::printf("POCKLETS: %s\n", why);
+        xoLog("%s", why);
         xoUnloadDatafile(data);
-        return XO_ERR_SANITY;
+        xoReportDatafileError(FRONTDATA_PATH, XO_ERR_DAT_CONTENT);
+        return XO_ERR_DAT_CONTENT;
     }
     frontendData = data;
     return XO_OK;

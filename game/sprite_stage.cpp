@@ -7,6 +7,7 @@
 #include "shell/display.h"
 #include "shell/settings.h"
 #include "shell/stages.h"
+#include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 #include "xo/xogfx.h"
 
@@ -90,14 +91,35 @@ static xoError recolouredCopy(BITMAP* source, int32_t mode, BITMAP** out) {
     return XO_OK;
 }
 
-static xoError checkDatafile() {
-    // A short or foreign datafile is refused rather than read past its end.
-    for (int32_t i = 0; i < SPRITE_DATA_OBJECTS; ++i) {
-        if (spriteDataFile[i].type == DAT_END) return XO_ERR_SANITY;
-        if (spriteDataFile[i].type != DAT_BITMAP || !spriteDataFile[i].dat) return XO_ERR_SANITY;
-    }
-    return XO_OK;
-}
+// Strips of frames stacked vertically; far larger than any sprite, small
+// enough that the cut frames and their masks stay cheap.
+constexpr int32_t STRIP_MOST_WIDTH = 256;
+constexpr int32_t STRIP_MOST_HEIGHT = 4096;
+
+#define SPRITE_STRIPS(first, last, what) \
+    { first, last, DAT_BITMAP, 1, 1, STRIP_MOST_WIDTH, STRIP_MOST_HEIGHT, 0, what }
+static const xoDatafileObjects spriteDataObjects[] = {
+    SPRITE_STRIPS(0, 7, "a pocklet walking strip"),
+    SPRITE_STRIPS(8, 15, "a super-pocklet strip"),
+    SPRITE_STRIPS(16, 23, "a duck walking strip"),
+    SPRITE_STRIPS(24, 31, "a super-duck strip"),
+    SPRITE_STRIPS(32, 39, "a pocklet-egg strip"),
+    SPRITE_STRIPS(40, 47, "a duck-egg strip"),
+    SPRITE_STRIPS(48, 48, "the extra picture"),
+    SPRITE_STRIPS(49, 49, "the fight cloud"),
+    SPRITE_STRIPS(50, 50, "the bomb"),
+    SPRITE_STRIPS(51, 54, "a blast"),
+    SPRITE_STRIPS(55, 61, "a pickup"),
+    SPRITE_STRIPS(62, 63, "the feathers of a beaten fowl"),
+    SPRITE_STRIPS(64, 65, "a flying body"),
+    SPRITE_STRIPS(66, 81, "a feathers strip"),
+    SPRITE_STRIPS(82, 97, "an eggshell strip"),
+};
+#undef SPRITE_STRIPS
+
+static const xoDatafileLayout spriteDataLayout = {
+    "datfiles/pksprite.dat", SPRITE_DATA_OBJECTS, spriteDataObjects,
+    static_cast<int32_t>(sizeof spriteDataObjects / sizeof spriteDataObjects[0]), 0};
 
 static xoError makeVariants() {
     xoError r;
@@ -299,9 +321,8 @@ static xoError cutFightCloud() {
 xoError spritesInit() {
     pmaskInit();
     xoLog("Loading sprite data.");
-    xoError r = xoLoadDatafile(&spriteDataFile, "datfiles/pksprite.dat");
+    xoError r = xoLoadDatafileAs(&spriteDataFile, &spriteDataLayout);
     if (r < 0) return r;
-    if ((r = checkDatafile()) < 0) return r;
     if ((r = makeVariants()) < 0) return r;
     if ((r = cutParts()) < 0) return r;
     if ((r = buildSpriteSets()) < 0) return r;

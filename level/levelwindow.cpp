@@ -1,8 +1,7 @@
 #include "level/levelwindow.h"
 
-#include <allegro.h>
-
 #include "level/square.h"
+#include "xo/xogfx.h"
 
 ViewState viewState = {0, 0, 0, 0, 0, 0, 0};
 
@@ -109,9 +108,11 @@ void viewScrollBy(int32_t dx, int32_t dy) {
     viewState.moved = -1;
 }
 
+// The edges of the logical screen, where the pointer stops: a magnified
+// window is larger than that, but the pointer is read divided down to it.
 void viewEdgeScroll(int32_t pointerX, int32_t pointerY, int32_t dx, int32_t dy) {
-    int32_t w = gfx_driver ? SCREEN_W : 0;
-    int32_t h = gfx_driver ? SCREEN_H : 0;
+    int32_t w = xoGetScreenWidth();
+    int32_t h = xoGetScreenHeight();
     if (!((dx < 0 && pointerX == 0) || (dx > 0 && pointerX == w - 1))) dx = 0;
     if (!((dy < 0 && pointerY == 0) || (dy > 0 && pointerY == h - 1))) dy = 0;
     viewScrollBy(dx, dy);

@@ -158,6 +158,9 @@ void displayRebuildRecolourMap(RGB* pal) {
     rgb_map = nullptr;
     create_color_table(&displayRecolourMap, pal, colourMapBlender, nullptr);
     rgb_map = saved;
+    // Index 0 is the mask: the nearest-colour search never picks it (it is
+    // black like index 4), so every mode keeps it by hand.
+    for (int mode = 0; mode < PAL_SIZE; ++mode) displayRecolourMap.data[mode][0] = 0;
     color_map = &displayRecolourMap;
 }
 
@@ -186,6 +189,8 @@ void displayBuildTransTable(const RGB* pal, int32_t alpha) {
     rgb_map = nullptr;
     create_trans_table(&displayTransTable, pal, alpha, alpha, alpha, nullptr);
     rgb_map = saved;
+    // A source pixel of index 0 is the mask: it leaves what lies below.
+    for (int below = 0; below < PAL_SIZE; ++below) displayTransTable.data[0][below] = static_cast<unsigned char>(below);
 }
 
 void displayDrawCarriedObject(BITMAP* dest, BITMAP* sprite, int32_t x, int32_t y, int32_t blended) {

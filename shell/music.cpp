@@ -5,6 +5,7 @@
 #include "shell/audio.h"
 #include "shell/settings.h"
 #include "shell/stages.h"
+#include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 
 TuneRecord musicTunes[MUSIC_TUNE_COUNT];
@@ -12,11 +13,12 @@ DATAFILE* musicDataFile = nullptr;
 int32_t musicCurrentTune = -1;
 int32_t musicTempo = 0;
 
-static bool musicDataValid(const DATAFILE* dat) {
-    for (int32_t i = 0; i < MUSIC_TUNE_COUNT; ++i)
-        if (dat[i].type == DAT_END || dat[i].type != DAT_MIDI || !dat[i].dat) return false;
-    return true;
-}
+static const xoDatafileObjects musicDataObjects[] = {
+    {0, MUSIC_TUNE_COUNT - 1, DAT_MIDI, 0, 0, 0, 0, 0, "a tune"},
+};
+
+static const xoDatafileLayout musicDataLayout = {"datfiles/pkmusic.dat", MUSIC_TUNE_COUNT, musicDataObjects, 1,
+                                                 AUDIO_ERR_MUSICDATA};
 
 static bool musicTuneValid(int32_t tune) { return tune >= 0 && tune < MUSIC_TUNE_COUNT; }
 
@@ -24,12 +26,8 @@ xoError musicInit() {
     if (!enablemusic) return XO_OK;
     audioRegisterErrors();
     xoLog("Loading music-data.");
-    xoError r = xoLoadDatafile(&musicDataFile, "datfiles/pkmusic.dat");
-    if (r < 0) {
-        musicDataFile = nullptr;
-        return r;
-    }
-    if (!musicDataValid(musicDataFile)) return AUDIO_ERR_MUSICDATA;
+    xoError r = xoLoadDatafileAs(&musicDataFile, &musicDataLayout);
+    if (r < 0) return r;
     xoMidiSetPitchBendRange(pitchbendrange);
     xoMidiEnableBendRangeControl();
     for (int32_t t = 0; t < MUSIC_TUNE_COUNT; ++t)

@@ -5,6 +5,7 @@
 #include "shell/audio.h"
 #include "shell/settings.h"
 #include "shell/stages.h"
+#include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 #include "xo/xogfx.h"
 
@@ -21,22 +22,19 @@ static const int32_t soundSlotObjects[SOUND_SLOT_COUNT] = {
     39, 40,                                  // 50-51
 };
 
-static bool soundDataValid(const DATAFILE* dat) {
-    for (int32_t i = 0; i < SOUND_SAMPLE_COUNT; ++i)
-        if (dat[i].type == DAT_END || dat[i].type != DAT_SAMPLE || !dat[i].dat) return false;
-    return true;
-}
+static const xoDatafileObjects soundDataObjects[] = {
+    {0, SOUND_SAMPLE_COUNT - 1, DAT_SAMPLE, 1, 0, 0, 0, 0, "a sound effect"},
+};
+
+static const xoDatafileLayout soundDataLayout = {"datfiles/pksfx.dat", SOUND_SAMPLE_COUNT, soundDataObjects, 1,
+                                                 AUDIO_ERR_SOUNDDATA};
 
 xoError soundInit() {
     if (!enablesoundeffects) return XO_OK;
     audioRegisterErrors();
     xoLog("Loading sound-data.");
-    xoError r = xoLoadDatafile(&soundDataFile, "datfiles/pksfx.dat");
-    if (r < 0) {
-        soundDataFile = nullptr;
-        return r;
-    }
-    if (!soundDataValid(soundDataFile)) return AUDIO_ERR_SOUNDDATA;
+    xoError r = xoLoadDatafileAs(&soundDataFile, &soundDataLayout);
+    if (r < 0) return r;
     for (int32_t s = 0; s < SOUND_SLOT_COUNT; ++s)
         soundEffectSlots[s].sample = static_cast<SAMPLE*>(soundDataFile[soundSlotObjects[s]].dat);
     return XO_OK;

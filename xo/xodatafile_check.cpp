@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 
 namespace {
@@ -242,8 +243,8 @@ xoError xoCheckDatafile(const char* path, char* why, int32_t room) {
     Walk w = {path, why, room, 0};
     if (tooBig || c.s32() != static_cast<int32_t>(DAT_MAGIC)) {
         std::snprintf(why, static_cast<size_t>(room), "%s is not a datafile.", path);
-        return XO_ERR_SANITY;
+        return XO_ERR_DAT_DAMAGED;
     }
-    if (!objects(&c, &w, 0)) return XO_ERR_IO_EOF;
+    if (!objects(&c, &w, 0)) return XO_ERR_DAT_DAMAGED;
     return XO_OK;
 }

@@ -1,5 +1,7 @@
 #include "xo/xofile.h"
 
+#include "xo/xodatafile_layout.h"
+
 #include <allegro.h>
 
 #include <cerrno>
@@ -17,6 +19,9 @@ namespace {
 const xoErrorText kIoErrors[] = {
     {XO_ERR_IO, "Something went wrong with the IO."},
     {XO_ERR_IO_EOF, "End of file."},
+    {XO_ERR_DAT_DAMAGED, "The datafile is truncated or damaged."},
+    {XO_ERR_DAT_CONTENT,
+     "The datafile does not hold the objects the game needs: it is damaged, or another datafile is in its place."},
     {XO_ERR_IO_LOWLEVEL,
      "A low-level IO failure occured (eg. damaged media, damaged FAT, hardware not working, etc.)."},
     {XO_ERR_IO_EXISTS, "File already exists."},
@@ -217,6 +222,10 @@ xoError xoCopyFile(const char* source, const char* destination) {
 
 void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler) { gDatafileErrorHandler = handler; }
 
+void xoReportDatafileError(const char* path, xoError error) {
+    if (gDatafileErrorHandler) gDatafileErrorHandler(path, error);
+}
+
 xoError xoLoadDatafile(DATAFILE** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
     // Allegro's loader reads past the end of a truncated file.
@@ -224,14 +233,15 @@ xoError xoLoadDatafile(DATAFILE** result, const char* path) {
     xoError r = xoCheckDatafile(path, why, sizeof why);
     if (r < 0) {
         *result = nullptr;
-        if (gDatafileErrorHandler) gDatafileErrorHandler(path, r);
+        xoLog("%s", why);
+        xoReportDatafileError(path, r);
         return r;
     }
     xoClearErrno();
     *result = load_datafile(path);
     if (*result) return XO_OK;
     r = loadFailure();
-    if (gDatafileErrorHandler) gDatafileErrorHandler(path, r);
+    xoReportDatafileError(path, r);
     return r;
 }
 

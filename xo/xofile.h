@@ -57,8 +57,10 @@ xoError xoCopyFile(const char* source, const char* destination);
 
 typedef void (*xoDatafileErrorHandler)(const char* path, xoError error);
 void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler);
+// Tells the handler, when one is set, that the datafile at path failed with error.
+void xoReportDatafileError(const char* path, xoError error);
 // Walks a datafile's framing without loading it: a damaged or truncated file
-// gives a negative code and a reason in why; a missing file gives 0.
+// gives XO_ERR_DAT_DAMAGED and a reason in why; a missing file gives 0.
 xoError xoCheckDatafile(const char* path, char* why, int32_t room);
 xoError xoLoadDatafile(DATAFILE** result, const char* path);
 void xoUnloadDatafile(DATAFILE* datafile);

@@ -272,6 +272,21 @@ static void midiAddDefaultsTrack(xoMidiControl* control, int32_t t) {
     control->savedTrackLength[t] = XO_MIDI_DEFAULTS_TRACK;
 }
 
+int32_t xoMidiWellFormed(const MIDI* midi) {
+    if (!midi) return 0;
+    for (const auto& track : midi->track) {
+        if (!track.data || track.len <= 0) continue;
+        int32_t pos = 0;
+        uint8_t running = 0;
+        MidiEvent ev;
+        bool ended = false;
+        while (!ended && midiNextEvent(track.data, track.len, &pos, &running, &ev) > 0)
+            ended = midiIsEndOfTrack(track.data, ev);
+        if (!ended) return 0;
+    }
+    return 1;
+}
+
 int32_t xoMidiPrepare(xoMidiControl* control, MIDI* midi) {
     if (!control) return 0;
     std::memset(control, 0, sizeof *control);

@@ -39,6 +39,9 @@ void xoMidiSetPitchBendRange(uint8_t range);
 void xoMidiEnableBendRangeControl();
 // 0 when the piece already had all 32 tracks, -1 otherwise.
 int32_t xoMidiPrepare(xoMidiControl* control, MIDI* midi);
+// 1 when every track runs, event by event within its bytes, to an end-of-track
+// event (Allegro's player reads a track until it meets one), else 0.
+int32_t xoMidiWellFormed(const MIDI* midi);
 void xoMidiRestore(xoMidiControl* control);
 void xoMidiResetChannelState();
 void xoMidiSetTempoBpm(uint32_t bpm, xoMidiControl* control);

@@ -140,3 +140,21 @@ TEST_F(GamePalette, RangesAreRampsOfOneHueFromLightToDark) {
 }
 
 }  // namespace
+
+// Entry 0 is the mask and shows wherever a picture is copied opaque: black
+// in the game palette and in the front end's, which shows levels too.
+TEST(Palettes, EntryZeroIsBlackInEveryPalette) {
+    pkTestStartAllegro();
+    const struct {
+        const char* file;
+        int object;
+    } palettes[] = {{"pkglobal.dat", 0}, {"pkfront.dat", 0}, {"pkfront.dat", 30}};
+    for (const auto& p : palettes) {
+        DATAFILE* d = load_datafile((pkTestGameDir() + "/datfiles/" + p.file).c_str());
+        ASSERT_NE(nullptr, d) << p.file;
+        ASSERT_EQ(DAT_PALETTE, d[p.object].type) << p.file << " " << p.object;
+        const RGB* pal = static_cast<const RGB*>(d[p.object].dat);
+        EXPECT_EQ(0, pal[0].r + pal[0].g + pal[0].b) << p.file << " " << p.object;
+        unload_datafile(d);
+    }
+}

@@ -111,6 +111,47 @@ TEST_F(LevelDrawTest, AnEmptySquareShowsItsBoardOrTheEmptyTile) {
     EXPECT_TRUE(sameCell(canvas, 128, 32, tileDefs[TILE_EMPTY].bitmap, 0, 0));
 }
 
+// With the board texture off, layer 0 is copied opaque: where it is empty
+// (and where a pipe's picture has its mask) the player sees black, and the
+// upper layers stay masked over it.
+TEST_F(LevelDrawTest, WithoutTheBoardEmptyLayerZeroShowsBlack) {
+    makeLevel(3, 1);
+    put(0, 0, 0, TILE_PIPE_LEFT_RIGHT);
+    put(2, 0, 1, TILE_PIPE_UP_DOWN);
+    levelbackgrounddraw = 0;
+    clear_to_color(canvas, 7);
+    for (int c = 0; c < 3; ++c) squareDraw(at(c, 0), canvas, c, 0, &grid);
+    BITMAP* pipe = tileDefs[TILE_PIPE_LEFT_RIGHT].bitmap;
+    BITMAP* upper = tileDefs[TILE_PIPE_UP_DOWN].bitmap;
+    int black = 0;
+    for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i) {
+            const int empty = getpixel(canvas, 32 + i, j);
+            ASSERT_EQ(0, empty) << i << "," << j;
+            if (getpixel(pipe, i, j) == 0) {
+                ASSERT_EQ(0, getpixel(canvas, i, j)) << i << "," << j;
+                ++black;
+            }
+            const int u = getpixel(upper, i, j);
+            ASSERT_EQ(u ? u : 0, getpixel(canvas, 64 + i, j)) << i << "," << j;
+        }
+    EXPECT_GT(black, 100);
+    const RGB& c = gamePalette[0];
+    EXPECT_EQ(0, c.r + c.g + c.b) << "the empty square is not black";
+    // The same in a true-colour picture of it, as a player's screen shows it.
+    BITMAP* shown = create_bitmap_ex(24, canvas->w, canvas->h);
+    select_palette(gamePalette);
+    blit(canvas, shown, 0, 0, 0, 0, canvas->w, canvas->h);
+    unselect_palette();
+    EXPECT_EQ(makecol24(0, 0, 0), getpixel(shown, 40, 10));
+    destroy_bitmap(shown);
+    // With the board on, no pixel of the empty square is the mask.
+    levelbackgrounddraw = -1;
+    squareDraw(at(1, 0), canvas, 1, 0, &grid);
+    for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i) ASSERT_NE(0, getpixel(canvas, 32 + i, j)) << i << "," << j;
+}
+
 TEST_F(LevelDrawTest, LayersAreRecolouredByTheirTileType) {
     makeLevel(2, 1);
     put(0, 0, 0, TILE_PIPE_LEFT_RIGHT, 2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "xo/xogfx.h"
+
 TEST(LevelWindow, LimitsNeverNegative) {
     viewInit(20, 13, 640, 416, 0, 0);
     EXPECT_EQ(viewState.maxScrollX, 0);
@@ -79,4 +81,38 @@ TEST(LevelWindow, EdgeScroll) {
     viewEdgeScroll(5, 0, -8, -8);
     EXPECT_EQ(viewState.scrollX, 0);
     EXPECT_EQ(viewState.scrollY, 12);
+}
+
+// Each edge of a 640 by 480 screen scrolls only toward itself, only with the
+// pointer on it, and stops at the level's end; in a magnified window the
+// pointer is read divided down, so the logical screen's edge counts.
+TEST(LevelWindow, EdgeScrollAtAllFourEdges) {
+    const int32_t savedW = xoGetScreenWidth(), savedH = xoGetScreenHeight();
+    xoSetScreenSize(640, 480);
+    const struct {
+        const char* edge;
+        int32_t px, py, dx, dy;
+        int32_t x, y;  // from 100, 100
+    } cases[] = {
+        {"left", 0, 200, -8, 0, 92, 100},        {"left, wrong way", 0, 200, 8, 0, 100, 100},
+        {"right", 639, 200, 8, 0, 108, 100},     {"right, wrong way", 639, 200, -8, 0, 100, 100},
+        {"top", 300, 0, 0, -8, 100, 92},         {"top, wrong way", 300, 0, 0, 8, 100, 100},
+        {"bottom", 300, 479, 0, 8, 100, 108},    {"bottom, wrong way", 300, 479, 0, -8, 100, 100},
+        {"near the right", 638, 200, 8, 0, 100, 100}, {"near the bottom", 300, 478, 0, 8, 100, 100},
+        {"past the right end", 639, 200, 5000, 0, 40 * 32 - 640, 100},
+        {"past the bottom end", 300, 479, 0, 5000, 100, 30 * 32 - 416},
+        {"bottom-right corner", 639, 479, 8, 8, 108, 108},
+        {"top-left corner", 0, 0, -8, -8, 92, 92},
+        {"right edge, moving down", 639, 200, 8, 8, 108, 100},
+    };
+    for (const auto& c : cases) {
+        viewInit(40, 30, 640, 416, 100, 100);
+        viewClearChanged();
+        viewEdgeScroll(c.px, c.py, c.dx, c.dy);
+        EXPECT_EQ(viewState.scrollX, c.x) << c.edge;
+        EXPECT_EQ(viewState.scrollY, c.y) << c.edge;
+        EXPECT_EQ(viewState.firstColumn, c.x / 32) << c.edge;
+        EXPECT_EQ(viewHasChanged(), c.x != 100 || c.y != 100 ? -1 : 0) << c.edge;
+    }
+    xoSetScreenSize(savedW, savedH);
 }

@@ -1,7 +1,10 @@
-// Runs the real program the way a player leaves it: the title screen waits
-// for the player, so a driver presses Esc in its window until it has gone.
+// Runs the real program the way a player does: in a private copy of the game
+// folder, under its own X server, driven by xdotool, with screenshots.
 #pragma once
+#include <unistd.h>
+
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/support/allegro_env.h"
@@ -9,6 +12,76 @@
 namespace programdriver {
 
 inline bool haveXdotool() { return pkTestRun("command -v xdotool >/dev/null") == 0; }
+
+// Xvfb, xdotool and ImageMagick.
+inline bool haveRoadTools() {
+    return pkTestRun("command -v xvfb-run && command -v import && command -v compare") == 0 && haveXdotool();
+}
+
+// dir/game: a copy of the program, so its settings file is its own, with
+// `ini` as that file; the datafiles linked; the levels linked, or with
+// ownLevels an empty folder of its own.
+inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool ownLevels = false) {
+    const std::string game = dir + "/game";
+    const std::string src = pkTestGameDir();
+    std::string levels = ownLevels ? "mkdir '" + game + "/levels'" : "ln -s '" + src + "/levels' '" + game + "/'";
+    if (pkTestRun("mkdir -p '" + game + "' && cp '" + src + "/pocklets' '" + game + "/' && ln -s '" + src +
+                  "/datfiles' '" + game + "/' && " + levels) != 0)
+        return false;
+    std::ofstream(game + "/pocklets.ini") << ini;
+    return true;
+}
+
+// Shell lines: in dir/game, with dir as the temporary and runtime folder
+// (the single-instance lock lives there, so another run on the machine
+// cannot refuse this one), ./pocklets args is started with its output in
+// dir/out.txt ($pk) and its window waited for ($w). Helpers: press KEY,
+// click X Y, snap NAME (a screenshot shotPrefix_NAME.png in the build
+// folder, told as "SHOT NAME window-title"), settle X Y W H (waits until
+// that part of the screen stops changing), titled NAME (waits until the
+// window's title is NAME: "Pocklets" once the title screen is up).
+inline std::string startLines(const std::string& dir, const std::string& args, const std::string& shotPrefix) {
+    const std::string shots = std::string(POCKLETS_BINARY_DIR) + "/" + shotPrefix + "_";
+    std::ostringstream s;
+    s << "cd '" << dir << "/game'\n"
+      << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
+      << "./pocklets " << args << " > '" << dir << "/out.txt' 2>&1 &\n"
+      << "pk=$!\n"
+      << "for i in $(seq 80); do w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1);"
+      << " [ -n \"$w\" ] && break; sleep 0.25; done\n"
+      << "xdotool windowfocus $w 2>/dev/null\n"
+      << "press() { xdotool keydown $1; sleep 0.15; xdotool keyup $1; }\n"
+      << "click() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }\n"
+      << "shot() { echo '" << shots << "'$1'.png'; }\n"
+      << "snap() { import -window root \"$(shot $1)\"; echo SHOT $1 $(xdotool getwindowname $w); }\n"
+      << "settle() { for i in $(seq 40); do import -window root '" << dir << "/a.png'; sleep 0.25;"
+      << " import -window root '" << dir << "/b.png';"
+      << " [ \"$(compare -metric AE -extract $3x$4+$1+$2 '" << dir << "/a.png' '" << dir
+      << "/b.png' null: 2>&1)\" = 0 ] && return 0; done; return 1; }\n"
+      << "titled() { for i in $(seq 120); do [ \"$(xdotool getwindowname $w 2>/dev/null)\" = \"$1\" ] && return 0;"
+      << " sleep 0.25; done; return 1; }\n";
+    return s.str();
+}
+
+// Shell lines after the way out was taken: wait for the program to end,
+// end it when it does not, and tell "STATUS n" with its exit status.
+inline std::string endLines() {
+    return "for i in $(seq 20); do kill -0 $pk 2>/dev/null || break; sleep 0.5; done\n"
+           "kill $pk 2>/dev/null\n"
+           "wait $pk\n"
+           "echo STATUS $?\n";
+}
+
+// Runs dir/drive.sh holding `script` under its own 640x480 X server for at
+// most `seconds`; its output in *log, the program's in *programOut.
+inline void runUnderXvfb(const std::string& dir, const std::string& script, int seconds, std::string* log,
+                         std::string* programOut) {
+    std::ofstream(dir + "/drive.sh") << script;
+    pkTestRun("xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 640x480x24' timeout " +
+                  std::to_string(seconds) + " sh '" + dir + "/drive.sh'",
+              log);
+    pkTestRun("cat '" + dir + "/out.txt'", programOut);
+}
 
 // A shell script, written to scriptPath, that starts ./pocklets with args in
 // the current directory, keeps its output in outPath, and once the window is

@@ -71,67 +71,44 @@ bool saveRoadGroup(const std::string& path) {
 }
 
 TEST(RoadXvfb, ANewPlayerPlaysAGroupAndLeaves) {
-    if (pkTestRun("command -v xvfb-run && command -v import && command -v compare") != 0 ||
-        !programdriver::haveXdotool())
-        GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
     pkTestStartAllegro();
     // The real tile table: the group is written as the game reads it.
     ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
     std::string dir = pkTestTempDir("road_xvfb");
-    std::string game = dir + "/game";
-    std::string src = pkTestGameDir();
-    ASSERT_EQ(pkTestRun("mkdir -p '" + game + "/levels' && cp '" + src + "/pocklets' '" + game + "/' && ln -s '" +
-                        src + "/datfiles' '" + game + "/'"),
-              0);
+    ASSERT_TRUE(programdriver::makeGameFolder(dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\n", true));
     compressionschemetouseforsaving = 1;
-    ASSERT_TRUE(saveRoadGroup(game + "/levels/easy_gp.lvg"));
+    ASSERT_TRUE(saveRoadGroup(dir + "/game/levels/easy_gp.lvg"));
     headlessGameStop();
-    std::ofstream(game + "/pocklets.ini") << "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\n";
 
     // Centres of the two buttons of both library dialogs (584 by 340, centred).
     const char* affirmative = "158 378";
     const char* other = "348 378";
     std::ostringstream s;
-    s << "cd '" << game << "'\n"
-      << "./pocklets > '" << dir << "/out.txt' 2>&1 &\n"
-      << "pk=$!\n"
-      << "for i in $(seq 80); do w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1);"
-      << " [ -n \"$w\" ] && break; sleep 0.25; done\n"
-      << "xdotool windowfocus $w 2>/dev/null\n"
-      << "press() { xdotool keydown $1; sleep 0.15; xdotool keyup $1; }\n"
-      << "click() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }\n"
-      << "snap() { xdotool mousemove 630 470; sleep 0.3; import -window root '" << POCKLETS_BINARY_DIR
-      << "/road_'$1'.png'; echo SHOT $1 $(xdotool getwindowname $w); }\n"
-      << "sleep 3.5; snap title\n"
-      << "press p; sleep 3.5; snap groups\n"
-      << "press F1; sleep 1.5; snap password\n"
-      << "click " << affirmative << "; sleep 1.5; snap prelevel1\n"
-      << "click " << affirmative << "; sleep 2; snap game\n"
+    s << programdriver::startLines(dir, "", "road")
+      << "look() { xdotool mousemove 630 470; sleep 0.3; snap $1; }\n"
+      << "sleep 3.5; look title\n"
+      << "press p; sleep 3.5; look groups\n"
+      << "press F1; sleep 1.5; look password\n"
+      << "click " << affirmative << "; sleep 1.5; look prelevel1\n"
+      << "click " << affirmative << "; sleep 2; look game\n"
       // The panel's maximum-speed button, bottom right.
-      << "click 630 470; sleep 8; snap outcome\n"
-      << "press Return; sleep 1.5; snap prelevel2\n"
-      << "click " << other << "; sleep 2; snap back\n"
-      << "press F1; sleep 1.5; snap password2\n"
+      << "click 630 470; sleep 8; look outcome\n"
+      << "press Return; sleep 1.5; look prelevel2\n"
+      << "click " << other << "; sleep 2; look back\n"
+      << "press F1; sleep 1.5; look password2\n"
       << "click " << other << "; sleep 1\n"
-      << "press b; sleep 3.5; snap main\n"
-      << "press k; sleep 2.5; snap credits\n"
-      << "press space; sleep 2; snap aftercredits\n"
-      << "press a; sleep 1.5; snap about\n"
+      << "press b; sleep 3.5; look main\n"
+      << "press k; sleep 2.5; look credits\n"
+      << "press space; sleep 2; look aftercredits\n"
+      << "press a; sleep 1.5; look about\n"
       << "press Return; sleep 1\n"
       << "xdotool mousemove 630 470; sleep 0.3\n"
       << "xdotool keydown Escape; sleep 0.1; xdotool keyup Escape; sleep 0.15\n"
-      << "import -window root '" << POCKLETS_BINARY_DIR << "/road_leaving.png'; echo SHOT leaving\n"
-      << "for i in $(seq 20); do kill -0 $pk 2>/dev/null || break; sleep 0.5; done\n"
-      << "kill $pk 2>/dev/null\n"
-      << "wait $pk\n"
-      << "echo STATUS $?\n";
-    std::ofstream(dir + "/drive.sh") << s.str();
-    std::string log;
-    pkTestRun("xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-                  " -s '-screen 0 640x480x24' timeout 200 sh '" + dir + "/drive.sh'",
-              &log);
-    std::string programOut;
-    pkTestRun("cat '" + dir + "/out.txt'", &programOut);
+      << "snap leaving\n"
+      << programdriver::endLines();
+    std::string log, programOut;
+    programdriver::runUnderXvfb(dir, s.str(), 200, &log, &programOut);
     EXPECT_NE(log.find("STATUS 0"), std::string::npos) << log << programOut;
     EXPECT_NE(programOut.find("Bye bye..."), std::string::npos) << programOut;
     // While the group is played the window title names it; back on the

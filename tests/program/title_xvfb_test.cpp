@@ -46,29 +46,20 @@ std::string hoverLines(const Hover& h) {
 }
 
 TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
-    if (pkTestRun("command -v xvfb-run && command -v import && command -v compare") != 0 ||
-        !programdriver::haveXdotool())
-        GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("title_xvfb");
-    std::string game = dir + "/game";
-    std::string src = pkTestGameDir();
-    ASSERT_EQ(pkTestRun("mkdir -p '" + game + "' && cp '" + src + "/pocklets' '" + game + "/' && ln -s '" + src +
-                        "/datfiles' '" + src + "/levels' '" + game + "/'"),
-              0);
     // With the system's own pointer the library does not warp it to the
     // window's middle, so xdotool's positions are where the game sees them.
-    std::ofstream(game + "/pocklets.ini")
-        << "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n";
+    // The charge is slowed from a third of a second to three: a screenshot
+    // taken after the key has gone up must still find the fowl on the way.
+    ASSERT_TRUE(programdriver::makeGameFolder(
+        dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n"
+             "[FRONTEND]\nfrontendsuperfowlchargesequencechargespeed = 2\n"));
 
     std::ostringstream s;
-    s << "cd '" << game << "'\n"
-      << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-      << "./pocklets > '" << dir << "/out.txt' 2>&1 &\n"
-      << "pk=$!\n"
-      << "for i in $(seq 80); do w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1);"
-      << " [ -n \"$w\" ] && break; sleep 0.25; done\n"
+    s << programdriver::startLines(dir, "", "title")
       << "xdotool mousemove 630 470\n"
-      << "sleep 3.5\n"
+      << "titled Pocklets; sleep 1; settle 0 285 640 130\n"
       << "import -window root '" << shotPath("start") << "'\n";
     for (const Hover& h : MAIN_MENU) s << hoverLines(h);
     // The super-fowl charge in again on Z.
@@ -76,7 +67,7 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
       << "import -window root '" << shotPath("charge") << "'\n"
       << "echo CHARGE $(compare -metric AE -extract 300x130+170+285 '" << shotPath("start") << "' '"
       << shotPath("charge") << "' null: 2>&1)\n"
-      << "sleep 1.5\n"
+      << "settle 0 285 640 130\n"
       << "xdotool mousemove 439 367; sleep 0.2; xdotool mousedown 1; import -window root '" << shotPath("throw")
       << "'; xdotool mouseup 1; sleep 1\n"
       // Play lets the main menu sink and the level groups rise.
@@ -89,18 +80,10 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
       << "import -window root '" << shotPath("leaving") << "'\n"
       << "echo CORNER $(convert '" << shotPath("leaving") << "' -format '%[fx:int(255*r)] %[fx:int(255*g)] "
       << "%[fx:int(255*b)]' -crop 1x1+4+4 info:)\n"
-      << "for i in $(seq 20); do kill -0 $pk 2>/dev/null || break; sleep 0.5; done\n"
-      << "kill $pk 2>/dev/null\n"
-      << "wait $pk\n"
-      << "echo STATUS $?\n";
-    std::ofstream(dir + "/drive.sh") << s.str();
+      << programdriver::endLines();
 
-    std::string log;
-    pkTestRun("xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-                  " -s '-screen 0 640x480x24' timeout 150 sh '" + dir + "/drive.sh'",
-              &log);
-    std::string programOut;
-    pkTestRun("cat '" + dir + "/out.txt'", &programOut);
+    std::string log, programOut;
+    programdriver::runUnderXvfb(dir, s.str(), 170, &log, &programOut);
 
     EXPECT_NE(log.find("STATUS 0"), std::string::npos) << log << programOut;
     EXPECT_NE(programOut.find("Bye bye..."), std::string::npos) << programOut;

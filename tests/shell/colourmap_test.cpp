@@ -33,10 +33,35 @@ protected:
 };
 PALETTE RecolourMap::gamePalette;
 
+// Index 0 is the mask and black like index 4; the search never picks it, so
+// the other 255 colours must all differ for the moves to land exactly.
 TEST_F(RecolourMap, GeneratedPaletteColoursAllDiffer) {
-    for (int i = 0; i < 256; ++i)
+    for (int i = 1; i < 256; ++i)
         for (int j = i + 1; j < 256; ++j)
             EXPECT_FALSE(pal[i].r == pal[j].r && pal[i].g == pal[j].g && pal[i].b == pal[j].b) << i << " " << j;
+}
+
+TEST_F(RecolourMap, MaskIndexIsBlackAndStaysFixedInEveryMap) {
+    EXPECT_EQ(0, pal[0].r + pal[0].g + pal[0].b);
+    // Every mode keeps the mask and no other cell falls onto it, the dark
+    // colours and the shadow modes included.
+    for (int mode = 0; mode < 256; ++mode) {
+        ASSERT_EQ(0, colourMapRecolourIndex(0, mode)) << mode;
+        for (int i = 1; i < 256; ++i) ASSERT_NE(0, colourMapRecolourIndex(i, mode)) << mode << " " << i;
+    }
+    EXPECT_EQ(4, colourMapRecolourIndex(4, 255));  // black darkened stays black, index 4
+    solidshadowcolour = 0;
+    displayRebuildRecolourMap(pal);
+    EXPECT_EQ(0, colourMapRecolourIndex(0, RECOLOUR_SOLID_SHADOW));
+    EXPECT_EQ(4, colourMapRecolourIndex(1, RECOLOUR_SOLID_SHADOW));
+    solidshadowcolour = 77;
+    // The translucency table: a mask pixel leaves what lies below; a blend
+    // over black is a real colour, never the mask.
+    displayBuildTransTable(pal, 128);
+    for (int below = 0; below < 256; ++below) ASSERT_EQ(below, displayTransTable.data[0][below]) << below;
+    for (int x = 1; x < 256; ++x)
+        for (int below = 0; below < 256; ++below) ASSERT_NE(0, displayTransTable.data[x][below]) << x << " " << below;
+    EXPECT_EQ(4, displayTransTable.data[4][0]);
 }
 
 struct Cell {
