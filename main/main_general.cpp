@@ -43,8 +43,9 @@ xoError mainGeneralInit() {
                                 "resulting group is not corrupt.");
     if (r < 0)
         return r;
-    if (settingsLoad() != 0)
-        return XO_ERR_GENERIC;
+    r = settingsLoad();
+    if (r != 0)
+        return r < 0 ? r : XO_ERR_GENERIC;
     settingsValidate();
     displayApplyVistaWorkaround();
 

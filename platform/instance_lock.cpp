@@ -3,18 +3,54 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
+#include "platform/debug_output.h"
+
 struct PlatformInstanceLock {
     int fd;
 };
 
-// The directory for the lock: per-user when there is one.
-static std::string lockPath(const char* name) {
+namespace {
+
+// A folder of this user's own that nobody else can write into (runtime
+// folder), or even look into (the private folder).
+bool folderIsOwnDirectory(const std::string& dir, mode_t forbidden) {
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & forbidden) == 0;
+}
+
+// The per-user folder in the temporary directory, made 0700 when missing.
+// Empty when what is there is not a private folder of this user.
+std::string privateFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = tmp && *tmp ? tmp : "/tmp";
+    std::string dir = base + "/pocklets-" + std::to_string(static_cast<unsigned long>(getuid()));
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        platformOutputDebugString(("POCKLETS (main): ERROR: Cannot make the lock folder " + dir + ".\n").c_str());
+        return std::string();
+    }
+    struct stat st;
+    // Our own folder with loose modes is tightened; anything else is refused.
+    if (lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) != 0)
+        chmod(dir.c_str(), 0700);
+    if (!folderIsOwnDirectory(dir, 077)) {
+        platformOutputDebugString(("POCKLETS (main): ERROR: The lock folder " + dir +
+                                   " is not a private folder of this user.\n").c_str());
+        return std::string();
+    }
+    return dir;
+}
+
+// The lock file: in $XDG_RUNTIME_DIR when that is a usable folder of the
+// user, else in the private folder. Empty when there is nowhere safe.
+std::string lockPath(const char* name) {
     std::string file;
     for (const char* c = name; *c; c++) {
         char ch = *c;
@@ -22,16 +58,20 @@ static std::string lockPath(const char* name) {
         file += plain ? ch : '_';
     }
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
+    if (runtime && *runtime && folderIsOwnDirectory(runtime, S_IWGRP | S_IWOTH))
         return std::string(runtime) + "/" + file + ".lock";
-    const char* tmp = std::getenv("TMPDIR");
-    std::string dir = tmp && *tmp ? tmp : "/tmp";
-    return dir + "/" + file + "-" + std::to_string(static_cast<unsigned long>(getuid())) + ".lock";
+    std::string dir = privateFolder();
+    if (dir.empty()) return dir;
+    return dir + "/" + file + ".lock";
 }
+
+}  // namespace
 
 PlatformInstanceLock* platformCreateInstanceLock(const char* name, int32_t* alreadyExists) {
     *alreadyExists = 0;
     std::string path = lockPath(name);
+    if (path.empty())
+        return nullptr;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;

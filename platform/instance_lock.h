@@ -1,12 +1,15 @@
 // A named lock that only one process of the user holds at a time: an
-// exclusive flock on a file named after the lock, in $XDG_RUNTIME_DIR or
-// the temporary directory.
+// exclusive flock on a file named after the lock, in $XDG_RUNTIME_DIR when
+// that is a folder of the user's own that others cannot write into, else in
+// a private folder "pocklets-<uid>" (0700) in the temporary directory, so
+// that no other local user can plant or hold it.
 #pragma once
 #include <cstdint>
 
 struct PlatformInstanceLock;
 
-// Creates and takes the lock. Null when it cannot be made; otherwise
+// Creates and takes the lock. Null when it cannot be made (a line on
+// standard error tells why when the folder is not private); otherwise
 // *alreadyExists is -1 when another process holds it (the lock is then not
 // owned), else 0.
 PlatformInstanceLock* platformCreateInstanceLock(const char* name, int32_t* alreadyExists);

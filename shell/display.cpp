@@ -1,6 +1,7 @@
 // The graphics stage: mode setting with fall-back, buffers, fonts, palette.
 #include "shell/display.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "main/main_callbacks.h"
@@ -36,7 +37,19 @@ constexpr int32_t DISPLAY_BACK_BUFFER_COLOUR = 49;
 
 FONT* displayLibraryFont = nullptr;  // Allegro's own font, put back at shutdown
 
-int32_t clampedMultiplier(int32_t m) { return m < 1 ? 1 : m; }
+// The desktop the window must fit on; 0 by 0 when the system cannot tell.
+void desktopSize(int32_t* w, int32_t* h) {
+    int dw = 0, dh = 0;
+    if (get_desktop_resolution(&dw, &dh) != 0 || dw < 0 || dh < 0) dw = dh = 0;
+    *w = dw;
+    *h = dh;
+}
+
+int32_t clampedMultiplier(int32_t m) {
+    int32_t dw = 0, dh = 0;
+    desktopSize(&dw, &dh);
+    return displayFitMultiplier(m, DISPLAY_WIDTH, DISPLAY_HEIGHT, dw, dh);
+}
 
 // X11 stands in for the Windows drivers.
 int cardForSetting(int32_t setting) {
@@ -82,10 +95,19 @@ bool screenIsWindowed() { return is_windowed_mode() != 0; }
 
 }  // namespace
 
+int32_t displayFitMultiplier(int32_t multiplier, int32_t width, int32_t height, int32_t desktopWidth,
+                             int32_t desktopHeight) {
+    if (multiplier <= 1 || width < 1 || height < 1) return 1;
+    // Unknown desktop: only the plain window is sure to fit.
+    if (desktopWidth < 1 || desktopHeight < 1) return 1;
+    const int32_t fit = std::min(desktopWidth / width, desktopHeight / height);
+    return std::max<int32_t>(1, std::min(multiplier, fit));
+}
+
 xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t multiplier,
                           xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
     xoRemoveDisplaySwitchCallbacks(switchIn, switchOut);
-    const int32_t m = clampedMultiplier(multiplier);
+    const int32_t m = iswindowed == 1 ? clampedMultiplier(multiplier) : 1;
     const int card = cardForSetting(iswindowed);
     int w = width, h = height;
     if (iswindowed == 1) {
@@ -198,6 +220,7 @@ xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
     }
     if (depth == 0) depth = 8;
     const int32_t m = clampedMultiplier(windowedmodesizemultiplier);
+    windowedmodesizemultiplier = m;  // what is really in use
 
     r = displaySetGfxMode(DISPLAY_WIDTH, DISPLAY_HEIGHT, depth, m, switchIn, switchOut);
     if (r < 0) return r;

@@ -49,6 +49,10 @@ void displayShutdown();
 xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t multiplier,
                           xoSwitchCallback switchIn, xoSwitchCallback switchOut);
 void displayApplyVistaWorkaround();
+// The window multiplier in use: the setting lowered to the largest whose
+// window fits the desktop (1 when the desktop size is unknown), at least 1.
+int32_t displayFitMultiplier(int32_t multiplier, int32_t width, int32_t height, int32_t desktopWidth,
+                             int32_t desktopHeight);
 
 void displayBeginFrame();
 void displayEndFrame();

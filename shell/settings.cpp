@@ -4,8 +4,13 @@
 
 #include <allegro.h>
 #include <cstdio>
+#include <climits>
 #include <cstring>
+#include <string>
 
+#include <sys/stat.h>
+
+#include "platform/executable_path.h"
 #include "shell/settings_access.h"
 
 #define PK_UNPAREN(...) __VA_ARGS__
@@ -263,15 +268,57 @@ xoError settingsTransfer(int32_t direction)
     return XO_OK;
 }
 
-static void settingsFileName(char* path, int size)
+static const xoErrorText settingsErrorTexts[] = {
+    {SETTINGS_ERR_PATH_TOO_LONG,
+     "The path of the folder holding Pocklets is too long for this system, so the settings file "
+     "\"pocklets.ini\" beside the program cannot be read. Move the game to a folder with a shorter path."},
+    {SETTINGS_ERR_FILE_TOO_LARGE,
+     "The settings file \"pocklets.ini\" is larger than 1 MB, far larger than any real settings file, "
+     "and was not read. Replace it with a proper settings file, or remove it to use the built-in settings."},
+    {SETTINGS_ERR_NOT_A_FILE,
+     "The settings file \"pocklets.ini\" is not a plain file and was not read. Replace it with a proper "
+     "settings file, or remove it to use the built-in settings."},
+};
+
+static void settingsRegisterErrors()
 {
-    char exe[260];
-    get_executable_name(exe, sizeof exe);
-    replace_filename(path, exe, "pocklets.ini", size);
+    // A second load finds them registered already.
+    xoRegisterErrorTable(settingsErrorTexts, (int32_t)(sizeof settingsErrorTexts / sizeof settingsErrorTexts[0]));
+}
+
+xoError settingsFilePathFor(const std::string& executable, std::string* path)
+{
+    if (!path)
+        return XO_ERR_SANITY;
+    size_t slash = executable.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : executable.substr(0, slash + 1);
+    std::string file = folder + "pocklets.ini";
+    if (file.size() >= PATH_MAX)
+        return SETTINGS_ERR_PATH_TOO_LONG;
+    *path = file;
+    return XO_OK;
+}
+
+static xoError settingsFileName(std::string* path)
+{
+    std::string exe;
+    if (platformExecutablePath(&exe) != 0)
+        return SETTINGS_ERR_PATH_TOO_LONG;
+    return settingsFilePathFor(exe, path);
 }
 
 xoError settingsLoadFile(const char* path)
 {
+    settingsRegisterErrors();
+    // Allegro reads the whole file line by line before the first key: a
+    // huge file, or a device in its place, would stall the start.
+    struct stat st;
+    if (stat(path, &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return SETTINGS_ERR_NOT_A_FILE;
+        if (st.st_size > SETTINGS_FILE_MAX_BYTES)
+            return SETTINGS_ERR_FILE_TOO_LARGE;
+    }
     override_config_file(path);
     return settingsTransfer(SETTINGS_READ);
 }
@@ -289,16 +336,21 @@ xoError settingsSaveFile(const char* path)
 
 xoError settingsLoad()
 {
-    char path[260];
-    settingsFileName(path, 259);
-    return settingsLoadFile(path);
+    settingsRegisterErrors();
+    std::string path;
+    xoError r = settingsFileName(&path);
+    if (r < 0)
+        return r;
+    return settingsLoadFile(path.c_str());
 }
 
 xoError settingsSave()
 {
-    char path[260];
-    settingsFileName(path, 259);
-    return settingsSaveFile(path);
+    std::string path;
+    xoError r = settingsFileName(&path);
+    if (r < 0)
+        return r;
+    return settingsSaveFile(path.c_str());
 }
 
 void settingsRestoreDefaults()
@@ -366,6 +418,20 @@ static const SettingGuard settingGuards[] = {
     // Shades 0-7 of an eight-colour range.
     {&incubatorpixeldarknessfull, 0, 7, 1},
     {&incubatorpixeldarknessempty, 0, 7, 7},
+    // Title-screen positions, speeds and waits: far beyond the screen they
+    // only overflow the drawing sums.
+    {&frontendpolecentrex, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 337},
+    {&frontendboardyposstart, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 425},
+    {&frontendsuperfowlxdisttotravel, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 337},
+    {&frontendboardspeed, 1, SETTINGS_POSITION_LIMIT, 16},
+    {&frontendsuperfowlchargesequencechargespeed, 1, SETTINGS_POSITION_LIMIT, 16},
+    {&frontendboardtimetowaitfornextboardtomoveup, 0, SETTINGS_POSITION_LIMIT, 9},
+    {&frontendboardtimetowaitfornextboardtomovedown, 0, SETTINGS_POSITION_LIMIT, 6},
+    // Places and sizes inside a square.
+    {&shakeintensityincubator, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 2},
+    {&incubatorsquarefullnessbarcoord1, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 27},
+    {&incubatorsquarefullnessbarcoord2start, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 8},
+    {&countersquarenumberx, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 4},
     // The paths divide by these (fixed point, at least 1.0).
     {&curveinterplinelenghdivisor_orthgonalhalf, 0x10000, 0x7FFFFFFF, 0x28000},
     {&curveinterplinelenghdivisor_diagonalhalf, 0x10000, 0x7FFFFFFF, 0x1C000},
@@ -432,6 +498,19 @@ void settingsValidate()
                 p->count = 1;
             if (p->delay < 1)
                 p->delay = 1;
+        } else if (e->kind == SETTING_COORD) {
+            // Positions and offsets, added to screen and bitmap sizes.
+            xoVec* v = (xoVec*)e->var;
+            if (v->x < -SETTINGS_POSITION_LIMIT || v->x > SETTINGS_POSITION_LIMIT)
+                v->x = e->def0;
+            if (v->y < -SETTINGS_POSITION_LIMIT || v->y > SETTINGS_POSITION_LIMIT)
+                v->y = e->def1;
+        } else if (e->kind == SETTING_UNSIGNEDLIST) {
+            // The rows of the counter squares' numbers.
+            uint32_t* list = (uint32_t*)e->var;
+            for (int32_t k = 0; k < e->size; k++)
+                if (list[k] > (uint32_t)SETTINGS_POSITION_LIMIT)
+                    list[k] = e->defList[k];
         } else if (settingsSectionIs(e, "COLOURINDICES")) {
             int32_t* c = (int32_t*)e->var;
             if (*c < 0 || *c > 255)

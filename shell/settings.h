@@ -24,6 +24,20 @@
 #include "xo/xoerror.h"
 #include "xo/xogeom.h"
 
+#include <string>
+
+// The path of the settings file, or of the folder beside it, does not fit
+// the system's path length.
+constexpr xoError SETTINGS_ERR_PATH_TOO_LONG = static_cast<xoError>(0x80000310u);
+// The settings file is far larger than any real one.
+constexpr xoError SETTINGS_ERR_FILE_TOO_LARGE = static_cast<xoError>(0x80000311u);
+// The settings file is a folder, a device or another non-file.
+constexpr xoError SETTINGS_ERR_NOT_A_FILE = static_cast<xoError>(0x80000312u);
+constexpr long SETTINGS_FILE_MAX_BYTES = 1L << 20;
+// Positions, offsets, speeds and waits beyond this (either way) take their
+// built-in value: far past the 640x480 screen they only overflow sums.
+constexpr int32_t SETTINGS_POSITION_LIMIT = 4096;
+
 enum SettingKind {
     SETTING_INT,
     SETTING_UNSIGNED,
@@ -84,8 +98,12 @@ extern SettingTune tunesettings[SETTINGS_TUNE_COUNT];
 #include "shell/settings_undef.inc"
 
 // Reads "pocklets.ini" beside the executable; a missing file keeps the
-// defaults. 0x80000000 when the transfer fails.
+// defaults. 0x80000000 when the transfer fails; the SETTINGS_ERR codes
+// (registered here) when the path or the file is refused.
 xoError settingsLoad();
+// "pocklets.ini" in the folder of the given executable path;
+// SETTINGS_ERR_PATH_TOO_LONG when the result would not fit PATH_MAX.
+xoError settingsFilePathFor(const std::string& executable, std::string* path);
 // Writes every key to the same file. Nothing in the game calls it.
 xoError settingsSave();
 // IO compressionschemetouseforsaving above 1 becomes 0; the values other
@@ -99,6 +117,8 @@ xoError settingsTransferSprites(int32_t direction);
 xoError settingsTransferColours(int32_t direction);
 
 // The same as settingsLoad/settingsSave with a file named by the caller.
+// A file larger than SETTINGS_FILE_MAX_BYTES, or one that is not a plain
+// file, is refused unread.
 xoError settingsLoadFile(const char* path);
 xoError settingsSaveFile(const char* path);
 // Puts every key back to its built-in default.

@@ -1,8 +1,23 @@
 #include <algorithm>
+#include <string>
 
 #include "xo/xogfx.h"
+#include "xogui/xoguitextfit.h"
 #include "xogui/xoguititlebar.h"
 #include "xogui/xoguiwindow.h"
+
+int32_t xoguiDialogTextLines(xoguiList* buttons, const FONT* f, int32_t verticalPad, const char* title,
+                             int32_t screenHeight) {
+    const int32_t lineHeight = std::max(1, text_height(f));
+    // The window's height besides its text, as xoguiDialogCreate lays it out.
+    int32_t chrome = 2 * verticalPad + 2;
+    if (buttons && xoguiListFirst(buttons)) {
+        xoRect b;
+        xoguiListGetBounds(&b, buttons);
+        chrome = b.h + 3 * verticalPad + 2 + (title ? text_height(f) + 2 : 0);
+    }
+    return std::max(1, (screenHeight - chrome) / lineHeight);
+}
 
 xoError xoguiDialogCreate(xoguiWindow** out, xoguiList* buttons, const char* text, xoguiInstance* instance,
                           int32_t textColour, int32_t textBackground, int32_t x, int32_t y, int32_t horizontalPad,
@@ -13,15 +28,27 @@ xoError xoguiDialogCreate(xoguiWindow** out, xoguiList* buttons, const char* tex
     if (buttons && buttons->instance != instance) return XOGUI_ERR_MIXED_INSTANCES;
     if (!text) text = "";
     FONT* f = instance->font;
+    const bool withButtons = buttons && xoguiListFirst(buttons);
+    const int32_t wrapWidth = xoGetScreenWidth() - 2 * horizontalPad - 2;
     int32_t textWidth = 0;
-    int32_t lines = xoCountWrappedLines(text, f, xoGetScreenWidth() - 2 * horizontalPad - 2, &textWidth);
+    int32_t lines = xoCountWrappedLines(text, f, wrapWidth, &textWidth);
+    // The window never grows taller than the screen: a text with more lines
+    // than fit is cut, ending in "...", so the buttons stay in view.
+    std::string fitted;
+    const int32_t maxLines = xoguiDialogTextLines(buttons, f, verticalPad, title, xoGetScreenHeight());
+    if (lines > maxLines) {
+        fitted = xoguiFitWrappedText(text, f, wrapWidth, maxLines, nullptr);
+        text = fitted.c_str();
+        textWidth = 0;
+        lines = xoCountWrappedLines(text, f, wrapWidth, &textWidth);
+    }
     int32_t textHeight = text_height(f) * lines;
     int32_t width = textWidth + 2 * horizontalPad + 2;
     int32_t textX = horizontalPad + 1, textY = verticalPad + 1;
     int32_t windowW, windowH;
     xoguiTitleBar* titleBar = nullptr;
 
-    if (!buttons || !xoguiListFirst(buttons)) {
+    if (!withButtons) {
         windowW = width;
         windowH = textHeight + 2 * verticalPad + 2;
     } else {

@@ -42,6 +42,10 @@ xoError xoguiWindowCreateText(xoguiWindow** out, const char* text, xoguiInstance
 xoError xoguiDialogCreate(xoguiWindow** out, xoguiList* buttons, const char* text, xoguiInstance* instance,
                           int32_t textColour, int32_t textBackground, int32_t x, int32_t y, int32_t horizontalPad,
                           int32_t verticalPad, const char* title, uint32_t windowFlags);
+// How many lines of text a dialog with these buttons and title can show
+// within the screen height (at least 1); xoguiDialogCreate cuts longer texts.
+int32_t xoguiDialogTextLines(xoguiList* buttons, const FONT* f, int32_t verticalPad, const char* title,
+                             int32_t screenHeight);
 
 void xoguiWindowOpen(xoguiWindow* window);
 void xoguiWindowClose(xoguiWindow* window);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -278,6 +280,60 @@ TEST_F(LvgSaveTest, LongestNameSaves) {
     LevelGroup* loaded = nullptr;
     EXPECT_EQ(lvgLoad(&loaded, path.c_str(), nullptr, nullptr), XO_OK);
     groupFree(loaded);
+    groupFree(g);
+}
+
+// A folder `length` characters long (slash-separated parts of up to 200)
+// below dir, made level by level.
+std::string makeFolderOfLength(const std::string& dir, size_t length) {
+    std::string folder = dir;
+    while (folder.size() < length) {
+        size_t part = std::min<size_t>(200, length - folder.size() - 1);
+        if (part == 0) part = 1;
+        folder += "/" + std::string(part, 'p');
+        if (mkdir(folder.c_str(), 0700) != 0) return "";
+    }
+    return folder;
+}
+
+// Paths as long as the system allows: a whole path of PATH_MAX - 1 saves and
+// replaces itself; where no temporary name fits beside the file the save is
+// refused with the name-too-long error and the old file is left as it was.
+TEST_F(LvgSaveTest, LongestPathSaves) {
+    LevelGroup* g = makeGroup(2, 20, 13, 10);
+    const std::string name = std::string(96, 'n') + ".lvg";
+    std::string folder = makeFolderOfLength(dir, PATH_MAX - 1 - 1 - name.size());
+    ASSERT_FALSE(folder.empty());
+    std::string path = folder + "/" + name;
+    ASSERT_EQ(path.size(), static_cast<size_t>(PATH_MAX - 1));
+    ASSERT_EQ(lvgSave(g, path.c_str()), XO_OK);
+    ASSERT_EQ(lvgSave(g, path.c_str()), XO_OK) << "and replaces itself";
+    EXPECT_EQ(listing(folder), name + "\n");
+    LevelGroup* loaded = nullptr;
+    EXPECT_EQ(lvgLoad(&loaded, path.c_str(), nullptr, nullptr), XO_OK);
+    EXPECT_EQ(groupCountLevels(loaded), 2);
+    groupFree(loaded);
+
+    // Three characters of name in a folder of PATH_MAX - 5: the shortest
+    // temporary name ("g.XXXXXX") cannot be made beside it.
+    ASSERT_EQ(mkdir((dir + "/t").c_str(), 0700), 0);
+    std::string tight = makeFolderOfLength(dir + "/t", PATH_MAX - 1 - 1 - 3);
+    ASSERT_FALSE(tight.empty());
+    std::string small = tight + "/g.x";
+    {
+        FILE* f = std::fopen(small.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("old contents", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(lvgSave(g, small.c_str()), XO_ERR_IO_NAMETOOLONG);
+    EXPECT_EQ(std::string(xoGetErrorString(XO_ERR_IO_NAMETOOLONG)).find("Unknown"), std::string::npos);
+    EXPECT_EQ(listing(tight), "g.x\n");
+    std::string contents;
+    pkTestRun("cat '" + small + "'", &contents);
+    EXPECT_EQ(contents, "old contents");
+    // A path past the limit is no valid name at all.
+    EXPECT_LT(lvgSave(g, (tight + "/" + std::string(40, 'z')).c_str()), 0);
     groupFree(g);
 }
 

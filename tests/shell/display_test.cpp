@@ -186,3 +186,30 @@ TEST(DebugText, PrintsDownwardsInPurple) {
 }
 
 }  // namespace
+
+// The window multiplier is lowered until the window fits the desktop; no
+// value makes a window larger than it, or one whose size overflows.
+TEST(DisplayWindowMultiplier, TheWindowFitsTheDesktop) {
+    struct Case {
+        int32_t setting, desktopW, desktopH, want;
+    } cases[] = {
+        {1, 1920, 1080, 1},           {2, 1920, 1080, 2},
+        {3, 1920, 1080, 2},           // 1920x1440 is taller than the desktop
+        {3, 1920, 1440, 3},           {4, 3840, 2160, 4},
+        {9, 3840, 2160, 4},           {2147483647, 1280, 1024, 2},
+        {2147483647, 2147483647, 2147483647, 3355443},
+        {0, 1920, 1080, 1},           {-1, 1920, 1080, 1},
+        {-2147483647 - 1, 1920, 1080, 1},
+        {2, 640, 480, 1},             {2, 320, 200, 1},  // a desktop smaller than the screen: still 1
+        {2, 0, 0, 1},                 {5, -1, -1, 1},    // unknown desktop
+    };
+    for (const Case& c : cases) {
+        int32_t m = displayFitMultiplier(c.setting, 640, 480, c.desktopW, c.desktopH);
+        EXPECT_EQ(m, c.want) << c.setting << " on " << c.desktopW << "x" << c.desktopH;
+        EXPECT_GE(m, 1);
+        if (c.desktopW >= 640 && c.desktopH >= 480) {
+            EXPECT_LE(int64_t{640} * m, c.desktopW);
+            EXPECT_LE(int64_t{480} * m, c.desktopH);
+        }
+    }
+}

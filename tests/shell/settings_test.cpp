@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <climits>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
 
@@ -430,8 +435,8 @@ TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading)
                     text += "[" + section + "]\n";
             }
             std::string v;
-            if (round == 3)
-                v = std::string(5000, "9x -"[n % 4]);
+            if (round == 3)  // longer than every buffer, the file still under the size limit
+                v = std::string(2000, "9x -"[n % 4]);
             else
                 v = junk[(n + (size_t)round * 3) % (sizeof junk / sizeof junk[0])];
             text += k.key + " = " + v + "\n";
@@ -454,6 +459,109 @@ TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading)
         EXPECT_GE(apdpockletwalk.delay, 1u);
         EXPECT_EQ(strchr(backupfileextension, '/'), nullptr);
     }
+}
+
+// The settings file beside the executable keeps the whole folder path, as
+// long as the system allows; a path that does not fit is refused.
+TEST(SettingsPath, TheFileBesideTheExecutableKeepsTheWholePath)
+{
+    const std::string deep = "/" + std::string(300, 'd') + "/" + std::string(900, 'e') + "/";
+    const std::string longest = "/" + std::string(PATH_MAX - 1 - 1 - 12 - 1, 'f') + "/";  // + "pocklets.ini" = PATH_MAX - 1
+    struct Case {
+        std::string exe;
+        xoError result;
+        std::string path;
+    } cases[] = {
+        {"/games/pocklets/pocklets", XO_OK, "/games/pocklets/pocklets.ini"},
+        {deep + "pocklets", XO_OK, deep + "pocklets.ini"},  // past 260 and past the library's 1024
+        {longest + "p", XO_OK, longest + "pocklets.ini"},
+        {longest + "x/p", SETTINGS_ERR_PATH_TOO_LONG, ""},
+        {"pocklets", XO_OK, "pocklets.ini"},
+    };
+    for (const Case& c : cases) {
+        std::string path = "unchanged";
+        EXPECT_EQ(settingsFilePathFor(c.exe, &path), c.result) << c.exe.size();
+        EXPECT_EQ(path, c.result == XO_OK ? c.path : "unchanged") << c.exe.size();
+    }
+}
+
+// A file far larger than any real settings file, or something that is not a
+// file at all, is refused at once with a message, and the defaults stand.
+TEST_F(SettingsTest, OversizedOrNonFileSettingsAreRefused)
+{
+    xoInitErrors();
+    std::string path = dir + "/pocklets.ini";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "[DISPLAY]\nwindowedmodesizemultiplier = 3\n";
+        std::string filler(4096, ';');
+        filler.back() = '\n';
+        for (long n = 0; n <= SETTINGS_FILE_MAX_BYTES / 4096; ++n) f << filler;
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        xoError result;
+    } cases[] = {
+        {"over 1 MB", [] {}, SETTINGS_ERR_FILE_TOO_LARGE},
+        {"just under 1 MB", [&] { ASSERT_EQ(truncate(path.c_str(), SETTINGS_FILE_MAX_BYTES), 0); }, XO_OK},
+        {"a folder", [&] { std::remove(path.c_str()); ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
+         SETTINGS_ERR_NOT_A_FILE},
+        {"an endless device", [&] { rmdir(path.c_str()); ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+         SETTINGS_ERR_NOT_A_FILE},
+        {"missing", [&] { std::remove(path.c_str()); }, XO_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        settingsRestoreDefaults();
+        EXPECT_EQ(settingsLoadFile(path.c_str()), c.result);
+        EXPECT_EQ(windowedmodesizemultiplier, std::string(c.what) == "just under 1 MB" ? 3 : 1);
+        if (c.result < 0) {
+            EXPECT_EQ(std::string(xoGetErrorString(c.result)).find("Unknown error"), std::string::npos)
+                << xoGetErrorString(c.result);
+        }
+        override_config_file(nullptr);
+    }
+    xoShutdownErrors();
+}
+
+// Positions, speeds and waits far off the screen would overflow the drawing
+// sums (and crash the library's clipping): they take their built-in values.
+TEST_F(SettingsTest, PositionsSpeedsAndWaitsStayNearTheScreen)
+{
+    const char* values[] = {"2147483647", "-2147483648", "99999999999", "4097", "-4097"};
+    for (const char* v : values) {
+        SCOPED_TRACE(v);
+        std::string V = v;
+        load("[FRONTEND]\nfrontendpolecentrex = " + V + "\nfrontendboardspeed = " + V +
+             "\nfrontendboardtimetowaitfornextboardtomoveup = " + V + "\nfrontendboardplaypos = " + V + " " + V +
+             "\nfrontendsuperfowlchargesequencechargespeed = " + V + "\n[SPRITES]\noffsetpockletmovel = " + V +
+             " 3\n[SQUARES]\ncountersquare3numbersnumberys = 1 " + V + " 25\ncountersquarenumberx = " + V + "\n");
+        settingsValidate();
+        EXPECT_EQ(frontendpolecentrex, 337);
+        EXPECT_EQ(frontendboardspeed, 16);
+        EXPECT_EQ(frontendboardtimetowaitfornextboardtomoveup, 9);
+        EXPECT_EQ(frontendboardplaypos.x, -96);
+        EXPECT_EQ(frontendboardplaypos.y, 115);
+        EXPECT_EQ(frontendsuperfowlchargesequencechargespeed, 16);
+        EXPECT_EQ(offsetpockletmovel.x, 7);
+        EXPECT_EQ(offsetpockletmovel.y, 3) << "the other half of the pair stays as read";
+        EXPECT_EQ(countersquare3numbersnumberys[0], 1u);
+        EXPECT_EQ(countersquare3numbersnumberys[1], 13u);
+        EXPECT_EQ(countersquare3numbersnumberys[2], 25u);
+        EXPECT_EQ(countersquarenumberx, 4);
+    }
+    // Values at the limit are the player's own.
+    load("[FRONTEND]\nfrontendboardplaypos = -4096 4096\nfrontendboardspeed = 4096\n");
+    settingsValidate();
+    EXPECT_EQ(frontendboardplaypos.x, -4096);
+    EXPECT_EQ(frontendboardplaypos.y, 4096);
+    EXPECT_EQ(frontendboardspeed, 4096);
+    // A speed of 0 would leave the menu boards standing for ever.
+    load("[FRONTEND]\nfrontendboardspeed = 0\n");
+    settingsValidate();
+    EXPECT_EQ(frontendboardspeed, 16);
 }
 
 }  // namespace

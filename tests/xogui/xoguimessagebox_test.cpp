@@ -153,8 +153,11 @@ TEST_F(MessageBoxTest, LongTextIsCut) {
     script.step = answer(ENTER);
     std::string text(17000, 'a');
     xoguiMessageBox(gui, "OK", nullptr, 0x10000, "%s", text.c_str());
-    // 16383 characters at 75 a line (606 pixels of 8) make 219 lines.
-    EXPECT_EQ(script.rect.h, 219 * 8 + 22 + 50);
+    // 16383 characters at 75 a line (606 pixels of 8) make 219 lines, but
+    // the box stops at the screen's height: 51 lines of 8 and 72 around them.
+    EXPECT_EQ(script.rect.h, 51 * 8 + 22 + 50);
+    EXPECT_LE(script.rect.y, 0 + (480 - script.rect.h) / 2);
+    EXPECT_GE(script.rect.y, 0);
 }
 
 TEST_F(MessageBoxTest, BoxThatCannotBeBuiltGoesToStandardError) {
