@@ -71,11 +71,10 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
       << "sleep 3.5\n"
       << "import -window root '" << shotPath("start") << "'\n";
     for (const Hover& h : MAIN_MENU) s << hoverLines(h);
-    // The super-fowl charge in again on Z. The key is held for some frames
-    // and the picture looked at a few times, so a slow (sanitized or loaded)
-    // run still sees the charge before it ends.
-    s << "xdotool mousemove 630 470; sleep 0.3; xdotool keydown z; sleep 0.3; xdotool keyup z\n"
-      << "for i in 1 2 3 4 5 6; do sleep 0.1; import -window root '" << shotPath("charge") << "'\n"
+    // The super-fowl charge in again on Z. The picture is looked at a few
+    // times, so a slow (sanitized or loaded) run still sees the charge.
+    s << "xdotool mousemove 630 470; sleep 0.3; xdotool keydown z; sleep 0.1; xdotool keyup z\n"
+      << "for i in 1 2 3 4 5 6; do sleep 0.05; import -window root '" << shotPath("charge") << "'\n"
       << "  moved=$(compare -metric AE -extract 300x130+170+285 '" << shotPath("start") << "' '"
       << shotPath("charge") << "' null: 2>&1)\n"
       << "  [ \"${moved%%.*}\" -gt 1000 ] 2>/dev/null && break; done\n"
