@@ -118,7 +118,7 @@ BITMAP* drawPanel(const Fonts& fonts) {
     for (int n = 0; n < 4; ++n) {
         int x = 372 - 40 * n;
         well(bmp, x, 4, 40, 40);
-        char label[4];
+        char label[12];
         std::snprintf(label, sizeof label, "%d", n + 1);
         rectfill(bmp, x + 1, 5, x + 7, 11, PAL_GREY_DARKVERY);
         text(bmp, fonts.small, label, x + 2, 5, PAL_YELLOW + SHADE_LIGHT);

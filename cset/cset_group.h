@@ -1,6 +1,7 @@
 // The group commands' shared steps: the level-list dialogs, remembering the
 // level order, and the editor's file name.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "cset/cset.h"
@@ -33,6 +34,8 @@ xoError csetNewGroup();
 // The chosen path becomes the file name; 0, or 1 after a box when it does
 // not fit.
 int32_t csetTakeFileName(const char* path);
+// Copies the file name into out (size bytes), cut to fit and always ended.
+void csetCopyFileName(char* out, size_t size);
 // -1 when both name the same file: the same device and inode for files that
 // exist, else the same resolved path.
 int32_t csetSameFile(const char* a, const char* b);

@@ -81,8 +81,7 @@ xoError csetLoadOrMergeGroup(int32_t merge) {
     std::string filter = "lvg";
     if (csetloaddialogshowbakfiles) filter += std::string(";") + backupfileextension;
     char path[LVG_PATH_SIZE + 1];
-    std::strncpy(path, csetState.fileName, LVG_PATH_SIZE);
-    path[LVG_PATH_SIZE] = '\0';
+    csetCopyFileName(path, sizeof path);
     xoError r = lvgChooseFileToLoad(path, merge, filter.c_str());
     if (r) return r;
     if (!path[0]) return XO_OK;

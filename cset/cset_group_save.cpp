@@ -1,4 +1,5 @@
 // Saving the group and the question that guards unsaved changes.
+#include <algorithm>
 #include <cstring>
 
 #include "cset/cset_boxes.h"
@@ -87,12 +88,18 @@ int32_t csetTakeFileName(const char* path) {
     return 0;
 }
 
+void csetCopyFileName(char* out, size_t size) {
+    if (size == 0) return;
+    size_t n = strnlen(csetState.fileName, std::min(size - 1, sizeof csetState.fileName - 1));
+    std::memcpy(out, csetState.fileName, n);
+    out[n] = '\0';
+}
+
 xoError csetSaveGroup(int32_t saveAs) {
     LevelGroup* group = csetState.group;
     if (!group) return XO_ERR_SANITY;
     char path[LVG_PATH_SIZE + 1];
-    std::strncpy(path, csetState.fileName, LVG_PATH_SIZE);
-    path[LVG_PATH_SIZE] = '\0';
+    csetCopyFileName(path, sizeof path);
     bool chosen = false;
     if (saveAs || lvgIsDefaultLevelDir(path)) {
         xoError r = lvgChooseFileToSave(path, 0);

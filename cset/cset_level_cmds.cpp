@@ -90,8 +90,7 @@ xoError csetCmdSplitGroup(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     }
 
     char path[LVG_PATH_SIZE + 1];
-    std::strncpy(path, csetState.fileName, LVG_PATH_SIZE);
-    path[LVG_PATH_SIZE] = '\0';
+    csetCopyFileName(path, sizeof path);
     for (;;) {
         if (lvgChooseFileToSave(path, 1) != XO_OK) {
             csetRestoreLevelOrder(&order);

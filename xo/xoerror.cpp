@@ -36,6 +36,8 @@ void releaseEntry(void* node) { std::free(node); }
 }  // namespace
 
 void xoInitErrors() {
+    // Starting again releases what was registered since the last start.
+    if (gRegistry.next != &gRegistry) xoShutdownErrors();
     xoListMakeEmpty(&gRegistry);
     for (xoErrorEntry& e : gBuiltIn) xoListLinkBefore(&gRegistry, &e.link);
 }

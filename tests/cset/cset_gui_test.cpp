@@ -282,6 +282,7 @@ TEST_F(EditorScreenTest, MenusCarryCopiesOfTheirBindings) {
 }
 
 TEST_F(EditorScreenTest, InvertedWheelSwapsThePageKeys) {
+    csetScreenLeave(&node);
     csetShutdown();
     const int32_t saved = invertmousewheelrotatedir;
     invertmousewheelrotatedir = -1;

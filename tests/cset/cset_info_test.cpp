@@ -4,14 +4,7 @@
 #include "cset/cset_info.h"
 #include "cset/cset_info_dialog.h"
 #include "tests/cset/cset_cmd_fixture.h"
-
-// Allocation failures on demand: the next n allocations succeed, then one fails.
-extern "C" void* __libc_malloc(size_t size);
-static int mallocsBeforeFailure = -1;
-extern "C" void* malloc(size_t size) {
-    if (mallocsBeforeFailure >= 0 && mallocsBeforeFailure-- == 0) return nullptr;
-    return __libc_malloc(size);
-}
+#include "tests/support/failing_malloc.h"
 
 using namespace csettest;
 

@@ -4,6 +4,7 @@
 
 #include "shell/screen.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/sanitizer.h"
 
 using namespace gamefixture;
 
@@ -313,11 +314,19 @@ TEST_F(GameStepTest, TuneChoice) {
     levelFree(l);
 }
 
+#if PK_TEST_ASAN
+// AddressSanitizer reserves far more address space than the cap below
+// allows; in that build its own allocation cap stands in for it.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=512"; }
+#endif
+
 namespace {
 // Plays a level whose pool cannot be made, its address space capped.
 [[noreturn]] void enterWithHugePool() {
-    struct rlimit limit = {512u << 20, 512u << 20};
-    setrlimit(RLIMIT_AS, &limit);
+    if (!PK_TEST_ASAN) {
+        struct rlimit limit = {512u << 20, 512u << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    }
     LevelParams p;
     p.spritePoolSize = 20000000;
     Level* l = makeLevel({"T==E"}, p);

@@ -62,11 +62,14 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
       << "titled Pocklets; sleep 1; settle 0 285 640 130\n"
       << "import -window root '" << shotPath("start") << "'\n";
     for (const Hover& h : MAIN_MENU) s << hoverLines(h);
-    // The super-fowl charge in again on Z.
-    s << "xdotool mousemove 630 470; sleep 0.3; xdotool keydown z; sleep 0.1; xdotool keyup z; sleep 0.1\n"
-      << "import -window root '" << shotPath("charge") << "'\n"
-      << "echo CHARGE $(compare -metric AE -extract 300x130+170+285 '" << shotPath("start") << "' '"
+    // The super-fowl charge in again on Z. The picture is looked at a few
+    // times, so a slow (sanitized or loaded) run still sees the charge.
+    s << "xdotool mousemove 630 470; sleep 0.3; xdotool keydown z; sleep 0.1; xdotool keyup z\n"
+      << "for i in 1 2 3 4 5 6; do sleep 0.05; import -window root '" << shotPath("charge") << "'\n"
+      << "  moved=$(compare -metric AE -extract 300x130+170+285 '" << shotPath("start") << "' '"
       << shotPath("charge") << "' null: 2>&1)\n"
+      << "  [ \"${moved%%.*}\" -gt 1000 ] 2>/dev/null && break; done\n"
+      << "echo CHARGE $moved\n"
       << "settle 0 285 640 130\n"
       << "xdotool mousemove 439 367; sleep 0.2; xdotool mousedown 1; import -window root '" << shotPath("throw")
       << "'; xdotool mouseup 1; sleep 1\n"

@@ -63,6 +63,18 @@ TEST_F(ErrorTest, ShutdownDropsOnlyRegisteredEntries) {
     EXPECT_STREQ(xoGetErrorString(0), "No error, all went well.");
 }
 
+TEST_F(ErrorTest, StartingAgainReleasesWhatWasRegistered) {
+    // The sanitized suite reports the entries as leaked if they are dropped.
+    const xoError code = static_cast<xoError>(0x80003001u);
+    EXPECT_EQ(xoRegisterError(code, "first"), 0);
+    EXPECT_EQ(xoRegisterError(static_cast<xoError>(0x80003002u), "second"), 0);
+    xoInitErrors();
+    EXPECT_STRNE(xoGetErrorString(code), "first");
+    EXPECT_STREQ(xoGetErrorString(XO_ERR_NOMEM), "Couldn't allocate the memory.");
+    EXPECT_EQ(xoRegisterError(code, "again"), 0);
+    EXPECT_STREQ(xoGetErrorString(code), "again");
+}
+
 TEST_F(ErrorTest, LogHook) {
     lastLine.clear();
     xoLog("dropped %d", 1);
