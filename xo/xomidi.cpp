@@ -39,8 +39,7 @@ void xoMidiResetChannelState() {
     for (int32_t c = 0; c < XO_MIDI_CHANNELS; ++c) midiLiveBend[c] = MIDI_BEND_CENTRE;
 }
 
-// A variable-length number at pos, at most four bytes, all inside len.
-static bool midiReadVarLen(const uint8_t* data, int32_t len, int32_t* pos, int32_t* value) {
+bool xoMidiReadVarLen(const uint8_t* data, int32_t len, int32_t* pos, int32_t* value) {
     int32_t v = 0;
     for (int32_t n = 0; n < 4; ++n) {
         if (*pos >= len) return false;
@@ -68,7 +67,7 @@ static int32_t midiNextEvent(const uint8_t* data, int32_t len, int32_t* pos, uin
     if (*pos >= len) return 0;
     ev->start = *pos;
     int32_t delta;
-    if (!midiReadVarLen(data, len, pos, &delta)) return -1;
+    if (!xoMidiReadVarLen(data, len, pos, &delta)) return -1;
     if (*pos >= len) return -1;
     ev->statusPos = *pos;
     if (data[*pos] & 0x80) {
@@ -88,7 +87,7 @@ static int32_t midiNextEvent(const uint8_t* data, int32_t len, int32_t* pos, uin
     } else if (s == 0xF0 || s == 0xF7 || s == MIDI_META) {
         int32_t p = *pos + (s == MIDI_META ? 1 : 0);
         int32_t n;
-        if (!midiReadVarLen(data, len, &p, &n)) return -1;
+        if (!xoMidiReadVarLen(data, len, &p, &n)) return -1;
         size = static_cast<int64_t>(p - *pos) + n;
     } else {
         size = 0;

@@ -42,6 +42,9 @@ int32_t xoMidiPrepare(xoMidiControl* control, MIDI* midi);
 // 1 when every track runs, event by event within its bytes, to an end-of-track
 // event (Allegro's player reads a track until it meets one), else 0.
 int32_t xoMidiWellFormed(const MIDI* midi);
+// A variable-length number at *pos, at most four bytes, all inside len;
+// *pos moves past it. False when it runs off the end or is too long.
+bool xoMidiReadVarLen(const uint8_t* data, int32_t len, int32_t* pos, int32_t* value);
 void xoMidiRestore(xoMidiControl* control);
 void xoMidiResetChannelState();
 void xoMidiSetTempoBpm(uint32_t bpm, xoMidiControl* control);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/allegro_env.h"
+#include "xo/xomidi.h"
 
 namespace {
 
@@ -38,13 +39,9 @@ struct Tune {
 };
 
 uint32_t varLen(const unsigned char* d, int len, int& p) {
-    uint32_t v = 0;
-    while (p < len) {
-        unsigned char b = d[p++];
-        v = (v << 7) | (b & 0x7F);
-        if (!(b & 0x80)) break;
-    }
-    return v;
+    int32_t v = 0;
+    xoMidiReadVarLen(d, len, &p, &v);
+    return static_cast<uint32_t>(v);
 }
 
 Tune readTune(const MIDI* m) {

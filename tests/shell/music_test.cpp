@@ -57,13 +57,9 @@ static uint32_t trackTicks(const unsigned char* d, int len) {
     uint32_t ticks = 0;
     int p = 0;
     auto varLen = [&]() {
-        uint32_t v = 0;
-        while (p < len) {
-            unsigned char b = d[p++];
-            v = (v << 7) | (b & 0x7F);
-            if (!(b & 0x80)) break;
-        }
-        return v;
+        int32_t v = 0;
+        xoMidiReadVarLen(d, len, &p, &v);
+        return static_cast<uint32_t>(v);
     };
     while (p < len) {
         ticks += varLen();
