@@ -6,6 +6,7 @@
 #include "cset/cset_cmds.h"
 #include "cset/cset_edit.h"
 #include "cset/cset_gui.h"
+#include "xo/xosysinfo.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ xoError csetUndoAllocate(uint32_t size) {
     csetUndoRelease();
     // One slot at least, whatever the settings ask.
     if (size < 1) size = 1;
+    if (!xoFitsInHalfMemory(static_cast<unsigned long long>(size) * sizeof(UndoEntry))) return XO_ERR_NOMEM;
     UndoEntry* items = static_cast<UndoEntry*>(std::calloc(size, sizeof(UndoEntry)));
     if (!items) return XO_ERR_NOMEM;
     for (uint32_t i = 0; i < size; ++i) undoSlotInit(&items[i]);

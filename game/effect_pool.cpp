@@ -100,8 +100,8 @@ EffectSprite* effectSpritePoolSpawn(EffectSpritePool* pool, int32_t type, const 
             e->y += (spareY * 65536) / 2;
         }
     } else {
-        e->x = ((column * 32 + ((32 - w) >> 1)) << 16) + 0x8000;
-        e->y = ((row * 32 + ((32 - h) >> 1)) << 16) + 0x8000;
+        e->x = (column * 32 + ((32 - w) >> 1)) * 65536 + 0x8000;
+        e->y = (row * 32 + ((32 - h) >> 1)) * 65536 + 0x8000;
     }
     if (offset) {
         e->x += offset->x;

@@ -194,8 +194,8 @@ void spriteDelayedTurn(Sprite* s) {
         delaySlide(squareKindAt(D, s->layer >= 0 && s->layer < SQUARE_LAYER_COUNT ? s->layer : 0), &dx, &dy);
         const int32_t divisor = s->subState == SPRITE_SUB_ENTERING ? delayCaptureSteps() : -delayCaptureSteps();
         const int32_t previousX = s->x, previousY = s->y;
-        s->x += (dx << 16) / divisor;
-        s->y += (dy << 16) / divisor;
+        s->x += dx * 65536 / divisor;
+        s->y += dy * 65536 / divisor;
         spriteUpdatePixel(s);
         spriteChooseFacing(s, previousX, previousY, 0);
         spriteRelink(s, &grid);

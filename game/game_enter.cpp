@@ -1,22 +1,16 @@
 // Starting a level: the working copy, the pools, the squares and the clock.
-#include <unistd.h>
-
 #include "game/counters.h"
 #include "game/game_enter.h"
 #include "game/game_state.h"
 #include "level/levelwindow.h"
 #include "xo/xogfx.h"
+#include "xo/xosysinfo.h"
 
-// A pool that would take more than half the machine's memory is refused
-// up front: the records are written at once, and an allocation the system
-// only pretends to grant would end the program instead of the level.
+// The records are written at once, so a pool the system only pretends to
+// grant would end the program instead of the level.
 static bool gamePoolsFit(uint32_t sprites) {
-    long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return true;
-    const unsigned long long memory = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
-    const unsigned long long need = static_cast<unsigned long long>(sprites) * sizeof(Sprite) +
-                                    static_cast<unsigned long long>(sprites >> 2) * sizeof(EffectSprite);
-    return need <= memory / 2;
+    return xoFitsInHalfMemory(static_cast<unsigned long long>(sprites) * sizeof(Sprite) +
+                              static_cast<unsigned long long>(sprites >> 2) * sizeof(EffectSprite));
 }
 
 static void gameReverseList(Square** head) {

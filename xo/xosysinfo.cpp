@@ -1,5 +1,7 @@
 #include "xo/xosysinfo.h"
 
+#include <unistd.h>
+
 #include <allegro.h>
 
 char* xoIdToString(char* buf, uint32_t id)
@@ -70,4 +72,11 @@ int32_t xoIsVistaOrLater()
 {
     uint32_t t = (uint32_t)os_type;
     return (t == AL_ID('W', 'V', 'S', 'T') || t == AL_ID('W', 'I', 'N', '7')) ? -1 : 0;
+}
+
+bool xoFitsInHalfMemory(unsigned long long bytes) {
+    long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return true;
+    const unsigned long long memory = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+    return bytes <= memory / 2;
 }

@@ -11,3 +11,7 @@ char* xoGetBuildSuffix(char* buf);
 const char* xoGetOSTypeString();
 // -1 on Windows Vista and later, else 0.
 int32_t xoIsVistaOrLater();
+// True when bytes is at most half the machine's memory (or the memory cannot
+// be told): an allocation larger than that is refused up front, because the
+// system may pretend to grant it and end the program later.
+bool xoFitsInHalfMemory(unsigned long long bytes);
