@@ -143,3 +143,12 @@ TEST_F(UndoTest, ChoosingALayerWithItsKeyIsUndoable) {
     csetCmdUndo(nullptr, 0, nullptr);
     EXPECT_EQ(csetState.currentLayer, 3);
 }
+
+// The largest ring the settings can ask for is refused before any memory is
+// asked for, and the ring it would have replaced is released, not half kept.
+TEST_F(UndoTest, AHugeRingIsRefusedUpFront) {
+    EXPECT_EQ(csetUndoAllocate(UINT32_MAX), XO_ERR_NOMEM);
+    EXPECT_EQ(csetState.undo.items, nullptr);
+    EXPECT_EQ(csetUndoAllocate(3), XO_OK);
+    EXPECT_EQ(csetState.undo.size, 3u);
+}
