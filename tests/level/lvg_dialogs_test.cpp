@@ -19,10 +19,11 @@
 #include "shell/settings.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/xogui/gui_screen_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+using filebytes::Bytes;
 
 struct Shown {
     xoguiInstance* style;
@@ -61,14 +62,7 @@ xoError scriptedRunDialog(xoguiRunParams* params) {
     return XO_OK;
 }
 
-Bytes readAll(const std::string& path) {
-    Bytes out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    for (int c; (c = std::fgetc(f)) != EOF;) out.push_back(static_cast<unsigned char>(c));
-    std::fclose(f);
-    return out;
-}
+using filebytes::readAll;
 
 void writeAll(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");

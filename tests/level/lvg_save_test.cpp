@@ -21,20 +21,13 @@
 #include "shell/settings.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+using filebytes::Bytes;
 
-Bytes readAll(const std::string& path) {
-    Bytes out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<unsigned char>(c));
-    std::fclose(f);
-    return out;
-}
+using filebytes::readAll;
 
 std::string listing(const std::string& dir) {
     std::string out;

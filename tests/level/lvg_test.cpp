@@ -13,26 +13,15 @@
 #include "shell/settings.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+using filebytes::Bytes;
 
-Bytes readAll(const std::string& path) {
-    Bytes out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<unsigned char>(c));
-    std::fclose(f);
-    return out;
-}
+using filebytes::readAll;
 
-void writeAll(const std::string& path, const Bytes& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
+using filebytes::writeAll;
 
 void put(Level* l, int c, int r, int layer, TileKind kind, int32_t type = 0) {
     squareLayerSetKind(&l->rows[r][c].layers[layer], kind);

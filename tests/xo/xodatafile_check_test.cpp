@@ -9,26 +9,15 @@
 
 #include "tests/support/allegro_env.h"
 #include "xo/xofile.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+using filebytes::Bytes;
 
-Bytes readAll(const std::string& path) {
-    Bytes out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<unsigned char>(c));
-    std::fclose(f);
-    return out;
-}
+using filebytes::readAll;
 
-void writeAll(const std::string& path, const Bytes& b) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
-}
+using filebytes::writeAll;
 
 void put32(Bytes* b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) (*b)[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
