@@ -28,13 +28,20 @@ static struct {
     bool mouse;
 } mainGeneral;
 
+// A library call of this stage failed: the log names it and the library's
+// own reason, which the stage's message cannot tell apart.
+static xoError mainGeneralFailed(const char* call) {
+    xoLog("%s failed: %s", call, allegro_error[0] ? allegro_error : "no reason given");
+    return XO_ERR_GENERIC;
+}
+
 xoError mainGeneralInit() {
     mainGeneral = {};
     xoLog("Setting up Pocklets.");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     register_assert_handler(mainOnAllegroAssert);
     if (allegro_init() != 0)
-        return XO_ERR_GENERIC;
+        return mainGeneralFailed("allegro_init");
     mainGeneral.allegro = true;
 
     xoError r = xoRegisterError(MAIN_INFO_SALVAGED,
@@ -58,16 +65,16 @@ xoError mainGeneralInit() {
     mainGeneral.keyboard = true;
 
     if (install_timer() != 0)
-        return XO_ERR_GENERIC;
+        return mainGeneralFailed("install_timer");
     mainGeneral.timer = true;
     set_close_button_callback(mainOnCloseButton);
     mainGeneral.closeButton = true;
     if (install_int_ex(mainOnLogicTimer, MAIN_LOGIC_TIMER_SPEED) != 0)
-        return XO_ERR_GENERIC;
+        return mainGeneralFailed("install_int_ex");
     mainGeneral.logicTimer = true;
     if (enablefpsmeasurement) {
         if (install_int_ex(mainOnFpsTimer, MAIN_FPS_TIMER_SPEED) != 0)
-            return XO_ERR_GENERIC;
+            return mainGeneralFailed("install_int_ex");
         mainGeneral.fpsTimer = true;
     }
 

@@ -67,8 +67,7 @@ TEST(FirstLevelsXvfb, EachGroupOpensOnAReadablePreLevelScreenAndPlays) {
           << "wait $pk\n";
         std::ofstream(shot + "_drive.sh") << s.str();
         std::string log;
-        pkTestRun("xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
-                      " -s '-screen 0 640x480x24' timeout 60 sh '" + shot + "_drive.sh'",
+        pkTestRun(pkTestXvfbRun() + "timeout 60 sh '" + shot + "_drive.sh'",
                   &log);
         EXPECT_NE(log.find(std::string("SHOT prelevel Pocklets - ") + g.name), std::string::npos) << log;
         EXPECT_NE(log.find(std::string("SHOT play Pocklets - ") + g.name), std::string::npos) << log;

@@ -55,7 +55,7 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
     }
     // ALLEGRO points Allegro at the game folder for its patch set.
     std::string cmd = "cd '" + pkTestGameDir() + "' && HOME='" + home + "' ALLEGRO='" + pkTestGameDir() +
-                      "' POCKLETS_AUDIO_PLAY=" + GetParam().what + " xvfb-run -a -s '-screen 0 640x480x24' '" +
+                      "' POCKLETS_AUDIO_PLAY=" + GetParam().what + " " + pkTestXvfbRun() + "'" +
                       selfPath() + "' --gtest_also_run_disabled_tests --gtest_filter=AudioRealChild.DISABLED_Play";
     std::string log;
     int rc = pkTestRun(cmd, &log);

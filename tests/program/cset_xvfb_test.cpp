@@ -182,7 +182,7 @@ TEST(CsetXvfb, DrawTestAndLeave) {
     std::string scriptPath = dir + "/drive.sh";
     std::ofstream(scriptPath) << script.str();
     std::string log;
-    int status = pkTestRun("xvfb-run -a -s '-screen 0 640x480x24' timeout 120 sh '" + scriptPath + "'", &log);
+    int status = pkTestRun(pkTestXvfbRun() + "timeout 120 sh '" + scriptPath + "'", &log);
     std::ifstream in(out);
     std::string child((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(status, 0) << log << child;

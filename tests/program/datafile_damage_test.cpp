@@ -196,11 +196,10 @@ TEST(DatafileDamage, EveryDamagedDatafileEndsTheProgramWithAMessage) {
         shards[i % SHARDS].push_back(f);
     }
     std::string all;
-    const int base = 100 + static_cast<int>(getpid() % 200) * 4;
     for (int s = 0; s < SHARDS; ++s) {
         std::string script = dir + "/shard" + std::to_string(s) + ".sh";
         writeShardScript(script, shards[s]);
-        all += "xvfb-run -a -n " + std::to_string(base + s) + " -s '-screen 0 1280x1024x24' sh '" + script +
+        all += pkTestXvfbRun("1280x1024x24") + "sh '" + script +
                "' >/dev/null 2>&1 & sleep 1; ";
     }
     pkTestRun(all + "wait");
@@ -214,8 +213,7 @@ TEST(DatafileDamage, EveryDamagedDatafileEndsTheProgramWithAMessage) {
         if (again.empty()) break;
         std::string script = dir + "/again" + std::to_string(round) + ".sh";
         writeShardScript(script, again);
-        pkTestRun("xvfb-run -a -n " + std::to_string(base + SHARDS + round) + " -s '-screen 0 1280x1024x24' sh '" +
-                  script + "' >/dev/null 2>&1");
+        pkTestRun(pkTestXvfbRun("1280x1024x24") + "sh '" + script + "' >/dev/null 2>&1");
     }
 
     std::map<std::string, int> outcomes;

@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const XVFB = "xvfb-run -a -s '-screen 0 1600x1200x24' ";
+std::string xvfb() { return pkTestXvfbRun("1600x1200x24"); }
 
 std::string selfPath() {
     char buf[4096];
@@ -125,7 +125,7 @@ std::vector<std::string> runChildren(const std::vector<std::string>& settings, c
         f << script << "\n";
     }
     std::string out;
-    pkTestRun("cd '" + pkTestGameDir() + "' && " + XVFB + "sh '" + file + "'", &out);
+    pkTestRun("cd '" + pkTestGameDir() + "' && " + xvfb() + "sh '" + file + "'", &out);
     std::vector<std::string> reports;
     size_t at = 0;
     for (size_t i = 0; i < settings.size(); ++i) {
@@ -256,12 +256,12 @@ protected:
     }
     int run(std::string* out) {
         // A lock directory of its own: other games may be running.
-        return pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + XVFB + "./pocklets", out);
+        return pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + xvfb() + "./pocklets", out);
     }
     // Up to the title screen, then left with Esc; the program's output in *out.
     int runAndLeave(std::string* out) {
         programdriver::writeQuitScript(dir_ + "/leave.sh", "", dir_ + "/leave.txt");
-        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + XVFB + "sh leave.sh");
+        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + xvfb() + "sh leave.sh");
         pkTestRun("cat '" + dir_ + "/leave.txt'", out);
         return rc;
     }

@@ -137,7 +137,7 @@ TEST(GameXvfb, SpeedPauseAndQuitThroughTheRealScreen) {
     std::string scriptPath = dir + "/drive.sh";
     std::ofstream(scriptPath) << script.str();
     std::string log;
-    int status = pkTestRun("xvfb-run -a -s '-screen 0 640x480x24' sh '" + scriptPath + "'", &log);
+    int status = pkTestRun(pkTestXvfbRun() + "sh '" + scriptPath + "'", &log);
     std::ifstream in(out);
     std::string child((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(status, 0) << log << child;

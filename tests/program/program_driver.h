@@ -77,7 +77,7 @@ inline std::string endLines() {
 inline void runUnderXvfb(const std::string& dir, const std::string& script, int seconds, std::string* log,
                          std::string* programOut) {
     std::ofstream(dir + "/drive.sh") << script;
-    pkTestRun("xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 640x480x24' timeout " +
+    pkTestRun(pkTestXvfbRun() + "timeout " +
                   std::to_string(seconds) + " sh '" + dir + "/drive.sh'",
               log);
     pkTestRun("cat '" + dir + "/out.txt'", programOut);

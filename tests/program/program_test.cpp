@@ -52,7 +52,7 @@ struct ProgramRun {
 // Tests start their X servers side by side: each searches for a free
 // display from its own starting number.
 std::string xvfbCommand() {
-    return "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x1024x24'";
+    return pkTestXvfbRun("1280x1024x24");
 }
 const std::string xvfb = xvfbCommand();
 

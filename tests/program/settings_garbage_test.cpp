@@ -67,11 +67,11 @@ TEST(SettingsGarbage, TheGameStartsOrStopsWithAClearMessage)
     if (programdriver::haveXdotool()) {
         programdriver::writeQuitScript(dir + "/leave.sh", "", dir + "/leave.txt");
         rc = pkTestRun("cd '" + game + "' && TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir +
-                       "' xvfb-run -a -s '-screen 0 1280x1024x24' timeout 60 sh '" + dir + "/leave.sh'");
+                       "' " + pkTestXvfbRun("1280x1024x24") + "timeout 60 sh '" + dir + "/leave.sh'");
         pkTestRun("cat '" + dir + "/leave.txt'", &out);
     } else {
         rc = pkTestRun("cd '" + game + "' && TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir +
-                           "' xvfb-run -a -s '-screen 0 1280x1024x24' timeout 60 ./pocklets",
+                           "' " + pkTestXvfbRun("1280x1024x24") + "timeout 60 ./pocklets",
                        &out);
     }
     EXPECT_TRUE(rc == 0 || rc == 124 || rc == 255) << "exit status " << rc << "\n" << out;

@@ -20,7 +20,7 @@ namespace {
 // and output.
 int runDeep(const std::string& dir, int depth, bool fromInside, const std::string& ini, std::string* out) {
     std::string src = pkTestGameDir();
-    std::string xvfb = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x1024x24'";
+    std::string xvfb = pkTestXvfbRun("1280x1024x24");
     std::string links = "for f in '" + src + "'/*; do case \"${f##*/}\" in pocklets|pocklets.ini) ;; *) ln -s \"$f\" . ;; esac; done\n";
     std::string script = dir + "/run.sh";
     std::ofstream(script) << "cd '" << dir << "' || exit 9\n"

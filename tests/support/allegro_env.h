@@ -13,3 +13,9 @@ int pkTestRun(const std::string& command, std::string* output = nullptr);
 
 // Path of the ready-to-run game folder of this build.
 std::string pkTestGameDir();
+
+// The start of a command line that runs the rest under a fresh X server of
+// the given screen ("640x480x24"). Each call gets its own authority file, so
+// xvfb-run keeps no temporary folder of its own: removing one could fail its
+// exit status after the command had succeeded.
+std::string pkTestXvfbRun(const char* screen = "640x480x24");
