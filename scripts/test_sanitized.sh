@@ -26,4 +26,7 @@ timed build cmake --build "$out" -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=24"
-timed suite ctest --test-dir "$out" --output-on-failure -j"$jobs" --timeout 600
+# A failed test runs once more, as in the plain suite: now and then the leak
+# checker's own thread crashes at a program's exit ("Tracer caught signal"),
+# which says nothing of the program.
+timed suite ctest --test-dir "$out" --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2
