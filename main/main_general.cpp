@@ -1,11 +1,13 @@
 // Stage 0: the library, settings, keyboard, timers and mouse.
 #include <allegro.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "main/main_callbacks.h"
 #include "main/main_stages.h"
+#include "platform/debug_output.h"
 #include "shell/display.h"
 #include "shell/settings.h"
 #include "xo/xofile.h"
@@ -28,10 +30,14 @@ static struct {
     bool mouse;
 } mainGeneral;
 
-// A library call of this stage failed: the log names it and the library's
-// own reason, which the stage's message cannot tell apart.
+// A library call of this stage failed. No log is shown yet, so the debug
+// output names the call and the library's own reason, which the stage's
+// message cannot tell apart.
 static xoError mainGeneralFailed(const char* call) {
-    xoLog("%s failed: %s", call, allegro_error[0] ? allegro_error : "no reason given");
+    char line[ALLEGRO_ERROR_SIZE + 64];
+    std::snprintf(line, sizeof line, "POCKLETS (general): %s failed: %s\n", call,
+                  allegro_error[0] ? allegro_error : "no reason given");
+    platformOutputDebugString(line);
     return XO_ERR_GENERIC;
 }
 

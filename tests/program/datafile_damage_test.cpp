@@ -203,18 +203,6 @@ TEST(DatafileDamage, EveryDamagedDatafileEndsTheProgramWithAMessage) {
                "' >/dev/null 2>&1 & sleep 1; ";
     }
     pkTestRun(all + "wait");
-    // Stage 0 reads no datafile; on a loaded machine it now and then fails to
-    // reach the X server. Those runs say nothing of the datafile and run again.
-    for (int round = 0; round < 2; ++round) {
-        std::vector<std::string> again;
-        for (const std::string& f : folders)
-            if (readFile(f + "/out.txt").find("Error setting up Pocklets in general") != std::string::npos)
-                again.push_back(f);
-        if (again.empty()) break;
-        std::string script = dir + "/again" + std::to_string(round) + ".sh";
-        writeShardScript(script, again);
-        pkTestRun(pkTestXvfbRun("1280x1024x24") + "sh '" + script + "' >/dev/null 2>&1");
-    }
 
     std::map<std::string, int> outcomes;
     for (size_t i = 0; i < variants.size(); ++i) {

@@ -212,7 +212,7 @@ protected:
                       "'/*; do case \"${f##*/}\" in pocklets|pocklets.ini) ;; *) ln -s \"$f\" '" + game +
                       "/' ;; esac; done");
         }
-        pkTestRun("Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'" + dir +
+        pkTestRun("Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>'" + dir +
                       "/display' >/dev/null 2>&1 & echo $!",
                   &xvfbPid);
         while (!xvfbPid.empty() && (xvfbPid.back() == '\n' || xvfbPid.back() == ' ')) xvfbPid.pop_back();

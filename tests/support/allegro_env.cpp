@@ -62,8 +62,9 @@ std::string pkTestXvfbRun(const char* screen) {
     if (dir.path.empty()) dir.path = pkTestTempDir("xauth");
     const int call = xvfbCalls++;
     // Test programs side by side search for a free display from their own
-    // starting numbers.
+    // starting numbers. -noreset: a server that resets when its last client
+    // leaves refuses the clients that connect meanwhile.
     const int start = 100 + static_cast<int>(getpid() % 200) * 4 + call % 4;
     return "xvfb-run -a -n " + std::to_string(start) + " -f '" + dir.path + "/auth" + std::to_string(call) +
-           "' -s '-screen 0 " + screen + "' ";
+           "' -s '-screen 0 " + screen + " -noreset' ";
 }
