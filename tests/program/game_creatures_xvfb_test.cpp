@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,33 +17,18 @@
 #include "game/counters.h"
 #include "game/game_state.h"
 #include "main/main_stages.h"
-#include "shell/guistyle.h"
-#include "shell/settings.h"
+#include "tests/program/child_driver.h"
 #include "tests/support/allegro_env.h"
 
 namespace {
 
-xoguiRunDialogHook realHook = nullptr;
-int boxes = 0;
+const char kChildVar[] = "PK_CREATURES_CHILD";
 
-xoError reportingHook(xoguiRunParams* params) {
-    ++boxes;
-    std::printf("BOX %d steps=%u eggs=%u incubated=%u pocklets=%u ducks=%u\n", boxes,
-                static_cast<unsigned>(gameStepCounter), counterGet(0, 3), counterGet(0, 8), counterGet(0, 2),
-                counterGet(1, 2));
-    std::fflush(stdout);
-    xoError r = realHook(params);
-    std::printf("CLOSED %d\n", boxes);
-    std::fflush(stdout);
-    return r;
-}
-
-std::string selfPath() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n < 0) return "";
-    buf[n] = 0;
-    return buf;
+// Each box is told with the steps run so far and the creature counters.
+void describeBox(xoguiRunParams*, char* text, size_t size) {
+    std::snprintf(text, size, "steps=%u eggs=%u incubated=%u pocklets=%u ducks=%u",
+                  static_cast<unsigned>(gameStepCounter), counterGet(0, 3), counterGet(0, 8), counterGet(0, 2),
+                  counterGet(1, 2));
 }
 
 // '=' left-right pipe, 'T' tap, 'N' nest, 'I' incubator, 'E' exit, 'X' dead
@@ -103,62 +87,42 @@ Level* creaturesLevel() {
 }  // namespace
 
 TEST(CreaturesChild, Run) {
-    if (!std::getenv("PK_CREATURES_CHILD")) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    if (!std::getenv(kChildVar)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     xoInitErrors();
-    renderingtype = 2;
-    setlesserrenderingtypeifsettingfails = -1;
-    iswindowed = 1;
+    childdriver::chooseWindowedDisplay();
     ASSERT_GE(mainStartup(), 0);
     Level* level = creaturesLevel();
     ASSERT_NE(level, nullptr);
-    realHook = guiStyleNormal->runDialogHook;
-    guiStyleNormal->runDialogHook = reportingHook;
-    std::printf("READY\n");
-    std::fflush(stdout);
+    childdriver::hookBoxes(describeBox);
+    childdriver::report("READY");
     int32_t won = 0, quit = 0;
     xoError rc = gamePlayLevel(level, &won, &quit);
-    std::printf("RESULT rc=%d quit=%d\n", static_cast<int>(rc), static_cast<int>(quit));
-    std::fflush(stdout);
-    guiStyleNormal->runDialogHook = realHook;
+    childdriver::report("RESULT rc=%d quit=%d", static_cast<int>(rc), static_cast<int>(quit));
+    childdriver::unhookBoxes();
     levelFree(level);
     mainShutdown();
 }
 
 TEST(CreaturesXvfb, CreaturesWalkFightLayAndHatchOnTheRealScreen) {
-    if (pkTestRun("command -v xvfb-run && command -v xdotool && command -v import") != 0)
-        GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("creatures");
-    std::string out = dir + "/child.txt";
-    std::string shots = std::string(POCKLETS_BINARY_DIR) + "/creatures_";
+    std::string shots = childdriver::buildPath("creatures_");
     std::ostringstream script;
-    script << "cd '" << POCKLETS_GAME_DIR << "'\n"
-           << "xdotool mousemove 630 470\n"
-           << "PK_CREATURES_CHILD=1 '" << selfPath() << "' --gtest_filter=CreaturesChild.Run > '" << out
-           << "' 2>&1 &\n"
-           << "child=$!\n"
-           << "waitfor() { for i in $(seq 1200); do grep -q \"$1\" '" << out
-           << "' && return 0; kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
-           << "press() { xdotool keydown $1; sleep ${2:-0.3}; xdotool keyup $1; }\n"
-           << "waitfor READY || { kill $child; exit 2; }\n"
-           << "w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1)\n"
-           << "xdotool windowfocus $w 2>/dev/null\n"
+    script << childdriver::startLines(dir, kChildVar, "CreaturesChild.Run", 630, 470, "0.3")
+           << "await READY 2\n"
+           << "focus\n"
            << "for n in 1 2 3 4 5 6; do sleep 2.5; import -window root '" << shots << "'$n.png; done\n"
            << "press Escape\n"
-           << "waitfor 'BOX 1' || { kill $child; exit 3; }\n"
+           << "await 'BOX 1' 3\n"
            << "sleep 0.5\n"
            << "press Return\n"
-           << "waitfor 'BOX 2' || { kill $child; exit 4; }\n"
+           << "await 'BOX 2' 4\n"
            << "sleep 0.5\n"
            << "press Return\n"
-           << "waitfor RESULT || { kill $child; exit 5; }\n"
-           << "wait $child\n";
-    std::string scriptPath = dir + "/drive.sh";
-    std::ofstream(scriptPath) << script.str();
-    std::string log;
-    int status = pkTestRun(pkTestXvfbRun() + "sh '" + scriptPath + "'", &log);
-    std::ifstream in(out);
-    std::string child((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+           << "await RESULT 5\n";
+    std::string log, child;
+    int status = childdriver::run(dir, script.str(), 0, &log, &child);
     ASSERT_EQ(status, 0) << log << child;
     unsigned steps = 0, eggs = 0, incubated = 0, pocklets = 0, ducks = 0;
     int box = 0;

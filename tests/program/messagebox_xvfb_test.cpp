@@ -11,47 +11,27 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "main/main_stages.h"
 #include "shell/display.h"
 #include "shell/globaldata.h"
-#include "shell/guistyle.h"
 #include "shell/screen.h"
-#include "shell/settings.h"
 #include "shell/stages.h"
+#include "tests/program/child_driver.h"
 #include "tests/support/allegro_env.h"
 #include "xo/xoinput.h"
 
 namespace {
+
+const char kChildVar[] = "PK_MSGBOX_CHILD";
 
 // The backdrop screen: opens the boxes one after another from its update and
 // reports each box once it has been drawn a few times.
 int backdropStep = 0;
 int framesUnderBox = 0;
 int32_t answers[3];
-
-void report(const char* line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
-// Centre of the n-th button of the dialog on top.
-void buttonCentre(int n, int* x, int* y) {
-    *x = *y = -1;
-    xoguiRunParams* p = static_cast<xoguiRunParams*>(screenTop()->user);
-    xoguiList* list = p->window->children;
-    for (xoguiComponent* c = xoguiListFirst(list); c && c != list->sentinel; c = c->next) {
-        if (c->type != XOGUI_TYPE_BUTTON || n-- != 0) continue;
-        xoRect r;
-        xoguiComponentGetAbsoluteRect(&r, c);
-        *x = r.x + r.w / 2;
-        *y = r.y + r.h / 2;
-        return;
-    }
-}
 
 xoError backdropEnter(ScreenNode* node) {
     screenInvalidate(node);
@@ -87,50 +67,35 @@ xoError backdropDraw(ScreenNode* node) {
     if (xoMouseX != lastX || xoMouseY != lastY) {
         lastX = xoMouseX;
         lastY = xoMouseY;
-        char line[48];
-        std::snprintf(line, sizeof line, "MOUSE %d %d", static_cast<int>(lastX), static_cast<int>(lastY));
-        report(line);
+        childdriver::report("MOUSE %d %d", static_cast<int>(lastX), static_cast<int>(lastY));
     }
     if (screenTop() != node && ++framesUnderBox == 4) {
-        char line[64];
+        // The centre of the second button of the box on top.
         int x, y;
-        buttonCentre(1, &x, &y);
-        std::snprintf(line, sizeof line, "SHOWN %d %d %d", backdropStep, x, y);
-        report(line);
+        childdriver::buttonCentre(static_cast<xoguiRunParams*>(screenTop()->user)->window->children, 1, &x, &y);
+        childdriver::report("SHOWN %d %d %d", backdropStep, x, y);
     }
     return XO_OK;
 }
 
 const ScreenOps backdropOps = {backdropEnter, screenNoOp, screenReturnZero, backdropUpdate, backdropErase, backdropDraw};
 
-std::string selfPath() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n < 0) return "";
-    buf[n] = 0;
-    return buf;
-}
-
 }  // namespace
 
 TEST(MessageBoxChild, Run) {
-    if (!std::getenv("PK_MSGBOX_CHILD")) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    if (!std::getenv(kChildVar)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     xoInitErrors();
     ASSERT_GE(mainGeneralInit(), 0);
     ASSERT_GE(ioInit(), 0);
     ASSERT_GE(globalDataLoad(), 0);
-    renderingtype = 2;
-    setlesserrenderingtypeifsettingfails = -1;
-    iswindowed = 1;
+    childdriver::chooseWindowedDisplay();
     ASSERT_GE(displayInit(), 0);
     ASSERT_GE(guiInit(), 0);
-    report("READY");
+    childdriver::report("READY");
     xoError rc = screenRun(&backdropOps, nullptr);
-    char line[96];
-    std::snprintf(line, sizeof line, "ANSWERS %08X %08X %08X rc=%d", static_cast<unsigned>(answers[0]),
-                  static_cast<unsigned>(answers[1]), static_cast<unsigned>(answers[2]), static_cast<int>(rc));
-    report(line);
+    childdriver::report("ANSWERS %08X %08X %08X rc=%d", static_cast<unsigned>(answers[0]),
+                        static_cast<unsigned>(answers[1]), static_cast<unsigned>(answers[2]), static_cast<int>(rc));
     guiShutdown();
     displayShutdown();
     globalDataUnload();
@@ -139,43 +104,29 @@ TEST(MessageBoxChild, Run) {
 }
 
 TEST(MessageBoxXvfb, AnsweredByKeysAndClick) {
-    if (pkTestRun("command -v xvfb-run && command -v xdotool && command -v import") != 0)
-        GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("msgbox");
-    std::string out = dir + "/child.txt";
-    std::string shot = std::string(POCKLETS_BINARY_DIR) + "/messagebox_xvfb.png";
-    std::string errorShot = std::string(POCKLETS_BINARY_DIR) + "/messagebox_xvfb_error.png";
+    std::string shot = childdriver::buildPath("messagebox_xvfb.png");
+    std::string errorShot = childdriver::buildPath("messagebox_xvfb_error.png");
     // The driver waits for each box to show (no fixed delays), then answers it.
     std::ostringstream script;
     // Keys and buttons are held for a while: the game samples them at 60 Hz.
     // The X screen is as large as the window, which then sits where the
     // library expects it.
-    script << "cd '" << POCKLETS_GAME_DIR << "'\n"
-           << "xdotool mousemove 320 240\n"  // where the library puts its pointer
-           << "PK_MSGBOX_CHILD=1 '" << selfPath() << "' --gtest_filter=MessageBoxChild.Run > '" << out
-           << "' 2>&1 &\n"
-           << "child=$!\n"
-           << "waitfor() { for i in $(seq 1200); do grep -q \"$1\" '" << out
-           << "' && return 0; kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
-           << "press() { xdotool keydown $1; sleep 0.5; xdotool keyup $1; }\n"
-           << "waitfor 'SHOWN 1' || { kill $child; exit 2; }\n"
-           << "w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1)\n"
-           << "xdotool windowfocus $w 2>/dev/null; press Return\n"
-           << "waitfor 'SHOWN 2' || { kill $child; exit 3; }\n"
+    // The pointer starts where the library puts its own.
+    script << childdriver::startLines(dir, kChildVar, "MessageBoxChild.Run", 320, 240, "0.5")
+           << "await 'SHOWN 1' 2\n"
+           << "focus; press Return\n"
+           << "await 'SHOWN 2' 3\n"
            << "import -window root '" << errorShot << "'\n"
            << "press Escape\n"
-           << "waitfor 'SHOWN 3' || { kill $child; exit 4; }\n"
+           << "await 'SHOWN 3' 4\n"
            << "import -window root '" << shot << "'\n"
-           << "set -- $(grep 'SHOWN 3' '" << out << "')\n"
+           << "set -- $(grep 'SHOWN 3' \"$out\")\n"
            << "xdotool mousemove $3 $4; sleep 0.3; xdotool mousedown 1; sleep 0.5; xdotool mouseup 1\n"
-           << "waitfor 'ANSWERS' || { kill $child; exit 5; }\n"
-           << "wait $child\n";
-    std::string scriptPath = dir + "/drive.sh";
-    std::ofstream(scriptPath) << script.str();
-    std::string log;
-    int status = pkTestRun(pkTestXvfbRun() + "sh '" + scriptPath + "'", &log);
-    std::ifstream in(out);
-    std::string child((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+           << "await 'ANSWERS' 5\n";
+    std::string log, child;
+    int status = childdriver::run(dir, script.str(), 0, &log, &child);
     EXPECT_EQ(status, 0) << log << child;
     EXPECT_NE(child.find("ANSWERS FFFFFFFF 00000000 1A7EF00D rc=0"), std::string::npos) << child;
     EXPECT_EQ(access(shot.c_str(), R_OK), 0);

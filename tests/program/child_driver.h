@@ -1,0 +1,149 @@
+// Tests that run their own program again as a child under a fresh X server:
+// the child, started with a variable set in its environment, runs one case
+// and tells on standard output what it sees; a shell script waits for those
+// lines and answers them with injected keys and the pointer.
+#pragma once
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "shell/guistyle.h"
+#include "shell/settings.h"
+#include "tests/support/allegro_env.h"
+
+namespace childdriver {
+
+// --- In the child ---
+
+// One line on standard output, at once.
+inline void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline void report(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// A window on the X server, in the second rendering type, with no falling
+// back to another.
+inline void chooseWindowedDisplay() {
+    renderingtype = 2;
+    setlesserrenderingtypeifsettingfails = -1;
+    iswindowed = 1;
+}
+
+// Centre of the n-th button in list; -1, -1 when there is none.
+inline void buttonCentre(xoguiList* list, int n, int* x, int* y) {
+    *x = *y = -1;
+    for (xoguiComponent* c = xoguiListFirst(list); c && c != list->sentinel; c = c->next) {
+        if (c->type != XOGUI_TYPE_BUTTON || n-- != 0) continue;
+        xoRect r;
+        xoguiComponentGetAbsoluteRect(&r, c);
+        *x = r.x + r.w / 2;
+        *y = r.y + r.h / 2;
+        return;
+    }
+}
+
+// Writes what the driver is told about a dialog about to run.
+typedef void (*BoxDescriber)(xoguiRunParams* params, char* text, size_t size);
+
+// Each dialog of the hooked styles is told before it runs, as "BOX n " and
+// what the describer writes, and once it has closed, as "CLOSED n" (n the
+// boxes told by then).
+inline BoxDescriber boxDescriber = nullptr;
+inline xoguiRunDialogHook realBoxHooks[2] = {nullptr, nullptr};
+inline int boxesTold = 0;
+
+inline xoError tellBox(xoguiRunParams* params, int style) {
+    ++boxesTold;
+    char text[160];
+    boxDescriber(params, text, sizeof text);
+    report("BOX %d %s", boxesTold, text);
+    xoError r = realBoxHooks[style](params);
+    report("CLOSED %d", boxesTold);
+    return r;
+}
+inline xoError tellNormalBox(xoguiRunParams* params) { return tellBox(params, 0); }
+inline xoError tellErrorBox(xoguiRunParams* params) { return tellBox(params, 1); }
+
+// Hooks the normal style's dialogs, and with errorsToo the error style's.
+inline void hookBoxes(BoxDescriber describe, bool errorsToo = false) {
+    boxDescriber = describe;
+    realBoxHooks[0] = guiStyleNormal->runDialogHook;
+    guiStyleNormal->runDialogHook = tellNormalBox;
+    if (!errorsToo) return;
+    realBoxHooks[1] = guiStyleError->runDialogHook;
+    guiStyleError->runDialogHook = tellErrorBox;
+}
+
+inline void unhookBoxes() {
+    if (realBoxHooks[0]) guiStyleNormal->runDialogHook = realBoxHooks[0];
+    if (realBoxHooks[1]) guiStyleError->runDialogHook = realBoxHooks[1];
+    realBoxHooks[0] = realBoxHooks[1] = nullptr;
+}
+
+// --- In the driving case ---
+
+inline std::string selfPath() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n < 0) return "";
+    buf[n] = 0;
+    return buf;
+}
+
+inline bool haveTools() { return pkTestRun("command -v xvfb-run && command -v xdotool && command -v import") == 0; }
+
+// A file of the build folder, where the screenshots go.
+inline std::string buildPath(const std::string& name) { return std::string(POCKLETS_BINARY_DIR) + "/" + name; }
+
+// Shell lines: in the game folder, with the pointer first moved to
+// (pointerX, pointerY), this program is started with childVar=1 running only
+// childCase ($child), its output in dir/child.txt ($out). Helpers:
+// waitfor TEXT (until the output holds TEXT; fails once the child is gone),
+// await TEXT CODE (waitfor, or end the child and the script with CODE),
+// press KEY [SECONDS] (holds the key, pressHold seconds unless told, then
+// pauses afterPress seconds when that is not empty), focus (focuses the
+// first visible window, $w).
+inline std::string startLines(const std::string& dir, const char* childVar, const char* childCase, int pointerX,
+                              int pointerY, const char* pressHold, const char* afterPress = "") {
+    std::ostringstream s;
+    s << "cd '" << POCKLETS_GAME_DIR << "'\n"
+      << "xdotool mousemove " << pointerX << " " << pointerY << "\n"
+      << "out='" << dir << "/child.txt'\n"
+      << childVar << "=1 '" << selfPath() << "' --gtest_filter=" << childCase << " > \"$out\" 2>&1 &\n"
+      << "child=$!\n"
+      << "waitfor() { for i in $(seq 1200); do grep -q \"$1\" \"$out\" && return 0;"
+      << " kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
+      << "await() { waitfor \"$1\" || { kill $child; exit $2; }; }\n"
+      << "press() { xdotool keydown $1; sleep ${2:-" << pressHold << "}; xdotool keyup $1;"
+      << (*afterPress ? std::string(" sleep ") + afterPress + ";" : std::string()) << " }\n"
+      << "focus() { w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1);"
+      << " xdotool windowfocus $w 2>/dev/null; }\n";
+    return s.str();
+}
+
+// Runs startLines and the case's own steps in `script` from dir/drive.sh
+// under a fresh X server (for at most `seconds` when not 0), then waits for
+// the child. Returns the status of the script, the child's at the end; its
+// output in *log, the child's in *childOut.
+inline int run(const std::string& dir, const std::string& script, int seconds, std::string* log,
+               std::string* childOut) {
+    const std::string scriptPath = dir + "/drive.sh";
+    std::ofstream(scriptPath) << script << "wait $child\n";
+    const std::string limit = seconds > 0 ? "timeout " + std::to_string(seconds) + " " : "";
+    int status = pkTestRun(pkTestXvfbRun() + limit + "sh '" + scriptPath + "'", log);
+    std::ifstream in(dir + "/child.txt");
+    childOut->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return status;
+}
+
+}  // namespace childdriver
