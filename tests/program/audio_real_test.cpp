@@ -18,14 +18,6 @@
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
 
-static std::string selfPath() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    buf[n] = 0;
-    return buf;
-}
-
 // 16-bit words that differ from the most common one: silence is one value
 // throughout, whatever the device's sample format.
 static size_t soundingWords(const std::vector<unsigned char>& raw) {
@@ -56,7 +48,7 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
     // ALLEGRO points Allegro at the game folder for its patch set.
     std::string cmd = "cd '" + pkTestGameDir() + "' && HOME='" + home + "' ALLEGRO='" + pkTestGameDir() +
                       "' POCKLETS_AUDIO_PLAY=" + GetParam().what + " " + pkTestXvfbRun() + "'" +
-                      selfPath() + "' --gtest_also_run_disabled_tests --gtest_filter=AudioRealChild.DISABLED_Play";
+                      pkTestSelfPath() + "' --gtest_also_run_disabled_tests --gtest_filter=AudioRealChild.DISABLED_Play";
     std::string log;
     int rc = pkTestRun(cmd, &log);
     ASSERT_EQ(rc, 0) << log;

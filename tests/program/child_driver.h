@@ -92,13 +92,7 @@ inline void unhookBoxes() {
 
 // --- In the driving case ---
 
-inline std::string selfPath() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n < 0) return "";
-    buf[n] = 0;
-    return buf;
-}
+inline std::string selfPath() { return pkTestSelfPath(); }
 
 inline bool haveTools() { return pkTestRun("command -v xvfb-run && command -v xdotool && command -v import") == 0; }
 

@@ -29,14 +29,6 @@ namespace {
 
 std::string xvfb() { return pkTestXvfbRun("1600x1200x24"); }
 
-std::string selfPath() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n < 0) return "";
-    buf[n] = 0;
-    return buf;
-}
-
 bool haveXvfb() { return pkTestRun("command -v xvfb-run") == 0; }
 
 void onSwitch() {}
@@ -117,7 +109,7 @@ std::vector<std::string> runChildren(const std::vector<std::string>& settings, c
     for (const std::string& one : settings) {
         script += "PK_DISPLAY_CHILD='" + one + "' ";
         if (!shot.empty()) script += "PK_DISPLAY_SHOT='" + shot + "' ";
-        script += "'" + selfPath() + "' --gtest_filter=DisplayChild.Run; echo; ";
+        script += "'" + pkTestSelfPath() + "' --gtest_filter=DisplayChild.Run; echo; ";
     }
     std::string file = pkTestTempDir("display_children") + "/run.sh";
     {

@@ -38,6 +38,14 @@ int pkTestRun(const std::string& command, std::string* output) {
     return -1;
 }
 
+std::string pkTestSelfPath() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    buf[n] = 0;
+    return buf;
+}
+
 std::string pkTestGameDir() { return POCKLETS_GAME_DIR; }
 
 namespace {
