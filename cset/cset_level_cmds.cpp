@@ -15,10 +15,12 @@
 
 namespace {
 
-void afterListChange(uint32_t state) {
-    csetResetViewForLevel();
+// The change is made whatever the view does; the view's failure is told.
+xoError afterListChange(uint32_t state) {
+    xoError r = csetResetViewForLevel();
     csetRaiseChangeState(state);
     csetUndoClear();
+    return r;
 }
 
 xoError makeDefaultLevel(Level** out) {
@@ -173,8 +175,8 @@ xoError csetCmdDeleteLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     levelFree(level);
     if (fresh) groupAppendLevel(group, fresh);
     group->current = before ? before : groupFirstLevel(group);
-    afterListChange(CSET_DRASTIC);
-    return XO_OK;
+    xoError r = afterListChange(CSET_DRASTIC);
+    return r < 0 ? r : XO_OK;
 }
 
 xoError csetCmdClearLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) {

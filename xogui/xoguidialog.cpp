@@ -47,6 +47,7 @@ xoError xoguiDialogCreate(xoguiWindow** out, xoguiList* buttons, const char* tex
     int32_t textX = horizontalPad + 1, textY = verticalPad + 1;
     int32_t windowW, windowH;
     xoguiTitleBar* titleBar = nullptr;
+    std::string fittedTitle;
 
     if (!withButtons) {
         windowW = width;
@@ -63,6 +64,12 @@ xoError xoguiDialogCreate(xoguiWindow** out, xoguiList* buttons, const char* tex
             textY += titleH;
             b.y -= titleH;
             b.h += titleH;
+            // The title never widens the box past the screen: a longer one is cut.
+            const int32_t titleRoom = xoGetScreenWidth() - 4;
+            if (text_length(f, title) > titleRoom) {
+                fittedTitle = xoguiFitWrappedText(title, f, titleRoom, 1, nullptr);
+                title = fittedTitle.c_str();
+            }
             width = std::max(width, static_cast<int32_t>(text_length(f, title)) + 4);
             titleW = width - 2;
         }

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "xo/xogfx.h"
 #include "xogui/xoguipointer.h"
+#include "xogui/xoguitextfit.h"
 #include "xogui/xoguiwindow.h"
 
 static void windowDestroy(xoguiComponent* c) { xoguiWindowFree(xoguiWindowFromComponent(c)); }
@@ -131,8 +134,18 @@ xoError xoguiWindowCreateText(xoguiWindow** out, const char* text, xoguiInstance
     if (!instance || !instance->font) return XOGUI_ERR_NOT_INITIALISED;
     if (!text) text = "";
     FONT* f = instance->font;
+    const int32_t wrapWidth = xoGetScreenWidth() - 104;
     int32_t widest = 0;
-    int32_t lines = xoCountWrappedLines(text, f, xoGetScreenWidth() - 104, &widest);
+    int32_t lines = xoCountWrappedLines(text, f, wrapWidth, &widest);
+    // No taller than the screen: a longer text is cut, ending in "...".
+    std::string fitted;
+    const int32_t maxLines = std::max(1, (xoGetScreenHeight() - 4) / std::max(1, text_height(f)));
+    if (lines > maxLines) {
+        fitted = xoguiFitWrappedText(text, f, wrapWidth, maxLines, nullptr);
+        text = fitted.c_str();
+        widest = 0;
+        lines = xoCountWrappedLines(text, f, wrapWidth, &widest);
+    }
     int32_t h = text_height(f) * lines;
     xoError r = xoguiWindowCreate(out, nullptr, instance, x, y, widest + 4, h + 4, windowFlags);
     if (r < 0) return r;

@@ -6,6 +6,7 @@
 #include "cset/cset_cmds.h"
 #include "cset/cset_group.h"
 #include "cset/cset_info_dialog.h"
+#include "level/levelbitmap.h"
 #include "level/lvg.h"
 #include "shell/settings.h"
 #include "tests/cset/cset_cmd_fixture.h"
@@ -388,6 +389,22 @@ TEST_F(GroupCmdTest, OutOfMemoryKeepsTheOldGroupAndTheOnlyLevel) {
     EXPECT_EQ(csetState.group->current, only);
     EXPECT_EQ(groupFirstLevel(csetState.group), only);
     EXPECT_EQ(groupCountLevels(csetState.group), 1);
+}
+
+// The level is gone when its successor's picture cannot be made: the failure
+// reaches the editor screen, and the group is left as deleting leaves it.
+TEST_F(GroupCmdTest, DeleteLevelReportsAFailedLevelPicture) {
+    csetState.group->current = groupLevelAt(csetState.group, 1);
+    boxes.answers = {YES};
+    boxes.afterAnswer = [] { mallocsBeforeFailure = 0; };
+    xoError r = csetCmdDeleteLevel(nullptr, 0, nullptr);
+    EXPECT_EQ(mallocsBeforeFailure, -1);
+    mallocsBeforeFailure = -1;
+    EXPECT_EQ(r, XO_ERR_GENERIC);
+    EXPECT_EQ(levelBitmap, nullptr);
+    EXPECT_EQ(names(), "acd");
+    EXPECT_STREQ(csetState.group->current->name, "a");
+    EXPECT_EQ(csetState.changeState, CSET_DRASTIC);
 }
 
 TEST_F(GroupCmdTest, OverLongPathsAreRefusedWithABox) {

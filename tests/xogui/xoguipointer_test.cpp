@@ -1,3 +1,5 @@
+#include <string>
+
 #include "tests/xogui/xogui_fixture.h"
 
 using namespace guitest;
@@ -58,6 +60,20 @@ TEST_F(PointerTest, TooltipIsPushedInsideTheScreen) {
     xoguiWindowGetRect(button->base->tooltipWindow, &r);
     EXPECT_EQ(r.x + r.w, 640);
     EXPECT_EQ(r.y + r.h, 480);
+}
+
+TEST_F(PointerTest, VeryLongTooltipStaysOnTheScreen) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "A tooltip that goes on and on. ";
+    for (int32_t y : {0, 100, 470}) {
+        xoguiWindow* tip = nullptr;
+        ASSERT_GE(xoguiTooltipOpen(&tip, gui, 100, y, text.c_str()), 0);
+        xoRect r;
+        xoguiWindowGetRect(tip, &r);
+        EXPECT_GE(r.y, 0) << y;
+        EXPECT_LE(r.y + r.h, 480) << y;
+        xoguiTooltipClose(&tip);
+    }
 }
 
 TEST_F(PointerTest, TooltipsOffKeepCountdown) {

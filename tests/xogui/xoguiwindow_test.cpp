@@ -149,6 +149,84 @@ TEST_F(WindowTest, YesNoDialogLayout) {
     }
 }
 
+// A title wider than the screen is cut to fit, ending in "...": the box
+// stays on the screen and looks as it does with the title cut by hand.
+TEST_F(WindowTest, OverWideTitleIsCutToTheScreen) {
+    struct Row {
+        const char* what;
+        std::string title, cutByHand;
+    } table[] = {
+        // 636 pixels for the title: 76 letters of 8 and the "...".
+        {"one endless word", std::string(100, 'T'), std::string(76, 'T') + "..."},
+        {"words", [] {
+             std::string s;
+             for (int i = 0; i < 20; ++i) s += "Title" + std::to_string(i) + " ";
+             return s;
+         }(), ""},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        xoRect r[2];
+        xoguiWindow* w[2] = {nullptr, nullptr};
+        xoguiList buttons[2]{};
+        const std::string* titles[2] = {&row.title, &row.cutByHand};
+        const int made = row.cutByHand.empty() ? 1 : 2;
+        for (int i = 0; i < made; ++i) {
+            ASSERT_GE(xoguiListInit(&buttons[i], gui), 0);
+            ASSERT_GE(xoguiAddButtonRow2(&buttons[i], 0, 0, "Yes", "No", nullptr, nullptr), 0);
+            ASSERT_GE(xoguiDialogCreate(&w[i], &buttons[i], "Hi", gui, BODY_TEXT, -1, 0, 0, 16, 16,
+                                        titles[i]->c_str(), XOGUI_WINDOW_CENTRE),
+                      0);
+            xoguiWindowGetRect(w[i], &r[i]);
+        }
+        EXPECT_GE(r[0].x, 0);
+        EXPECT_LE(r[0].x + r[0].w, 640);
+        xoguiComponent* bar = xoguiListGetAt(&buttons[0], 5);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->type, XOGUI_TYPE_TITLEBAR);
+        EXPECT_EQ(bar->rect->w, r[0].w - 2);
+        if (made == 2) {
+            EXPECT_EQ(r[0].w, r[1].w);
+            EXPECT_EQ(r[0].x, r[1].x);
+            BITMAP* cut = xoguiTitleBarFromComponent(bar)->bitmap;
+            BITMAP* byHand = xoguiTitleBarFromComponent(xoguiListGetAt(&buttons[1], 5))->bitmap;
+            ASSERT_EQ(cut->w, byHand->w);
+            int differ = 0;
+            for (int y = 0; y < cut->h; ++y)
+                for (int x = 0; x < cut->w; ++x) differ += getpixel(cut, x, y) != getpixel(byHand, x, y);
+            EXPECT_EQ(differ, 0);
+        }
+        for (int i = 0; i < made; ++i) {
+            xoguiWindowFree(w[i]);
+            xoguiListDestroy(&buttons[i]);
+        }
+    }
+}
+
+// A tooltip text taller than the screen is cut to the lines that fit, the
+// last one ending in "...", as if the text had been cut by hand.
+TEST_F(WindowTest, OverTallTextWindowIsCutToTheScreen) {
+    std::string text, cutByHand;
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
+    // 480 - 4 pixels hold 59 lines of 8.
+    for (int i = 0; i < 58; ++i) cutByHand += "line " + std::to_string(i) + "\n";
+    cutByHand += "line 58...";
+    xoguiWindow* w = nullptr;
+    xoguiWindow* byHand = nullptr;
+    ASSERT_GE(xoguiWindowCreateText(&w, text.c_str(), gui, 0, 0, 0), 0);
+    ASSERT_GE(xoguiWindowCreateText(&byHand, cutByHand.c_str(), gui, 0, 0, 0), 0);
+    EXPECT_EQ(w->base->rect->h, 59 * 8 + 4);
+    EXPECT_EQ(w->base->rect->w, byHand->base->rect->w);
+    ASSERT_EQ(w->bitmap->h, byHand->bitmap->h);
+    ASSERT_EQ(w->bitmap->w, byHand->bitmap->w);
+    int differ = 0;
+    for (int y = 0; y < w->bitmap->h; ++y)
+        for (int x = 0; x < w->bitmap->w; ++x) differ += getpixel(w->bitmap, x, y) != getpixel(byHand->bitmap, x, y);
+    EXPECT_EQ(differ, 0);
+    xoguiWindowFree(w);
+    xoguiWindowFree(byHand);
+}
+
 TEST_F(WindowTest, MovingRestoresEveryPage) {
     for (BITMAP*& p : pages) {
         p = create_bitmap_ex(8, 640, 480);
