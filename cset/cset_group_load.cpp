@@ -138,10 +138,10 @@ xoError csetLoadOrMergeGroup(int32_t merge) {
             csetRaiseChangeState(CSET_DRASTIC);
         else
             csetSetChangeState(CSET_SAVED);
-        csetResetViewForLevel();
+        r = csetResetViewForLevel();
     }
     csetUndoClear();
-    return XO_OK;
+    return r < 0 ? r : XO_OK;
 }
 
 xoError csetCmdLoadOrMergeGroup(xoguiComponent* component, intptr_t, xoguiEventInfo*) {
@@ -165,8 +165,8 @@ xoError csetNewGroup() {
     lvgDefaultLevelDir(csetState.fileName);
     csetRaiseChangeState(CSET_DRASTIC);
     csetUndoClear();
-    csetResetViewForLevel();
-    return XO_OK;
+    r = csetResetViewForLevel();
+    return r < 0 ? r : XO_OK;
 }
 
 xoError csetCmdNewGroup(xoguiComponent*, intptr_t, xoguiEventInfo*) {
