@@ -391,6 +391,21 @@ TEST_F(GroupCmdTest, OutOfMemoryKeepsTheOldGroupAndTheOnlyLevel) {
     EXPECT_EQ(groupCountLevels(csetState.group), 1);
 }
 
+// A group file of no levels loads with a fresh level to edit, as an
+// emptied group gets one.
+TEST_F(GroupCmdTest, LoadOfAGroupWithNoLevelsGivesItOne) {
+    const std::string path = file("empty.lvg");
+    writeGroup(path, 0, "empty");
+    fileSteps.push_back(choose(path));
+    EXPECT_EQ(csetLoadOrMergeGroup(0), XO_OK);
+    EXPECT_STREQ(csetState.group->name, "empty");
+    EXPECT_EQ(groupCountLevels(csetState.group), 1);
+    EXPECT_EQ(csetState.group->current, groupFirstLevel(csetState.group));
+    EXPECT_NE(levelBitmap, nullptr);
+    EXPECT_STREQ(csetState.fileName, path.c_str());
+    EXPECT_EQ(csetState.changeState, CSET_CHANGED);
+}
+
 // The level is gone when its successor's picture cannot be made: the failure
 // reaches the editor screen, and the group is left as deleting leaves it.
 TEST_F(GroupCmdTest, DeleteLevelReportsAFailedLevelPicture) {
