@@ -130,6 +130,16 @@ xoError csetLoadOrMergeGroup(int32_t merge) {
                  more, loaded->name, group->name, groupCountLevels(group));
         groupFree(loaded);
     } else {
+        // A file of no levels is given a fresh one: the editor always has a
+        // current level. Without memory for it the old group stays.
+        const bool empty = !groupFirstLevel(loaded);
+        if (empty) {
+            r = groupFixUp(loaded);
+            if (r < 0) {
+                groupFree(loaded);
+                return r;
+            }
+        }
         if (!loaded->current) loaded->current = groupFirstLevel(loaded);
         csetState.group = loaded;
         groupFree(group);
@@ -138,10 +148,11 @@ xoError csetLoadOrMergeGroup(int32_t merge) {
             csetRaiseChangeState(CSET_DRASTIC);
         else
             csetSetChangeState(CSET_SAVED);
-        csetResetViewForLevel();
+        if (empty) csetRaiseChangeState(CSET_CHANGED);
+        r = csetResetViewForLevel();
     }
     csetUndoClear();
-    return XO_OK;
+    return r < 0 ? r : XO_OK;
 }
 
 xoError csetCmdLoadOrMergeGroup(xoguiComponent* component, intptr_t, xoguiEventInfo*) {
@@ -165,8 +176,8 @@ xoError csetNewGroup() {
     lvgDefaultLevelDir(csetState.fileName);
     csetRaiseChangeState(CSET_DRASTIC);
     csetUndoClear();
-    csetResetViewForLevel();
-    return XO_OK;
+    r = csetResetViewForLevel();
+    return r < 0 ? r : XO_OK;
 }
 
 xoError csetCmdNewGroup(xoguiComponent*, intptr_t, xoguiEventInfo*) {

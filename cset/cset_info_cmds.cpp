@@ -67,10 +67,12 @@ xoError storeTexts(const TextSlots& slots) {
     return XO_OK;
 }
 
-void afterResize(uint32_t state) {
-    csetResetViewForLevel();
+// The resize stands whatever the view does; the view's failure is told.
+xoError afterResize(uint32_t state) {
+    xoError r = csetResetViewForLevel();
     csetRaiseChangeState(state);
     csetUndoClear();
+    return r;
 }
 
 void resizeFailed(xoError r) {
@@ -182,7 +184,8 @@ xoError csetCmdAddBorders(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     if (left) level->startViewX += int32_t(left) * SQUARE_SIZE;
     if (top) level->startViewY += int32_t(top) * SQUARE_SIZE;
     csetClampStartView(level);
-    afterResize(CSET_CHANGED);
+    r = afterResize(CSET_CHANGED);
+    if (r < 0) return r;
     tellNewSize(level);
     return XO_OK;
 }
@@ -218,7 +221,8 @@ xoError csetCmdCropLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     if (s.x) level->startViewX = std::max(0, level->startViewX - s.x * SQUARE_SIZE);
     if (s.y) level->startViewY = std::max(0, level->startViewY - s.y * SQUARE_SIZE);
     csetClampStartView(level);
-    afterResize(CSET_DRASTIC);
+    r = afterResize(CSET_DRASTIC);
+    if (r < 0) return r;
     tellNewSize(level);
     return XO_OK;
 }

@@ -127,14 +127,15 @@ xoError csetCmdSplitGroup(xoguiComponent*, intptr_t, xoguiEventInfo*) {
         return r < 0 ? r : XO_OK;
     }
     group->current = groupLastLevel(group);
-    afterListChange(CSET_DRASTIC);
+    // The split file is written: that is told even when the view fails.
+    r = afterListChange(CSET_DRASTIC);
     csetTell(guiStyleNormal, "OK", "Split succeeded", XOGUI_WINDOW_CENTRE,
              "The group has successfully been split.\nThe %d split levels are now in \"%s\"\nThere are %d levels "
              "remaining in the current group.",
              groupCountLevels(split), path, groupCountLevels(group));
     groupFree(split);
     csetForgetLevelOrder(&order);
-    return XO_OK;
+    return r < 0 ? r : XO_OK;
 }
 
 xoError csetCmdNewLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) {
@@ -154,8 +155,8 @@ xoError csetCmdNewLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     else
         groupAppendLevel(group, level);
     group->current = level;
-    afterListChange(CSET_CHANGED);
-    return XO_OK;
+    r = afterListChange(CSET_CHANGED);
+    return r < 0 ? r : XO_OK;
 }
 
 xoError csetCmdDeleteLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) {
@@ -186,8 +187,8 @@ xoError csetCmdClearLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) {
                       "Clear this level:\n\"%s\"\nAre you sure?", level->name ? level->name : ""))
         return XO_OK;
     levelClearAllSquares(level);
-    afterListChange(CSET_DRASTIC);
-    return XO_OK;
+    xoError r = afterListChange(CSET_DRASTIC);
+    return r < 0 ? r : XO_OK;
 }
 
 xoError csetCmdSelectLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) {
@@ -210,8 +211,8 @@ xoError csetCmdSelectLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     Level* chosen = groupLevelAt(group, index);
     if (chosen && chosen != group->current) {
         group->current = chosen;
-        csetResetViewForLevel();
+        r = csetResetViewForLevel();
     }
     if (csetState.changeState != CSET_SAVED) csetUndoClear();
-    return XO_OK;
+    return r < 0 ? r : XO_OK;
 }

@@ -391,6 +391,21 @@ TEST_F(GroupCmdTest, OutOfMemoryKeepsTheOldGroupAndTheOnlyLevel) {
     EXPECT_EQ(groupCountLevels(csetState.group), 1);
 }
 
+// A group file of no levels loads with a fresh level to edit, as an
+// emptied group gets one.
+TEST_F(GroupCmdTest, LoadOfAGroupWithNoLevelsGivesItOne) {
+    const std::string path = file("empty.lvg");
+    writeGroup(path, 0, "empty");
+    fileSteps.push_back(choose(path));
+    EXPECT_EQ(csetLoadOrMergeGroup(0), XO_OK);
+    EXPECT_STREQ(csetState.group->name, "empty");
+    EXPECT_EQ(groupCountLevels(csetState.group), 1);
+    EXPECT_EQ(csetState.group->current, groupFirstLevel(csetState.group));
+    EXPECT_NE(levelBitmap, nullptr);
+    EXPECT_STREQ(csetState.fileName, path.c_str());
+    EXPECT_EQ(csetState.changeState, CSET_CHANGED);
+}
+
 // The level is gone when its successor's picture cannot be made: the failure
 // reaches the editor screen, and the group is left as deleting leaves it.
 TEST_F(GroupCmdTest, DeleteLevelReportsAFailedLevelPicture) {
@@ -406,6 +421,105 @@ TEST_F(GroupCmdTest, DeleteLevelReportsAFailedLevelPicture) {
     EXPECT_STREQ(csetState.group->current->name, "a");
     EXPECT_EQ(csetState.changeState, CSET_DRASTIC);
 }
+
+// The commands that change the current level when its picture cannot be
+// made: the change stands, and the failure reaches the editor screen.
+class LevelPictureCmdTest;
+struct LevelPictureCase {
+    const char* command;
+    xoError (*run)(LevelPictureCmdTest& test);
+    const char* names;    // the group's levels afterwards
+    const char* current;  // and its current level
+    uint32_t changeState;
+    std::vector<std::string> titles;  // the boxes told
+};
+
+// Cases are named by their command in test listings.
+void PrintTo(const LevelPictureCase& c, std::ostream* out) { *out << c.command; }
+
+class LevelPictureCmdTest : public GroupCmdTest, public ::testing::WithParamInterface<LevelPictureCase> {
+public:
+    using GroupCmdTest::file;
+    using GroupCmdTest::writeGroup;
+};
+
+// The next allocation the size of a default level's picture fails.
+void failThePicture() {
+    mallocFailureMinSize = size_t(LEVEL_DEFAULT_WIDTH) * SQUARE_SIZE * LEVEL_DEFAULT_HEIGHT * SQUARE_SIZE;
+}
+
+// A file selector step that chooses the path, then fails the picture.
+std::function<int(char*, int)> chooseThenFail(const std::string& path) {
+    return [path](char* buffer, int size) {
+        failThePicture();
+        return choose(path)(buffer, size);
+    };
+}
+
+const LevelPictureCase kLevelPictureCases[] = {
+    {"NewLevel",
+     [](LevelPictureCmdTest&) {
+         failThePicture();
+         return csetCmdNewLevel(nullptr, 0, nullptr);
+     },
+     "auntitledbcd", "untitled", CSET_CHANGED, {}},
+    {"ClearLevel",
+     [](LevelPictureCmdTest&) {
+         boxes.answers = {YES};
+         failThePicture();
+         return csetCmdClearLevel(nullptr, 0, nullptr);
+     },
+     "abcd", "a", CSET_DRASTIC, {"Clear level confirmation"}},
+    {"SplitGroup",
+     [](LevelPictureCmdTest& t) {
+         std::strcpy(csetState.fileName, t.file("own.lvg").c_str());
+         boxes.levelDialogs.push_back(chooseLevel(2));
+         fileSteps.push_back(chooseThenFail(t.file("split.lvg")));
+         return csetCmdSplitGroup(nullptr, 0, nullptr);
+     },
+     "ab", "b", CSET_DRASTIC, {"Split succeeded"}},
+    {"SelectLevel",
+     [](LevelPictureCmdTest&) {
+         boxes.levelDialogs.push_back([](xoguiRunParams* p) {
+             chooseLevel(2)(p);
+             failThePicture();
+         });
+         return csetCmdSelectLevel(nullptr, 0, nullptr);
+     },
+     "abcd", "c", CSET_OTHER_LEVEL, {}},
+    {"LoadGroup",
+     [](LevelPictureCmdTest& t) {
+         t.writeGroup(t.file("g.lvg"), 3, "loaded");
+         fileSteps.push_back(chooseThenFail(t.file("g.lvg")));
+         return csetLoadOrMergeGroup(0);
+     },
+     "mmm", "m", CSET_SAVED, {}},
+    {"NewGroup",
+     [](LevelPictureCmdTest&) {
+         failThePicture();
+         return csetNewGroup();
+     },
+     "untitled", "untitled", CSET_DRASTIC, {}},
+};
+
+TEST_P(LevelPictureCmdTest, FailureIsReportedAfterTheChange) {
+    const LevelPictureCase& c = GetParam();
+    xoError r = c.run(*this);
+    EXPECT_EQ(mallocFailureMinSize, 0u);
+    mallocFailureMinSize = 0;
+    EXPECT_EQ(r, XO_ERR_GENERIC);
+    EXPECT_EQ(levelBitmap, nullptr);
+    EXPECT_EQ(names(), c.names);
+    ASSERT_NE(csetState.group->current, nullptr);
+    EXPECT_STREQ(csetState.group->current->name, c.current);
+    EXPECT_EQ(csetState.changeState, c.changeState);
+    EXPECT_EQ(titles(), c.titles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, LevelPictureCmdTest, ::testing::ValuesIn(kLevelPictureCases),
+                         [](const ::testing::TestParamInfo<LevelPictureCase>& info) {
+                             return std::string(info.param.command);
+                         });
 
 TEST_F(GroupCmdTest, OverLongPathsAreRefusedWithABox) {
     std::string path(CSET_FILE_NAME_MAX + 5, 'x');

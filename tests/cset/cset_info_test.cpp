@@ -3,6 +3,7 @@
 #include "cset/cset_cmds.h"
 #include "cset/cset_info.h"
 #include "cset/cset_info_dialog.h"
+#include "level/levelbitmap.h"
 #include "tests/cset/cset_cmd_fixture.h"
 #include "tests/support/failing_malloc.h"
 
@@ -346,6 +347,67 @@ TEST_F(BordersTest, GrowsTheLevelShiftsAndClampsTheStartView) {
     EXPECT_EQ(boxes.seen[0].title, "The size is...");
     EXPECT_EQ(boxes.seen[0].text, "The new size is 128, 15");
 }
+
+// Resizes whose new picture cannot be made: the level keeps its new size,
+// the failure reaches the editor screen and the size is not told.
+struct ResizePictureCase {
+    const char* command;
+    xoError (*run)();
+    uint32_t width, height;  // the level afterwards
+    uint32_t changeState;
+};
+
+void PrintTo(const ResizePictureCase& c, std::ostream* out) { *out << c.command; }
+
+class ResizePictureCmdTest : public BordersTest, public ::testing::WithParamInterface<ResizePictureCase> {
+public:
+    using BordersTest::borders;
+};
+
+// The next allocation the size of a picture of that many squares fails.
+void failThePicture(uint32_t width, uint32_t height) {
+    mallocFailureMinSize = size_t(width) * SQUARE_SIZE * height * SQUARE_SIZE;
+}
+
+const ResizePictureCase kResizePictureCases[] = {
+    {"AddBorders",
+     [] {
+         dialogSteps.push_back([](DIALOG* d) {
+             failThePicture(20, 14);
+             return ResizePictureCmdTest::borders("1", "0", "0", "0")(d);
+         });
+         return csetCmdAddBorders(nullptr, 0, nullptr);
+     },
+     20, 14, CSET_CHANGED},
+    {"CropLevel",
+     [] {
+         csetState.selection = SelectedArea{1, 0, 19, 13};
+         failThePicture(19, 13);
+         return csetCmdCropLevel(nullptr, 0, nullptr);
+     },
+     19, 13, CSET_DRASTIC},
+};
+
+TEST_P(ResizePictureCmdTest, FailureIsReportedAfterTheResize) {
+    const ResizePictureCase& c = GetParam();
+    xoError r = c.run();
+    EXPECT_EQ(mallocFailureMinSize, 0u);
+    mallocFailureMinSize = 0;
+    EXPECT_EQ(r, XO_ERR_GENERIC);
+    EXPECT_EQ(levelBitmap, nullptr);
+    Level* level = csetCurrentLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->width, c.width);
+    EXPECT_EQ(level->height, c.height);
+    EXPECT_EQ(csetState.changeState, c.changeState);
+    EXPECT_EQ(csetState.selection.x, -1);
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ResizePictureCmdTest, ::testing::ValuesIn(kResizePictureCases),
+                         [](const ::testing::TestParamInfo<ResizePictureCase>& info) {
+                             return std::string(info.param.command);
+                         });
 
 TEST_F(BordersTest, CropNeedsASelectionOfThreeByThree) {
     Level* level = csetCurrentLevel();

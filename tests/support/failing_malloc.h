@@ -1,6 +1,7 @@
 // Allocation failures on demand: the next n allocations succeed, then one
-// fails. The test program's own malloc takes the place of the C library's;
-// include this in exactly one source of the program.
+// fails; or the next one of a given size or more fails. The test program's
+// own malloc takes the place of the C library's; include this in exactly one
+// source of the program.
 //
 // Under AddressSanitizer the blocks must still come from the sanitizer's
 // allocator: handing them out from the C library's heap makes every free()
@@ -21,8 +22,15 @@
 
 extern "C" void* PK_FAILING_MALLOC_NEXT(size_t size);
 static int mallocsBeforeFailure = -1;
+// When not 0, the next allocation of at least this many bytes fails, and
+// this goes back to 0: a large block fails among the small ones before it.
+static size_t mallocFailureMinSize = 0;
 extern "C" void* malloc(size_t size) {
     if (mallocsBeforeFailure >= 0 && mallocsBeforeFailure-- == 0) return nullptr;
+    if (mallocFailureMinSize && size >= mallocFailureMinSize) {
+        mallocFailureMinSize = 0;
+        return nullptr;
+    }
     return PK_FAILING_MALLOC_NEXT(size);
 }
 extern "C" char* strdup(const char* text) noexcept {
