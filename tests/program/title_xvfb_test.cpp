@@ -32,16 +32,20 @@ const Hover PLAY_MENU[] = {
 
 std::string shotPath(const std::string& name) { return std::string(POCKLETS_BINARY_DIR) + "/title_" + name + ".png"; }
 
-// Shell lines that hover one button, take a screenshot and print how many
-// pixels of the row band under it changed against the start picture.
+// Shell lines that hover one button, take screenshots and print how many
+// pixels of the row band under it changed against the start picture. The
+// screen is looked at until the tooltip shows, for up to eight seconds: a
+// slow (sanitized or loaded) run shows it later.
 std::string hoverLines(const Hover& h) {
     std::ostringstream s;
     int top = std::max(h.y + 12, h.bottom + 2);
     s << "xdotool mousemove " << h.x << " " << h.y << "; sleep 0.1; xdotool mousemove " << h.x << " " << h.y
-      << "; sleep 3.5\n"
-      << "import -window root '" << shotPath(h.name) << "'\n"
-      << "echo TIP " << h.name << " $(compare -metric AE -extract 640x10+0+" << top << " '" << shotPath("start")
-      << "' '" << shotPath(h.name) << "' null: 2>&1)\n";
+      << "; sleep 2\n"
+      << "for i in $(seq 13); do import -window root '" << shotPath(h.name) << "'\n"
+      << "  tip=$(compare -metric AE -extract 640x10+0+" << top << " '" << shotPath("start") << "' '"
+      << shotPath(h.name) << "' null: 2>&1)\n"
+      << "  [ \"${tip%%.*}\" -gt 150 ] 2>/dev/null && break; sleep 0.5; done\n"
+      << "echo TIP " << h.name << " $tip\n";
     return s.str();
 }
 
