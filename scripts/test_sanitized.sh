@@ -27,6 +27,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:strict_string_c
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=24"
 # A failed test runs once more, as in the plain suite: now and then the leak
-# checker's own thread crashes at a program's exit ("Tracer caught signal"),
-# which says nothing of the program.
+# checker's own thread crashes at a program's normal exit ("Tracer caught
+# signal"), so far only with huge sprite offsets in the settings.
 timed suite ctest --test-dir "$out" --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2
