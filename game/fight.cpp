@@ -74,7 +74,7 @@ void spriteFightTest(Sprite* m) {
 }
 
 static void effectMakeOwnerless(EffectSprite* e) {
-    if (e) e->owner = nullptr;
+    effectSpriteDropOwner(e);
 }
 
 void spritePunch(Sprite* s) {
