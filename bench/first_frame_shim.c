@@ -1,0 +1,48 @@
+/* Preloaded into the game by title_idle.sh: logs the time of every picture
+ * put on the window, since PK_LAUNCH_NS, with the share of it that is not
+ * black, so that the first drawn title frame can be told from the start-up
+ * log on a black screen. */
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+static void logPut(XImage* image, int x, int y, unsigned w, unsigned h) {
+    static FILE* out;
+    if (!out) {
+        const char* path = getenv("PK_FRAME_LOG");
+        out = fopen(path ? path : "/dev/stderr", "w");
+        if (!out) return;
+        setvbuf(out, NULL, _IOLBF, 0);
+    }
+    const char* launch = getenv("PK_LAUNCH_NS");
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    long long ns = (long long)now.tv_sec * 1000000000LL + now.tv_nsec - (launch ? atoll(launch) : 0);
+    long long lit = 0;
+    if (image->bits_per_pixel == 32)
+        for (unsigned r = 0; r < h; ++r) {
+            const unsigned* row = (const unsigned*)(image->data + (long)(y + r) * image->bytes_per_line) + x;
+            for (unsigned c = 0; c < w; ++c) lit += (row[c] & 0xffffff) != 0;
+        }
+    fprintf(out, "%.4f %u %u %.3f\n", ns / 1e9, w, h, w && h ? (double)lit / ((double)w * h) : 0.0);
+}
+
+Bool XShmPutImage(Display* d, Drawable dr, GC gc, XImage* image, int sx, int sy, int dx, int dy, unsigned w,
+                  unsigned h, Bool send) {
+    static Bool (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool);
+    if (!real) real = dlsym(RTLD_NEXT, "XShmPutImage");
+    logPut(image, sx, sy, w, h);
+    return real(d, dr, gc, image, sx, sy, dx, dy, w, h, send);
+}
+
+int XPutImage(Display* d, Drawable dr, GC gc, XImage* image, int sx, int sy, int dx, int dy, unsigned w,
+              unsigned h) {
+    static int (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
+    if (!real) real = dlsym(RTLD_NEXT, "XPutImage");
+    logPut(image, sx, sy, w, h);
+    return real(d, dr, gc, image, sx, sy, dx, dy, w, h);
+}
