@@ -76,6 +76,11 @@ Sprite* spritePoolSpawn(SpritePool* pool, int32_t kind, const SquareGrid* grid, 
 // spawn is never taken for the old sprite.
 void spritePoolRemove(SpritePool* pool, Sprite* sprite);
 
+// Live fowl (not eggs) of each side, pocklets 0 and ducks 1, over all pools.
+extern int32_t spriteLiveFowl[2];
+// Counts a sprite of the kind in (by 1) or out (by -1).
+void spriteCountFowl(const SpriteAnimSet* kind, int32_t by);
+
 // The kind number (index of the animation set), -1 for a free record.
 int32_t spriteKindOf(const Sprite* sprite);
 // Index 0-7 of the displayed facing.

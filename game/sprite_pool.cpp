@@ -4,6 +4,14 @@
 #include "game/sprite.h"
 #include "level/path.h"
 
+int32_t spriteLiveFowl[2];
+
+void spriteCountFowl(const SpriteAnimSet* kind, int32_t by) {
+    if (!kind) return;
+    const int32_t k = static_cast<int32_t>(kind - spriteAnimSets);
+    if (!(k & SPRITE_KIND_BIT_EGG)) spriteLiveFowl[(k & SPRITE_KIND_BIT_DUCK) ? 1 : 0] += by;
+}
+
 static void spriteResetLinks(Sprite* sprite) {
     for (SpriteLink& link : sprite->links) {
         link.list.next = link.list.prev = nullptr;
@@ -32,8 +40,11 @@ void spritePoolDestroy(SpritePool* pool) {
     if (!pool) return;
     // Effects still owned by its sprites must not point into freed records.
     if (pool->records)
-        for (Sprite* s = spritePoolNextLive(pool, 0); s; s = spritePoolNextLive(pool, static_cast<uint32_t>(s - pool->records) + 1))
+        for (Sprite* s = spritePoolNextLive(pool, 0); s;
+             s = spritePoolNextLive(pool, static_cast<uint32_t>(s - pool->records) + 1)) {
             effectSpritesForgetOwner(s);
+            spriteCountFowl(s->kind, -1);
+        }
     std::free(pool->records);
     liveSlotsDestroy(&pool->live);
     *pool = SpritePool{};
@@ -85,6 +96,7 @@ Sprite* spritePoolSpawn(SpritePool* pool, int32_t kind, const SquareGrid* grid, 
     spriteUpdatePixel(s);
     spriteRelink(s, grid);
     liveSlotsSet(&pool->live, index);
+    spriteCountFowl(s->kind, 1);
     ++pool->active;
     return s;
 }
@@ -95,6 +107,7 @@ void spritePoolRemove(SpritePool* pool, Sprite* sprite) {
     if (sprite->partner && sprite->partner->partner == sprite) sprite->partner->partner = nullptr;
     sprite->partner = nullptr;
     effectSpritesForgetOwner(sprite);
+    spriteCountFowl(sprite->kind, -1);
     sprite->kind = nullptr;
     sprite->mainState = 0;
     sprite->subState = 0;

@@ -209,6 +209,28 @@ TEST_F(SpritePoolTest, RemovingClearsEveryReferenceToTheRecord) {
     EXPECT_EQ(e->owner, nullptr);
 }
 
+TEST_F(SpritePoolTest, LiveFowlOfEachSideFollowSpawnsKindsAndRemovals) {
+    const int32_t before[2] = {spriteLiveFowl[0], spriteLiveFowl[1]};
+    auto added = [&](int32_t side) { return spriteLiveFowl[side] - before[side]; };
+    Sprite* egg = spawnLR(0, 0, 0, SPRITE_KIND_POCKLET_EGG);
+    Sprite* duck = spawnLR(1, 0, 0, SPRITE_KIND_DUCK);
+    Sprite* pocklet = spawnLR(2, 0, 0);
+    ASSERT_TRUE(egg && duck && pocklet);
+    EXPECT_EQ(added(0), 1);
+    EXPECT_EQ(added(1), 1);
+    spriteSetKind(egg, SPRITE_KIND_POCKLET);  // hatched
+    EXPECT_EQ(added(0), 2);
+    spriteSetKind(pocklet, SPRITE_KIND_DUCK);
+    EXPECT_EQ(added(0), 1);
+    EXPECT_EQ(added(1), 2);
+    spritePoolRemove(&pool, duck);
+    EXPECT_EQ(added(1), 1);
+    spritePoolDestroy(&pool);
+    EXPECT_EQ(added(0), 0);
+    EXPECT_EQ(added(1), 0);
+    ASSERT_EQ(spritePoolCreate(&pool, 4), XO_OK);
+}
+
 TEST_F(SpritePoolTest, EffectsLetGoOfTheirOwnerWhicheverGoesFirst) {
     EffectSpritePool other;
     ASSERT_EQ(effectSpritePoolCreate(&other, 3), XO_OK);
