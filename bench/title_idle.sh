@@ -1,9 +1,12 @@
 #!/bin/sh
 # The title screen under Xvfb: the time from start to the first drawn title
 # frame, then the CPU it takes over 10 s of idling (utime + stime of all its
-# threads from /proc/PID/stat) and how often its main thread wakes.
+# threads from /proc/PID/stat) and how often its main thread wakes. With
+# -v the first run's log of datafile opens and puts up to the title frame.
 # usage: sh bench/title_idle.sh [GAME_DIR] [RUNS]   (GAME_DIR: build/game)
 set -eu
+verbose=0
+[ "${1:-}" = -v ] && { verbose=1; shift; }
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(cd "${1:-$here/../build/game}" && pwd)
 runs=${2:-3}
@@ -48,6 +51,9 @@ while [ $r -le "$runs" ]; do
     t1=$(ticks $pid); s1=$(switches $pid)
     kill $pid; wait $pid 2>/dev/null || true
     cpu=$(awk -v d=$((t1 - t0)) -v hz="$hz" 'BEGIN {printf "%.1f", d * 100 / hz / 10}')
+    if [ $verbose = 1 ] && [ $r = 1 ]; then
+        awk -v f="${first:-0}" '$1 <= f && ($2 == "open" || $4 > 0.5)' "$log" | awk '$2 == "open" || !seen[$2 $3]++'
+    fi
     printf '%-4s %12s %12s %14s\n' $r "${first:-none}" "$cpu" $(((s1 - s0) / 10))
     r=$((r + 1))
 done

@@ -117,6 +117,13 @@ xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t 
     set_color_depth(depth);
     bool fellBack = false;
     for (;;) {
+        // The stand-in for the accelerated driver (card setting 2) is X11's
+        // window, which cannot triple-buffer: it pages instead, so that the
+        // default settings open a window, without opening one to find out.
+        if (iswindowed == 2 && renderingtype == DISPLAY_MODE_TRIPLE_BUFFER) {
+            renderingtype = DISPLAY_MODE_PAGE_FLIP;
+            fellBack = true;
+        }
         const int32_t mode = renderingtype;
         // Flipping pages are carved from a virtual screen of two or three heights.
         int vh = h;
@@ -124,11 +131,7 @@ xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t 
         if (mode == DISPLAY_MODE_TRIPLE_BUFFER) vh = h * 3;
         if (trySetMode(card, w, h, w, vh, mode)) break;
         if (trySetMode(card, w, h, 0, 0, mode)) break;
-        // The stand-in for the accelerated driver (card setting 2) is X11's
-        // window, which cannot triple-buffer: it pages instead, so that the
-        // default settings open a window.
-        const bool standInPages = iswindowed == 2 && mode == DISPLAY_MODE_TRIPLE_BUFFER;
-        if (!setlesserrenderingtypeifsettingfails && !standInPages) return XO_ERR_GFX_FAILURE;
+        if (!setlesserrenderingtypeifsettingfails) return XO_ERR_GFX_FAILURE;
         if (mode == DISPLAY_MODE_TRIPLE_BUFFER)
             renderingtype = DISPLAY_MODE_PAGE_FLIP;
         else if (mode == DISPLAY_MODE_PAGE_FLIP)
