@@ -172,6 +172,7 @@ void csetRestoreScreen() {
 
 xoError csetScreenEnter(ScreenNode*) {
     xoguiCancelDrag(guiStyleNormal);
+    displayEnsureTransTable();
     LevelGroup* group = nullptr;
     xoError r = groupCreate(&group);
     if (r < 0) return r;
