@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_game.h"
 #include "game/counters.h"
 #include "game/game_play.h"
 #include "game/game_state.h"
@@ -28,7 +29,6 @@
 #include "shell/screen.h"
 #include "shell/settings.h"
 #include "shell/stages.h"
-#include "tests/tools/headless_game.h"
 
 namespace {
 
@@ -45,21 +45,12 @@ bool startUp() {
     static int ok = -1;
     if (ok >= 0) return ok == 1;
     ok = 0;
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
-    set_color_conversion(COLORCONV_NONE);
-    if (headlessGameStart(POCKLETS_GAME_DIR) < 0) return false;
-    displayDrawTarget = create_bitmap_ex(8, 640, 480);
+    if (!benchGameStart()) return false;
     windowPage = create_bitmap_ex(8, 640, 480);
     windowPixels = create_bitmap_ex(32, 640, 480);
     convert = _get_colorconv_blitter(8, 32);
-    if (!displayDrawTarget || !windowPage || !windowPixels || !convert) return false;
+    if (!windowPage || !windowPixels || !convert) return false;
     _set_colorconv_palette(displayPaletteGlobal, 0, 255);
-    if (guiInit() < 0) return false;
-    xoguiSetTarget(guiStyleNormal, displayDrawTarget);
-    xoguiSetFont(guiStyleNormal, displayFontGui);
-    if (gameInit() < 0) return false;
-    if (redrawGridInit() < 0) return false;
     ok = 1;
     return true;
 }

@@ -49,7 +49,11 @@ while [ $r -le "$runs" ]; do
     t0=$(ticks $pid); s0=$(switches $pid)
     sleep 10
     t1=$(ticks $pid); s1=$(switches $pid)
-    kill $pid; wait $pid 2>/dev/null || true
+    kill $pid
+    i=0
+    while kill -0 $pid 2>/dev/null && [ $i -lt 30 ]; do i=$((i + 1)); sleep 0.1; done
+    kill -9 $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
     cpu=$(awk -v d=$((t1 - t0)) -v hz="$hz" 'BEGIN {printf "%.1f", d * 100 / hz / 10}')
     if [ $verbose = 1 ] && [ $r = 1 ]; then
         awk -v f="${first:-0}" '$1 <= f && ($2 == "open" || $4 > 0.5)' "$log" | awk '$2 == "open" || !seen[$2 $3]++'
