@@ -1,10 +1,12 @@
-// levelplay FILE.lvg [--level N] [--max-steps S] [--actions FILE] [--data DIR]
+// levelplay FILE.lvg [--level N] [--max-steps S] [--actions FILE] [--data DIR] [--seed N]
 //
 // Plays one level of a level group without a window and prints one line:
 //   OUTCOME step=N time=T release=R needed=D pocklets=P eggs=E incubated=I
 //   ducks=K duckeggs=G duckincubated=J
 // OUTCOME is won, failed, out of time, quit, or running when --max-steps ran
-// out first. Exit status: 0 won, 1 any other outcome, 2 bad arguments or
+// out first. --seed N seeds the game's random source (splitters, egg
+// colours); without it the seed is 1, so a run is the same every time.
+// Exit status: 0 won, 1 any other outcome, 2 bad arguments or
 // unreadable files.
 //
 // Actions file: one action per line, "STEP ACTION [ARGUMENTS]"; the action
@@ -52,7 +54,7 @@ struct Action {
 
 int usage(const char* why) {
     std::fprintf(stderr, "levelplay: %s\nusage: levelplay FILE.lvg [--level N] [--max-steps S] [--actions FILE] "
-                         "[--data DIR]\n", why);
+                         "[--data DIR] [--seed N]\n", why);
     return 2;
 }
 
@@ -146,7 +148,7 @@ std::string absolute(const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string file, actionsFile, dataDir = POCKLETS_GAME_DIR;
-    long long levelNumber = 1, maxSteps = 10000000;
+    long long levelNumber = 1, maxSteps = 10000000, seed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* what) -> std::string {
@@ -161,6 +163,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--actions") {
             actionsFile = value("FILE");
             if (actionsFile.empty()) return usage("--actions needs a file");
+        } else if (arg == "--seed") {
+            if (!parseNumber(value("N"), 0, UINT32_MAX, &seed)) return usage("--seed needs a number 0-4294967295");
         } else if (arg == "--data") {
             dataDir = value("DIR");
             if (dataDir.empty()) return usage("--data needs a directory");
@@ -200,7 +204,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // A fixed seed: the same actions always give the same game.
-    std::srand(1);
+    std::srand(static_cast<unsigned>(seed));
     e = gamePlayBegin(level);
     if (e < 0) {
         std::fprintf(stderr, "levelplay: the level cannot be played: %s\n", xoGetErrorString(e));
