@@ -1,5 +1,6 @@
 // Every level of the five standard groups is won by replaying the solution
-// recorded in its source, within a time limit it needs a fair part of, and is not won by
+// recorded in its source, with the ending step and counters its source
+// expects, within a time limit it needs a fair part of, and is not won by
 // doing nothing (unless its source says it plays itself).
 #include <gtest/gtest.h>
 
@@ -59,6 +60,9 @@ TEST_P(StandardGroups, EverySolutionWinsAndIdlingDoesNot) {
         GamePlayResult won = play(level, info.solution);
         EXPECT_EQ(won.outcome, GAME_OUTCOME_WON) << gamePlayOutcomeName(won.outcome) << " at step "
                                                  << won.endingStep << ", still needed " << won.stillNeeded;
+        // A change in the rules of play shows as a changed replay.
+        EXPECT_FALSE(info.expected.empty()) << "no expect: line after the solution";
+        EXPECT_EQ(playScriptResultText(won), info.expected) << "the replay changed";
         // The time limit is a real limit: the recorded solution uses at least
         // a quarter of it.
         EXPECT_GE(won.endingStep * 4, won.endingStep + won.timeLeft)
