@@ -18,30 +18,35 @@ std::string square(const PlaySquare& s) { return "(" + std::to_string(s.column) 
 
 std::string seedText(unsigned seed) { return seed == 1 ? "" : " (seed " + std::to_string(seed) + ")"; }
 
+// A strategy is named once, with the first seed it wins on.
 void lazy(const Level* level, const LevelSearchOptions& o, LevelSearchReport* rep) {
-    const size_t n = rep->clickable.size() < 12 ? rep->clickable.size() : 12;
-    for (unsigned seed = 1; seed <= static_cast<unsigned>(o.lazySeeds); ++seed) {
-        if (wins(level, {}, seed)) rep->lazyWins.push_back("doing nothing" + seedText(seed));
-        for (uint32_t set = 1; set < (1u << n); ++set) {
-            PlayScript s;
-            std::string names;
-            for (size_t i = 0; i < n; ++i)
-                if (set & (1u << i)) {
-                    s.push_back({0, PLAY_CLICK, rep->clickable[i].column, rep->clickable[i].row});
-                    names += (names.empty() ? "" : " ") + square(rep->clickable[i]);
-                }
-            if (wins(level, s, seed)) rep->lazyWins.push_back("clicking " + names + " at step 0" + seedText(seed));
-        }
-        if (!rep->hasDelay) continue;
-        if (wins(level, {}, seed, true)) rep->lazyWins.push_back("holding the right button" + seedText(seed));
-        if (!o.releaseWindow) continue;
-        const uint32_t stride = level->speed ? level->speed / 2 : 30;
-        for (uint32_t t = 0; t < rep->span; t += stride)
-            if (wins(level, {{t, PLAY_RELEASE, 0, 0}}, seed)) {
-                rep->lazyWins.push_back("one release at step " + std::to_string(t) + seedText(seed));
-                break;
+    const unsigned seeds = static_cast<unsigned>(o.lazySeeds);
+    auto tryOn = [&](const std::string& name, const PlayScript& s, bool hold) {
+        for (unsigned seed = 1; seed <= seeds; ++seed)
+            if (wins(level, s, seed, hold)) {
+                rep->lazyWins.push_back(name + seedText(seed));
+                return true;
             }
+        return false;
+    };
+    tryOn("doing nothing", {}, false);
+    const size_t n = rep->clickable.size() < 12 ? rep->clickable.size() : 12;
+    for (uint32_t set = 1; set < (1u << n); ++set) {
+        PlayScript s;
+        std::string names;
+        for (size_t i = 0; i < n; ++i)
+            if (set & (1u << i)) {
+                s.push_back({0, PLAY_CLICK, rep->clickable[i].column, rep->clickable[i].row});
+                names += (names.empty() ? "" : " ") + square(rep->clickable[i]);
+            }
+        tryOn("clicking " + names + " at step 0", s, false);
     }
+    if (!rep->hasDelay) return;
+    tryOn("holding the right button", {}, true);
+    if (!o.releaseWindow) return;
+    const uint32_t stride = level->speed ? level->speed / 2 : 30;
+    for (uint32_t t = 0; t < rep->span; t += stride)
+        if (tryOn("one release at step " + std::to_string(t), {{t, PLAY_RELEASE, 0, 0}}, false)) break;
 }
 
 void randomScripts(const Level* level, int32_t number, const LevelSearchOptions& o, LevelSearchReport* rep) {
