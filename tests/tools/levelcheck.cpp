@@ -49,12 +49,9 @@ int usage(const char* why) {
 }
 
 bool number(const char* text, long min, long max, long* out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text, &end, 10);
-    if (errno || *end || v < min || v > max) return false;
-    *out = v;
+    long long v = 0;
+    if (!text || !playScriptNumber(text, min, max, &v)) return false;
+    *out = static_cast<long>(v);
     return true;
 }
 
