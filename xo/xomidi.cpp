@@ -286,6 +286,31 @@ int32_t xoMidiWellFormed(const MIDI* midi) {
     return 1;
 }
 
+bool xoMidiLoopPlays(const MIDI* midi, int32_t start, int32_t end) {
+    if (!midi || midi->divisions <= 0 || start < 0 || (end != -1 && end <= start)) return false;
+    const int64_t from = static_cast<int64_t>(start) * midi->divisions;
+    const int64_t to = end == -1 ? INT64_MAX : static_cast<int64_t>(end) * midi->divisions;
+    int64_t last = 0;
+    bool inside = false;
+    for (const auto& track : midi->track) {
+        if (!track.data || track.len <= 0) continue;
+        int32_t pos = 0, delta = 0;
+        uint8_t running = 0;
+        MidiEvent ev;
+        int64_t tick = 0;
+        while (midiNextEvent(track.data, track.len, &pos, &running, &ev) > 0) {
+            int32_t at = ev.start;
+            xoMidiReadVarLen(track.data, track.len, &at, &delta);
+            tick += delta;
+            inside = inside || (tick > from && tick < to);
+            if (midiIsEndOfTrack(track.data, ev)) break;
+        }
+        if (tick > last) last = tick;
+    }
+    const int64_t beats = (last + midi->divisions - 1) / midi->divisions;
+    return inside && (end == -1 || end <= beats);
+}
+
 int32_t xoMidiPrepare(xoMidiControl* control, MIDI* midi) {
     if (!control) return 0;
     std::memset(control, 0, sizeof *control);

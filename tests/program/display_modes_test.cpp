@@ -104,7 +104,8 @@ TEST(DisplayChild, Run) {
 }
 
 // Runs one child per settings line, all on one Xvfb server; one report each.
-std::vector<std::string> runChildren(const std::vector<std::string>& settings, const std::string& shot = "") {
+std::vector<std::string> runChildren(const std::vector<std::string>& settings, const std::string& shot = "",
+                                     const std::string& screen = "1600x1200x24") {
     std::string script;
     for (const std::string& one : settings) {
         script += "PK_DISPLAY_CHILD='" + one + "' ";
@@ -117,7 +118,7 @@ std::vector<std::string> runChildren(const std::vector<std::string>& settings, c
         f << script << "\n";
     }
     std::string out;
-    pkTestRun("cd '" + pkTestGameDir() + "' && " + xvfb() + "sh '" + file + "'", &out);
+    pkTestRun("cd '" + pkTestGameDir() + "' && " + pkTestXvfbRun(screen.c_str()) + "sh '" + file + "'", &out);
     std::vector<std::string> reports;
     size_t at = 0;
     for (size_t i = 0; i < settings.size(); ++i) {
@@ -150,8 +151,8 @@ TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
         {"iswindowed=1 renderingtype=1 fallback=0", "rc=00000000 mode=1 pages=1 name=straight refused=0"},
         {"iswindowed=1 renderingtype=2 fallback=0", "rc=00000000 mode=2 pages=1 name=double-buffering"},
         {"iswindowed=1 renderingtype=3 fallback=0", "rc=00000000 mode=3 pages=2 name=page-flipping"},
-        // X11 cannot triple-buffer: without fall-back the stage fails.
-        {"iswindowed=1 renderingtype=4 fallback=0", "rc=80003000"},
+        // X11's window cannot triple-buffer: it pages, as the default does.
+        {"iswindowed=1 renderingtype=4 fallback=0", "rc=00000000 mode=3 pages=2 name=page-flipping"},
         {"iswindowed=1 renderingtype=1 fallback=-1", "rc=00000000 mode=1 pages=1"},
         {"iswindowed=1 renderingtype=2 fallback=-1", "rc=00000000 mode=2 pages=1"},
         {"iswindowed=1 renderingtype=3 fallback=-1", "rc=00000000 mode=3 pages=2"},
@@ -172,6 +173,25 @@ TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
     std::vector<std::string> settings;
     for (const ModeCase& c : cases) settings.push_back(c.settings);
     std::vector<std::string> reports = runChildren(settings);
+    ASSERT_EQ(settings.size(), reports.size());
+    for (size_t i = 0; i < settings.size(); ++i) {
+        std::istringstream want(cases[i].expect);
+        std::string piece;
+        while (want >> piece) EXPECT_NE(std::string::npos, reports[i].find(piece)) << settings[i] << "\n" << reports[i];
+    }
+}
+
+// On a 1024x768 desktop a 2x window (1280x960) cannot fit: the multiplier
+// comes down to 1, in every rendering type.
+TEST_F(DisplayModes, MagnifiedWindowLargerThanTheDesktopComesDown) {
+    const ModeCase cases[] = {
+        {"iswindowed=1 renderingtype=4 fallback=0 multiplier=2", "rc=00000000 mode=3 magnified=0 screen=640x480"},
+        {"iswindowed=1 renderingtype=2 fallback=0 multiplier=2", "rc=00000000 mode=2 magnified=0 screen=640x480"},
+        {"iswindowed=1 renderingtype=3 fallback=-1 multiplier=3", "rc=00000000 mode=3 magnified=0 screen=640x480"},
+    };
+    std::vector<std::string> settings;
+    for (const ModeCase& c : cases) settings.push_back(c.settings);
+    std::vector<std::string> reports = runChildren(settings, "", "1024x768x24");
     ASSERT_EQ(settings.size(), reports.size());
     for (size_t i = 0; i < settings.size(); ++i) {
         std::istringstream want(cases[i].expect);
@@ -271,12 +291,26 @@ TEST_F(GameStart, WithoutSettingsFileTheWindowOpens) {
     EXPECT_EQ(std::string::npos, out.find("POCKLETS: Error")) << out;
 }
 
-TEST_F(GameStart, TripleBufferingWithoutFallBackStopsWithTheGraphicsMessage) {
-    writeIni("[DISPLAY]\niswindowed = 1\nrenderingtype = 4\nsetlesserrenderingtypeifsettingfails = 0\n");
+// The plain window with the default rendering type pages, as the default
+// settings do.
+TEST_F(GameStart, PlainWindowAloneOpens) {
+    if (!programdriver::haveXdotool()) GTEST_SKIP() << "needs xdotool";
+    writeIni("[DISPLAY]\niswindowed = 1\n");
+    std::string out;
+    EXPECT_EQ(0, runAndLeave(&out)) << out;
+    EXPECT_EQ(std::string::npos, out.find("POCKLETS: Error")) << out;
+}
+
+// The full screen cannot triple-buffer on X11 either; without fall-back the
+// stage stops, naming the mode it tried.
+TEST_F(GameStart, TripleBufferingWithoutFallBackStopsNamingTheMode) {
+    writeIni("[DISPLAY]\niswindowed = 0\nrenderingtype = 4\nsetlesserrenderingtypeifsettingfails = 0\n");
     std::string out;
     EXPECT_EQ(255, run(&out));
     EXPECT_NE(std::string::npos,
-              out.find("POCKLETS: Error setting up Pocklets graphics: Graphics subsystem failure.\n"))
+              out.find("POCKLETS: Error setting up Pocklets graphics: No graphics mode could be opened. The last one "
+                       "tried was the full screen of 640x480 pixels in 8-bit colour, triple-buffering (iswindowed = "
+                       "0, renderingtype = 4): "))
         << out;
 }
 
