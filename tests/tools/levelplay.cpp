@@ -20,6 +20,7 @@
 #include <allegro.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,7 +67,21 @@ bool parseNumber(const std::string& text, long long min, long long max, long lon
     return true;
 }
 
+// Only a plain file is read: a folder reads as empty and a pipe or device
+// may block or never end.
+bool plainFile(const std::string& path, const char* what, std::string* error) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        *error = std::string("cannot read the ") + what + " " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) *error = std::string("the ") + what + " " + path + " is a folder, not a file";
+    else if (!S_ISREG(st.st_mode)) *error = std::string("the ") + what + " " + path + " is not a plain file";
+    return S_ISREG(st.st_mode);
+}
+
 bool readActions(const std::string& path, std::vector<Action>* actions, std::string* error) {
+    if (!plainFile(path, "actions file", error)) return false;
     std::ifstream in(path);
     if (!in) {
         *error = "cannot read the actions file " + path;
@@ -185,6 +200,7 @@ int main(int argc, char** argv) {
     xoError e = headlessGameStart(dataDir);
     if (e < 0) {
         std::fprintf(stderr, "levelplay: cannot load the game data in %s: %s\n", dataDir.c_str(), xoGetErrorString(e));
+        headlessGameStop();
         return 2;
     }
     LevelGroup* group = nullptr;
@@ -192,11 +208,13 @@ int main(int argc, char** argv) {
     e = headlessLoadLevel(file, static_cast<int32_t>(levelNumber), &group, &level);
     if (e < 0) {
         std::fprintf(stderr, "levelplay: %s: %s\n", file.c_str(), xoGetErrorString(e));
+        headlessGameStop();
         return 2;
     }
     if (!level) {
         std::fprintf(stderr, "levelplay: %s has no level %lld\n", file.c_str(), levelNumber);
         groupFree(group);
+        headlessGameStop();
         return 2;
     }
     // A fixed seed: the same actions always give the same game.
@@ -205,6 +223,7 @@ int main(int argc, char** argv) {
     if (e < 0) {
         std::fprintf(stderr, "levelplay: the level cannot be played: %s\n", xoGetErrorString(e));
         groupFree(group);
+        headlessGameStop();
         return 2;
     }
     size_t next = 0;
