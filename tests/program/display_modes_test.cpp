@@ -301,6 +301,26 @@ TEST_F(GameStart, PlainWindowAloneOpens) {
     EXPECT_EQ(std::string::npos, out.find("POCKLETS: Error")) << out;
 }
 
+// A pipe, a folder or a device named on the command line: a box says what
+// is wrong, and the title screen follows; nothing waits on the pipe.
+TEST_F(GameStart, CommandLineGroupThatIsNoFileShowsABox) {
+    if (!programdriver::haveXdotool()) GTEST_SKIP() << "needs xdotool";
+    ASSERT_EQ(0, pkTestRun("mkfifo '" + dir_ + "/pipe.lvg' && mkdir '" + dir_ + "/folder.lvg'"));
+    const char* const names[] = {"pipe", "folder", "device"};
+    const std::string args[] = {"pipe.lvg", "folder.lvg", "/dev/zero"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::string shot = std::string(POCKLETS_BINARY_DIR) + "/cmdline_" + names[i] + ".png";
+        programdriver::writeQuitScript(dir_ + "/leave.sh", args[i], dir_ + "/leave.txt",
+                                       "sleep 2; import -window root '" + shot + "'; press Return; sleep 1");
+        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 90 " + xvfb() + "sh leave.sh");
+        std::string out;
+        pkTestRun("cat '" + dir_ + "/leave.txt'", &out);
+        EXPECT_EQ(0, rc) << out;
+        EXPECT_NE(std::string::npos, out.find("You've just left Pocklets")) << out;
+    }
+}
+
 // The full screen cannot triple-buffer on X11 either; without fall-back the
 // stage stops, naming the mode it tried.
 TEST_F(GameStart, TripleBufferingWithoutFallBackStopsNamingTheMode) {
