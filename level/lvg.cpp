@@ -404,7 +404,10 @@ xoError lvgSave(LevelGroup* group, const char* path) {
         if (std::rename(temp.c_str(), target.c_str()) != 0) r = xoErrnoToFailure(XO_ERR_IO);
         else lvgSyncFolder(target);
     }
-    if (r < 0) std::remove(temp.c_str());
+    if (r < 0) {
+        r = lvgWriteFailure(temp.c_str(), r);
+        std::remove(temp.c_str());
+    }
     return r;
 }
 

@@ -133,3 +133,22 @@ void lvgSyncFolder(const std::string& path) {
     fsync(fd);
     close(fd);
 }
+
+xoError lvgWriteFailure(const char* temp, xoError failure) {
+    if (!temp || (failure != XO_ERR_IO && failure != XO_ERR_IO_EOF)) return failure;
+    // Allegro reports a failed write as EFAULT: write more to the file to
+    // hear the system's own reason (a full disk, a quota, a size limit).
+    int fd = open(temp, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return failure;
+    static const char zeros[8192] = {0};
+    xoError r = failure;
+    xoClearErrno();
+    for (int32_t i = 0; i < 16 && r == failure; ++i) {
+        ssize_t n = write(fd, zeros, sizeof zeros);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) r = xoErrnoToFailure(failure);
+    }
+    if (r == failure && fsync(fd) != 0) r = xoErrnoToFailure(failure);
+    close(fd);
+    return r;
+}

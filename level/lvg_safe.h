@@ -18,3 +18,7 @@ xoError lvgTempName(const std::string& target, std::string* temp);
 xoError lvgSyncAndCheck(const char* path);
 // Syncs the folder holding `path`, so a rename into it is on the disk.
 void lvgSyncFolder(const std::string& path);
+// The reason a save into `temp` failed, when Allegro gave none (its writes
+// fail as EFAULT): the system's own, found by writing on to the file;
+// `failure` when writing goes on fine or the failure had a reason already.
+xoError lvgWriteFailure(const char* temp, xoError failure);

@@ -144,6 +144,48 @@ TEST_F(LvgSaveTest, FullDiskLeavesTheOldGroup) {
     groupFree(small);
 }
 
+// A refused save says why in the system's words: a full disk, a read-only
+// folder, a folder the user may not write into. The old file stays.
+TEST_F(LvgSaveTest, RefusedSaveSaysWhy) {
+    if (!mountSmallDisk(256)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    std::string path = disk + "/group.lvg";
+    LevelGroup* small = makeGroup(1, 20, 13, 1);
+    LevelGroup* big = makeGroup(6, 128, 128, 2);
+    ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
+    Bytes before = readAll(path);
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        compressionschemetouseforsaving = scheme;
+        xoError r = lvgSave(big, path.c_str());
+        EXPECT_EQ(r, XO_ERR_IO_NOSPC) << xoGetErrorString(r);
+        EXPECT_EQ(readAll(path), before);
+    }
+    compressionschemetouseforsaving = 0;
+    ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    xoError r = lvgSave(small, path.c_str());
+    EXPECT_EQ(r, XO_ERR_IO_ROFS) << xoGetErrorString(r);
+    EXPECT_EQ(readAll(path), before);
+    ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+    // Another user's folder: only a process that can become that user tries it.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod(disk.c_str(), 0755), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            _exit(lvgSave(small, path.c_str()) == XO_ERR_IO_NOPERMISSION ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(readAll(path), before);
+    }
+    for (xoError e : {XO_ERR_IO_NOSPC, XO_ERR_IO_ROFS, XO_ERR_IO_NOPERMISSION})
+        EXPECT_EQ(std::string(xoGetErrorString(e)).find("Unknown"), std::string::npos);
+    groupFree(big);
+    groupFree(small);
+}
+
 TEST_F(LvgSaveTest, DiskFillingAtEveryPointOfTheFile) {
     if (!mountSmallDisk(384)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
     std::string path = disk + "/group.lvg";
