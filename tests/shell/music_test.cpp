@@ -185,8 +185,9 @@ TEST_F(MusicTest, MusicDataOfTheWrongShapeFailsTheStage) {
     pkTestRun("rm -rf '" + dir + "'");
 }
 
-// Loop points from the settings file: Allegro's player spins for ever on an
-// empty loop, one that ends before the next event or one past the tune's end.
+// Loop points from the settings file: Allegro's player spins for ever on a
+// loop that holds no event: an empty one, 0 1 (it counts beats from 1), one
+// past the tune's end.
 TEST_F(MusicTest, LoopPointsThePlayerCannotLoopTakeTheWholeTune) {
     ASSERT_EQ(musicInit(), XO_OK);
     const xoMidiControl& c = musicTunes[3].control;
@@ -200,17 +201,20 @@ TEST_F(MusicTest, LoopPointsThePlayerCannotLoopTakeTheWholeTune) {
     } cases[] = {
         {"0 -1", 0, -1, true},
         {"4 12", 4, 12, true},
-        {"0 <end>", 0, beats, true},
-        {"<end-1> -1", beats - 1, -1, true},
+        {"5 6", 5, 6, true},
+        {"0 2", 0, 2, true},
+        {"0 <end+1>", 0, beats + 1, true},
+        {"<end> -1", beats, -1, true},
         {"7 7", 7, 7, false},
         {"1 1", 1, 1, false},
+        {"0 1", 0, 1, false},
         {"0 0", 0, 0, false},
         {"12 4", 12, 4, false},
         {"-5 -1", -5, -1, false},
         {"-1 4", -1, 4, false},
         {"0 -7", 0, -7, false},
-        {"0 <end+1>", 0, beats + 1, false},
-        {"<end> -1", beats, -1, false},
+        {"0 <end+2>", 0, beats + 2, false},
+        {"<end+1> -1", beats + 1, -1, false},
         {"<end+10> <end+20>", beats + 10, beats + 20, false},
         {"2147483647 -1", 2147483647, -1, false},
         {"0 2147483647", 0, 2147483647, false},
