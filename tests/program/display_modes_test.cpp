@@ -321,6 +321,26 @@ TEST_F(GameStart, CommandLineGroupThatIsNoFileShowsABox) {
     }
 }
 
+// Tune loop points from the settings file: the ones Allegro's player would
+// spin on for ever (freezing the title, Esc and all) take the whole tune.
+// The tunes play through the MIDI player even with no sound device.
+TEST_F(GameStart, TuneLoopPointsLeaveTheTitleAnswering) {
+    if (!programdriver::haveXdotool()) GTEST_SKIP() << "needs xdotool";
+    for (const char* loop : {"0 1", "1 1", "7 7", "4 12", "0 -1"}) {
+        SCOPED_TRACE(loop);
+        std::string ini = "[AUDIO]\n";
+        for (int t = 0; t < 7; ++t) ini += "tune00" + std::to_string(t) + "settings = " + loop + "\n";
+        writeIni(ini.c_str());
+        // Long enough for the title's tune to reach its loop's end.
+        programdriver::writeQuitScript(dir_ + "/leave.sh", "", dir_ + "/leave.txt", "sleep 8");
+        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 90 " + xvfb() + "sh leave.sh");
+        std::string out;
+        pkTestRun("cat '" + dir_ + "/leave.txt'", &out);
+        EXPECT_EQ(0, rc) << out;
+        EXPECT_NE(std::string::npos, out.find("You've just left Pocklets")) << out;
+    }
+}
+
 // The full screen cannot triple-buffer on X11 either; without fall-back the
 // stage stops, naming the mode it tried.
 TEST_F(GameStart, TripleBufferingWithoutFallBackStopsNamingTheMode) {
