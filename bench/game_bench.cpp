@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_game.h"
 #include "game/counters.h"
 #include "game/game_play.h"
 #include "game/game_state.h"
@@ -21,7 +22,6 @@
 #include "shell/screen.h"
 #include "shell/settings.h"
 #include "shell/stages.h"
-#include "tests/tools/headless_game.h"
 
 namespace {
 
@@ -29,23 +29,7 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int SIDE = 128;
 constexpr int SPRITES = 2048;
 
-bool startUp() {
-    static int ok = -1;
-    if (ok >= 0) return ok == 1;
-    ok = 0;
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
-    set_color_conversion(COLORCONV_NONE);
-    if (headlessGameStart(POCKLETS_GAME_DIR) < 0) return false;
-    displayDrawTarget = create_bitmap_ex(8, 640, 480);
-    if (guiInit() < 0) return false;
-    xoguiSetTarget(guiStyleNormal, displayDrawTarget);
-    xoguiSetFont(guiStyleNormal, displayFontGui);
-    if (gameInit() < 0) return false;
-    if (redrawGridInit() < 0) return false;
-    ok = 1;
-    return true;
-}
+bool startUp() { return benchGameStart(); }
 
 // Every row a tap, 126 pipes and an exit.
 Level* busyLevel() {

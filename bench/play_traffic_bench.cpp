@@ -1,7 +1,7 @@
 // Cost of a game step with real traffic: a full view of busy squares of
 // every kind, pocklets and ducks released often, fights, eggs, incubators.
-// Run from the game folder (datfiles/ beneath it). At speed 180 a frame
-// runs three steps; 5% of a 60 Hz frame leaves about 280 us a step.
+// At speed 180 a frame runs three steps; 5% of a 60 Hz frame leaves about
+// 280 us a step.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -12,19 +12,11 @@
 #include "game/counters.h"
 #include "game/game_play.h"
 #include "game/game_state.h"
-#include "game/spriteanim.h"
 #include "level/level.h"
 #include "level/tiles.h"
-#include "shell/colourmap.h"
-#include "shell/display.h"
-#include "shell/globaldata.h"
-#include "shell/settings.h"
-#include "xo/xoerror.h"
-#include "xo/xogfx.h"
+#include "tests/tools/headless_game.h"
 
 namespace {
-
-int quietLog(const char*, va_list) { return 0; }
 
 bool startGame() {
     static int started = 0;
@@ -32,19 +24,7 @@ bool startGame() {
     started = -1;
     set_uformat(U_ASCII);
     install_allegro(SYSTEM_NONE, &errno, atexit);
-    xoInitErrors();
-    xoSetLogHandler(quietLog);
-    settingsRestoreDefaults();
-    enablesoundeffects = 0;
-    enablemusic = 0;
-    xoSetScreenSize(640, 480);
-    xoSetColourDepth(8);
-    if (globalDataLoad() < 0) return false;
-    RGB* pal = static_cast<RGB*>(globalDataFile[GLOBALDATA_PALETTE].dat);
-    for (int i = 0; i < PAL_SIZE; ++i) displayPaletteGlobal[i] = pal[i];
-    displayRebuildRecolourMap(displayPaletteGlobal);
-    displayFontSmall = static_cast<FONT*>(globalDataFile[GLOBALDATA_FONT_SMALL].dat);
-    if (spritesInit() < 0 || tilesInit() < 0) return false;
+    if (headlessGameStart(POCKLETS_GAME_DIR) < 0) return false;
     started = 1;
     return true;
 }
@@ -92,7 +72,7 @@ Level* busyLevel() {
 
 void BM_GameStepWithTraffic(benchmark::State& state) {
     if (!startGame()) {
-        state.SkipWithError("run it from the game folder");
+        state.SkipWithError("game data missing");
         return;
     }
     Level* level = busyLevel();

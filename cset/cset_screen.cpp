@@ -173,6 +173,7 @@ void csetRestoreScreen() {
 
 xoError csetScreenEnter(ScreenNode*) {
     xoguiCancelDrag(guiStyleNormal);
+    displayEnsureTransTable();
     LevelGroup* group = nullptr;
     xoError r = groupCreate(&group);
     if (r < 0) return r;

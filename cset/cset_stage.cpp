@@ -74,7 +74,7 @@ xoError csetInit() {
     }
     csetState.workBitmap = create_bitmap_ex(xoGetColourDepth(), SQUARE_SIZE, SQUARE_SIZE);
     if (!csetState.workBitmap) return XO_ERR_GENERIC;
-    displayBuildTransTable(displayPaletteGlobal, static_cast<int32_t>(carriedobjecttranslucency));
+    displayRequestTransTable(displayPaletteGlobal, static_cast<int32_t>(carriedobjecttranslucency));
     r = csetBuildGui(csetState.groupMenuPicture, csetState.blocksMenuPicture);
     if (r < 0) return r;
     csetState.clipboard.newest = -1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/live_slots.h"
 #include "game/spriteanim.h"
 #include "level/squaregrid.h"
 #include "xo/xoerror.h"
@@ -23,12 +24,16 @@ struct EffectSprite {
     BITMAP** frames;  // one of the set's eight tables
     int32_t frame;
     int32_t frameCountdown;
+    // Links among the owner's effects; prevLink is null when unlinked.
+    EffectSprite* nextOfOwner;
+    EffectSprite** prevLink;
 };
 
 struct EffectSpritePool {
     EffectSprite* records;
     uint32_t capacity;
     int32_t active;
+    LiveSlots live;  // the records in use
 };
 
 xoError effectSpritePoolCreate(EffectSpritePool* pool, uint32_t n);
@@ -40,6 +45,11 @@ EffectSprite* effectSpritePoolSpawn(EffectSpritePool* pool, int32_t type, const 
                                     int32_t row, Sprite* owner, int32_t attached, const xoVec* offset,
                                     int32_t frameTable, DirectionMask alignment);
 void effectSpritePoolRemove(EffectSpritePool* pool, EffectSprite* effect);
+// The first record in use at or after index from, in pool order; null when
+// none. A record taken or freed meanwhile is seen as it is now.
+EffectSprite* effectSpritePoolNextLive(const EffectSpritePool* pool, uint32_t from);
+// The effect no longer belongs to its owner.
+void effectSpriteDropOwner(EffectSprite* effect);
 
 // The state an effect type starts in.
 int32_t effectTypeStartState(int32_t type);
@@ -51,5 +61,5 @@ void effectSpriteSetType(EffectSprite* effect, int32_t type);
 void effectSpriteHomeOnOwner(EffectSprite* effect);
 void effectSpriteMarkDirty(const EffectSprite* effect, const SquareGrid* grid);
 
-// Every live effect pool forgets the owner (used when a sprite is removed).
-void effectSpritesForgetOwner(const Sprite* owner);
+// Every effect the sprite owns loses its owner (used when a sprite is removed).
+void effectSpritesForgetOwner(Sprite* owner);

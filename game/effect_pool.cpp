@@ -3,15 +3,6 @@
 #include "game/effect.h"
 #include "game/sprite.h"
 
-// The record arrays of the live pools (they stay put even when a pool
-// record is copied), so that a removed sprite can be forgotten by its effects.
-struct LiveEffectRecords {
-    EffectSprite* records;
-    uint32_t capacity;
-};
-static constexpr int32_t EFFECT_POOLS_MAX = 8;
-static LiveEffectRecords effectPoolsLive[EFFECT_POOLS_MAX];
-
 int32_t effectTypeStartState(int32_t type) {
     if (type == EFFECT_BOMB_WICK) return 1;
     if (type == EFFECT_FLYING_POCKLET || type == EFFECT_FLYING_DUCK) return 7;
@@ -38,28 +29,44 @@ xoError effectSpritePoolCreate(EffectSpritePool* pool, uint32_t n) {
     *pool = EffectSpritePool{};
     if (n == 0) return XO_ERR_SANITY;
     pool->records = static_cast<EffectSprite*>(std::calloc(n, sizeof(EffectSprite)));
-    if (!pool->records) return XO_ERR_NOMEM;
+    if (!pool->records || liveSlotsCreate(&pool->live, n) < 0) {
+        effectSpritePoolDestroy(pool);
+        return XO_ERR_NOMEM;
+    }
     pool->capacity = n;
-    for (LiveEffectRecords& live : effectPoolsLive)
-        if (!live.records) {
-            live = {pool->records, n};
-            break;
-        }
     return XO_OK;
 }
 
 void effectSpritePoolDestroy(EffectSpritePool* pool) {
     if (!pool) return;
-    for (LiveEffectRecords& live : effectPoolsLive)
-        if (live.records && live.records == pool->records) live = {nullptr, 0};
+    // Owners still alive must not list freed records.
+    if (pool->records)
+        for (EffectSprite* e = effectSpritePoolNextLive(pool, 0); e;
+             e = effectSpritePoolNextLive(pool, static_cast<uint32_t>(e - pool->records) + 1))
+            effectSpriteDropOwner(e);
     std::free(pool->records);
+    liveSlotsDestroy(&pool->live);
     *pool = EffectSpritePool{};
 }
 
-void effectSpritesForgetOwner(const Sprite* owner) {
-    for (const LiveEffectRecords& live : effectPoolsLive)
-        for (uint32_t i = 0; i < live.capacity; ++i)
-            if (live.records[i].owner == owner) live.records[i].owner = nullptr;
+EffectSprite* effectSpritePoolNextLive(const EffectSpritePool* pool, uint32_t from) {
+    const uint32_t i = liveSlotsNext(&pool->live, from);
+    return i == LIVE_SLOTS_NONE ? nullptr : &pool->records[i];
+}
+
+void effectSpriteDropOwner(EffectSprite* effect) {
+    if (!effect) return;
+    if (effect->prevLink) {
+        *effect->prevLink = effect->nextOfOwner;
+        if (effect->nextOfOwner) effect->nextOfOwner->prevLink = effect->prevLink;
+    }
+    effect->nextOfOwner = nullptr;
+    effect->prevLink = nullptr;
+    effect->owner = nullptr;
+}
+
+void effectSpritesForgetOwner(Sprite* owner) {
+    while (owner->effects) effectSpriteDropOwner(owner->effects);
 }
 
 EffectSprite* effectSpritePoolSpawn(EffectSpritePool* pool, int32_t type, const SquareGrid* grid, int32_t column,
@@ -69,14 +76,17 @@ EffectSprite* effectSpritePoolSpawn(EffectSpritePool* pool, int32_t type, const 
     if (frameTable < 0 || frameTable >= SPRITE_FACING_COUNT) return nullptr;
     const EffectAnimSet* set = &effectAnimSets[type];
     if (!set->frames[frameTable] || !set->frames[frameTable][0]) return nullptr;
-    EffectSprite* e = nullptr;
-    for (uint32_t i = 0; i < pool->capacity && !e; ++i)
-        if (!pool->records[i].animSet) e = &pool->records[i];
-    if (!e) return nullptr;
+    const uint32_t index = liveSlotsFirstFree(&pool->live);
+    if (index == LIVE_SLOTS_NONE) return nullptr;
+    EffectSprite* e = &pool->records[index];
 
     e->animSet = set;
     e->state = effectTypeStartState(type);
     e->owner = owner;
+    e->nextOfOwner = owner->effects;
+    e->prevLink = &owner->effects;
+    if (owner->effects) owner->effects->prevLink = &e->nextOfOwner;
+    owner->effects = e;
     e->square = &grid->rows[row][column];
     e->frames = set->frames[frameTable];
     e->frame = 0;
@@ -107,16 +117,19 @@ EffectSprite* effectSpritePoolSpawn(EffectSpritePool* pool, int32_t type, const 
         e->x += offset->x;
         e->y += offset->y;
     }
+    liveSlotsSet(&pool->live, index);
     ++pool->active;
     return e;
 }
 
 void effectSpritePoolRemove(EffectSpritePool* pool, EffectSprite* effect) {
     if (!pool || !effect || !effect->animSet) return;
+    effectSpriteDropOwner(effect);
     effect->animSet = nullptr;
     effect->state = 0;
-    effect->owner = nullptr;
     effect->square = nullptr;
+    if (effect >= pool->records && effect < pool->records + pool->capacity)
+        liveSlotsClear(&pool->live, static_cast<uint32_t>(effect - pool->records));
     --pool->active;
 }
 

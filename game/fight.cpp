@@ -32,6 +32,8 @@ static void spriteStartState(Sprite* s, int32_t state, int32_t countdown) {
 }
 
 void spriteFightTest(Sprite* m) {
+    // No fowl of the other side lives: nobody to fight.
+    if (spriteLiveFowl[(kindIndex(m) & SPRITE_KIND_BIT_DUCK) ? 0 : 1] == 0) return;
     Sprite* o = spriteFindOpponentIn(m, m->links[0].square, m->layer);
     if (!o && m->links[1].list.next) o = spriteFindOpponentIn(m, m->links[1].square, m->links[1].layer);
     if (!o) return;
@@ -74,7 +76,7 @@ void spriteFightTest(Sprite* m) {
 }
 
 static void effectMakeOwnerless(EffectSprite* e) {
-    if (e) e->owner = nullptr;
+    effectSpriteDropOwner(e);
 }
 
 void spritePunch(Sprite* s) {

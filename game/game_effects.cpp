@@ -67,9 +67,8 @@ static bool effectTick(EffectSprite* e) {
 void gameTickEffects(int32_t n) {
     if (!gameLevel || !gameEffectPool.records) return;
     const SquareGrid grid = levelGrid(gameLevel);
-    for (uint32_t i = 0; i < gameEffectPool.capacity; ++i) {
-        EffectSprite* e = &gameEffectPool.records[i];
-        if (!e->animSet) continue;
+    for (EffectSprite* e = effectSpritePoolNextLive(&gameEffectPool, 0); e;
+         e = effectSpritePoolNextLive(&gameEffectPool, static_cast<uint32_t>(e - gameEffectPool.records) + 1)) {
         effectSpriteMarkDirty(e, &grid);
         bool alive = true;
         for (int32_t t = 0; t < n && alive; ++t) alive = effectTick(e);

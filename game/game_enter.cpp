@@ -6,8 +6,8 @@
 #include "xo/xogfx.h"
 #include "xo/xosysinfo.h"
 
-// The records are written at once, so a pool the system only pretends to
-// grant would end the program instead of the level.
+// A pool may fill up in play, so a pool the system only pretends to grant
+// would end the program instead of the level.
 static bool gamePoolsFit(uint32_t sprites) {
     return xoFitsInHalfMemory(static_cast<unsigned long long>(sprites) * sizeof(Sprite) +
                               static_cast<unsigned long long>(sprites >> 2) * sizeof(EffectSprite));
@@ -25,14 +25,10 @@ static void gameReverseList(Square** head) {
 }
 
 void gameFreeWorkingState() {
-    if (gameSpritePool.records) {
-        for (uint32_t i = 0; i < gameSpritePool.capacity; ++i)
-            if (gameSpritePool.records[i].kind) spritePoolRemove(&gameSpritePool, &gameSpritePool.records[i]);
-    }
-    if (gameEffectPool.records) {
-        for (uint32_t i = 0; i < gameEffectPool.capacity; ++i)
-            if (gameEffectPool.records[i].animSet) effectSpritePoolRemove(&gameEffectPool, &gameEffectPool.records[i]);
-    }
+    if (gameSpritePool.records)
+        while (Sprite* s = spritePoolNextLive(&gameSpritePool, 0)) spritePoolRemove(&gameSpritePool, s);
+    if (gameEffectPool.records)
+        while (EffectSprite* e = effectSpritePoolNextLive(&gameEffectPool, 0)) effectSpritePoolRemove(&gameEffectPool, e);
     effectSpritePoolDestroy(&gameEffectPool);
     spritePoolDestroy(&gameSpritePool);
     if (gameLevel) levelFree(gameLevel);

@@ -123,9 +123,9 @@ void gameDrawLevelChanges() {
             if (row[c].redraw) gameDrawSquare(&row[c], c, r);
     }
     if (!levelBitmap) return;
-    for (uint32_t i = 0; i < gameEffectPool.capacity; ++i) {
-        const EffectSprite* e = &gameEffectPool.records[i];
-        if (!e->animSet || !e->frames) continue;
+    for (const EffectSprite* e = effectSpritePoolNextLive(&gameEffectPool, 0); e;
+         e = effectSpritePoolNextLive(&gameEffectPool, static_cast<uint32_t>(e - gameEffectPool.records) + 1)) {
+        if (!e->frames) continue;
         int32_t f = e->frame < e->animSet->frameCount ? e->frame : e->animSet->frameCount - 1;
         if (f < 0) f = 0;
         if (BITMAP* b = e->frames[f]) draw_sprite(levelBitmap, b, e->x >> 16, e->y >> 16);

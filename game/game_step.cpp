@@ -87,9 +87,10 @@ static void gameStepTakeAwayTime(uint32_t L) {
 }
 
 static void gameStepSprites() {
-    for (uint32_t i = 0; i < gameSpritePool.capacity; ++i) {
-        Sprite* s = &gameSpritePool.records[i];
-        if (!s->kind) continue;
+    // Pool order; a sprite taken during the walk above the current one has
+    // its turn in this step.
+    for (Sprite* s = spritePoolNextLive(&gameSpritePool, 0); s;
+         s = spritePoolNextLive(&gameSpritePool, static_cast<uint32_t>(s - gameSpritePool.records) + 1)) {
         if (s->countdown != 0) --s->countdown;
         spriteTakeTurn(s);
     }

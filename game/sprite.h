@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/live_slots.h"
 #include "game/spriteanim.h"
 #include "level/direction.h"
 #include "level/squaregrid.h"
@@ -10,6 +11,7 @@
 #include "xo/xoerror.h"
 #include "xo/xolist.h"
 
+struct EffectSprite;
 struct Sprite;
 struct Square;
 
@@ -50,16 +52,21 @@ struct Sprite {
     int32_t frameCountdown;
     // Away from the opponent, taken when a clash starts (16.16 pixels).
     int32_t punchX, punchY;
+    EffectSprite* effects;  // the effects it owns, linked through them
 };
 
 struct SpritePool {
     Sprite* records;
     uint32_t capacity;
     int32_t active;
+    LiveSlots live;  // the records in use
 };
 
 xoError spritePoolCreate(SpritePool* pool, uint32_t n);
 void spritePoolDestroy(SpritePool* pool);
+// The first record in use at or after index from, in pool order; null when
+// none. A record taken or freed meanwhile is seen as it is now.
+Sprite* spritePoolNextLive(const SpritePool* pool, uint32_t from);
 // The lowest free record, started on the tile's path for the entry side;
 // null when every record is in use.
 Sprite* spritePoolSpawn(SpritePool* pool, int32_t kind, const SquareGrid* grid, int32_t column, int32_t row,
@@ -68,6 +75,11 @@ Sprite* spritePoolSpawn(SpritePool* pool, int32_t kind, const SquareGrid* grid, 
 // lose their owner (their owner becomes null), so a record reused by a later
 // spawn is never taken for the old sprite.
 void spritePoolRemove(SpritePool* pool, Sprite* sprite);
+
+// Live fowl (not eggs) of each side, pocklets 0 and ducks 1, over all pools.
+extern int32_t spriteLiveFowl[2];
+// Counts a sprite of the kind in (by 1) or out (by -1).
+void spriteCountFowl(const SpriteAnimSet* kind, int32_t by);
 
 // The kind number (index of the animation set), -1 for a free record.
 int32_t spriteKindOf(const Sprite* sprite);

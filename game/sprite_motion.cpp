@@ -62,7 +62,9 @@ void spriteChooseFacing(Sprite* sprite, int32_t previousX, int32_t previousY, in
 void spriteSetKind(Sprite* sprite, int32_t kind) {
     if (kind < 0 || kind >= SPRITE_KIND_COUNT || !sprite->kind) return;
     int32_t facing = spriteDisplayedFacing(sprite);
+    spriteCountFowl(sprite->kind, -1);
     sprite->kind = &spriteAnimSets[kind];
+    spriteCountFowl(sprite->kind, 1);
     sprite->facingFrames = &sprite->kind->facings[facing];
     // Kinds animate with different frame counts: stay inside the new set.
     if (sprite->kind->frameCount > 0) sprite->frame %= sprite->kind->frameCount;

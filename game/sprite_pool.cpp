@@ -4,6 +4,14 @@
 #include "game/sprite.h"
 #include "level/path.h"
 
+int32_t spriteLiveFowl[2];
+
+void spriteCountFowl(const SpriteAnimSet* kind, int32_t by) {
+    if (!kind) return;
+    const int32_t k = static_cast<int32_t>(kind - spriteAnimSets);
+    if (!(k & SPRITE_KIND_BIT_EGG)) spriteLiveFowl[(k & SPRITE_KIND_BIT_DUCK) ? 1 : 0] += by;
+}
+
 static void spriteResetLinks(Sprite* sprite) {
     for (SpriteLink& link : sprite->links) {
         link.list.next = link.list.prev = nullptr;
@@ -13,35 +21,47 @@ static void spriteResetLinks(Sprite* sprite) {
     }
 }
 
+// A record is set up when it is taken: the zeroed pages of a big pool that
+// is never filled are never touched.
 xoError spritePoolCreate(SpritePool* pool, uint32_t n) {
     if (!pool) return XO_ERR_SANITY;
     *pool = SpritePool{};
     if (n == 0) return XO_ERR_SANITY;
     pool->records = static_cast<Sprite*>(std::calloc(n, sizeof(Sprite)));
-    if (!pool->records) return XO_ERR_NOMEM;
-    pool->capacity = n;
-    for (uint32_t i = 0; i < n; ++i) {
-        Sprite* s = &pool->records[i];
-        spriteResetLinks(s);
-        s->layer = SPRITE_NO_LAYER;
+    if (!pool->records || liveSlotsCreate(&pool->live, n) < 0) {
+        spritePoolDestroy(pool);
+        return XO_ERR_NOMEM;
     }
+    pool->capacity = n;
     return XO_OK;
 }
 
 void spritePoolDestroy(SpritePool* pool) {
     if (!pool) return;
+    // Effects still owned by its sprites must not point into freed records.
+    if (pool->records)
+        for (Sprite* s = spritePoolNextLive(pool, 0); s;
+             s = spritePoolNextLive(pool, static_cast<uint32_t>(s - pool->records) + 1)) {
+            effectSpritesForgetOwner(s);
+            spriteCountFowl(s->kind, -1);
+        }
     std::free(pool->records);
+    liveSlotsDestroy(&pool->live);
     *pool = SpritePool{};
+}
+
+Sprite* spritePoolNextLive(const SpritePool* pool, uint32_t from) {
+    const uint32_t i = liveSlotsNext(&pool->live, from);
+    return i == LIVE_SLOTS_NONE ? nullptr : &pool->records[i];
 }
 
 Sprite* spritePoolSpawn(SpritePool* pool, int32_t kind, const SquareGrid* grid, int32_t column, int32_t row,
                         int32_t layer, const TileDef* tile, Direction entrySide, int32_t startIndex) {
     if (!pool || !pool->records || !grid || !tile || kind < 0 || kind >= SPRITE_KIND_COUNT) return nullptr;
     if (entrySide < 0 || entrySide >= DIRECTION_COUNT) return nullptr;
-    Sprite* s = nullptr;
-    for (uint32_t i = 0; i < pool->capacity && !s; ++i)
-        if (!pool->records[i].kind) s = &pool->records[i];
-    if (!s) return nullptr;
+    const uint32_t index = liveSlotsFirstFree(&pool->live);
+    if (index == LIVE_SLOTS_NONE) return nullptr;
+    Sprite* s = &pool->records[index];
 
     const SpriteAnimSet* set = &spriteAnimSets[kind];
     s->kind = set;
@@ -75,6 +95,8 @@ Sprite* spritePoolSpawn(SpritePool* pool, int32_t kind, const SquareGrid* grid, 
     spriteRemoveHotspot(s);
     spriteUpdatePixel(s);
     spriteRelink(s, grid);
+    liveSlotsSet(&pool->live, index);
+    spriteCountFowl(s->kind, 1);
     ++pool->active;
     return s;
 }
@@ -85,9 +107,12 @@ void spritePoolRemove(SpritePool* pool, Sprite* sprite) {
     if (sprite->partner && sprite->partner->partner == sprite) sprite->partner->partner = nullptr;
     sprite->partner = nullptr;
     effectSpritesForgetOwner(sprite);
+    spriteCountFowl(sprite->kind, -1);
     sprite->kind = nullptr;
     sprite->mainState = 0;
     sprite->subState = 0;
     sprite->square = nullptr;
+    if (sprite >= pool->records && sprite < pool->records + pool->capacity)
+        liveSlotsClear(&pool->live, static_cast<uint32_t>(sprite - pool->records));
     --pool->active;
 }

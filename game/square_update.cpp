@@ -202,9 +202,9 @@ void squareClick(Square* square, int32_t column, int32_t row) {
 void gameReleaseDelayedEggs() {
     if (!gameSpritePool.records) return;
     bool released = false;
-    for (uint32_t i = 0; i < gameSpritePool.capacity; ++i) {
-        Sprite* s = &gameSpritePool.records[i];
-        if (!s->kind || s->mainState != SPRITE_DELAYED || s->subState == SPRITE_SUB_LEAVING) continue;
+    for (Sprite* s = spritePoolNextLive(&gameSpritePool, 0); s;
+         s = spritePoolNextLive(&gameSpritePool, static_cast<uint32_t>(s - gameSpritePool.records) + 1)) {
+        if (s->mainState != SPRITE_DELAYED || s->subState == SPRITE_SUB_LEAVING) continue;
         Square* D = playSquareAt(s->column, s->row);
         if (!D) continue;
         for (int32_t l = 0; l < SQUARE_LAYER_COUNT; ++l)

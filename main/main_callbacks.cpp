@@ -21,7 +21,7 @@ void mainOnCloseButton() {
 }
 
 void mainOnLogicTimer() {
-    screenPendingTicks++;
+    screenSignalTick();
 }
 
 void mainOnFpsTimer() {

@@ -184,7 +184,23 @@ void displayDrawRecoloured(BITMAP* sprite, BITMAP* dest, int32_t mode, int32_t x
     blit(scratch, dest, 0, 0, x, y, width, height);
 }
 
+namespace {
+// A table asked for and not built yet: building takes a good part of start-up.
+const RGB* transPending = nullptr;
+int32_t transPendingAlpha = 0;
+}  // namespace
+
+void displayRequestTransTable(const RGB* pal, int32_t alpha) {
+    transPending = pal;
+    transPendingAlpha = alpha;
+}
+
+void displayEnsureTransTable() {
+    if (transPending) displayBuildTransTable(transPending, transPendingAlpha);
+}
+
 void displayBuildTransTable(const RGB* pal, int32_t alpha) {
+    transPending = nullptr;
     RGB_MAP* saved = rgb_map;
     rgb_map = nullptr;
     create_trans_table(&displayTransTable, pal, alpha, alpha, alpha, nullptr);
@@ -195,6 +211,7 @@ void displayBuildTransTable(const RGB* pal, int32_t alpha) {
 
 void displayDrawCarriedObject(BITMAP* dest, BITMAP* sprite, int32_t x, int32_t y, int32_t blended) {
     if (blended) {
+        displayEnsureTransTable();
         color_map = &displayTransTable;
         draw_trans_sprite(dest, sprite, x, y);
         color_map = &displayRecolourMap;

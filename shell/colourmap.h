@@ -31,6 +31,9 @@ uint8_t colourMapRecolourIndex(int32_t index, int32_t mode);
 void displayDrawRecoloured(BITMAP* sprite, BITMAP* dest, int32_t mode, int32_t x, int32_t y, int32_t width,
                            int32_t height, BITMAP* scratch, int32_t direct);
 void displayBuildTransTable(const RGB* pal, int32_t alpha);
+// The table is built when it is first needed (or ensured).
+void displayRequestTransTable(const RGB* pal, int32_t alpha);
+void displayEnsureTransTable();
 void displayDrawCarriedObject(BITMAP* dest, BITMAP* sprite, int32_t x, int32_t y, int32_t blended);
 
 // Marching ants: a dotted outline whose colours travel along it.

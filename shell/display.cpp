@@ -141,6 +141,13 @@ xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t 
     set_color_depth(depth);
     bool fellBack = false;
     for (;;) {
+        // X11's window, which stands in for both windowed drivers, cannot
+        // triple-buffer: it pages instead, so that the default rendering type
+        // opens a window, without opening one to find out.
+        if (iswindowed != 0 && renderingtype == DISPLAY_MODE_TRIPLE_BUFFER) {
+            renderingtype = DISPLAY_MODE_PAGE_FLIP;
+            fellBack = true;
+        }
         const int32_t mode = renderingtype;
         // Flipping pages are carved from a virtual screen of two or three heights.
         int vh = h;
@@ -148,11 +155,7 @@ xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t 
         if (mode == DISPLAY_MODE_TRIPLE_BUFFER) vh = h * 3;
         if (trySetMode(card, w, h, w, vh, mode)) break;
         if (trySetMode(card, w, h, 0, 0, mode)) break;
-        // X11's window, which stands in for both windowed drivers, cannot
-        // triple-buffer: it pages instead, so that the default rendering
-        // type opens a window.
-        const bool standInPages = iswindowed != 0 && mode == DISPLAY_MODE_TRIPLE_BUFFER;
-        if (!setlesserrenderingtypeifsettingfails && !standInPages) return noMode(w, h, depth, mode);
+        if (!setlesserrenderingtypeifsettingfails) return noMode(w, h, depth, mode);
         if (mode == DISPLAY_MODE_TRIPLE_BUFFER)
             renderingtype = DISPLAY_MODE_PAGE_FLIP;
         else if (mode == DISPLAY_MODE_PAGE_FLIP)

@@ -43,6 +43,11 @@ extern int32_t screenFpsRing[SCREEN_FPS_RING_SIZE];
 extern int32_t screenFpsRingIndex;
 extern int32_t screenFramesPerSecond;
 
+// Called by the logic timer: one more tick is pending, and a wait ends.
+void screenSignalTick();
+// Sleeps until a tick is signalled, at most one tick's time.
+void screenWaitForTick();
+
 xoError screenRun(const ScreenOps* ops, void* user);
 xoError screenLoop(ScreenNode* node);
 xoError screenRunProgram(const char* groupPath, const char* password);
@@ -84,6 +89,7 @@ struct ScreenPlatform {
     int32_t (*pageCount)();
     void (*retargetGui)();
     void (*playSwitchSound)();
+    void (*waitForTick)();
 };
 // null restores the real one.
 void screenTestUsePlatform(const ScreenPlatform* platform);

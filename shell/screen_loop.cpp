@@ -42,6 +42,7 @@ static void screenPlaySwitchSound() {
 static const ScreenPlatform screenRealPlatform = {
     screenRealSleep, displayBeginFrame, displayEndFrame,
     displayGetPageCount, screenRetargetGuiStyles, screenPlaySwitchSound,
+    screenWaitForTick,
 };
 static const ScreenPlatform* screenPlatform = &screenRealPlatform;
 
@@ -116,7 +117,7 @@ xoError screenLoop(ScreenNode* node) {
         if (node->done)
             return XO_OK;
         while (screenPendingTicks <= 0)
-            screenPlatform->sleep(1);
+            screenPlatform->waitForTick();
 
         while (screenPendingTicks > 0 && !node->done) {
             int32_t n = screenPendingTicks;

@@ -209,6 +209,63 @@ TEST_F(SpritePoolTest, RemovingClearsEveryReferenceToTheRecord) {
     EXPECT_EQ(e->owner, nullptr);
 }
 
+TEST_F(SpritePoolTest, LiveFowlOfEachSideFollowSpawnsKindsAndRemovals) {
+    const int32_t before[2] = {spriteLiveFowl[0], spriteLiveFowl[1]};
+    auto added = [&](int32_t side) { return spriteLiveFowl[side] - before[side]; };
+    Sprite* egg = spawnLR(0, 0, 0, SPRITE_KIND_POCKLET_EGG);
+    Sprite* duck = spawnLR(1, 0, 0, SPRITE_KIND_DUCK);
+    Sprite* pocklet = spawnLR(2, 0, 0);
+    ASSERT_TRUE(egg && duck && pocklet);
+    EXPECT_EQ(added(0), 1);
+    EXPECT_EQ(added(1), 1);
+    spriteSetKind(egg, SPRITE_KIND_POCKLET);  // hatched
+    EXPECT_EQ(added(0), 2);
+    spriteSetKind(pocklet, SPRITE_KIND_DUCK);
+    EXPECT_EQ(added(0), 1);
+    EXPECT_EQ(added(1), 2);
+    spritePoolRemove(&pool, duck);
+    EXPECT_EQ(added(1), 1);
+    spritePoolDestroy(&pool);
+    EXPECT_EQ(added(0), 0);
+    EXPECT_EQ(added(1), 0);
+    ASSERT_EQ(spritePoolCreate(&pool, 4), XO_OK);
+}
+
+TEST_F(SpritePoolTest, EffectsLetGoOfTheirOwnerWhicheverGoesFirst) {
+    EffectSpritePool other;
+    ASSERT_EQ(effectSpritePoolCreate(&other, 3), XO_OK);
+    Sprite* a = spawnLR(0, 0, 0);
+    Sprite* b = spawnLR(1, 0, 0);
+    auto effectOf = [&](EffectSpritePool* p, Sprite* owner) {
+        return effectSpritePoolSpawn(p, EFFECT_EXTRA_TIME_POCKLET, &grid, 0, 0, owner, 0, nullptr, 0, 0);
+    };
+    EffectSprite* a1 = effectOf(&effects, a);
+    EffectSprite* a2 = effectOf(&other, a);
+    EffectSprite* a3 = effectOf(&other, a);
+    EffectSprite* b1 = effectOf(&effects, b);
+    ASSERT_TRUE(a1 && a2 && a3 && b1);
+    // One of a's effects ends, another is punched loose.
+    effectSpritePoolRemove(&other, a2);
+    effectSpriteDropOwner(a3);
+    EXPECT_EQ(a3->owner, nullptr);
+    spritePoolRemove(&pool, a);
+    EXPECT_EQ(a1->owner, nullptr);
+    EXPECT_EQ(a->effects, nullptr);
+    EXPECT_EQ(b1->owner, b);
+    // A pool freed before the owner leaves it only the effects of the others.
+    ASSERT_NE(effectOf(&other, b), nullptr);
+    effectSpritePoolDestroy(&other);
+    EXPECT_EQ(b->effects, b1);
+    EXPECT_EQ(b1->nextOfOwner, nullptr);
+    // And a sprite pool freed first leaves no effect pointing into it.
+    effectSpritePoolDestroy(&effects);
+    ASSERT_EQ(effectSpritePoolCreate(&effects, 2), XO_OK);
+    EffectSprite* c1 = effectOf(&effects, b);
+    spritePoolDestroy(&pool);
+    EXPECT_EQ(c1->owner, nullptr);
+    ASSERT_EQ(spritePoolCreate(&pool, 4), XO_OK);
+}
+
 struct FacingCase {
     int32_t dx, dy, steps;
     Direction expected;
@@ -466,12 +523,9 @@ TEST(SpritePoolCreate, ZeroAndDestroy) {
     ASSERT_EQ(spritePoolCreate(&p, 3), XO_OK);
     for (uint32_t i = 0; i < p.capacity; ++i) {
         EXPECT_EQ(p.records[i].kind, nullptr);
-        for (const SpriteLink& l : p.records[i].links) {
-            EXPECT_EQ(l.list.next, nullptr);
-            EXPECT_EQ(l.layer, SPRITE_NO_LAYER);
-            EXPECT_EQ(l.sprite, &p.records[i]);
-        }
+        for (const SpriteLink& l : p.records[i].links) EXPECT_EQ(l.list.next, nullptr);
     }
+    EXPECT_EQ(spritePoolNextLive(&p, 0), nullptr);
     spritePoolDestroy(&p);
     EXPECT_EQ(p.capacity, 0u);
     EXPECT_EQ(p.records, nullptr);

@@ -176,7 +176,15 @@ TEST_F(RecolourMap, CarriedObjectCheckerboardAndBlend) {
     displayBuildTransTable(pal, 128);
     displayDrawCarriedObject(dest, sprite, 0, 0, -1);
     EXPECT_EQ(&displayRecolourMap, color_map);
-    EXPECT_EQ(displayTransTable.data[7][1], getpixel(dest, 0, 0));
+    const int blended = displayTransTable.data[7][1];
+    EXPECT_EQ(blended, getpixel(dest, 0, 0));
+    // A table only asked for is built by the first blended drawing.
+    std::memset(&displayTransTable, 0, sizeof displayTransTable);
+    displayRequestTransTable(pal, 128);
+    clear_to_color(dest, 1);
+    displayDrawCarriedObject(dest, sprite, 0, 0, -1);
+    EXPECT_EQ(blended, getpixel(dest, 0, 0));
+    EXPECT_EQ(blended, displayTransTable.data[7][1]);
     destroy_bitmap(sprite);
     destroy_bitmap(dest);
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/frontend_run.h"
@@ -21,15 +22,18 @@ int32_t ticksPerSleep = 1;
 
 void fakeSleep(int32_t ms) {
     calls.push_back("sleep " + std::to_string(ms));
-    if (ms == 1)
-        screenPendingTicks += ticksPerSleep;
+}
+// Each wait for a tick brings ticksPerSleep of them.
+void fakeWait() {
+    calls.push_back("wait");
+    screenPendingTicks += ticksPerSleep;
 }
 void fakeBegin() { calls.push_back("begin"); }
 void fakeEnd() { calls.push_back("end"); }
 int32_t fakePages() { return pageCount; }
 void fakeGui() { calls.push_back("gui"); }
 void fakeSound() { calls.push_back("sound"); }
-const ScreenPlatform fakePlatform = {fakeSleep, fakeBegin, fakeEnd, fakePages, fakeGui, fakeSound};
+const ScreenPlatform fakePlatform = {fakeSleep, fakeBegin, fakeEnd, fakePages, fakeGui, fakeSound, fakeWait};
 
 // A scripted screen: each slot logs itself and may fail or finish.
 struct Script {
@@ -126,7 +130,7 @@ TEST_F(ScreenLoopTest, OneUpdateWithNThenNTicksThenOneFrame) {
 TEST_F(ScreenLoopTest, WaitsForATickBeforeTheFirstBatch) {
     Script s;
     ASSERT_EQ(screenRun(&scriptOps, &s), 0);
-    EXPECT_EQ(calls, (Calls{"s enter", "sleep 1", "s update 1", "s tick", "begin", "s erase", "s draw", "end",
+    EXPECT_EQ(calls, (Calls{"s enter", "wait", "s update 1", "s tick", "begin", "s erase", "s draw", "end",
                             "s leave"}));
 }
 
@@ -154,7 +158,7 @@ TEST_F(ScreenLoopTest, FramesContinueUntilDone) {
     s.doneAfterFrames = 2;
     screenPendingTicks = 1;
     ASSERT_EQ(screenRun(&scriptOps, &s), 0);
-    EXPECT_EQ(calls, (Calls{"s enter", "s update 1", "s tick", "begin", "s erase", "s draw", "end", "sleep 1",
+    EXPECT_EQ(calls, (Calls{"s enter", "s update 1", "s tick", "begin", "s erase", "s draw", "end", "wait",
                             "s update 1", "s tick", "begin", "s erase", "s draw", "end", "s leave"}));
 }
 
@@ -206,7 +210,7 @@ TEST_F(ScreenLoopTest, NestedScreenConsumingTicksLeavesTheOuterWaiting) {
     // (never spins) until the timer has raised the counter above 0.
     EXPECT_EQ(calls, (Calls{"out enter", "out update 2", "in enter", "in update 2", "in tick", "in tick", "begin",
                             "in erase", "in draw", "end", "in leave", "out tick", "out tick", "begin", "out erase",
-                            "out draw", "end", "sleep 1", "sleep 1", "sleep 1", "out update 1", "out tick", "begin",
+                            "out draw", "end", "wait", "wait", "wait", "out update 1", "out tick", "begin",
                             "out erase", "out draw", "end", "out leave"}));
 }
 
@@ -363,3 +367,19 @@ TEST_F(ScreenLoopTest, FrameRateCountsEveryFrameBetweenSamples) {
 }
 
 }  // namespace
+
+TEST(ScreenTick, SignalledTicksAreCountedAndEndTheWait) {
+    screenPendingTicks = 0;
+    // The timer runs on a thread of its own.
+    std::thread timer([] {
+        screenSignalTick();
+        screenSignalTick();
+    });
+    timer.join();
+    screenWaitForTick();
+    EXPECT_EQ(screenPendingTicks, 2);
+    // Without a timer a wait still ends.
+    screenWaitForTick();
+    EXPECT_EQ(screenPendingTicks, 2);
+    screenPendingTicks = 0;
+}

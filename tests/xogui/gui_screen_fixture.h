@@ -51,8 +51,9 @@ inline void fakeRetarget() {
     }
 }
 inline void fakeSound() {}
-inline const ScreenPlatform fakePlatform = {fakeSleep, fakeBeginFrame, fakeEndFrame,
-                                            fakePageCount, fakeRetarget, fakeSound};
+inline void fakeWaitForTick() { fakeSleep(1); }
+inline const ScreenPlatform fakePlatform = {fakeSleep,    fakeBeginFrame, fakeEndFrame,    fakePageCount,
+                                            fakeRetarget, fakeSound,      fakeWaitForTick};
 
 class GuiScreenFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,63 @@
+#!/bin/sh
+# The title screen under Xvfb: the time from start to the first drawn title
+# frame, then the CPU it takes over 10 s of idling (utime + stime of all its
+# threads from /proc/PID/stat) and how often its main thread wakes. With
+# -v the first run's log of datafile opens and puts up to the title frame.
+# usage: sh bench/title_idle.sh [GAME_DIR] [RUNS]   (GAME_DIR: build/game)
+set -eu
+verbose=0
+[ "${1:-}" = -v ] && { verbose=1; shift; }
+here=$(cd "$(dirname "$0")" && pwd)
+game=$(cd "${1:-$here/../build/game}" && pwd)
+runs=${2:-3}
+tmp=$(mktemp -d)
+xvfb=
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+cc -O2 -shared -fPIC -o "$tmp/shim.so" "$here/first_frame_shim.c" -ldl
+display=$((400 + $$ % 200))
+Xvfb ":$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+i=0
+until xdpyinfo -display ":$display" >/dev/null 2>&1; do
+    i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; exit 1; }
+    sleep 0.05
+done
+hz=$(getconf CLK_TCK)
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+switches() { awk '/_ctxt_switches/ {n += $2} END {print n}' "/proc/$1/task/$1/status"; }
+printf '%-4s %12s %12s %14s\n' run first_frame_s idle_cpu_% main_wakes/s
+r=1
+while [ $r -le "$runs" ]; do
+    log="$tmp/frames$r"
+    : > "$log"
+    (cd "$game" && XDG_RUNTIME_DIR= TMPDIR="$tmp" DISPLAY=":$display" PK_FRAME_LOG="$log" PK_LAUNCH_NS=$(date +%s%N) \
+        LD_PRELOAD="$tmp/shim.so" exec ./pocklets >/dev/null 2>&1) &
+    pid=$!
+    # The first put lighting most of the window after the start-up lines.
+    first=
+    i=0
+    while [ -z "$first" ] && [ $i -lt 200 ]; do
+        first=$(awk '$4 > 0 && $4 < 0.05 {text = 1} text && $2 * $3 >= 640 * 400 && $4 > 0.5 {print $1; exit}' "$log")
+        i=$((i + 1)); sleep 0.05
+    done
+    kill -0 $pid 2>/dev/null || { echo "the game ended early"; exit 1; }
+    sleep 2
+    t0=$(ticks $pid); s0=$(switches $pid)
+    sleep 10
+    t1=$(ticks $pid); s1=$(switches $pid)
+    kill $pid
+    i=0
+    while kill -0 $pid 2>/dev/null && [ $i -lt 30 ]; do i=$((i + 1)); sleep 0.1; done
+    kill -9 $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    cpu=$(awk -v d=$((t1 - t0)) -v hz="$hz" 'BEGIN {printf "%.1f", d * 100 / hz / 10}')
+    if [ $verbose = 1 ] && [ $r = 1 ]; then
+        awk -v f="${first:-0}" '$1 <= f && ($2 == "open" || $4 > 0.5)' "$log" | awk '$2 == "open" || !seen[$2 $3]++'
+    fi
+    printf '%-4s %12s %12s %14s\n' $r "${first:-none}" "$cpu" $(((s1 - s0) / 10))
+    r=$((r + 1))
+done
