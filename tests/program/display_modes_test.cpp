@@ -271,9 +271,11 @@ protected:
         return pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + xvfb() + "./pocklets", out);
     }
     // Up to the title screen, then left with Esc; the program's output in *out.
-    int runAndLeave(std::string* out) {
-        programdriver::writeQuitScript(dir_ + "/leave.sh", "", dir_ + "/leave.txt");
-        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + xvfb() + "sh leave.sh");
+    // With args on the command line and `before` (shell lines) run once the
+    // window is up.
+    int runAndLeave(std::string* out, const std::string& args = "", const std::string& before = "") {
+        programdriver::writeQuitScript(dir_ + "/leave.sh", args, dir_ + "/leave.txt", before);
+        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 90 " + xvfb() + "sh leave.sh");
         pkTestRun("cat '" + dir_ + "/leave.txt'", out);
         return rc;
     }
@@ -311,12 +313,9 @@ TEST_F(GameStart, CommandLineGroupThatIsNoFileShowsABox) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(names[i]);
         const std::string shot = std::string(POCKLETS_BINARY_DIR) + "/cmdline_" + names[i] + ".png";
-        programdriver::writeQuitScript(dir_ + "/leave.sh", args[i], dir_ + "/leave.txt",
-                                       "sleep 2; import -window root '" + shot + "'; press Return; sleep 1");
-        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 90 " + xvfb() + "sh leave.sh");
         std::string out;
-        pkTestRun("cat '" + dir_ + "/leave.txt'", &out);
-        EXPECT_EQ(0, rc) << out;
+        EXPECT_EQ(0, runAndLeave(&out, args[i], "sleep 2; import -window root '" + shot + "'; press Return; sleep 1"))
+            << out;
         EXPECT_NE(std::string::npos, out.find("You've just left Pocklets")) << out;
     }
 }
@@ -332,11 +331,8 @@ TEST_F(GameStart, TuneLoopPointsLeaveTheTitleAnswering) {
         for (int t = 0; t < 7; ++t) ini += "tune00" + std::to_string(t) + "settings = " + loop + "\n";
         writeIni(ini.c_str());
         // Long enough for the title's tune to reach its loop's end.
-        programdriver::writeQuitScript(dir_ + "/leave.sh", "", dir_ + "/leave.txt", "sleep 8");
-        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 90 " + xvfb() + "sh leave.sh");
         std::string out;
-        pkTestRun("cat '" + dir_ + "/leave.txt'", &out);
-        EXPECT_EQ(0, rc) << out;
+        EXPECT_EQ(0, runAndLeave(&out, "", "sleep 8")) << out;
         EXPECT_NE(std::string::npos, out.find("You've just left Pocklets")) << out;
     }
 }
