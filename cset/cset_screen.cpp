@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cset/cset.h"
+#include "cset/cset_boxes.h"
 #include "cset/cset_cmds.h"
 #include "cset/cset_extern.h"
 #include "cset/cset_gui.h"
@@ -299,6 +300,25 @@ static xoError pointerWork(int32_t* column, int32_t* row, int32_t n) {
     return XO_OK;
 }
 
+// A failed command (out of memory, say) leaves the group as the command
+// left it: the box tells why, the unsaved group may be saved at once, and
+// editing goes on. Only a level that can no longer be shown ends the editor.
+static xoError recoverFromFailedCommand(xoError failure) {
+    csetReportError(failure);
+    if (csetIsUnsaved(csetState.changeState) &&
+        csetAskYesNo(guiStyleError, "Save after an error", XOGUI_WINDOW_CENTRE,
+                     "The group \"%s\" has unsaved changes. Do you want to save it now?",
+                     csetState.group && csetState.group->name ? csetState.group->name : ""))
+        csetSaveGroup(0);  // its own boxes tell how that went
+    screenResetTicks();
+    if (!levelBitmap || !csetCurrentLevel()) {
+        xoError r = csetResetViewForLevel();
+        if (r < 0) return r;
+    }
+    csetRestoreScreen();
+    return XO_OK;
+}
+
 xoError csetScreenUpdate(ScreenNode* node, int32_t n) {
     viewEdgeScroll(xoMouseX, xoMouseY, n * xoMickeyX, n * xoMickeyY);
     int32_t column, row;
@@ -306,7 +326,7 @@ xoError csetScreenUpdate(ScreenNode* node, int32_t n) {
     bool top = screenTop() == node;
     if (top) {
         xoError r = pointerWork(&column, &row, n);
-        if (r < 0) return r;
+        if (r < 0) return recoverFromFailedCommand(r);
         if (r > 0) return XO_OK;
         csetUpdateCarriedObject();
         marchingAntsAdvance(n);

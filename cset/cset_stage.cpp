@@ -63,6 +63,7 @@ xoError csetInit() {
         BITMAP* strip = datafileBitmap(5 + a);
         if (!strip) return XO_ERR_GENERIC;
         r = displayCreateFrameStrips(strip, &csetState.lightStrips[a], csetLightFrameCount(a));
+        if (r == XO_ERR_GFX_FAILURE) return settingsRefuseFrameCount(lightSettings[a]);
         if (r < 0) return r;
     }
     for (CarriedBackground& b : csetState.backgrounds) {

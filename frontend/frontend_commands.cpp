@@ -80,7 +80,7 @@ xoError frontendCmdAbout(xoguiComponent*, intptr_t, xoguiEventInfo*) {
 xoError frontendCmdSettings(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     xoguiMessageBox(guiStyleError, "OK", "Settings not implemented", BOX_FLAGS, "%s",
                     "The built in settings dialog has not yet been implenented.\nSettings can be changed by "
-                    "modifying POCKLETS.INI");
+                    "modifying pocklets.ini");
     return XO_OK;
 }
 

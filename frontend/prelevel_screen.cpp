@@ -5,6 +5,7 @@
 #include "frontend/frontend_commands.h"
 #include "frontend/frontend_links.h"
 #include "frontend/groupfinished.h"
+#include "frontend/groupplay.h"
 #include "frontend/prelevel.h"
 #include "level/levelbitmap.h"
 #include "shell/debugtext.h"
@@ -41,6 +42,16 @@ void endPlay(ScreenNode* node) {
     node->done = -1;
 }
 
+// The level could not be played for want of memory (a huge sprite pool,
+// say): the box, then the pre-level screen again with the group as it was.
+void tellNoMemory(const Level* level) {
+    frontendLastBoxTitle = "Out of memory";
+    xoguiMessageBox(guiStyleError, "Oh dear!", frontendLastBoxTitle, 0x10000,
+                    "There is not enough memory to play the level \"%s\".\nClose other programs and try again, or "
+                    "play another level.",
+                    level->name ? level->name : "");
+}
+
 }  // namespace
 
 void preLevelSetPlayFn(PreLevelPlayFn fn) { preLevelPlay = fn ? fn : frontendLinkPlayLevel; }
@@ -70,10 +81,14 @@ xoError preLevelUpdate(ScreenNode* node, int32_t n) {
 
     Level* level = frontendLevel;
     xoError rc = levelBitmapCreate(level);
-    if (rc < 0) return rc;
     int32_t won = 0, quit = 0;
-    rc = preLevelPlay(level, &won, &quit);
+    if (rc >= 0) rc = preLevelPlay(level, &won, &quit);
     levelBitmapDestroy();
+    if (rc == XO_ERR_NOMEM) {
+        tellNoMemory(level);
+        rc = XO_OK;
+        won = quit = 0;
+    }
     if (rc < 0) return rc;
     if (screenQuitRequest && quit) {
         endPlay(node);

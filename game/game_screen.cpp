@@ -194,7 +194,11 @@ xoError gamePlayLevel(Level* level, int32_t* won, int32_t* quit) {
     xoError e = screenRun(&gameScreenOps, nullptr);
     screenResetTicks();
     gameLevelToPlay = nullptr;
-    if (e < 0) return e;
+    if (e < 0) {
+        // A failure in play ends the level: its working state goes too.
+        gameFreeWorkingState();
+        return e;
+    }
     if (won) *won = gameWon;
     if (quit) *quit = gameQuit;
     return XO_OK;

@@ -77,6 +77,19 @@ static void strips(int32_t first, Strips out) {
 static int32_t count(const SettingAnimPair& p) { return p.count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p.count); }
 static int32_t delay(const SettingAnimPair& p) { return p.delay > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p.delay); }
 
+// A strip refused for its frame count names the count's setting.
+static xoError named(xoError r, const SettingAnimPair* pair) {
+    return r == SPRITE_ERR_BITMAP ? settingsRefuseFrameCount(pair) : r;
+}
+
+// Of several counts that share one picture, the largest.
+static const SettingAnimPair* largest(const SettingAnimPair* const* pairs, int32_t n) {
+    const SettingAnimPair* most = pairs[0];
+    for (int32_t i = 1; i < n; ++i)
+        if (pairs[i]->count > most->count) most = pairs[i];
+    return most;
+}
+
 static BITMAP* newLike(BITMAP* b) {
     BITMAP* copy = create_bitmap_ex(xoGetColourDepth(), b->w, b->h);
     if (copy) clear_bitmap(copy);
@@ -144,8 +157,9 @@ static xoError makeVariants() {
 
 // Phase frame counts of a species: blown up, covering, waiting, disintegrating.
 static xoError splitBlast(BITMAP* blast, BITMAP** parts, const SettingAnimPair* const phases[4]) {
-    return bitmapSplit4(blast, &parts[0], count(*phases[0]), &parts[1], count(*phases[1]), &parts[2],
-                        count(*phases[2]), &parts[3], count(*phases[3]));
+    return named(bitmapSplit4(blast, &parts[0], count(*phases[0]), &parts[1], count(*phases[1]), &parts[2],
+                              count(*phases[2]), &parts[3], count(*phases[3])),
+                 largest(phases, 4));
 }
 
 static const SettingAnimPair* const pockletPhases[4] = {
@@ -173,7 +187,8 @@ static xoError cutParts() {
     int32_t wick = count(apdbombexplosionwick), explosion = count(apdbombexplosion);
     BITMAP* bomb = object(OBJ_BOMB);
     int64_t frames = static_cast<int64_t>(wick) + explosion;
-    if (frames < 1 || frames > bomb->h) return SPRITE_ERR_BITMAP;
+    const SettingAnimPair* const bombPairs[2] = {&apdbombexplosionwick, &apdbombexplosion};
+    if (frames < 1 || frames > bomb->h) return settingsRefuseFrameCount(largest(bombPairs, 2));
     int32_t unit = bomb->h / static_cast<int32_t>(frames);
     bombParts[0] = wick * unit > 0 ? create_sub_bitmap(bomb, 0, 0, bomb->w, wick * unit) : nullptr;
     bombParts[1] = explosion * unit > 0 ? create_sub_bitmap(bomb, 0, wick * unit, bomb->w, explosion * unit) : nullptr;
@@ -221,7 +236,7 @@ static xoError buildSpriteSets() {
     };
     for (const Build& b : order) {
         xoError r = spriteAnimSetBuild(b.kind, b.strips, count(*b.pair), delay(*b.pair));
-        if (r < 0) return r;
+        if (r < 0) return named(r, b.pair);
     }
     return XO_OK;
 }
@@ -230,17 +245,17 @@ static xoError buildEffectSets() {
     xoError r;
     if ((r = effectAnimSetBuild(EFFECT_BOMB_WICK, bombParts[0], count(apdbombexplosionwick),
                                 delay(apdbombexplosionwick))) < 0)
-        return r;
+        return named(r, &apdbombexplosionwick);
     if ((r = effectAnimSetBuild(EFFECT_BOMB_EXPLOSION, bombParts[1], count(apdbombexplosion),
                                 delay(apdbombexplosion))) < 0)
-        return r;
+        return named(r, &apdbombexplosion);
     const int32_t phaseFirst[4] = {EFFECT_BLOWN_UP_FIRST, EFFECT_COVERING_FIRST, EFFECT_WAITING_FIRST,
                                    EFFECT_DISINTEGRATING_FIRST};
     for (int32_t phase = 0; phase < 4; ++phase)
         for (int32_t b = 0; b < 7; ++b) {
             const SettingAnimPair* pair = blastPhases(b)[phase];
             if ((r = effectAnimSetBuild(phaseFirst[phase] + b, blastParts[b][phase], count(*pair), delay(*pair))) < 0)
-                return r;
+                return named(r, pair);
         }
 
     struct Single {
@@ -266,7 +281,7 @@ static xoError buildEffectSets() {
         {EFFECT_FEATHERS_BEATEN_DUCK, object(OBJ_FEATHERS_BEATEN_DUCK), &apdduckfeathersdefeatedbysuperfowl},
     };
     for (const Single& s : singles)
-        if ((r = effectAnimSetBuild(s.type, s.strip, count(*s.pair), delay(*s.pair))) < 0) return r;
+        if ((r = effectAnimSetBuild(s.type, s.strip, count(*s.pair), delay(*s.pair))) < 0) return named(r, s.pair);
     if ((r = effectAnimSetBuild(EFFECT_FLYING_POCKLET, object(OBJ_FLYING_POCKLET), 1, 1)) < 0) return r;
     if ((r = effectAnimSetBuild(EFFECT_FLYING_DUCK, object(OBJ_FLYING_DUCK), 1, 1)) < 0) return r;
 
@@ -290,7 +305,8 @@ static xoError buildEffectSets() {
         {EFFECT_EGGSHELL_DUCK_EGG, duckEggshell, &apdduckeggeggshellexplosion},
     };
     for (const Directed& d : directed)
-        if ((r = effectAnimSetBuildDirections(d.type, d.strips, count(*d.pair), delay(*d.pair))) < 0) return r;
+        if ((r = effectAnimSetBuildDirections(d.type, d.strips, count(*d.pair), delay(*d.pair))) < 0)
+            return named(r, d.pair);
     return XO_OK;
 }
 
@@ -313,7 +329,7 @@ static void paintRadioactive() {
 static xoError cutFightCloud() {
     int32_t n = count(apdfightcloud);
     xoError r = displayCreateFrameStrips(object(OBJ_FIGHT_CLOUD), &fightCloudFrames, n);
-    if (r < 0) return r;
+    if (r < 0) return named(r, &apdfightcloud);
     fightCloudFrameCount = n;
     return XO_OK;
 }

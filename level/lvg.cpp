@@ -116,7 +116,8 @@ xoError serializeSquare(Square* square, xoSerializer* s) {
 
 xoError closeResult(int fileClose) {
     if (fileClose == 0) return XO_OK;
-    if (fileClose == -1) return XO_ERR_IO_EOF;
+    // A flush that failed leaves the system's reason (a full disk, say).
+    if (fileClose == -1) return xoErrnoToFailure(XO_ERR_IO_EOF);
     return xoErrnoToFailure(XO_ERR_IO);
 }
 
@@ -146,10 +147,10 @@ xoError lvgOpenRead(const char* path, xoSerializer* s) {
     lvgFile = LvgFileState{0, 0, 0, 0, nullptr};
     xoClearErrno();
     headerFieldsRead = 0;
-    PACKFILE* f = pack_fopen(path, F_READ);
-    if (!f) return xoErrnoToFailure(XO_ERR_IO);
+    PACKFILE* f = nullptr;
+    xoError r = xoOpenPlainFile(path, &f, XO_ERR_LVG_NOTLVG);
+    if (r < 0) return r;
     s->file = f;
-    xoError r = XO_OK;
     char magic[2] = {0, 0};
     headerFieldsRead = 0;
     r = xoSerializeTag2(magic, s);
@@ -383,9 +384,9 @@ xoError lvgSave(LevelGroup* group, const char* path) {
     // and read back; a link is written through, not replaced.
     std::string target, temp;
     xoError named = lvgSaveTarget(path, &target);
-    if (named >= 0) named = lvgTempPattern(target, &temp);
+    if (named >= 0) named = lvgTempName(target, &temp);
     if (named < 0) return named;
-    int fd = mkstemp(&temp[0]);
+    int fd = xoCreateFresh(temp.c_str(), 0600);
     if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
     fchmod(fd, fileModeFor(target.c_str()));
     close(fd);
@@ -403,7 +404,10 @@ xoError lvgSave(LevelGroup* group, const char* path) {
         if (std::rename(temp.c_str(), target.c_str()) != 0) r = xoErrnoToFailure(XO_ERR_IO);
         else lvgSyncFolder(target);
     }
-    if (r < 0) std::remove(temp.c_str());
+    if (r < 0) {
+        r = lvgWriteFailure(temp.c_str(), r);
+        std::remove(temp.c_str());
+    }
     return r;
 }
 

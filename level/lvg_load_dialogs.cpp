@@ -1,6 +1,7 @@
 // Choosing a level-group file to load or merge, and loading it with its
 // error boxes and the salvage offer.
 #include <allegro.h>
+#include <sys/stat.h>
 
 #include "level/lvg.h"
 #include "level/lvg_dialogs.h"
@@ -26,6 +27,12 @@ xoError lvgChooseFileToLoad(char* path, int32_t merge, const char* extensions) {
                    path, xoGetErrorString(r));
             path[0] = '\0';
             return XO_NOT_PERFORMED;
+        }
+        struct stat st;
+        if (!exists && stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+            lvgBox(guiStyleError, "Oopsie", "Oh damnation!", LVG_BOX_CENTRE,
+                   "\"%s\" is a folder, not a level-group file.", path);
+            continue;
         }
         if (!exists) {
             lvgBox(guiStyleError, "Oopsie", "Oh damnation!", LVG_BOX_CENTRE, "The file \"%s\" does not exist.", path);

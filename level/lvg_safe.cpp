@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t LVG_HEADER_BYTES = 10;  // magic, version, scheme, count, word
 constexpr int32_t LVG_CHUNK_HEADER_BYTES = 8;  // stored size, expanded size
 constexpr int32_t LVG_MAX_LINKS = 40;
-constexpr size_t LVG_TEMP_SUFFIX = 7;  // ".XXXXXX"
+constexpr char LVG_TEMP_SUFFIX[] = ".pksave";
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -69,19 +69,20 @@ xoError lvgSaveTarget(const char* path, std::string* target) {
     return XO_ERR_IO_LOOP;
 }
 
-xoError lvgTempPattern(const std::string& target, std::string* pattern) {
-    if (!pattern || target.empty()) return XO_ERR_SANITY;
+xoError lvgTempName(const std::string& target, std::string* temp) {
+    if (!temp || target.empty()) return XO_ERR_SANITY;
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     long nameMax = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     if (nameMax <= 0) nameMax = NAME_MAX;
-    size_t room = static_cast<size_t>(nameMax) - LVG_TEMP_SUFFIX;
-    if (folder.size() + LVG_TEMP_SUFFIX + 1 >= PATH_MAX) return XO_ERR_IO_NAMETOOLONG;
-    room = std::min(room, static_cast<size_t>(PATH_MAX - 1) - folder.size() - LVG_TEMP_SUFFIX);
+    const size_t suffix = sizeof LVG_TEMP_SUFFIX - 1;
+    size_t room = static_cast<size_t>(nameMax) - suffix;
+    if (folder.size() + suffix + 1 >= PATH_MAX) return XO_ERR_IO_NAMETOOLONG;
+    room = std::min(room, static_cast<size_t>(PATH_MAX - 1) - folder.size() - suffix);
     if (name.size() > room) name.resize(room);
     if (name.empty()) name = "g";
-    *pattern = folder + name + ".XXXXXX";
+    *temp = folder + name + LVG_TEMP_SUFFIX;
     return XO_OK;
 }
 
@@ -131,4 +132,23 @@ void lvgSyncFolder(const std::string& path) {
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+xoError lvgWriteFailure(const char* temp, xoError failure) {
+    if (!temp || (failure != XO_ERR_IO && failure != XO_ERR_IO_EOF)) return failure;
+    // Allegro reports a failed write as EFAULT: write more to the file to
+    // hear the system's own reason (a full disk, a quota, a size limit).
+    int fd = open(temp, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return failure;
+    static const char zeros[8192] = {0};
+    xoError r = failure;
+    xoClearErrno();
+    for (int32_t i = 0; i < 16 && r == failure; ++i) {
+        ssize_t n = write(fd, zeros, sizeof zeros);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) r = xoErrnoToFailure(failure);
+    }
+    if (r == failure && fsync(fd) != 0) r = xoErrnoToFailure(failure);
+    close(fd);
+    return r;
 }

@@ -8,12 +8,17 @@
 // The file a save to `path` writes: symbolic links are followed, so saving
 // through a link writes the file it points to.
 xoError lvgSaveTarget(const char* path, std::string* target);
-// A mkstemp pattern beside `target` whose name fits the file system even
-// when the target's own name is as long as it may be.
-xoError lvgTempPattern(const std::string& target, std::string* pattern);
+// The temporary name beside `target` a save writes first, the same for
+// every save of it, fitting the file system even when the target's own name
+// is as long as it may be.
+xoError lvgTempName(const std::string& target, std::string* temp);
 // Syncs a closed level-group file to the disk and reads it back: the file
 // must be as long as its chunk says and the chunk must give every byte it
 // claims to hold.
 xoError lvgSyncAndCheck(const char* path);
 // Syncs the folder holding `path`, so a rename into it is on the disk.
 void lvgSyncFolder(const std::string& path);
+// The reason a save into `temp` failed, when Allegro gave none (its writes
+// fail as EFAULT): the system's own, found by writing on to the file;
+// `failure` when writing goes on fine or the failure had a reason already.
+xoError lvgWriteFailure(const char* temp, xoError failure);

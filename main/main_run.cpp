@@ -2,6 +2,7 @@
 #include "main/main_run.h"
 
 #include <allegro.h>
+#include <sys/stat.h>
 
 #include "main/main_output.h"
 #include "main/main_stages.h"
@@ -16,6 +17,13 @@ static const char* mainCommandLineGroup(int argc, char** argv) {
     if (argc < 2)
         return nullptr;
     const char* path = argv[1];
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+        xoguiMessageBox(guiStyleError, "Oopsie", "Level group file is a folder!", 0x150000,
+                         "The level-file \"%s\" specified on the command-line is a folder, not a file:\n%s", path,
+                         xoGetErrorString(XO_ERR_IO_ISDIR));
+        return nullptr;
+    }
     int32_t exists = 0;
     xoError r = xoFileExists(path, &exists);
     if (r != 0) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/debug_output.h"
@@ -65,6 +66,21 @@ std::string lockPath(const char* name) {
     return dir + "/" + file + ".lock";
 }
 
+// Says why the lock file cannot be opened: a link or a folder in its place,
+// or the system's reason.
+void reportUnusable(const std::string& path, int error) {
+    struct stat st;
+    std::string why = std::strerror(error);
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        why = "it is a symbolic link, not a file";
+    else if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        why = "it is a folder, not a file";
+    else if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        why = "it is not a plain file";
+    platformOutputDebugString(("POCKLETS (main): ERROR: Cannot use the lock file " + path + ": " + why +
+                               ". Remove it, or set XDG_RUNTIME_DIR or TMPDIR to another folder.\n").c_str());
+}
+
 }  // namespace
 
 PlatformInstanceLock* platformCreateInstanceLock(const char* name, int32_t* alreadyExists) {
@@ -73,8 +89,10 @@ PlatformInstanceLock* platformCreateInstanceLock(const char* name, int32_t* alre
     if (path.empty())
         return nullptr;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        reportUnusable(path, errno);
         return nullptr;
+    }
     PlatformInstanceLock* lock = static_cast<PlatformInstanceLock*>(std::malloc(sizeof(PlatformInstanceLock)));
     if (!lock) {
         close(fd);
@@ -83,9 +101,12 @@ PlatformInstanceLock* platformCreateInstanceLock(const char* name, int32_t* alre
     lock->fd = fd;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) {
+            reportUnusable(path, errno);
             platformReleaseInstanceLock(lock);
             return nullptr;
         }
+        platformOutputDebugString(("POCKLETS (main): Pocklets is running already: another copy holds the lock " +
+                                   path + ".\n").c_str());
         *alreadyExists = -1;
     }
     return lock;

@@ -9,9 +9,9 @@
 struct PlatformInstanceLock;
 
 // Creates and takes the lock. Null when it cannot be made (a line on
-// standard error tells why when the folder is not private); otherwise
-// *alreadyExists is -1 when another process holds it (the lock is then not
-// owned), else 0.
+// standard error tells why); otherwise *alreadyExists is -1 when another
+// process holds it (the lock is then not owned, and a line on standard error
+// says so), else 0.
 PlatformInstanceLock* platformCreateInstanceLock(const char* name, int32_t* alreadyExists);
 // Releases and frees the lock; null is allowed.
 void platformReleaseInstanceLock(PlatformInstanceLock* lock);

@@ -65,6 +65,9 @@ void soundSetSlotValues(int32_t slot, int32_t volume, int32_t frequency, int32_t
 void soundGetSlotValues(int32_t slot, int32_t* volume, int32_t* frequency, int32_t* third);
 void musicSetLoopPoints(int32_t tune, int32_t start, int32_t end);
 void musicGetLoopPoints(int32_t tune, int32_t* start, int32_t* end);
+// The loop a tune is played with: its settings when the player can loop
+// there, else the whole piece.
+void musicLoopToPlay(int32_t tune, int32_t* start, int32_t* end);
 void musicSetTempoRange(int32_t tune, int32_t minimum, int32_t maximum);
 void musicGetTempoRange(int32_t tune, int32_t* minimum, int32_t* maximum);
 void musicSetPitchBendRate(int32_t tune, int32_t channel, int32_t rate);

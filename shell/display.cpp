@@ -2,6 +2,7 @@
 #include "shell/display.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "main/main_callbacks.h"
@@ -93,6 +94,29 @@ bool makePages(int32_t n) {
 
 bool screenIsWindowed() { return is_windowed_mode() != 0; }
 
+char noModeText[400] = "No graphics mode could be opened.";
+
+const char* modeName(int32_t mode) {
+    switch (mode) {
+        case DISPLAY_MODE_STRAIGHT: return "straight to screen";
+        case DISPLAY_MODE_DOUBLE_BUFFER: return "double-buffering";
+        case DISPLAY_MODE_PAGE_FLIP: return "page-flipping";
+        case DISPLAY_MODE_TRIPLE_BUFFER: return "triple-buffering";
+        default: return "unknown/invalid rendering mode";
+    }
+}
+
+// The failure of the mode last tried, in words.
+xoError noMode(int w, int h, int32_t depth, int32_t mode) {
+    std::snprintf(noModeText, sizeof noModeText,
+                  "No graphics mode could be opened. The last one tried was %s of %dx%d pixels in %d-bit colour, "
+                  "%s (iswindowed = %d, renderingtype = %d): %s",
+                  iswindowed == 0 ? "the full screen" : "a window", w, h, static_cast<int>(depth), modeName(mode),
+                  static_cast<int>(iswindowed), static_cast<int>(mode),
+                  allegro_error[0] ? allegro_error : "the graphics library gave no reason.");
+    return DISPLAY_ERR_NO_MODE;
+}
+
 }  // namespace
 
 int32_t displayFitMultiplier(int32_t multiplier, int32_t width, int32_t height, int32_t desktopWidth,
@@ -117,10 +141,10 @@ xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t 
     set_color_depth(depth);
     bool fellBack = false;
     for (;;) {
-        // The stand-in for the accelerated driver (card setting 2) is X11's
-        // window, which cannot triple-buffer: it pages instead, so that the
-        // default settings open a window, without opening one to find out.
-        if (iswindowed == 2 && renderingtype == DISPLAY_MODE_TRIPLE_BUFFER) {
+        // X11's window, which stands in for both windowed drivers, cannot
+        // triple-buffer: it pages instead, so that the default rendering type
+        // opens a window, without opening one to find out.
+        if (iswindowed != 0 && renderingtype == DISPLAY_MODE_TRIPLE_BUFFER) {
             renderingtype = DISPLAY_MODE_PAGE_FLIP;
             fellBack = true;
         }
@@ -131,13 +155,13 @@ xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t 
         if (mode == DISPLAY_MODE_TRIPLE_BUFFER) vh = h * 3;
         if (trySetMode(card, w, h, w, vh, mode)) break;
         if (trySetMode(card, w, h, 0, 0, mode)) break;
-        if (!setlesserrenderingtypeifsettingfails) return XO_ERR_GFX_FAILURE;
+        if (!setlesserrenderingtypeifsettingfails) return noMode(w, h, depth, mode);
         if (mode == DISPLAY_MODE_TRIPLE_BUFFER)
             renderingtype = DISPLAY_MODE_PAGE_FLIP;
         else if (mode == DISPLAY_MODE_PAGE_FLIP)
             renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
         else
-            return XO_ERR_GFX_FAILURE;
+            return noMode(w, h, depth, mode);
         fellBack = true;
     }
     xoSetScreenSize(width, height);
@@ -162,7 +186,7 @@ static xoError displaySetUpBuffers(int32_t depth, int32_t m, xoSwitchCallback sw
             displayDrawTarget = displayVideoPages[1];
             return XO_OK;
         }
-        if (!setlesserrenderingtypeifsettingfails) return XO_ERR_GFX_FAILURE;
+        if (!setlesserrenderingtypeifsettingfails) return noMode(SCREEN_W, SCREEN_H, depth, renderingtype);
         renderingtype = DISPLAY_MODE_PAGE_FLIP;
         xoError r = displaySetGfxMode(DISPLAY_WIDTH, DISPLAY_HEIGHT, depth, m, switchIn, switchOut);
         if (r < 0) return r;
@@ -173,7 +197,7 @@ static xoError displaySetUpBuffers(int32_t depth, int32_t m, xoSwitchCallback sw
             displayDrawTarget = displayVideoPages[1];
             return XO_OK;
         }
-        if (!setlesserrenderingtypeifsettingfails) return XO_ERR_GFX_FAILURE;
+        if (!setlesserrenderingtypeifsettingfails) return noMode(SCREEN_W, SCREEN_H, depth, renderingtype);
         renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
         xoError r = displaySetGfxMode(DISPLAY_WIDTH, DISPLAY_HEIGHT, depth, m, switchIn, switchOut);
         if (r < 0) return r;
@@ -213,6 +237,8 @@ static void displayShowPointer() {
 
 xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
     xoError r = xoGfxRegisterErrors();
+    if (r < 0 && r != XO_ERR_EXISTS) return r;
+    r = xoRegisterError(DISPLAY_ERR_NO_MODE, noModeText);
     if (r < 0 && r != XO_ERR_EXISTS) return r;
     if (!globalDataFile) return XO_ERR_SANITY;
 
@@ -304,12 +330,4 @@ int32_t displayGetPageCount() {
     }
 }
 
-const char* displayGetRenderingModeName() {
-    switch (renderingtype) {
-        case DISPLAY_MODE_STRAIGHT: return "straight to screen";
-        case DISPLAY_MODE_DOUBLE_BUFFER: return "double-buffering";
-        case DISPLAY_MODE_PAGE_FLIP: return "page-flipping";
-        case DISPLAY_MODE_TRIPLE_BUFFER: return "triple-buffering";
-        default: return "unknown/invalid rendering mode";
-    }
-}
+const char* displayGetRenderingModeName() { return modeName(renderingtype); }

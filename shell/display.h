@@ -15,6 +15,9 @@ constexpr int32_t DISPLAY_MODE_DOUBLE_BUFFER = 2;
 constexpr int32_t DISPLAY_MODE_PAGE_FLIP = 3;
 constexpr int32_t DISPLAY_MODE_TRIPLE_BUFFER = 4;
 
+// No graphics mode opened; its text names the mode last tried.
+constexpr xoError DISPLAY_ERR_NO_MODE = static_cast<xoError>(0x80003020u);
+
 // Palette ids.
 typedef int32_t PaletteId;
 constexpr PaletteId DISPLAY_PALETTE_GLOBAL = 1;

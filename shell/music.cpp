@@ -49,8 +49,9 @@ int32_t musicPlayTune(int32_t tune) {
     if (!enablemusic) return -1;
     if (!musicTuneValid(tune) || !musicTunes[tune].control.midi) return 0;
     xoMidiResetChannelState();
-    const SettingTune& s = tunesettings[tune];
-    if (play_looped_midi(musicTunes[tune].control.midi, s.loopStart, s.loopEnd) != 0) return 0;
+    int32_t start, end;
+    musicLoopToPlay(tune, &start, &end);
+    if (play_looped_midi(musicTunes[tune].control.midi, start, end) != 0) return 0;
     musicCurrentTune = tune;
     return -1;
 }
@@ -89,6 +90,16 @@ void musicSetLoopPoints(int32_t tune, int32_t start, int32_t end) {
     if (!musicTuneValid(tune)) return;
     tunesettings[tune].loopStart = start;
     tunesettings[tune].loopEnd = end;
+}
+
+void musicLoopToPlay(int32_t tune, int32_t* start, int32_t* end) {
+    *start = 0;
+    *end = -1;
+    if (!musicTuneValid(tune)) return;
+    const SettingTune& s = tunesettings[tune];
+    if (!xoMidiLoopPlays(musicTunes[tune].control.midi, s.loopStart, s.loopEnd)) return;
+    *start = s.loopStart;
+    *end = s.loopEnd;
 }
 
 void musicGetLoopPoints(int32_t tune, int32_t* start, int32_t* end) {

@@ -353,6 +353,26 @@ xoError settingsSave()
     return settingsSaveFile(path.c_str());
 }
 
+static char settingsFrameCountText[400];
+
+xoError settingsRefuseFrameCount(const SettingAnimPair* pair)
+{
+    const SettingEntry* e = nullptr;
+    for (int i = 0; i < settingsTableSize && !e; i++)
+        if (settingsTable[i].var == pair)
+            e = &settingsTable[i];
+    if (!e || !pair)
+        snprintf(settingsFrameCountText, sizeof settingsFrameCountText,
+                 "An animation's frame count in \"pocklets.ini\" is more than its picture can be cut into.");
+    else
+        snprintf(settingsFrameCountText, sizeof settingsFrameCountText,
+                 "The setting \"%s\" in section [%s] of \"pocklets.ini\" asks for %u animation frames, more than "
+                 "its picture can be cut into. Lower it, or remove the line to use the built-in value (%d).",
+                 e->key, e->section ? e->section : "", (unsigned)pair->count, (int)e->def0);
+    xoRegisterError(SETTINGS_ERR_FRAME_COUNT, settingsFrameCountText);  // once; later calls find it there
+    return SETTINGS_ERR_FRAME_COUNT;
+}
+
 void settingsRestoreDefaults()
 {
     for (int i = 0; i < settingsTableSize; i++) {

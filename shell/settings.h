@@ -33,6 +33,9 @@ constexpr xoError SETTINGS_ERR_PATH_TOO_LONG = static_cast<xoError>(0x80000310u)
 constexpr xoError SETTINGS_ERR_FILE_TOO_LARGE = static_cast<xoError>(0x80000311u);
 // The settings file is a folder, a device or another non-file.
 constexpr xoError SETTINGS_ERR_NOT_A_FILE = static_cast<xoError>(0x80000312u);
+// An animation's frame count that its picture cannot be cut into; the
+// text names the setting.
+constexpr xoError SETTINGS_ERR_FRAME_COUNT = static_cast<xoError>(0x80000313u);
 constexpr long SETTINGS_FILE_MAX_BYTES = 1L << 20;
 // Positions, offsets, speeds and waits beyond this (either way) take their
 // built-in value: far past the 640x480 screen they only overflow sums.
@@ -123,3 +126,7 @@ xoError settingsLoadFile(const char* path);
 xoError settingsSaveFile(const char* path);
 // Puts every key back to its built-in default.
 void settingsRestoreDefaults();
+
+// The refusal of an animation pair's frame count (a pair of the table):
+// SETTINGS_ERR_FRAME_COUNT, its text naming the key, its section and value.
+xoError settingsRefuseFrameCount(const SettingAnimPair* pair);

@@ -95,6 +95,9 @@ bool unpack(const unsigned char* data, int64_t stored, int64_t expanded, Bytes* 
     if (state) {
         out->assign(static_cast<size_t>(expanded), 0);
         ok = expanded == 0 || lzss_read(f, state, static_cast<int>(expanded), out->data()) == expanded;
+        // Allegro's loader goes on from where the unpacking stopped, not
+        // from the stored size: bytes left over would be read as objects.
+        ok = ok && m.at == m.n;
         free_lzss_unpack_data(state);
     }
     pack_fclose(f);

@@ -3,6 +3,7 @@
 #include "xo/xodatafile_layout.h"
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>  // _pack_fdopen: Allegro's reader on an open file
 
 #include <cerrno>
 #include <cstdio>
@@ -168,6 +169,33 @@ xoError xoRenameFile(const char* oldPath, const char* newPath) {
     return xoErrnoToFailure(XO_ERR_IO);
 }
 
+xoError xoOpenPlainFile(const char* path, PACKFILE** file, xoError notAFile) {
+    if (!path || !file) return XO_ERR_SANITY;
+    *file = nullptr;
+    xoClearErrno();
+    // Not blocking: opening a named pipe would wait for a writer.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
+    struct stat st;
+    xoError r = XO_OK;
+    if (fstat(fd, &st) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+    else if (S_ISDIR(st.st_mode)) r = XO_ERR_IO_ISDIR;
+    else if (!S_ISREG(st.st_mode)) r = notAFile;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+    if (r >= 0) {
+        *file = _pack_fdopen(fd, F_READ);
+        if (!*file) r = xoErrnoToFailure(XO_ERR_IO);
+    }
+    if (!*file) close(fd);
+    return r;
+}
+
+int xoCreateFresh(const char* path, int mode) {
+    struct stat st;
+    if (lstat(path, &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path);
+    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+
 // The source is checked and opened first and copied into a temporary file
 // beside the destination, which replaces the destination only when complete.
 xoError xoCopyFile(const char* source, const char* destination) {
@@ -179,9 +207,9 @@ xoError xoCopyFile(const char* source, const char* destination) {
     FILE* in = std::fopen(source, "rb");
     if (!in) return xoErrnoToFailure(XO_ERR_IO);
 
-    std::string temp = std::string(destination) + ".XXXXXX";
+    std::string temp = std::string(destination) + ".pkcopy";
     xoClearErrno();
-    int fd = mkstemp(&temp[0]);
+    int fd = xoCreateFresh(temp.c_str(), 0600);
     if (fd < 0) {
         xoError r = xoErrnoToFailure(XO_ERR_IO);
         std::fclose(in);

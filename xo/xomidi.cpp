@@ -286,6 +286,38 @@ int32_t xoMidiWellFormed(const MIDI* midi) {
     return 1;
 }
 
+bool xoMidiLoopPlays(const MIDI* midi, int32_t start, int32_t end) {
+    if (!midi || midi->divisions <= 0 || start < 0 || (end != -1 && (end < 2 || end <= start))) return false;
+    // The player counts beats from 1: at tick t it is at beat t / divisions
+    // + 1, and it loops as soon as that reaches the end. A loop from 0
+    // starts again at beat 1; one from beat s goes on from the first event
+    // at or after tick (s - 1) * divisions. That event must come before the
+    // loop's end (or before the piece's last), else the player loops at once,
+    // for ever.
+    const int64_t div = midi->divisions;
+    const int64_t from = start > 0 ? (static_cast<int64_t>(start) - 1) * div : 0;
+    int64_t last = 0, first = INT64_MAX;
+    for (const auto& track : midi->track) {
+        if (!track.data || track.len <= 0) continue;
+        int32_t pos = 0, delta = 0;
+        uint8_t running = 0;
+        MidiEvent ev;
+        int64_t tick = 0;
+        while (midiNextEvent(track.data, track.len, &pos, &running, &ev) > 0) {
+            int32_t at = ev.start;
+            xoMidiReadVarLen(track.data, track.len, &at, &delta);
+            tick += delta;
+            if (tick >= from && tick < first) first = tick;
+            if (midiIsEndOfTrack(track.data, ev)) break;
+        }
+        if (tick > last) last = tick;
+    }
+    if (first == INT64_MAX) return false;
+    if (end == -1) return first < last;
+    const int64_t stop = (static_cast<int64_t>(end) - 1) * div;
+    return first < stop && stop <= last;
+}
+
 int32_t xoMidiPrepare(xoMidiControl* control, MIDI* midi) {
     if (!control) return 0;
     std::memset(control, 0, sizeof *control);

@@ -45,6 +45,11 @@ int32_t xoMidiWellFormed(const MIDI* midi);
 // A variable-length number at *pos, at most four bytes, all inside len;
 // *pos moves past it. False when it runs off the end or is too long.
 bool xoMidiReadVarLen(const uint8_t* data, int32_t len, int32_t* pos, int32_t* value);
+// Whether Allegro's player can loop the piece from beat start to beat end
+// (-1: its end), in the player's own beat count. It spins for ever on a loop
+// that holds no event (an empty one, 0 1, one past the piece's end) and
+// refuses none of those.
+bool xoMidiLoopPlays(const MIDI* midi, int32_t start, int32_t end);
 void xoMidiRestore(xoMidiControl* control);
 void xoMidiResetChannelState();
 void xoMidiSetTempoBpm(uint32_t bpm, xoMidiControl* control);

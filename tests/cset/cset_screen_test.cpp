@@ -5,6 +5,7 @@
 
 #include "cset/cset_extern.h"
 #include "level/levelwindow.h"
+#include "level/lvg.h"
 #include "shell/settings.h"
 #include "tests/cset/cset_screen_fixture.h"
 
@@ -338,4 +339,41 @@ TEST_F(LevelOrderTest, DropsThatChangeNothing) {
     EXPECT_EQ(csetOnLevelListDragDrop(buttons[0]->base, stranger->base, &info), -1);
     xoguiListDestroy(&other);
     EXPECT_EQ(order(), "ABCD");
+}
+
+namespace {
+
+std::string failedCommandSavePath;
+int savedToChosen(const char*, char* path, const char*, int size, int, int) {
+    std::snprintf(path, static_cast<size_t>(size), "%s", failedCommandSavePath.c_str());
+    return 1;
+}
+
+}  // namespace
+
+// A command that fails (here the Test button: the game stage is not up)
+// shows the editor's error box, offers to save the unsaved group and keeps
+// the editor running with its group.
+TEST_F(EditorScreenTest, AFailedCommandShowsItsBoxAndKeepsTheGroup) {
+    std::string dir = pkTestTempDir("cset_failed_command");
+    failedCommandSavePath = dir + "/kept.lvg";
+    guiSetFileSelectFn(savedToChosen);
+    LevelGroup* group = csetState.group;
+    csetRaiseChangeState(CSET_CHANGED);
+    csetState.light.bComplete = -1;
+    ASSERT_EQ(step(612, 448, 1), XO_OK);
+    EXPECT_EQ(step(612, 448, 0), XO_OK) << "the failure stays in the editor";
+    ASSERT_EQ(seenBoxes.size(), 1u);
+    EXPECT_EQ(seenBoxes[0].title, "Save after an error");
+    EXPECT_GE(csetscreen::dialogsRun, 2) << "the error box and the question";
+    EXPECT_EQ(csetState.group, group);
+    EXPECT_NE(csetCurrentLevel(), nullptr);
+    EXPECT_EQ(csetState.changeState, CSET_SAVED) << "answered Yes: saved";
+    LevelGroup* loaded = nullptr;
+    EXPECT_EQ(lvgLoad(&loaded, failedCommandSavePath.c_str(), nullptr, nullptr), XO_OK);
+    groupFree(loaded);
+    // Editing goes on.
+    EXPECT_EQ(step(sx(1), sy(1), 0), XO_OK);
+    guiSetFileSelectFn(nullptr);
+    pkTestRun("rm -rf '" + dir + "'");
 }

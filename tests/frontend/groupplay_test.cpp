@@ -33,7 +33,7 @@ struct DialogStep {
 
 struct Script {
     std::deque<DialogStep> dialogs;
-    std::deque<int> games;  // 1 won, 0 lost
+    std::deque<int> games;  // 1 won, 0 lost, -1 out of memory
     bool quitInGame = false;
     std::vector<std::string> log;  // what was shown, in order
     int boxes = 0;
@@ -77,6 +77,11 @@ xoError scriptedGame(Level* level, int32_t* won, int32_t* quit) {
         *won = 0;
         *quit = -1;
         return XO_OK;
+    }
+    if (!script.games.empty() && script.games.front() < 0) {
+        script.games.pop_front();
+        *won = *quit = 0;
+        return XO_ERR_NOMEM;
     }
     if (script.games.empty()) {
         ADD_FAILURE() << "an unexpected game";
@@ -190,6 +195,17 @@ TEST_F(GroupPlayTest, WinningEveryLevelEndsInTheGroupFinishedScreen) {
     EXPECT_EQ(frontendLevel, nullptr);
     EXPECT_STREQ(frontendPasswordSlots[1], "pw5") << "the last level reached stays remembered";
     EXPECT_EQ(script.boxes, 0);
+}
+
+// A level that cannot be played for want of memory (the largest sprite
+// pool, say) shows its box and the pre-level screen again; the group stays.
+TEST_F(GroupPlayTest, OutOfMemoryInTheGameReturnsToThePreLevelScreen) {
+    std::string path = saveGroup(2);
+    script.dialogs = {{'G', "", 1}, {'L', nullptr, 1}, {'L', nullptr, 1}, {'L', nullptr, 2}};
+    script.games = {-1, 1};
+    EXPECT_EQ(frontendPlayGroupFile(path.c_str(), 1), XO_OK);
+    expectLog({"G Test group []", pre(1, 2), "play L1", "box Out of memory", pre(1, 2), "play L1", pre(2, 2)});
+    EXPECT_EQ(script.boxes, 1);
 }
 
 TEST_F(GroupPlayTest, TheNextPasswordIsOfferedWhenTheGroupIsChosenAgain) {

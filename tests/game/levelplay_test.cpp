@@ -103,3 +103,41 @@ TEST_F(LevelPlayTest, RefusesBadInput) {
     file = dir + "/missing.lvg";
     EXPECT_EQ(play("", &out), 2) << out;
 }
+
+// A pipe, a folder and devices in place of either file end with a message
+// (none is opened to wait for a writer or read for ever), and a damaged
+// group is named in the file module's own words.
+TEST_F(LevelPlayTest, PipesFoldersAndDevicesEndWithAMessage) {
+    const std::string fifo = dir + "/pipe";
+    ASSERT_EQ(pkTestRun("mkfifo '" + fifo + "'"), 0);
+    const std::string cut = dir + "/cut.lvg";
+    ASSERT_EQ(pkTestRun("head -c 40 '" + file + "' > '" + cut + "'"), 0);
+    const std::string good = file;
+    const struct {
+        bool actions;  // given as the actions file, else as the group
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {false, fifo, "File is not a valid .LVG file."},
+        {false, dir, "It's a directory - you cannot do that with a directory."},
+        {false, "/dev/zero", "File is not a valid .LVG file."},
+        {false, "/dev/null", "File is not a valid .LVG file."},
+        {false, cut, "End of file."},
+        {true, fifo, "the actions file " + fifo + " is not a plain file"},
+        {true, dir, "the actions file " + dir + " is a folder, not a file"},
+        {true, "/dev/zero", "the actions file /dev/zero is not a plain file"},
+        {true, "/dev/null", "the actions file /dev/null is not a plain file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.actions ? "actions " : "group ") + c.path);
+        file = c.actions ? good : c.path;
+        std::string out;
+        int rc = pkTestRun("timeout 60 " + std::string(POCKLETS_BINARY_DIR) + "/tests/levelplay '" + file + "'" +
+                               (c.actions ? " --actions '" + c.path + "'" : std::string()),
+                           &out);
+        EXPECT_EQ(rc, 2) << "124 is a hang\n" << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(out.find("Unknown error"), std::string::npos) << out;
+    }
+    file = good;
+}

@@ -256,17 +256,31 @@ namespace {
 // Frame counts the strips cannot hold are refused before anything is made:
 // no huge allocation, no two-billion-frame loop, no overflowing sums.
 TEST_F(SpriteStageTest, FrameCountsBeyondTheStripsAreRefused) {
-    SettingAnimPair* pairs[] = {&apdpockletwalk, &apdfightcloud, &apdbombexplosionwick, &apdbombexplosion,
-                                &apdpockletexplodedcovering, &apdduckeggexplodeddisintegrating,
-                                &apdpockleteggeggshellexplosion, &apdsuperpickup};
-    for (SettingAnimPair* pair : pairs) {
+    // The refusal names the setting.
+    const struct {
+        SettingAnimPair* pair;
+        const char* key;
+    } pairs[] = {{&apdpockletwalk, "apdpockletwalk"},
+                 {&apdfightcloud, "apdfightcloud"},
+                 {&apdbombexplosionwick, "apdbombexplosionwick"},
+                 {&apdbombexplosion, "apdbombexplosion"},
+                 {&apdpockletexplodedcovering, "apdpockletexplodedcovering"},
+                 {&apdduckeggexplodeddisintegrating, "apdduckeggexplodeddisintegrating"},
+                 {&apdpockleteggeggshellexplosion, "apdpockleteggeggshellexplosion"},
+                 {&apdsuperpickup, "apdsuperpickup"}};
+    for (const auto& p : pairs) {
         for (uint32_t n : {1000u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
-            SCOPED_TRACE(n);
-            SettingAnimPair saved = *pair;
-            pair->count = n;
-            EXPECT_LT(spritesInit(), 0);
+            SCOPED_TRACE(std::string(p.key) + " " + std::to_string(n));
+            SettingAnimPair saved = *p.pair;
+            p.pair->count = n;
+            xoError r = spritesInit();
+            EXPECT_EQ(r, SETTINGS_ERR_FRAME_COUNT);
+            EXPECT_NE(std::string(xoGetErrorString(r)).find(std::string("The setting \"") + p.key +
+                                                             "\" in section [SPRITES]"),
+                      std::string::npos)
+                << xoGetErrorString(r);
             spritesShutdown();
-            *pair = saved;
+            *p.pair = saved;
         }
     }
     // Phases whose sum passes the signed range.

@@ -196,6 +196,21 @@ TEST_F(LvgDialogsTest, BoxTextsOfTheLoadChooser) {
                                         "the file around. Merge this file?");
 }
 
+// A folder chosen in the selector is named as one, and a pipe goes on to
+// the load, which refuses it without waiting for a writer.
+TEST_F(LvgDialogsTest, AFolderOrAPipeChosenToLoadIsRefused) {
+    ASSERT_EQ(pkTestRun("mkdir '" + dir + "/folder.lvg' && mkfifo '" + dir + "/pipe.lvg'"), 0);
+    script.selections = {dir + "/folder.lvg", ""};
+    EXPECT_EQ(lvgChooseFileToLoad(path, 0, "lvg"), 1);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, "\"" + dir + "/folder.lvg\" is a folder, not a level-group file.");
+    LevelGroup* g = nullptr;
+    EXPECT_EQ(lvgLoad(&g, (dir + "/pipe.lvg").c_str(), nullptr, nullptr), XO_ERR_LVG_NOTLVG);
+    EXPECT_EQ(g, nullptr);
+    EXPECT_EQ(lvgLoad(&g, (dir + "/folder.lvg").c_str(), nullptr, nullptr), XO_ERR_IO_ISDIR);
+    EXPECT_EQ(lvgLoad(&g, "/dev/zero", nullptr, nullptr), XO_ERR_LVG_NOTLVG);
+}
+
 // ---- loading ----
 
 TEST_F(LvgDialogsTest, LoadsAGoodFileWithoutBoxes) {

@@ -15,6 +15,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -143,6 +144,48 @@ TEST_F(LvgSaveTest, FullDiskLeavesTheOldGroup) {
     groupFree(small);
 }
 
+// A refused save says why in the system's words: a full disk, a read-only
+// folder, a folder the user may not write into. The old file stays.
+TEST_F(LvgSaveTest, RefusedSaveSaysWhy) {
+    if (!mountSmallDisk(256)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    std::string path = disk + "/group.lvg";
+    LevelGroup* small = makeGroup(1, 20, 13, 1);
+    LevelGroup* big = makeGroup(6, 128, 128, 2);
+    ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
+    Bytes before = readAll(path);
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        compressionschemetouseforsaving = scheme;
+        xoError r = lvgSave(big, path.c_str());
+        EXPECT_EQ(r, XO_ERR_IO_NOSPC) << xoGetErrorString(r);
+        EXPECT_EQ(readAll(path), before);
+    }
+    compressionschemetouseforsaving = 0;
+    ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    xoError r = lvgSave(small, path.c_str());
+    EXPECT_EQ(r, XO_ERR_IO_ROFS) << xoGetErrorString(r);
+    EXPECT_EQ(readAll(path), before);
+    ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+    // Another user's folder: only a process that can become that user tries it.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod(disk.c_str(), 0755), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            _exit(lvgSave(small, path.c_str()) == XO_ERR_IO_NOPERMISSION ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(readAll(path), before);
+    }
+    for (xoError e : {XO_ERR_IO_NOSPC, XO_ERR_IO_ROFS, XO_ERR_IO_NOPERMISSION})
+        EXPECT_EQ(std::string(xoGetErrorString(e)).find("Unknown"), std::string::npos);
+    groupFree(big);
+    groupFree(small);
+}
+
 TEST_F(LvgSaveTest, DiskFillingAtEveryPointOfTheFile) {
     if (!mountSmallDisk(384)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
     std::string path = disk + "/group.lvg";
@@ -261,6 +304,50 @@ TEST_F(LvgSaveTest, SavingThroughALinkWritesItsFile) {
     groupFree(g);
 }
 
+// A save killed while it writes (here by the file-size limit's signal)
+// leaves the old file and its temporary; the next save removes the
+// temporary, and only its own.
+TEST_F(LvgSaveTest, NextSaveRemovesTheTemporaryOfAKilledSave) {
+    LevelGroup* small = makeGroup(1, 20, 13, 11);
+    LevelGroup* big = makeGroup(6, 64, 64, 12);
+    std::string path = dir + "/group.lvg";
+    ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
+    Bytes before = readAll(path);
+    std::FILE* f = std::fopen((dir + "/group.lvg.backup").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("the player's own copy", f);
+    std::fclose(f);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit none = {0, 0}, limit = {16384, 16384};
+        setrlimit(RLIMIT_CORE, &none);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        lvgSave(big, path.c_str());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
+    EXPECT_EQ(listing(dir), "group.lvg\ngroup.lvg.backup\ngroup.lvg.pksave\n");
+    EXPECT_EQ(readAll(path), before);
+    ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
+    EXPECT_EQ(listing(dir), "group.lvg\ngroup.lvg.backup\n");
+    // A link left in the temporary's place is removed, not written through.
+    std::string outside = dir + "/outside";
+    f = std::fopen(outside.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not the group's", f);
+    std::fclose(f);
+    ASSERT_EQ(symlink(outside.c_str(), (dir + "/group.lvg.pksave").c_str()), 0);
+    ASSERT_EQ(lvgSave(big, path.c_str()), XO_OK);
+    EXPECT_EQ(listing(dir), "group.lvg\ngroup.lvg.backup\noutside\n");
+    EXPECT_EQ(readAll(outside), Bytes({'n', 'o', 't', ' ', 't', 'h', 'e', ' ', 'g', 'r', 'o', 'u', 'p', '\'', 's'}));
+    groupFree(big);
+    groupFree(small);
+}
+
 TEST_F(LvgSaveTest, LongestNameSaves) {
     LevelGroup* g = makeGroup(1, 20, 13, 10);
     long most = pathconf(dir.c_str(), _PC_NAME_MAX);
@@ -308,7 +395,7 @@ TEST_F(LvgSaveTest, LongestPathSaves) {
     groupFree(loaded);
 
     // Three characters of name in a folder of PATH_MAX - 5: the shortest
-    // temporary name ("g.XXXXXX") cannot be made beside it.
+    // temporary name ("g.pksave") cannot be made beside it.
     ASSERT_EQ(mkdir((dir + "/t").c_str(), 0700), 0);
     std::string tight = makeFolderOfLength(dir + "/t", PATH_MAX - 1 - 1 - 3);
     ASSERT_FALSE(tight.empty());

@@ -140,3 +140,49 @@ TEST_F(PrivateFolderTest, PlantedFolderIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link or a folder where the lock file belongs stops the start, with a
+// line naming what is in the way.
+TEST_F(InstanceLockTest, LinkOrFolderInTheLockFilesPlaceIsNamed) {
+    const std::string lock = dir + "/Pocklets_-_Zindo_Software.lock";
+    std::ofstream(dir + "/target") << "x";
+    const struct {
+        const char* what;
+        bool folder;
+        const char* said;
+    } cases[] = {
+        {"a link", false, "it is a symbolic link, not a file"},
+        {"a folder", true, "it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder)
+            ASSERT_EQ(mkdir(lock.c_str(), 0700), 0);
+        else
+            ASSERT_EQ(symlink((dir + "/target").c_str(), lock.c_str()), 0);
+        int32_t exists = 0;
+        testing::internal::CaptureStderr();
+        PlatformInstanceLock* l = platformCreateInstanceLock("Pocklets - Zindo Software", &exists);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(l, nullptr);
+        platformReleaseInstanceLock(l);
+        EXPECT_NE(err.find("Cannot use the lock file " + lock + ": " + c.said), std::string::npos) << err;
+        ASSERT_EQ(c.folder ? rmdir(lock.c_str()) : unlink(lock.c_str()), 0);
+    }
+    // A held lock says that another copy runs.
+    int32_t exists = 0;
+    PlatformInstanceLock* a = platformCreateInstanceLock("Pocklets - Zindo Software", &exists);
+    ASSERT_NE(a, nullptr);
+    testing::internal::CaptureStderr();
+    PlatformInstanceLock* b = platformCreateInstanceLock("Pocklets - Zindo Software", &exists);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exists, -1);
+    EXPECT_NE(err.find("Pocklets is running already: another copy holds the lock " + lock), std::string::npos)
+        << err;
+    platformReleaseInstanceLock(b);
+    platformReleaseInstanceLock(a);
+}
+
+}  // namespace

@@ -119,6 +119,19 @@ std::vector<Variant> variantsOf(const std::string& name, const std::string& whol
         for (int32_t i = 0; i < first.size; ++i) b[first.data + static_cast<size_t>(i)] = 0;
         out.push_back({name, "the first object zeroed", b, true});
     }
+    // A palette marked as packed: plain bytes, or packed ones whose stored
+    // size is wrong, unpack to a palette but leave the rest out of step.
+    for (const Object& o : objects) {
+        if (o.type != "PAL ") continue;
+        b = whole;
+        put32(&b, o.sizes + 4, -o.size);
+        out.push_back({name, "a palette marked as packed", b, false});
+        b = whole;
+        b[o.data] = static_cast<char>(0xFF);
+        put32(&b, o.sizes + 4, -o.size);
+        out.push_back({name, "a palette marked as packed, its first byte all literals", b, false});
+        break;
+    }
     // A bitmap twice as wide and half as high still matches its own data.
     for (const Object& o : objects) {
         if (o.type != "BMP " || get16(whole, o.data + 4) % 2 != 0 || get16(whole, o.data + 2) * 2 > 32767) continue;

@@ -104,7 +104,8 @@ TEST(DisplayChild, Run) {
 }
 
 // Runs one child per settings line, all on one Xvfb server; one report each.
-std::vector<std::string> runChildren(const std::vector<std::string>& settings, const std::string& shot = "") {
+std::vector<std::string> runChildren(const std::vector<std::string>& settings, const std::string& shot = "",
+                                     const std::string& screen = "1600x1200x24") {
     std::string script;
     for (const std::string& one : settings) {
         script += "PK_DISPLAY_CHILD='" + one + "' ";
@@ -117,7 +118,7 @@ std::vector<std::string> runChildren(const std::vector<std::string>& settings, c
         f << script << "\n";
     }
     std::string out;
-    pkTestRun("cd '" + pkTestGameDir() + "' && " + xvfb() + "sh '" + file + "'", &out);
+    pkTestRun("cd '" + pkTestGameDir() + "' && " + pkTestXvfbRun(screen.c_str()) + "sh '" + file + "'", &out);
     std::vector<std::string> reports;
     size_t at = 0;
     for (size_t i = 0; i < settings.size(); ++i) {
@@ -150,8 +151,8 @@ TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
         {"iswindowed=1 renderingtype=1 fallback=0", "rc=00000000 mode=1 pages=1 name=straight refused=0"},
         {"iswindowed=1 renderingtype=2 fallback=0", "rc=00000000 mode=2 pages=1 name=double-buffering"},
         {"iswindowed=1 renderingtype=3 fallback=0", "rc=00000000 mode=3 pages=2 name=page-flipping"},
-        // X11 cannot triple-buffer: without fall-back the stage fails.
-        {"iswindowed=1 renderingtype=4 fallback=0", "rc=80003000"},
+        // X11's window cannot triple-buffer: it pages, as the default does.
+        {"iswindowed=1 renderingtype=4 fallback=0", "rc=00000000 mode=3 pages=2 name=page-flipping"},
         {"iswindowed=1 renderingtype=1 fallback=-1", "rc=00000000 mode=1 pages=1"},
         {"iswindowed=1 renderingtype=2 fallback=-1", "rc=00000000 mode=2 pages=1"},
         {"iswindowed=1 renderingtype=3 fallback=-1", "rc=00000000 mode=3 pages=2"},
@@ -172,6 +173,25 @@ TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
     std::vector<std::string> settings;
     for (const ModeCase& c : cases) settings.push_back(c.settings);
     std::vector<std::string> reports = runChildren(settings);
+    ASSERT_EQ(settings.size(), reports.size());
+    for (size_t i = 0; i < settings.size(); ++i) {
+        std::istringstream want(cases[i].expect);
+        std::string piece;
+        while (want >> piece) EXPECT_NE(std::string::npos, reports[i].find(piece)) << settings[i] << "\n" << reports[i];
+    }
+}
+
+// On a 1024x768 desktop a 2x window (1280x960) cannot fit: the multiplier
+// comes down to 1, in every rendering type.
+TEST_F(DisplayModes, MagnifiedWindowLargerThanTheDesktopComesDown) {
+    const ModeCase cases[] = {
+        {"iswindowed=1 renderingtype=4 fallback=0 multiplier=2", "rc=00000000 mode=3 magnified=0 screen=640x480"},
+        {"iswindowed=1 renderingtype=2 fallback=0 multiplier=2", "rc=00000000 mode=2 magnified=0 screen=640x480"},
+        {"iswindowed=1 renderingtype=3 fallback=-1 multiplier=3", "rc=00000000 mode=3 magnified=0 screen=640x480"},
+    };
+    std::vector<std::string> settings;
+    for (const ModeCase& c : cases) settings.push_back(c.settings);
+    std::vector<std::string> reports = runChildren(settings, "", "1024x768x24");
     ASSERT_EQ(settings.size(), reports.size());
     for (size_t i = 0; i < settings.size(); ++i) {
         std::istringstream want(cases[i].expect);
@@ -251,9 +271,11 @@ protected:
         return pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + xvfb() + "./pocklets", out);
     }
     // Up to the title screen, then left with Esc; the program's output in *out.
-    int runAndLeave(std::string* out) {
-        programdriver::writeQuitScript(dir_ + "/leave.sh", "", dir_ + "/leave.txt");
-        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + xvfb() + "sh leave.sh");
+    // With args on the command line and `before` (shell lines) run once the
+    // window is up.
+    int runAndLeave(std::string* out, const std::string& args = "", const std::string& before = "") {
+        programdriver::writeQuitScript(dir_ + "/leave.sh", args, dir_ + "/leave.txt", before);
+        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 90 " + xvfb() + "sh leave.sh");
         pkTestRun("cat '" + dir_ + "/leave.txt'", out);
         return rc;
     }
@@ -271,12 +293,60 @@ TEST_F(GameStart, WithoutSettingsFileTheWindowOpens) {
     EXPECT_EQ(std::string::npos, out.find("POCKLETS: Error")) << out;
 }
 
-TEST_F(GameStart, TripleBufferingWithoutFallBackStopsWithTheGraphicsMessage) {
-    writeIni("[DISPLAY]\niswindowed = 1\nrenderingtype = 4\nsetlesserrenderingtypeifsettingfails = 0\n");
+// The plain window with the default rendering type pages, as the default
+// settings do.
+TEST_F(GameStart, PlainWindowAloneOpens) {
+    if (!programdriver::haveXdotool()) GTEST_SKIP() << "needs xdotool";
+    writeIni("[DISPLAY]\niswindowed = 1\n");
+    std::string out;
+    EXPECT_EQ(0, runAndLeave(&out)) << out;
+    EXPECT_EQ(std::string::npos, out.find("POCKLETS: Error")) << out;
+}
+
+// A pipe, a folder or a device named on the command line: a box says what
+// is wrong, and the title screen follows; nothing waits on the pipe.
+TEST_F(GameStart, CommandLineGroupThatIsNoFileShowsABox) {
+    if (!programdriver::haveXdotool()) GTEST_SKIP() << "needs xdotool";
+    ASSERT_EQ(0, pkTestRun("mkfifo '" + dir_ + "/pipe.lvg' && mkdir '" + dir_ + "/folder.lvg'"));
+    const char* const names[] = {"pipe", "folder", "device"};
+    const std::string args[] = {"pipe.lvg", "folder.lvg", "/dev/zero"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::string shot = std::string(POCKLETS_BINARY_DIR) + "/cmdline_" + names[i] + ".png";
+        std::string out;
+        EXPECT_EQ(0, runAndLeave(&out, args[i], "sleep 2; import -window root '" + shot + "'; press Return; sleep 1"))
+            << out;
+        EXPECT_NE(std::string::npos, out.find("You've just left Pocklets")) << out;
+    }
+}
+
+// Tune loop points from the settings file: the ones Allegro's player would
+// spin on for ever (freezing the title, Esc and all) take the whole tune.
+// The tunes play through the MIDI player even with no sound device.
+TEST_F(GameStart, TuneLoopPointsLeaveTheTitleAnswering) {
+    if (!programdriver::haveXdotool()) GTEST_SKIP() << "needs xdotool";
+    for (const char* loop : {"0 1", "1 1", "7 7", "4 12", "0 -1"}) {
+        SCOPED_TRACE(loop);
+        std::string ini = "[AUDIO]\n";
+        for (int t = 0; t < 7; ++t) ini += "tune00" + std::to_string(t) + "settings = " + loop + "\n";
+        writeIni(ini.c_str());
+        // Long enough for the title's tune to reach its loop's end.
+        std::string out;
+        EXPECT_EQ(0, runAndLeave(&out, "", "sleep 8")) << out;
+        EXPECT_NE(std::string::npos, out.find("You've just left Pocklets")) << out;
+    }
+}
+
+// The full screen cannot triple-buffer on X11 either; without fall-back the
+// stage stops, naming the mode it tried.
+TEST_F(GameStart, TripleBufferingWithoutFallBackStopsNamingTheMode) {
+    writeIni("[DISPLAY]\niswindowed = 0\nrenderingtype = 4\nsetlesserrenderingtypeifsettingfails = 0\n");
     std::string out;
     EXPECT_EQ(255, run(&out));
     EXPECT_NE(std::string::npos,
-              out.find("POCKLETS: Error setting up Pocklets graphics: Graphics subsystem failure.\n"))
+              out.find("POCKLETS: Error setting up Pocklets graphics: No graphics mode could be opened. The last one "
+                       "tried was the full screen of 640x480 pixels in 8-bit colour, triple-buffering (iswindowed = "
+                       "0, renderingtype = 4): "))
         << out;
 }
 

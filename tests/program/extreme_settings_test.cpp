@@ -199,6 +199,7 @@ constexpr int SLOTS = 4;
 class ExtremeSettings : public ::testing::TestWithParam<int> {
 protected:
     static std::string dir, display, xvfbPid;
+    static std::vector<std::string> outputs;  // of the last run, in order
 
     static std::string slot(int i) { return dir + "/slot" + std::to_string(i); }
 
@@ -262,6 +263,7 @@ protected:
     // of each run in order.
     static std::vector<std::string> run(const std::vector<std::vector<Line>>& files) {
         std::vector<std::string> results;
+        outputs.clear();
         for (size_t first = 0; first < files.size(); first += SLOTS) {
             std::string all;
             size_t n = std::min(files.size() - first, static_cast<size_t>(SLOTS));
@@ -292,13 +294,19 @@ protected:
                        "' timeout 40 sh '" + s + "/leave.sh' >/dev/null 2>&1; echo $? > '" + s + "/rc') & ";
             }
             pkTestRun(all + "wait");
-            for (size_t k = 0; k < n; ++k) results.push_back(outcome(static_cast<int>(k)));
+            for (size_t k = 0; k < n; ++k) {
+                results.push_back(outcome(static_cast<int>(k)));
+                std::string out;
+                pkTestRun("cat '" + slot(static_cast<int>(k)) + "/out.txt'", &out);
+                outputs.push_back(out);
+            }
         }
         return results;
     }
 };
 
 std::string ExtremeSettings::dir, ExtremeSettings::display, ExtremeSettings::xvfbPid;
+std::vector<std::string> ExtremeSettings::outputs;
 
 TEST_P(ExtremeSettings, EveryRunStartsOrStopsWithAMessage) {
     const Group& g = groups[GetParam()];
@@ -322,18 +330,25 @@ TEST_P(ExtremeSettings, EveryRunStartsOrStopsWithAMessage) {
     // one: each setting is then tried alone, at one of the values that
     // stopped the group (taken in turn, which keeps the runs few).
     std::vector<std::vector<Line>> alone;
-    std::vector<std::string> aloneNames;
+    std::vector<std::string> aloneNames, aloneKeys;
     if (!stopping.empty() && g.lines(VALUES[0]).size() > 1) {
         const size_t keys = g.lines(VALUES[0]).size();
         for (size_t i = 0; i < keys; ++i) {
             const Line l = g.lines(VALUES[stopping[i % stopping.size()]])[i];
             alone.push_back(join(g.fixed, {l}));
             aloneNames.push_back("[" + l.section + "] " + l.key + " = " + l.value);
+            aloneKeys.push_back(l.key);
         }
     }
     results = run(alone);
-    for (size_t k = 0; k < results.size(); ++k)
+    for (size_t k = 0; k < results.size(); ++k) {
         if (!results[k].empty() && results[k] != "stopped") ADD_FAILURE() << aloneNames[k] << ":\n" << results[k];
+        // A refused animation frame count names its setting.
+        if (results[k] == "stopped" && aloneKeys[k].compare(0, 3, "apd") == 0) {
+            EXPECT_NE(outputs[k].find("The setting \"" + aloneKeys[k] + "\""), std::string::npos)
+                << aloneNames[k] << ":\n" << outputs[k];
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, ExtremeSettings, ::testing::Range(0, static_cast<int>(sizeof groups / sizeof groups[0])),

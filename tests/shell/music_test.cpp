@@ -184,3 +184,57 @@ TEST_F(MusicTest, MusicDataOfTheWrongShapeFailsTheStage) {
     EXPECT_EQ(chdir(before.c_str()), 0);
     pkTestRun("rm -rf '" + dir + "'");
 }
+
+// Loop points from the settings file: Allegro's player spins for ever on a
+// loop that holds no event: an empty one, 0 1 (it counts beats from 1), one
+// past the tune's end.
+TEST_F(MusicTest, LoopPointsThePlayerCannotLoopTakeTheWholeTune) {
+    ASSERT_EQ(musicInit(), XO_OK);
+    const xoMidiControl& c = musicTunes[3].control;
+    const int32_t beats = static_cast<int32_t>(trackTicks(c.midi->track[0].data, c.midi->track[0].len)) /
+                          c.midi->divisions;
+    ASSERT_GT(beats, 16);
+    const struct {
+        const char* text;
+        int32_t start, end;
+        bool kept;
+    } cases[] = {
+        {"0 -1", 0, -1, true},
+        {"4 12", 4, 12, true},
+        {"5 6", 5, 6, true},
+        {"0 2", 0, 2, true},
+        {"0 <end+1>", 0, beats + 1, true},
+        {"<end> -1", beats, -1, true},
+        {"7 7", 7, 7, false},
+        {"1 1", 1, 1, false},
+        {"0 1", 0, 1, false},
+        {"0 0", 0, 0, false},
+        {"12 4", 12, 4, false},
+        {"-5 -1", -5, -1, false},
+        {"-1 4", -1, 4, false},
+        {"0 -7", 0, -7, false},
+        {"0 <end+2>", 0, beats + 2, false},
+        {"<end+1> -1", beats + 1, -1, false},
+        {"<end+10> <end+20>", beats + 10, beats + 20, false},
+        {"2147483647 -1", 2147483647, -1, false},
+        {"0 2147483647", 0, 2147483647, false},
+    };
+    std::string dir = pkTestTempDir("music_loops");
+    std::string ini = dir + "/pocklets.ini";
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        FILE* f = std::fopen(ini.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "[AUDIO]\ntune003settings = %d %d\t65 215\n", k.start, k.end);
+        std::fclose(f);
+        settingsRestoreDefaults();
+        ASSERT_EQ(settingsLoadFile(ini.c_str()), XO_OK);
+        settingsValidate();
+        int32_t start = 99, end = 99;
+        musicLoopToPlay(3, &start, &end);
+        EXPECT_EQ(start, k.kept ? k.start : 0);
+        EXPECT_EQ(end, k.kept ? k.end : -1);
+    }
+    override_config_file(nullptr);
+    pkTestRun("rm -rf '" + dir + "'");
+}

@@ -565,3 +565,48 @@ TEST_F(SettingsTest, PositionsSpeedsAndWaitsStayNearTheScreen)
 }
 
 }  // namespace
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+// The game folder's pocklets.ini holds every key of the table at its
+// built-in value: without its comment lines it is what the table writes,
+// and read back it changes nothing.
+TEST(ShippedSettingsFile, HoldsEveryKeyAtItsBuiltInValue) {
+    pkTestStartAllegro();
+    const std::string shipped = pkTestGameDir() + "/pocklets.ini";
+    std::string text = fileText(shipped);
+    ASSERT_FALSE(text.empty()) << shipped << " is missing";
+    std::string dir = pkTestTempDir("shipped_ini");
+    std::string plain = dir + "/plain.ini", again = dir + "/again.ini";
+    settingsRestoreDefaults();
+    ASSERT_EQ(settingsSaveFile(plain.c_str()), XO_OK);
+    std::istringstream lines(text);
+    std::string keys;
+    int comments = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] == '#') {
+            ++comments;
+            continue;
+        }
+        keys += line + "\n";
+    }
+    EXPECT_GT(comments, 0);
+    EXPECT_EQ(keys, fileText(plain));
+    EXPECT_NE(keys.find("tune006settings = "), std::string::npos);
+    EXPECT_NE(keys.find("soundeffect051settings = "), std::string::npos);
+    ASSERT_EQ(settingsLoadFile(shipped.c_str()), XO_OK);
+    ASSERT_EQ(settingsSaveFile(again.c_str()), XO_OK);
+    EXPECT_EQ(fileText(again), fileText(plain));
+    override_config_file(nullptr);
+    settingsRestoreDefaults();
+    pkTestRun("rm -rf '" + dir + "'");
+}

@@ -11,6 +11,7 @@
 #include "shell/globaldata.h"
 #include "shell/settings.h"
 #include "shell/stages.h"
+#include "xo/xofile.h"
 #include "xo/xogfx.h"
 
 namespace {
@@ -22,6 +23,8 @@ xoError headlessGameStart(const std::string& gameDir) {
     if (started) return XO_OK;
     if (chdir(gameDir.c_str()) != 0) return XO_ERR_GENERIC;
     xoInitErrors();
+    // The level-file texts, for the messages of a refused file.
+    xoIoRegisterErrors();
     xoSetLogHandler(quietLog);
     settingsRestoreDefaults();
     // No sound, no music: the step's sound calls must stay harmless.
@@ -56,7 +59,12 @@ xoError headlessLoadLevel(const std::string& path, int32_t n, LevelGroup** group
     *group = nullptr;
     *level = nullptr;
     xoError e = lvgLoad(group, path.c_str(), nullptr, nullptr);
-    if (e < 0) return e;
+    if (e < 0) {
+        // What was read before the failure.
+        groupFree(*group);
+        *group = nullptr;
+        return e;
+    }
     int32_t i = 1;
     for (xoList* l = (*group)->head.next; l != &(*group)->head; l = l->next, ++i)
         if (i == n) {

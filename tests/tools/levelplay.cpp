@@ -15,9 +15,11 @@
 #include <allegro.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,7 +41,21 @@ int usage(const char* why) {
     return 2;
 }
 
+// Only a plain file is read: a folder reads as empty and a pipe or device
+// may block or never end.
+bool plainFile(const std::string& path, const char* what, std::string* error) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        *error = std::string("cannot read the ") + what + " " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) *error = std::string("the ") + what + " " + path + " is a folder, not a file";
+    else if (!S_ISREG(st.st_mode)) *error = std::string("the ") + what + " " + path + " is not a plain file";
+    return S_ISREG(st.st_mode);
+}
+
 bool readActions(const std::string& path, PlayScript* actions, std::string* error) {
+    if (!plainFile(path, "actions file", error)) return false;
     std::ifstream in(path);
     if (!in) {
         *error = "cannot read the actions file " + path;
@@ -112,6 +128,7 @@ int main(int argc, char** argv) {
     xoError e = headlessGameStart(dataDir);
     if (e < 0) {
         std::fprintf(stderr, "levelplay: cannot load the game data in %s: %s\n", dataDir.c_str(), xoGetErrorString(e));
+        headlessGameStop();
         return 2;
     }
     LevelGroup* group = nullptr;
@@ -119,11 +136,13 @@ int main(int argc, char** argv) {
     e = headlessLoadLevel(file, static_cast<int32_t>(levelNumber), &group, &level);
     if (e < 0) {
         std::fprintf(stderr, "levelplay: %s: %s\n", file.c_str(), xoGetErrorString(e));
+        headlessGameStop();
         return 2;
     }
     if (!level) {
         std::fprintf(stderr, "levelplay: %s has no level %lld\n", file.c_str(), levelNumber);
         groupFree(group);
+        headlessGameStop();
         return 2;
     }
     PlayOptions options;
@@ -134,6 +153,7 @@ int main(int argc, char** argv) {
     if (e < 0) {
         std::fprintf(stderr, "levelplay: the level cannot be played: %s\n", xoGetErrorString(e));
         groupFree(group);
+        headlessGameStop();
         return 2;
     }
     std::printf("%s\n", playScriptResultText(r).c_str());

@@ -85,4 +85,70 @@ TEST(DatafileCheck, ShippedFilesPassAndDamagedCopiesAreRefused) {
     pkTestRun("rm -rf '" + dir + "'");
 }
 
+// The palette's bytes packed the way Allegro packs an object on its own:
+// a packed file without its four-byte magic.
+Bytes packed(const std::string& path, const Bytes& raw) {
+    PACKFILE* f = pack_fopen(path.c_str(), F_WRITE_PACKED);
+    if (!f) return Bytes();
+    pack_fwrite(raw.data(), static_cast<long>(raw.size()), f);
+    pack_fclose(f);
+    Bytes all = readAll(path);
+    return all.size() < 4 ? Bytes() : Bytes(all.begin() + 4, all.end());
+}
+
+// Allegro's loader goes on after the bytes it unpacked, whatever the stored
+// size says: a packed object must be used up to its last stored byte.
+TEST(DatafileCheck, PackedPaletteMustUnpackToItsStoredSize) {
+    pkTestStartAllegro();
+    std::string dir = pkTestTempDir("datcheck_packed");
+    std::string copy = dir + "/damaged.dat";
+    for (const char* name : {"pkglobal.dat", "pkfront.dat"}) {
+        SCOPED_TRACE(name);
+        Bytes good = readAll(pkTestGameDir() + "/datfiles/" + name);
+        size_t at = firstObject(good);
+        ASSERT_EQ(std::string(good.begin() + static_cast<long>(at), good.begin() + static_cast<long>(at) + 4), "PAL ");
+        auto get = [&](size_t p) {
+            return (uint32_t(good[p]) << 24) | (uint32_t(good[p + 1]) << 16) | (uint32_t(good[p + 2]) << 8) | good[p + 3];
+        };
+        uint32_t size = get(at + 4);
+        Bytes raw(good.begin() + static_cast<long>(at) + 12, good.begin() + static_cast<long>(at + 12 + size));
+        Bytes lz = packed(dir + "/lz", raw);
+        ASSERT_FALSE(lz.empty());
+        auto withObject = [&](const Bytes& data, uint32_t stored, uint32_t expanded) {
+            Bytes b(good.begin(), good.begin() + static_cast<long>(at) + 4);
+            b.resize(b.size() + 8);
+            put32(&b, at + 4, stored);
+            put32(&b, at + 8, expanded);
+            b.insert(b.end(), data.begin(), data.end());
+            b.insert(b.end(), good.begin() + static_cast<long>(at + 12 + size), good.end());
+            return b;
+        };
+        const uint32_t minus = static_cast<uint32_t>(-static_cast<int32_t>(size));
+        // Properly packed, it passes.
+        char why[512] = "";
+        writeAll(copy, withObject(lz, static_cast<uint32_t>(lz.size()), minus));
+        EXPECT_EQ(xoCheckDatafile(copy.c_str(), why, sizeof why), XO_OK) << why;
+        struct Case {
+            const char* how;
+            Bytes data;
+            uint32_t stored, expanded;
+        };
+        Bytes padded = lz;
+        padded.push_back(0);
+        const Case cases[] = {
+            {"plain bytes marked as packed", raw, size, minus},
+            {"packed, one stored byte too many", padded, static_cast<uint32_t>(padded.size()), minus},
+            {"packed, one stored byte short", Bytes(lz.begin(), lz.end() - 1), static_cast<uint32_t>(lz.size() - 1),
+             minus},
+            {"packed, unpacking to more than it holds", lz, static_cast<uint32_t>(lz.size()), minus - 1},
+            {"packed, claiming 2 GB", lz, static_cast<uint32_t>(lz.size()), 0x80000000u},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.how);
+            EXPECT_TRUE(refused(copy, withObject(c.data, c.stored, c.expanded)));
+        }
+    }
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
 }  // namespace
