@@ -314,8 +314,16 @@ bool setParam(Parser& p, Level* level, LevelSourceLevel* info, const std::string
         if (!setText(&(level->*(t->second)), unescape(value))) return p.fail("out of memory");
         return true;
     }
+    if (key == "expect") {
+        info->expected = value;
+        return true;
+    }
     if (key == "playsitself") {
         info->playsItself = value == "yes";
+        return true;
+    }
+    if (key == "lazywin") {
+        info->lazyWin = value == "yes";
         return true;
     }
     std::vector<long long> v;
@@ -387,6 +395,7 @@ bool levelSourceParse(const std::string& path, LevelGroup** out, LevelSource* so
         if (!buildGrid(p, level, groupCountLevels(group) + 1, map, mapLines, legend)) return false;
         p.line = readingLine;
         groupAppendLevel(group, level);
+        playScriptSort(&info.solution);
         source->levels.push_back(info);
         level = nullptr;
         return true;
@@ -436,14 +445,16 @@ bool levelSourceParse(const std::string& path, LevelGroup** out, LevelSource* so
                 break;
             }
             legend[text[0]] = trim(text.substr(text.find('=') + 1));
+        } else if (section == SOLUTION && text.compare(0, 7, "expect:") == 0) {
+            info.expected = trim(text.substr(7));
         } else if (section == SOLUTION) {
-            char* end = nullptr;
-            long long step = std::strtoll(text.c_str(), &end, 10);
-            if (end == text.c_str() || step < 0) {
-                ok = p.fail("a solution line starts with its step");
+            PlayAction action;
+            std::string why;
+            if (playScriptParseLine(text, &action, &why) < 0) {
+                ok = p.fail("solution: " + why);
                 break;
             }
-            info.solution.push_back({step, text});
+            info.solution.push_back(action);
         } else if (section == GROUP || section == LEVEL) {
             size_t colon = text.find(':');
             if (colon == std::string::npos) {

@@ -1,21 +1,22 @@
 // The text form of a level group: a header, then levels, each with its
-// parameters, a legend of square codes, a map and a recorded solution.
+// parameters, a legend of square codes, a map, a recorded solution (a
+// play script) and the replay that solution is expected to give.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "assets/levels/playscript.h"
 #include "level/levelgroup.h"
-
-struct LevelSourceAction {
-    int64_t step;
-    std::string line;  // "step action args", as the levelplay actions file holds it
-};
 
 struct LevelSourceLevel {
     int32_t line;  // where the level starts in its file
-    std::vector<LevelSourceAction> solution;
+    PlayScript solution;
+    // The solution's replay on seed 1 as playScriptResultText gives it, from
+    // the "expect:" line; empty when the source has none.
+    std::string expected;
     bool playsItself = false;  // a tutorial that is won with no actions
+    bool lazyWin = false;      // its text says a lazy strategy is the lesson
 };
 
 struct LevelSource {

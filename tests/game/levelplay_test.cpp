@@ -59,6 +59,14 @@ TEST_F(LevelPlayTest, PrintsTheOutcomeOfEachLevel) {
     EXPECT_EQ(out.rfind("running step=10 time=5990 release=1 needed=2 pocklets=1 ", 0), 0u) << out;
 }
 
+TEST_F(LevelPlayTest, NoSeedIsSeedOne) {
+    std::string plain, one;
+    EXPECT_EQ(play("", &plain), 0) << plain;
+    EXPECT_EQ(play("--seed 1", &one), 0) << one;
+    EXPECT_EQ(plain, one);
+    EXPECT_EQ(play("--seed 12345", &one), 0) << one;
+}
+
 TEST_F(LevelPlayTest, ActionsAtTheirSteps) {
     std::string out;
     // Comments, blank lines and actions out of order; the quit before step 5
@@ -90,6 +98,8 @@ TEST_F(LevelPlayTest, RefusesBadInput) {
     EXPECT_EQ(play("--level 0", &out), 2);
     EXPECT_EQ(play("--max-steps -4", &out), 2);
     EXPECT_EQ(play("--bogus", &out), 2);
+    EXPECT_EQ(play("--seed", &out), 2);
+    EXPECT_EQ(play("--seed x", &out), 2);
     file = dir + "/missing.lvg";
     EXPECT_EQ(play("", &out), 2) << out;
 }

@@ -1,16 +1,14 @@
 // Every level of the five standard groups is won by replaying the solution
-// recorded in its source, within a time limit it needs a fair part of, and
-// is not won by doing nothing (unless its source says it plays itself).
+// recorded in its source, with the ending step and counters its source
+// expects, within a time limit it needs a fair part of, and is not won by
+// doing nothing (unless its source says it plays itself).
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "assets/levels/levelsource.h"
-#include "game/game_play.h"
 #include "level/lvg.h"
 #include "tests/support/allegro_env.h"
 #include "tests/tools/headless_game.h"
@@ -19,62 +17,10 @@ namespace {
 
 const char* const GROUPS[] = {"easy_gp", "nice_gp", "ohmy_gp", "aargh_gp", "logic_gp"};
 
-// Steps a level may take: its time limit plus the closing second.
-uint32_t stepBound(const Level* level) {
-    uint32_t speed = level->speed ? level->speed : 60;
-    return (static_cast<uint32_t>(level->timeLimit) + 2) * speed + 1000;
-}
-
-bool applyAction(const std::string& line, std::string* error) {
-    std::istringstream in(line);
-    long long step;
-    std::string action;
-    in >> step >> action;
-    if (action == "click") {
-        int32_t c = -1, r = -1;
-        in >> c >> r;
-        if (!in) {
-            *error = "click needs a column and a row: " + line;
-            return false;
-        }
-        gamePlayClick(c, r);
-    } else if (action == "release") {
-        gamePlayReleaseEggs();
-    } else if (action == "speed") {
-        int32_t s = 0;
-        in >> s;
-        if (!in) {
-            *error = "speed needs a number: " + line;
-            return false;
-        }
-        gamePlaySetSpeed(s);
-    } else {
-        *error = "unknown action: " + line;
-        return false;
-    }
-    return true;
-}
-
-// Plays a level with the given actions; the outcome and the ending step.
-GamePlayResult play(const Level* level, const std::vector<LevelSourceAction>& actions) {
-    std::srand(1);
+// Plays a level with the given actions on seed 1.
+GamePlayResult play(const Level* level, const PlayScript& actions) {
     GamePlayResult r{};
-    if (gamePlayBegin(level) < 0) {
-        ADD_FAILURE() << "level does not start";
-        return r;
-    }
-    size_t next = 0;
-    uint32_t bound = stepBound(level);
-    for (uint32_t step = 0; gamePlayActive() && step < bound; ++step) {
-        while (next < actions.size() && actions[next].step <= step) {
-            std::string error;
-            EXPECT_TRUE(applyAction(actions[next].line, &error)) << error;
-            ++next;
-        }
-        gamePlayStep();
-    }
-    gamePlayGetResult(&r);
-    gamePlayAbandon();
+    EXPECT_EQ(playScriptRun(level, actions, PlayOptions(), &r), XO_OK) << "level does not start";
     return r;
 }
 
@@ -114,6 +60,9 @@ TEST_P(StandardGroups, EverySolutionWinsAndIdlingDoesNot) {
         GamePlayResult won = play(level, info.solution);
         EXPECT_EQ(won.outcome, GAME_OUTCOME_WON) << gamePlayOutcomeName(won.outcome) << " at step "
                                                  << won.endingStep << ", still needed " << won.stillNeeded;
+        // A change in the rules of play shows as a changed replay.
+        EXPECT_FALSE(info.expected.empty()) << "no expect: line after the solution";
+        EXPECT_EQ(playScriptResultText(won), info.expected) << "the replay changed";
         // The time limit is a real limit: the recorded solution uses at least
         // a quarter of it.
         EXPECT_GE(won.endingStep * 4, won.endingStep + won.timeLeft)

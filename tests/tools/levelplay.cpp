@@ -1,36 +1,28 @@
-// levelplay FILE.lvg [--level N] [--max-steps S] [--actions FILE] [--data DIR]
+// levelplay FILE.lvg [--level N] [--max-steps S] [--actions FILE] [--data DIR] [--seed N]
 //
 // Plays one level of a level group without a window and prints one line:
 //   OUTCOME step=N time=T release=R needed=D pocklets=P eggs=E incubated=I
 //   ducks=K duckeggs=G duckincubated=J
 // OUTCOME is won, failed, out of time, quit, or running when --max-steps ran
-// out first. Exit status: 0 won, 1 any other outcome, 2 bad arguments or
+// out first. --seed N seeds the game's random source (splitters, egg
+// colours); without it the seed is 1, so a run is the same every time.
+// Exit status: 0 won, 1 any other outcome, 2 bad arguments or
 // unreadable files.
 //
-// Actions file: one action per line, "STEP ACTION [ARGUMENTS]"; the action
-// is applied just before game step STEP (counting from 0) runs, in file order
-// for actions of the same step. Blank lines and lines starting with # are
-// skipped. Actions:
-//   STEP click COLUMN ROW   a click on the square (switches an interchange,
-//                           lets a delay square's egg go)
-//   STEP release            releases every held egg
-//   STEP speed N            asks for speed N (clamped to the level's range);
-//                           sets how many 60 Hz effect ticks pass per step
-//   STEP quit               a confirmed quit
+// Actions file: a play script (assets/levels/playscript.h), one action a
+// line, "STEP click COLUMN ROW", "STEP release", "STEP speed N" or
+// "STEP quit"; blank lines and lines starting with # are skipped.
 #include <allegro.h>
 #include <limits.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "game/game_play.h"
+#include "assets/levels/playscript.h"
 #include "level/levelgroup.h"
 #include "tests/tools/headless_game.h"
 #include "xo/xoerror.h"
@@ -41,18 +33,9 @@
 
 namespace {
 
-enum ActionKind { ACTION_CLICK, ACTION_RELEASE, ACTION_SPEED, ACTION_QUIT };
-
-struct Action {
-    uint32_t step;
-    ActionKind kind;
-    int32_t a, b;
-    int line;
-};
-
 int usage(const char* why) {
     std::fprintf(stderr, "levelplay: %s\nusage: levelplay FILE.lvg [--level N] [--max-steps S] [--actions FILE] "
-                         "[--data DIR]\n", why);
+                         "[--data DIR] [--seed N]\n", why);
     return 2;
 }
 
@@ -66,7 +49,7 @@ bool parseNumber(const std::string& text, long long min, long long max, long lon
     return true;
 }
 
-bool readActions(const std::string& path, std::vector<Action>* actions, std::string* error) {
+bool readActions(const std::string& path, PlayScript* actions, std::string* error) {
     std::ifstream in(path);
     if (!in) {
         *error = "cannot read the actions file " + path;
@@ -76,64 +59,16 @@ bool readActions(const std::string& path, std::vector<Action>* actions, std::str
     int line = 0;
     while (std::getline(in, text)) {
         ++line;
-        std::istringstream words(text);
-        std::string stepText, name;
-        if (!(words >> stepText) || stepText[0] == '#') continue;
-        Action a{};
-        a.line = line;
-        long long v = 0;
-        if (!parseNumber(stepText, 0, UINT32_MAX, &v) || !(words >> name)) {
-            *error = path + ":" + std::to_string(line) + ": expected STEP ACTION";
+        PlayAction a;
+        std::string why;
+        int32_t got = playScriptParseLine(text, &a, &why);
+        if (got < 0) {
+            *error = path + ":" + std::to_string(line) + ": " + why;
             return false;
         }
-        a.step = static_cast<uint32_t>(v);
-        std::vector<std::string> args;
-        for (std::string w; words >> w;) args.push_back(w);
-        size_t want = 0;
-        if (name == "click") {
-            a.kind = ACTION_CLICK;
-            want = 2;
-        } else if (name == "release") {
-            a.kind = ACTION_RELEASE;
-        } else if (name == "speed") {
-            a.kind = ACTION_SPEED;
-            want = 1;
-        } else if (name == "quit") {
-            a.kind = ACTION_QUIT;
-        } else {
-            *error = path + ":" + std::to_string(line) + ": unknown action \"" + name + "\"";
-            return false;
-        }
-        if (args.size() != want) {
-            *error = path + ":" + std::to_string(line) + ": " + name + " takes " + std::to_string(want) +
-                     " argument" + (want == 1 ? "" : "s");
-            return false;
-        }
-        long long x = 0, y = 0;
-        if (want >= 1 && !parseNumber(args[0], 0, 100000, &x)) {
-            *error = path + ":" + std::to_string(line) + ": bad number \"" + args[0] + "\"";
-            return false;
-        }
-        if (want >= 2 && !parseNumber(args[1], 0, 100000, &y)) {
-            *error = path + ":" + std::to_string(line) + ": bad number \"" + args[1] + "\"";
-            return false;
-        }
-        a.a = static_cast<int32_t>(x);
-        a.b = static_cast<int32_t>(y);
-        actions->push_back(a);
+        if (got > 0) actions->push_back(a);
     }
-    std::stable_sort(actions->begin(), actions->end(),
-                     [](const Action& l, const Action& r) { return l.step < r.step; });
     return true;
-}
-
-void apply(const Action& a) {
-    switch (a.kind) {
-        case ACTION_CLICK: gamePlayClick(a.a, a.b); break;
-        case ACTION_RELEASE: gamePlayReleaseEggs(); break;
-        case ACTION_SPEED: gamePlaySetSpeed(a.a); break;
-        case ACTION_QUIT: gamePlayQuit(); break;
-    }
 }
 
 std::string absolute(const std::string& path) {
@@ -146,7 +81,7 @@ std::string absolute(const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string file, actionsFile, dataDir = POCKLETS_GAME_DIR;
-    long long levelNumber = 1, maxSteps = 10000000;
+    long long levelNumber = 1, maxSteps = 10000000, seed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* what) -> std::string {
@@ -161,6 +96,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--actions") {
             actionsFile = value("FILE");
             if (actionsFile.empty()) return usage("--actions needs a file");
+        } else if (arg == "--seed") {
+            if (!parseNumber(value("N"), 0, UINT32_MAX, &seed)) return usage("--seed needs a number 0-4294967295");
         } else if (arg == "--data") {
             dataDir = value("DIR");
             if (dataDir.empty()) return usage("--data needs a directory");
@@ -174,7 +111,7 @@ int main(int argc, char** argv) {
     }
     if (file.empty()) return usage("no level-group file given");
 
-    std::vector<Action> actions;
+    PlayScript actions;
     std::string error;
     if (!actionsFile.empty() && !readActions(actionsFile, &actions, &error)) return usage(error.c_str());
     file = absolute(file);
@@ -199,29 +136,17 @@ int main(int argc, char** argv) {
         groupFree(group);
         return 2;
     }
-    // A fixed seed: the same actions always give the same game.
-    std::srand(1);
-    e = gamePlayBegin(level);
+    PlayOptions options;
+    options.seed = static_cast<unsigned>(seed);
+    options.maxSteps = static_cast<uint32_t>(maxSteps);
+    GamePlayResult r{};
+    e = playScriptRun(level, actions, options, &r);
     if (e < 0) {
         std::fprintf(stderr, "levelplay: the level cannot be played: %s\n", xoGetErrorString(e));
         groupFree(group);
         return 2;
     }
-    size_t next = 0;
-    uint32_t steps = 0;
-    GamePlayResult r{};
-    while (gamePlayActive() && steps < static_cast<uint64_t>(maxSteps)) {
-        gamePlayGetResult(&r);
-        while (next < actions.size() && actions[next].step <= r.endingStep) apply(actions[next++]);
-        gamePlayStep();
-        ++steps;
-    }
-    gamePlayGetResult(&r);
-    gamePlayAbandon();
-    std::printf("%s step=%u time=%u release=%u needed=%u pocklets=%u eggs=%u incubated=%u ducks=%u duckeggs=%u "
-                "duckincubated=%u\n",
-                gamePlayOutcomeName(r.outcome), r.endingStep, r.timeLeft, r.toRelease, r.stillNeeded, r.pocklets,
-                r.pockletEggs, r.incubatedPocklets, r.ducks, r.duckEggs, r.incubatedDucks);
+    std::printf("%s\n", playScriptResultText(r).c_str());
     groupFree(group);
     headlessGameStop();
     return r.outcome == GAME_OUTCOME_WON ? 0 : 1;

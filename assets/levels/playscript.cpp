@@ -1,0 +1,142 @@
+#include "assets/levels/playscript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "game/game_state.h"
+#include "level/square.h"
+#include "level/tilekind.h"
+
+namespace {
+
+bool parseNumber(const std::string& text, long long min, long long max, long long* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno || *end || v < min || v > max) return false;
+    *out = v;
+    return true;
+}
+
+struct ActionName {
+    const char* name;
+    PlayActionKind kind;
+    size_t arguments;
+};
+
+const ActionName kActions[] = {
+    {"click", PLAY_CLICK, 2}, {"release", PLAY_RELEASE, 0}, {"speed", PLAY_SPEED, 1}, {"quit", PLAY_QUIT, 0}};
+
+void apply(const PlayAction& a) {
+    switch (a.kind) {
+        case PLAY_CLICK: gamePlayClick(a.a, a.b); break;
+        case PLAY_RELEASE: gamePlayReleaseEggs(); break;
+        case PLAY_SPEED: gamePlaySetSpeed(a.a); break;
+        case PLAY_QUIT: gamePlayQuit(); break;
+    }
+}
+
+}  // namespace
+
+int32_t playScriptParseLine(const std::string& text, PlayAction* action, std::string* error) {
+    std::istringstream words(text);
+    std::string stepText, name;
+    if (!(words >> stepText) || stepText[0] == '#') return 0;
+    long long step = 0;
+    if (!parseNumber(stepText, 0, UINT32_MAX, &step) || !(words >> name)) {
+        *error = "expected STEP ACTION";
+        return -1;
+    }
+    const ActionName* found = nullptr;
+    for (const ActionName& n : kActions)
+        if (name == n.name) found = &n;
+    if (!found) {
+        *error = "unknown action \"" + name + "\"";
+        return -1;
+    }
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    if (args.size() != found->arguments) {
+        *error = name + " takes " + std::to_string(found->arguments) + " argument" +
+                 (found->arguments == 1 ? "" : "s");
+        return -1;
+    }
+    long long v[2] = {0, 0};
+    for (size_t i = 0; i < args.size(); ++i)
+        if (!parseNumber(args[i], 0, 100000, &v[i])) {
+            *error = "bad number \"" + args[i] + "\"";
+            return -1;
+        }
+    *action = PlayAction{static_cast<uint32_t>(step), found->kind, static_cast<int32_t>(v[0]),
+                         static_cast<int32_t>(v[1])};
+    return 1;
+}
+
+std::string playScriptActionText(const PlayAction& a) {
+    std::string out = std::to_string(a.step) + " " + kActions[a.kind].name;
+    if (a.kind == PLAY_CLICK) out += " " + std::to_string(a.a) + " " + std::to_string(a.b);
+    if (a.kind == PLAY_SPEED) out += " " + std::to_string(a.a);
+    return out;
+}
+
+void playScriptSort(PlayScript* script) {
+    std::stable_sort(script->begin(), script->end(),
+                     [](const PlayAction& l, const PlayAction& r) { return l.step < r.step; });
+}
+
+uint32_t playScriptStepBound(const Level* level) {
+    uint32_t speed = level->speed ? level->speed : 60;
+    return (static_cast<uint32_t>(level->timeLimit) + 2) * speed + 1000;
+}
+
+xoError playScriptRun(const Level* level, const PlayScript& script, const PlayOptions& options,
+                      GamePlayResult* result) {
+    *result = GamePlayResult{};
+    PlayScript sorted = script;
+    playScriptSort(&sorted);
+    std::srand(options.seed);
+    xoError e = gamePlayBegin(level);
+    if (e < 0) return e;
+    const uint32_t bound = options.maxSteps ? options.maxSteps : playScriptStepBound(level);
+    size_t next = 0;
+    for (uint32_t step = 0; gamePlayActive() && step < bound; ++step) {
+        while (next < sorted.size() && sorted[next].step <= step) apply(sorted[next++]);
+        if (options.holdRelease) gamePlayReleaseEggs();
+        gamePlayStep();
+    }
+    gamePlayGetResult(result);
+    gamePlayAbandon();
+    return XO_OK;
+}
+
+std::string playScriptResultText(const GamePlayResult& r) {
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "%s step=%u time=%u release=%u needed=%u pocklets=%u eggs=%u incubated=%u ducks=%u duckeggs=%u "
+                  "duckincubated=%u",
+                  gamePlayOutcomeName(r.outcome), r.endingStep, r.timeLeft, r.toRelease, r.stillNeeded, r.pocklets,
+                  r.pockletEggs, r.incubatedPocklets, r.ducks, r.duckEggs, r.incubatedDucks);
+    return line;
+}
+
+xoError playScriptClickable(const Level* level, std::vector<PlaySquare>* squares) {
+    squares->clear();
+    std::srand(1);
+    xoError e = gamePlayBegin(level);
+    if (e < 0) return e;
+    for (uint32_t r = 0; r < gameLevel->height; ++r)
+        for (uint32_t c = 0; c < gameLevel->width; ++c) {
+            const Square* s = &gameLevel->rows[r][c];
+            const TileKind k = squareLayerKind(&s->layers[2]);
+            const bool switched = s->layers[2].tileType == 1 && k >= TILE_INTERCHANGE_FIRST &&
+                                  k <= TILE_CONTROL_INTERCHANGE_LAST;
+            if (switched || squareFindKindInRange(s, TILE_DELAY_FIRST, 4) != SQUARE_NO_LAYER)
+                squares->push_back({static_cast<int32_t>(c), static_cast<int32_t>(r)});
+        }
+    gamePlayAbandon();
+    return XO_OK;
+}

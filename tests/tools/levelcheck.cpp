@@ -1,0 +1,241 @@
+// levelcheck SOURCE.txt [--level N] [--seeds N] [--lazy-seeds N] [--random K]
+//            [--max-random PCT] [--no-lazy] [--table] [--expect] [--write-expect]
+//            [--data DIR]
+//
+// Searches the levels of a level-group source for cheap wins and prints a
+// report a level: its clickable squares, the lazy strategies that win (doing
+// nothing, any set of clicks at step 0, holding the right button, one
+// release), the recorded solution on seeds 1..N (default 10), the share of
+// wins of K random 1-4-action scripts (default 40) and the solution's
+// tightest timing window.
+//   --max-random PCT  a level whose random share is above PCT breaks a rule
+//   --no-lazy         a lazy win breaks a rule, unless the level is marked
+//                     "playsitself: yes" or "lazywin: yes"
+//   --table           a README table row a level instead of the report
+//   --expect          the expect: line of each solution (seed 1)
+//   --write-expect    writes those lines into the source
+// A broken rule is printed as "BROKEN: group level N "name": what".
+// Exit status: 0 no rule broken, 1 a rule broken (a solution that loses a
+// seed always is), 2 bad arguments or unreadable files.
+#include <allegro.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "assets/levels/levelsource.h"
+#include "tests/tools/headless_game.h"
+#include "tests/tools/levelsearch.h"
+
+#ifndef POCKLETS_GAME_DIR
+#define POCKLETS_GAME_DIR "."
+#endif
+
+namespace {
+
+int usage(const char* why) {
+    std::fprintf(stderr,
+                 "levelcheck: %s\nusage: levelcheck SOURCE.txt [--level N] [--seeds N] [--lazy-seeds N] "
+                 "[--random K] [--max-random PCT] [--no-lazy] [--table] [--expect] [--write-expect] "
+                 "[--data DIR]\n",
+                 why);
+    return 2;
+}
+
+bool number(const char* text, long min, long max, long* out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (errno || *end || v < min || v > max) return false;
+    *out = v;
+    return true;
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string percent(int32_t wins, int32_t of) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.1f%%", of ? 100.0 * wins / of : 0.0);
+    return t;
+}
+
+std::string seconds(double s) {
+    if (s < 0) return "-";
+    char t[32];
+    std::snprintf(t, sizeof t, "%.2f s", s);
+    return t;
+}
+
+// Puts each level's expect: line after its solution, replacing an old one.
+bool writeExpect(const std::string& path, const LevelSource& source, const std::vector<std::string>& lines) {
+    std::ifstream in(path);
+    std::vector<std::string> text;
+    for (std::string l; std::getline(in, l);) text.push_back(l);
+    if (!in.eof()) return false;
+    std::vector<std::string> out;
+    size_t next = 0;  // the level whose end is looked for
+    bool inLevel = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        std::string t = text[i];
+        size_t a = t.find_first_not_of(" \t");
+        t = a == std::string::npos ? "" : t.substr(a);
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.pop_back();
+        if (next < source.levels.size() && static_cast<int32_t>(i + 1) == source.levels[next].line) inLevel = true;
+        if (inLevel && t.compare(0, 7, "expect:") == 0) continue;
+        if (inLevel && t == "end") {
+            if (source.levels[next].solution.empty() && source.levels[next].expected.empty() &&
+                (out.empty() || out.back() != "solution"))
+                out.push_back("solution");
+            out.push_back("expect: " + lines[next]);
+            inLevel = false;
+            ++next;
+        }
+        out.push_back(text[i]);
+    }
+    if (next != source.levels.size()) return false;
+    std::ofstream o(path, std::ios::trunc);
+    for (const std::string& l : out) o << l << "\n";
+    return static_cast<bool>(o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string file, dataDir = POCKLETS_GAME_DIR;
+    long only = 0, seeds = 10, lazySeeds = 1, random = 40, maxRandom = -1;
+    bool noLazy = false, table = false, expect = false, write = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--level") {
+            if (!number(v, 1, 255, &only)) return usage("--level needs a number 1-255");
+            ++i;
+        } else if (arg == "--seeds") {
+            if (!number(v, 1, 100000, &seeds)) return usage("--seeds needs a number 1-100000");
+            ++i;
+        } else if (arg == "--lazy-seeds") {
+            if (!number(v, 1, 100000, &lazySeeds)) return usage("--lazy-seeds needs a number 1-100000");
+            ++i;
+        } else if (arg == "--random") {
+            if (!number(v, 0, 1000000, &random)) return usage("--random needs a number 0-1000000");
+            ++i;
+        } else if (arg == "--max-random") {
+            if (!number(v, 0, 100, &maxRandom)) return usage("--max-random needs a percentage 0-100");
+            ++i;
+        } else if (arg == "--data") {
+            if (!v) return usage("--data needs a directory");
+            dataDir = argv[++i];
+        } else if (arg == "--no-lazy") {
+            noLazy = true;
+        } else if (arg == "--table") {
+            table = true;
+        } else if (arg == "--expect") {
+            expect = true;
+        } else if (arg == "--write-expect") {
+            write = expect = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage(("unknown option " + arg).c_str());
+        } else if (file.empty()) {
+            file = arg;
+        } else {
+            return usage("one source file only");
+        }
+    }
+    if (file.empty()) return usage("no level-group source given");
+    if (file[0] != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        if (cwd) file = std::string(cwd) + "/" + file;
+        std::free(cwd);
+    }
+
+    set_uformat(U_ASCII);
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return usage("Allegro would not start");
+    set_color_conversion(COLORCONV_NONE);
+    xoError e = headlessGameStart(dataDir);
+    if (e < 0) {
+        std::fprintf(stderr, "levelcheck: cannot load the game data in %s: %s\n", dataDir.c_str(),
+                     xoGetErrorString(e));
+        return 2;
+    }
+    LevelGroup* group = nullptr;
+    LevelSource source;
+    std::string error;
+    if (!levelSourceParse(file, &group, &source, &error)) {
+        std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string name = baseName(file);
+    LevelSearchOptions options;
+    options.seeds = static_cast<int32_t>(seeds);
+    options.lazySeeds = static_cast<int32_t>(lazySeeds);
+    options.randomScripts = static_cast<int32_t>(random);
+    options.timingWindow = !expect;
+    options.releaseWindow = !expect;
+    if (table) std::printf("| # | level | clickable squares | solution actions | random wins | tightest window |\n"
+                           "|---|---|---|---|---|---|\n");
+    int status = 0;
+    std::vector<std::string> expectLines;
+    int32_t n = 0;
+    for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
+        const LevelSourceLevel& info = source.levels[n++];
+        if (only && n != only) {
+            expectLines.push_back(info.expected);
+            continue;
+        }
+        const std::string title = name + " level " + std::to_string(n) + " \"" + level->name + "\"";
+        if (expect) {
+            GamePlayResult r{};
+            if (playScriptRun(level, info.solution, PlayOptions(), &r) < 0) return 2;
+            expectLines.push_back(playScriptResultText(r));
+            if (!write) std::printf("%s\nexpect: %s\n", title.c_str(), expectLines.back().c_str());
+            continue;
+        }
+        LevelSearchReport rep;
+        if (levelSearch(level, n, info.solution, options, &rep) < 0) return 2;
+        if (table) {
+            std::printf("| %d | %s | %zu | %zu | %s | %s |\n", n, level->name, rep.clickable.size(),
+                        info.solution.size(), percent(rep.randomWins, rep.randomScripts).c_str(),
+                        seconds(rep.windowSeconds).c_str());
+        } else {
+            std::printf("%s\n  clickable: %zu %s\n  solution: %zu actions, won on %d of %d seeds\n"
+                        "  random: %d of %d won (%s)%s%s\n  tightest window: %s%s%s\n",
+                        title.c_str(), rep.clickable.size(), levelSearchSquares(rep.clickable).c_str(),
+                        info.solution.size(), rep.solutionWins, rep.solutionSeeds, rep.randomWins, rep.randomScripts,
+                        percent(rep.randomWins, rep.randomScripts).c_str(), rep.randomWins ? ", first: " : "",
+                        rep.firstRandomWin.c_str(), seconds(rep.windowSeconds).c_str(),
+                        rep.windowAction.empty() ? "" : " at ", rep.windowAction.c_str());
+            for (const std::string& w : rep.lazyWins) std::printf("  lazy win: %s\n", w.c_str());
+        }
+        for (unsigned s : rep.lostSeeds) {
+            std::printf("BROKEN: %s: the recorded solution loses on seed %u\n", title.c_str(), s);
+            status = 1;
+        }
+        if (noLazy && !info.playsItself && !info.lazyWin && !rep.lazyWins.empty()) {
+            std::printf("BROKEN: %s: won by %s\n", title.c_str(), rep.lazyWins[0].c_str());
+            status = 1;
+        }
+        if (maxRandom >= 0 && rep.randomWins * 100 > maxRandom * rep.randomScripts) {
+            std::printf("BROKEN: %s: random scripts win %s, more than %ld%% (%s)\n", title.c_str(),
+                        percent(rep.randomWins, rep.randomScripts).c_str(), maxRandom, rep.firstRandomWin.c_str());
+            status = 1;
+        }
+    }
+    if (write && !writeExpect(file, source, expectLines)) {
+        std::fprintf(stderr, "levelcheck: cannot write %s\n", file.c_str());
+        status = 2;
+    }
+    groupFree(group);
+    headlessGameStop();
+    return status;
+}
+END_OF_MAIN()

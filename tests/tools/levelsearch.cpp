@@ -1,0 +1,145 @@
+#include "tests/tools/levelsearch.h"
+
+#include <random>
+
+#include "level/square.h"
+
+namespace {
+
+bool wins(const Level* level, const PlayScript& script, unsigned seed, bool hold = false) {
+    PlayOptions o;
+    o.seed = seed;
+    o.holdRelease = hold;
+    GamePlayResult r{};
+    return playScriptRun(level, script, o, &r) >= 0 && r.outcome == GAME_OUTCOME_WON;
+}
+
+std::string square(const PlaySquare& s) { return "(" + std::to_string(s.column) + "," + std::to_string(s.row) + ")"; }
+
+std::string seedText(unsigned seed) { return seed == 1 ? "" : " (seed " + std::to_string(seed) + ")"; }
+
+// A strategy is named once, with the first seed it wins on.
+void lazy(const Level* level, const LevelSearchOptions& o, LevelSearchReport* rep) {
+    const unsigned seeds = static_cast<unsigned>(o.lazySeeds);
+    auto tryOn = [&](const std::string& name, const PlayScript& s, bool hold) {
+        for (unsigned seed = 1; seed <= seeds; ++seed)
+            if (wins(level, s, seed, hold)) {
+                rep->lazyWins.push_back(name + seedText(seed));
+                return true;
+            }
+        return false;
+    };
+    tryOn("doing nothing", {}, false);
+    const size_t n = rep->clickable.size() < 12 ? rep->clickable.size() : 12;
+    for (uint32_t set = 1; set < (1u << n); ++set) {
+        PlayScript s;
+        std::string names;
+        for (size_t i = 0; i < n; ++i)
+            if (set & (1u << i)) {
+                s.push_back({0, PLAY_CLICK, rep->clickable[i].column, rep->clickable[i].row});
+                names += (names.empty() ? "" : " ") + square(rep->clickable[i]);
+            }
+        tryOn("clicking " + names + " at step 0", s, false);
+    }
+    if (!rep->hasDelay) return;
+    tryOn("holding the right button", {}, true);
+    if (!o.releaseWindow) return;
+    const uint32_t stride = level->speed ? level->speed / 2 : 30;
+    for (uint32_t t = 0; t < rep->span; t += stride)
+        if (tryOn("one release at step " + std::to_string(t), {{t, PLAY_RELEASE, 0, 0}}, false)) break;
+}
+
+void randomScripts(const Level* level, int32_t number, const LevelSearchOptions& o, LevelSearchReport* rep) {
+    std::mt19937 gen(o.randomSeed * 1000u + static_cast<uint32_t>(number));
+    const size_t choices = rep->clickable.size() + (rep->hasDelay ? 1 : 0);
+    rep->randomScripts = o.randomScripts;
+    for (int32_t i = 0; i < o.randomScripts; ++i) {
+        PlayScript s;
+        const int32_t count = 1 + static_cast<int32_t>(gen() % 4);
+        for (int32_t k = 0; k < count && choices; ++k) {
+            const uint32_t step = gen() % (rep->span ? rep->span : 1);
+            const size_t c = gen() % choices;
+            if (c < rep->clickable.size())
+                s.push_back({step, PLAY_CLICK, rep->clickable[c].column, rep->clickable[c].row});
+            else
+                s.push_back({step, PLAY_RELEASE, 0, 0});
+        }
+        if (!wins(level, s, 1)) continue;
+        if (!rep->randomWins++) {
+            playScriptSort(&s);
+            for (const PlayAction& a : s) rep->firstRandomWin += (rep->firstRandomWin.empty() ? "" : "; ") + playScriptActionText(a);
+        }
+    }
+}
+
+// How far (in steps, at most limit) action i moves by dir and still wins.
+uint32_t reach(const Level* level, const PlayScript& solution, size_t i, int32_t dir, uint32_t limit) {
+    auto okAt = [&](uint32_t d) {
+        const int64_t step = static_cast<int64_t>(solution[i].step) + dir * static_cast<int64_t>(d);
+        if (step < 0) return false;
+        PlayScript s = solution;
+        s[i].step = static_cast<uint32_t>(step);
+        return wins(level, s, 1);
+    };
+    uint32_t good = 0, bad = 1;
+    while (bad <= limit && okAt(bad)) {
+        good = bad;
+        bad *= 2;
+    }
+    if (bad > limit) {
+        if (okAt(limit)) return limit;
+        bad = limit;
+    }
+    while (bad - good > 1) {
+        const uint32_t mid = good + (bad - good) / 2;
+        (okAt(mid) ? good : bad) = mid;
+    }
+    return good;
+}
+
+void timingWindow(const Level* level, const PlayScript& solution, LevelSearchReport* rep) {
+    const double speed = level->speed ? level->speed : 60;
+    for (size_t i = 0; i < solution.size(); ++i) {
+        if (solution[i].kind == PLAY_SPEED || solution[i].kind == PLAY_QUIT) continue;
+        const uint32_t width = reach(level, solution, i, -1, rep->span) + reach(level, solution, i, 1, rep->span) + 1;
+        const double seconds = width / speed;
+        if (rep->windowSeconds < 0 || seconds < rep->windowSeconds) {
+            rep->windowSeconds = seconds;
+            rep->windowAction = playScriptActionText(solution[i]);
+        }
+    }
+}
+
+}  // namespace
+
+std::string levelSearchSquares(const std::vector<PlaySquare>& squares) {
+    std::string out;
+    for (const PlaySquare& s : squares) out += (out.empty() ? "" : " ") + square(s);
+    return out;
+}
+
+xoError levelSearch(const Level* level, int32_t number, const PlayScript& solution, const LevelSearchOptions& o,
+                    LevelSearchReport* rep) {
+    *rep = LevelSearchReport();
+    xoError e = playScriptClickable(level, &rep->clickable);
+    if (e < 0) return e;
+    for (uint32_t r = 0; r < level->height; ++r)
+        for (uint32_t c = 0; c < level->width; ++c)
+            if (squareFindKindInRange(&level->rows[r][c], TILE_DELAY_FIRST, 4) != SQUARE_NO_LAYER) rep->hasDelay = true;
+    GamePlayResult won{};
+    e = playScriptRun(level, solution, PlayOptions(), &won);
+    if (e < 0) return e;
+    const uint32_t speed = level->speed ? level->speed : 60;
+    rep->span = won.outcome == GAME_OUTCOME_WON ? won.endingStep : static_cast<uint32_t>(level->timeLimit) * speed;
+    lazy(level, o, rep);
+    rep->solutionSeeds = o.seeds;
+    for (unsigned seed = 1; seed <= static_cast<unsigned>(o.seeds); ++seed) {
+        if (wins(level, solution, seed))
+            ++rep->solutionWins;
+        else
+            rep->lostSeeds.push_back(seed);
+    }
+    randomScripts(level, number, o, rep);
+    if (o.timingWindow && won.outcome == GAME_OUTCOME_WON) timingWindow(level, solution, rep);
+    return XO_OK;
+}
