@@ -1,6 +1,6 @@
-// levelcheck SOURCE.txt [--level N] [--seeds N] [--lazy-seeds N] [--random K]
-//            [--max-random PCT] [--no-lazy] [--table] [--expect] [--write-expect]
-//            [--data DIR]
+// levelcheck SOURCE.txt... [--level N] [--seeds N] [--lazy-seeds N] [--random K]
+//            [--max-random PCT] [--no-lazy] [--table] [--readme FILE]
+//            [--expect] [--write-expect] [--data DIR]
 //
 // Searches the levels of a level-group source for cheap wins and prints a
 // report a level: its clickable squares, the lazy strategies that win (doing
@@ -11,7 +11,9 @@
 //   --max-random PCT  a level whose random share is above PCT breaks a rule
 //   --no-lazy         a lazy win breaks a rule, unless the level is marked
 //                     "playsitself: yes" or "lazywin: yes"
-//   --table           a README table row a level instead of the report
+//   --table           a table a group, a row a level, instead of the report
+//   --readme FILE     puts those tables into FILE between the lines
+//                     "<!-- level table -->" and "<!-- end of level table -->"
 //   --expect          the expect: line of each solution (seed 1)
 //   --write-expect    writes those lines into the source
 // A broken rule is printed as "BROKEN: group level N "name": what".
@@ -39,9 +41,9 @@ namespace {
 
 int usage(const char* why) {
     std::fprintf(stderr,
-                 "levelcheck: %s\nusage: levelcheck SOURCE.txt [--level N] [--seeds N] [--lazy-seeds N] "
-                 "[--random K] [--max-random PCT] [--no-lazy] [--table] [--expect] [--write-expect] "
-                 "[--data DIR]\n",
+                 "levelcheck: %s\nusage: levelcheck SOURCE.txt... [--level N] [--seeds N] [--lazy-seeds N] "
+                 "[--random K] [--max-random PCT] [--no-lazy] [--table] [--readme FILE] [--expect] "
+                 "[--write-expect] [--data DIR]\n",
                  why);
     return 2;
 }
@@ -108,65 +110,30 @@ bool writeExpect(const std::string& path, const LevelSource& source, const std::
     return static_cast<bool>(o);
 }
 
-}  // namespace
+bool writeReadme(const std::string& path, const std::string& tables) {
+    static const std::string first = "<!-- level table -->\n", last = "<!-- end of level table -->";
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t a = text.find(first), b = text.find(last);
+    if (!in.eof() && !in.good()) return false;
+    if (a == std::string::npos || b == std::string::npos || b < a) return false;
+    text = text.substr(0, a + first.size()) + tables + text.substr(b);
+    std::ofstream o(path, std::ios::trunc);
+    o << text;
+    return static_cast<bool>(o);
+}
 
-int main(int argc, char** argv) {
-    std::string file, dataDir = POCKLETS_GAME_DIR;
-    long only = 0, seeds = 10, lazySeeds = 1, random = 40, maxRandom = -1;
+struct Check {
+    long only = 0, maxRandom = -1;
     bool noLazy = false, table = false, expect = false, write = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--level") {
-            if (!number(v, 1, 255, &only)) return usage("--level needs a number 1-255");
-            ++i;
-        } else if (arg == "--seeds") {
-            if (!number(v, 1, 100000, &seeds)) return usage("--seeds needs a number 1-100000");
-            ++i;
-        } else if (arg == "--lazy-seeds") {
-            if (!number(v, 1, 100000, &lazySeeds)) return usage("--lazy-seeds needs a number 1-100000");
-            ++i;
-        } else if (arg == "--random") {
-            if (!number(v, 0, 1000000, &random)) return usage("--random needs a number 0-1000000");
-            ++i;
-        } else if (arg == "--max-random") {
-            if (!number(v, 0, 100, &maxRandom)) return usage("--max-random needs a percentage 0-100");
-            ++i;
-        } else if (arg == "--data") {
-            if (!v) return usage("--data needs a directory");
-            dataDir = argv[++i];
-        } else if (arg == "--no-lazy") {
-            noLazy = true;
-        } else if (arg == "--table") {
-            table = true;
-        } else if (arg == "--expect") {
-            expect = true;
-        } else if (arg == "--write-expect") {
-            write = expect = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            return usage(("unknown option " + arg).c_str());
-        } else if (file.empty()) {
-            file = arg;
-        } else {
-            return usage("one source file only");
-        }
-    }
-    if (file.empty()) return usage("no level-group source given");
-    if (file[0] != '/') {
-        char* cwd = getcwd(nullptr, 0);
-        if (cwd) file = std::string(cwd) + "/" + file;
-        std::free(cwd);
-    }
+    LevelSearchOptions options;
+};
 
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return usage("Allegro would not start");
-    set_color_conversion(COLORCONV_NONE);
-    xoError e = headlessGameStart(dataDir);
-    if (e < 0) {
-        std::fprintf(stderr, "levelcheck: cannot load the game data in %s: %s\n", dataDir.c_str(),
-                     xoGetErrorString(e));
-        return 2;
-    }
+// Checks one source; returns the exit status, the tables into *tables.
+int checkSource(const std::string& file, const Check& c, std::string* tables) {
+    const long only = c.only, maxRandom = c.maxRandom;
+    const bool noLazy = c.noLazy, table = c.table, expect = c.expect, write = c.write;
+    const LevelSearchOptions& options = c.options;
     LevelGroup* group = nullptr;
     LevelSource source;
     std::string error;
@@ -175,14 +142,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name = baseName(file);
-    LevelSearchOptions options;
-    options.seeds = static_cast<int32_t>(seeds);
-    options.lazySeeds = static_cast<int32_t>(lazySeeds);
-    options.randomScripts = static_cast<int32_t>(random);
-    options.timingWindow = !expect;
-    options.releaseWindow = !expect;
-    if (table) std::printf("| # | level | clickable squares | solution actions | random wins | tightest window |\n"
-                           "|---|---|---|---|---|---|\n");
+    if (table) {
+        *tables += "\n### " + std::string(group->name ? group->name : name.c_str()) + " (" + name + ".txt)\n\n";
+        *tables += "| # | level | clickable squares | solution actions | random wins | tightest window |\n"
+                   "|---|---|---|---|---|---|\n";
+    }
     int status = 0;
     std::vector<std::string> expectLines;
     int32_t n = 0;
@@ -195,17 +159,25 @@ int main(int argc, char** argv) {
         const std::string title = name + " level " + std::to_string(n) + " \"" + level->name + "\"";
         if (expect) {
             GamePlayResult r{};
-            if (playScriptRun(level, info.solution, PlayOptions(), &r) < 0) return 2;
+            if (playScriptRun(level, info.solution, PlayOptions(), &r) < 0) {
+                groupFree(group);
+                return 2;
+            }
             expectLines.push_back(playScriptResultText(r));
             if (!write) std::printf("%s\nexpect: %s\n", title.c_str(), expectLines.back().c_str());
             continue;
         }
         LevelSearchReport rep;
-        if (levelSearch(level, n, info.solution, options, &rep) < 0) return 2;
+        if (levelSearch(level, n, info.solution, options, &rep) < 0) {
+            groupFree(group);
+            return 2;
+        }
         if (table) {
-            std::printf("| %d | %s | %zu | %zu | %s | %s |\n", n, level->name, rep.clickable.size(),
-                        info.solution.size(), percent(rep.randomWins, rep.randomScripts).c_str(),
-                        seconds(rep.windowSeconds).c_str());
+            char row[512];
+            std::snprintf(row, sizeof row, "| %d | %s | %zu | %zu | %s | %s |\n", n, level->name,
+                          rep.clickable.size(), info.solution.size(),
+                          percent(rep.randomWins, rep.randomScripts).c_str(), seconds(rep.windowSeconds).c_str());
+            *tables += row;
         } else {
             std::printf("%s\n  clickable: %zu %s\n  solution: %zu actions, won on %d of %d seeds\n"
                         "  random: %d of %d won (%s)%s%s\n  tightest window: %s%s%s\n",
@@ -235,6 +207,94 @@ int main(int argc, char** argv) {
         status = 2;
     }
     groupFree(group);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> files;
+    std::string dataDir = POCKLETS_GAME_DIR, readme;
+    long only = 0, seeds = 10, lazySeeds = 1, random = 40, maxRandom = -1;
+    bool noLazy = false, table = false, expect = false, write = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--level") {
+            if (!number(v, 1, 255, &only)) return usage("--level needs a number 1-255");
+            ++i;
+        } else if (arg == "--seeds") {
+            if (!number(v, 1, 100000, &seeds)) return usage("--seeds needs a number 1-100000");
+            ++i;
+        } else if (arg == "--lazy-seeds") {
+            if (!number(v, 1, 100000, &lazySeeds)) return usage("--lazy-seeds needs a number 1-100000");
+            ++i;
+        } else if (arg == "--random") {
+            if (!number(v, 0, 1000000, &random)) return usage("--random needs a number 0-1000000");
+            ++i;
+        } else if (arg == "--max-random") {
+            if (!number(v, 0, 100, &maxRandom)) return usage("--max-random needs a percentage 0-100");
+            ++i;
+        } else if (arg == "--data") {
+            if (!v) return usage("--data needs a directory");
+            dataDir = argv[++i];
+        } else if (arg == "--readme") {
+            if (!v) return usage("--readme needs a file");
+            readme = argv[++i];
+            table = true;
+        } else if (arg == "--no-lazy") {
+            noLazy = true;
+        } else if (arg == "--table") {
+            table = true;
+        } else if (arg == "--expect") {
+            expect = true;
+        } else if (arg == "--write-expect") {
+            write = expect = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage(("unknown option " + arg).c_str());
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) return usage("no level-group source given");
+    char* cwd = getcwd(nullptr, 0);
+    for (std::string& f : files)
+        if (f[0] != '/' && cwd) f = std::string(cwd) + "/" + f;
+    if (!readme.empty() && readme[0] != '/' && cwd) readme = std::string(cwd) + "/" + readme;
+    std::free(cwd);
+    Check check;
+    check.only = only;
+    check.maxRandom = maxRandom;
+    check.noLazy = noLazy;
+    check.table = table;
+    check.expect = expect;
+    check.write = write;
+    check.options.seeds = static_cast<int32_t>(seeds);
+    check.options.lazySeeds = static_cast<int32_t>(lazySeeds);
+    check.options.randomScripts = static_cast<int32_t>(random);
+    check.options.timingWindow = !expect;
+    check.options.releaseWindow = !expect;
+
+    set_uformat(U_ASCII);
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return usage("Allegro would not start");
+    set_color_conversion(COLORCONV_NONE);
+    xoError e = headlessGameStart(dataDir);
+    if (e < 0) {
+        std::fprintf(stderr, "levelcheck: cannot load the game data in %s: %s\n", dataDir.c_str(),
+                     xoGetErrorString(e));
+        return 2;
+    }
+    std::string tables;
+    int status = 0;
+    for (const std::string& f : files) {
+        int st = checkSource(f, check, &tables);
+        if (st > status) status = st;
+    }
+    if (check.table && readme.empty()) std::fputs(tables.c_str(), stdout);
+    if (!readme.empty() && !writeReadme(readme, tables)) {
+        std::fprintf(stderr, "levelcheck: %s has no level-table markers or cannot be written\n", readme.c_str());
+        status = 2;
+    }
     headlessGameStop();
     return status;
 }
