@@ -12,16 +12,6 @@
 
 namespace {
 
-bool parseNumber(const std::string& text, long long min, long long max, long long* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno || *end || v < min || v > max) return false;
-    *out = v;
-    return true;
-}
-
 struct ActionName {
     const char* name;
     PlayActionKind kind;
@@ -42,12 +32,22 @@ void apply(const PlayAction& a) {
 
 }  // namespace
 
+bool playScriptNumber(const std::string& text, long long min, long long max, long long* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno || *end || v < min || v > max) return false;
+    *out = v;
+    return true;
+}
+
 int32_t playScriptParseLine(const std::string& text, PlayAction* action, std::string* error) {
     std::istringstream words(text);
     std::string stepText, name;
     if (!(words >> stepText) || stepText[0] == '#') return 0;
     long long step = 0;
-    if (!parseNumber(stepText, 0, UINT32_MAX, &step) || !(words >> name)) {
+    if (!playScriptNumber(stepText, 0, UINT32_MAX, &step) || !(words >> name)) {
         *error = "expected STEP ACTION";
         return -1;
     }
@@ -67,7 +67,7 @@ int32_t playScriptParseLine(const std::string& text, PlayAction* action, std::st
     }
     long long v[2] = {0, 0};
     for (size_t i = 0; i < args.size(); ++i)
-        if (!parseNumber(args[i], 0, 100000, &v[i])) {
+        if (!playScriptNumber(args[i], 0, 100000, &v[i])) {
             *error = "bad number \"" + args[i] + "\"";
             return -1;
         }

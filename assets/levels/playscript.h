@@ -26,6 +26,8 @@ struct PlayAction {
 
 using PlayScript = std::vector<PlayAction>;
 
+// A whole decimal number within [min, max], as scripts and tool options take.
+bool playScriptNumber(const std::string& text, long long min, long long max, long long* out);
 // One line: 1 for an action, 0 for a blank line or a # comment, -1 with
 // *error (without a place: the caller adds file and line).
 int32_t playScriptParseLine(const std::string& text, PlayAction* action, std::string* error);

@@ -91,6 +91,39 @@ TEST_F(LevelSourceRules, AGoodLevelPassesAndAMissingTapOrExitIsNamed) {
               std::string::npos);
 }
 
+// Solutions are read by levelplay's rules for actions files.
+TEST_F(LevelSourceRules, SolutionLinesAreActionsAndTheExpectedReplayIsKept) {
+    const struct {
+        const char* line;
+        const char* message;
+    } bad[] = {
+        {"5 jump", "bad_gp.txt:18: solution: unknown action \"jump\""},
+        {"click 2 1", "bad_gp.txt:18: solution: expected STEP ACTION"},
+        {"5 click 2", "bad_gp.txt:18: solution: click takes 2 arguments"},
+        {"5 release now", "bad_gp.txt:18: solution: release takes 0 arguments"},
+        {"5 speed fast", "bad_gp.txt:18: solution: bad number \"fast\""},
+    };
+    const std::string map = ".....\nT---E\n.....\n";
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.line);
+        std::string path = write("", map + "solution\n" + b.line + "\n");
+        std::string error = fault(path);
+        EXPECT_NE(error.find(b.message), std::string::npos) << error;
+    }
+    std::string path = write("", map + "solution\n# late\n9 release\n2 click 2 1\nexpect: won step=1\n");
+    LevelGroup* group = nullptr;
+    LevelSource source;
+    std::string error;
+    ASSERT_TRUE(levelSourceParse(path, &group, &source, &error)) << error;
+    groupFree(group);
+    ASSERT_EQ(source.levels.size(), 1u);
+    const PlayScript& s = source.levels[0].solution;
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(playScriptActionText(s[0]), "2 click 2 1");
+    EXPECT_EQ(playScriptActionText(s[1]), "9 release");
+    EXPECT_EQ(source.levels[0].expected, "won step=1");
+}
+
 TEST_F(LevelSourceRules, PklevelsFailsOnABadSourceAndWritesNothing) {
     std::string path = write("", ".....\n.T--E\n.....\n");
     std::string outDir = pkTestTempDir("levelrules_out");

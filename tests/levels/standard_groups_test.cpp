@@ -47,7 +47,7 @@ TEST_P(StandardGroups, EverySolutionWinsAndIdlingDoesNot) {
     std::string shipped = pkTestGameDir() + "/levels/" + name + ".lvg";
     ASSERT_EQ(lvgLoad(&group, shipped.c_str(), nullptr, nullptr), XO_OK) << shipped;
     ASSERT_EQ(groupCountLevels(group), static_cast<int32_t>(source.levels.size()));
-    EXPECT_GE(groupCountLevels(group), 8) << name << " needs at least eight levels";
+    EXPECT_GE(groupCountLevels(group), 15) << name << " needs at least fifteen levels";
     EXPECT_TRUE(groupAllLevelsComplete(group));
 
     int32_t index = 0;

@@ -49,12 +49,9 @@ int usage(const char* why) {
 }
 
 bool number(const char* text, long min, long max, long* out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text, &end, 10);
-    if (errno || *end || v < min || v > max) return false;
-    *out = v;
+    long long v = 0;
+    if (!text || !playScriptNumber(text, min, max, &v)) return false;
+    *out = static_cast<long>(v);
     return true;
 }
 
@@ -95,10 +92,10 @@ bool writeExpect(const std::string& path, const LevelSource& source, const std::
         if (next < source.levels.size() && static_cast<int32_t>(i + 1) == source.levels[next].line) inLevel = true;
         if (inLevel && t.compare(0, 7, "expect:") == 0) continue;
         if (inLevel && t == "end") {
-            if (source.levels[next].solution.empty() && source.levels[next].expected.empty() &&
-                (out.empty() || out.back() != "solution"))
+            if (!lines[next].empty() && source.levels[next].solution.empty() &&
+                source.levels[next].expected.empty() && (out.empty() || out.back() != "solution"))
                 out.push_back("solution");
-            out.push_back("expect: " + lines[next]);
+            if (!lines[next].empty()) out.push_back("expect: " + lines[next]);
             inLevel = false;
             ++next;
         }

@@ -39,16 +39,6 @@ int usage(const char* why) {
     return 2;
 }
 
-bool parseNumber(const std::string& text, long long min, long long max, long long* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno || *end || v < min || v > max) return false;
-    *out = v;
-    return true;
-}
-
 bool readActions(const std::string& path, PlayScript* actions, std::string* error) {
     std::ifstream in(path);
     if (!in) {
@@ -90,14 +80,14 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--level") {
-            if (!parseNumber(value("N"), 1, 255, &levelNumber)) return usage("--level needs a number 1-255");
+            if (!playScriptNumber(value("N"), 1, 255, &levelNumber)) return usage("--level needs a number 1-255");
         } else if (arg == "--max-steps") {
-            if (!parseNumber(value("S"), 1, UINT32_MAX, &maxSteps)) return usage("--max-steps needs a positive number");
+            if (!playScriptNumber(value("S"), 1, UINT32_MAX, &maxSteps)) return usage("--max-steps needs a positive number");
         } else if (arg == "--actions") {
             actionsFile = value("FILE");
             if (actionsFile.empty()) return usage("--actions needs a file");
         } else if (arg == "--seed") {
-            if (!parseNumber(value("N"), 0, UINT32_MAX, &seed)) return usage("--seed needs a number 0-4294967295");
+            if (!playScriptNumber(value("N"), 0, UINT32_MAX, &seed)) return usage("--seed needs a number 0-4294967295");
         } else if (arg == "--data") {
             dataDir = value("DIR");
             if (dataDir.empty()) return usage("--data needs a directory");

@@ -1,0 +1,85 @@
+// levelcheck on a small source: the report names the clickable squares and
+// the lazy wins, a broken rule names the level and the strategy, and
+// --write-expect puts each solution's replay into the source, where the
+// parser finds it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "assets/levels/levelsource.h"
+#include "tests/support/allegro_env.h"
+#include "tests/tools/headless_game.h"
+
+namespace {
+
+// Level 1 plays itself; level 2 needs the junction switched (a click at
+// step 0 does it, so it is a lazy win too).
+const char* const kSource =
+    "group\nname: Check\n\n"
+    "level\nname: Idle\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
+    "legend\nT = tap\n- = pipe:L-R\nE = exit\nmap\n.......\nT-----E\n.......\nend\n\n"
+    "level\nname: Switch\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
+    "legend\nT = tap\n- = pipe:L-R\nX = 48.1\nD = deadend\n\\ = pipe:UL-R\nE = exit\n"
+    "map\n.......\nT-X--D.\n...\\--E\n.......\nsolution\n0 click 2 1\nend\n";
+
+class LevelCheckTool : public ::testing::Test {
+protected:
+    std::string path;
+    void SetUp() override {
+        path = pkTestTempDir("levelcheck") + "/check_gp.txt";
+        std::ofstream(path) << kSource;
+    }
+    int run(const std::string& args, std::string* out) {
+        return pkTestRun(std::string(POCKLETS_BINARY_DIR) + "/tests/levelcheck '" + path + "' " + args + " 2>&1",
+                         out);
+    }
+};
+
+}  // namespace
+
+TEST_F(LevelCheckTool, ReportsAndNamesTheBrokenRule) {
+    std::string out;
+    EXPECT_EQ(run("--random 20 --seeds 3", &out), 0) << out;
+    EXPECT_NE(out.find("check_gp level 2 \"Switch\"\n  clickable: 1 (2,1)\n  solution: 1 actions, won on 3 of 3 seeds"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("  lazy win: doing nothing\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  lazy win: clicking (2,1) at step 0\n"), std::string::npos) << out;
+    EXPECT_EQ(run("--level 2 --random 0 --no-lazy", &out), 1) << out;
+    EXPECT_NE(out.find("BROKEN: check_gp level 2 \"Switch\": won by clicking (2,1) at step 0"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("level 1"), std::string::npos) << out;
+    EXPECT_EQ(run("--level 2 --random 20 --max-random 0", &out), 1) << out;
+    EXPECT_NE(out.find("BROKEN: check_gp level 2 \"Switch\": random scripts win"), std::string::npos) << out;
+    EXPECT_EQ(run("--bogus", &out), 2) << out;
+}
+
+TEST_F(LevelCheckTool, WritesTheExpectedReplaysIntoTheSource) {
+    std::string out;
+    ASSERT_EQ(run("--write-expect", &out), 0) << out;
+    ASSERT_EQ(run("--write-expect", &out), 0) << out;  // a second run replaces, not adds
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    size_t first = text.str().find("expect: won step=");
+    ASSERT_NE(first, std::string::npos) << text.str();
+    size_t second = text.str().find("expect: won step=", first + 1);
+    ASSERT_NE(second, std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("expect:", second + 1), std::string::npos) << text.str();
+
+    pkTestStartAllegro();
+    ASSERT_EQ(headlessGameStart(pkTestGameDir()), XO_OK);
+    LevelGroup* group = nullptr;
+    LevelSource source;
+    std::string error;
+    ASSERT_TRUE(levelSourceParse(path, &group, &source, &error)) << error;
+    int32_t n = 0;
+    for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level), ++n) {
+        GamePlayResult r{};
+        ASSERT_EQ(playScriptRun(level, source.levels[n].solution, PlayOptions(), &r), XO_OK);
+        EXPECT_EQ(playScriptResultText(r), source.levels[n].expected) << level->name;
+    }
+    groupFree(group);
+}
