@@ -262,14 +262,10 @@ int32_t levelFindIncompleteness(const Level* level, LevelIncompleteness* fault) 
             }
             if (squareHasKind(s, TILE_POCKLET_TAP)) tap = true;
             if (squareHasKind(s, TILE_EXIT)) exit = true;
-            if (squareHasKindInRange(s, TILE_SPACEWARP_FIRST, 8)) {
-                for (const SquareLayer& layer : s->layers)
-                    if (squareLayerKind(&layer) != TILE_EMPTY && layer.tileType >= 0 && layer.tileType < 4) {
-                        if (!warps[layer.tileType]++) {
-                            warpColumn[layer.tileType] = c;
-                            warpRow[layer.tileType] = r;
-                        }
-                    }
+            const int32_t set = squareSpacewarpSet(s);
+            if (set >= 0 && set < 4 && !warps[set]++) {
+                warpColumn[set] = c;
+                warpRow[set] = r;
             }
         }
     }
@@ -423,22 +419,16 @@ int32_t levelCountDuckEggTaps(const Level* level) {
 
 Square* levelFindSpacewarpTwin(const Level* level, const Square* square, int32_t* column, int32_t* row,
                                int32_t* layer) {
-    int32_t own = squareFindKindInRange(square, TILE_SPACEWARP_FIRST, 8);
-    if (own == SQUARE_NO_LAYER) return nullptr;
-    int32_t set = square->layers[own].tileType;
+    const int32_t set = squareSpacewarpSet(square);
+    if (set == SQUARE_NO_SPACEWARP) return nullptr;
     for (uint32_t r = 0; r < level->height; ++r) {
         for (uint32_t c = 0; c < level->width; ++c) {
             Square* s = &level->rows[r][c];
-            if (s == square) continue;
-            for (int32_t l = 0; l < SQUARE_LAYER_COUNT; ++l) {
-                TileKind k = squareKindAt(s, l);
-                if (k >= TILE_SPACEWARP_FIRST && k < TILE_SPACEWARP_FIRST + 8 && s->layers[l].tileType == set) {
-                    *column = static_cast<int32_t>(c);
-                    *row = static_cast<int32_t>(r);
-                    *layer = l;
-                    return s;
-                }
-            }
+            if (s == square || squareSpacewarpSet(s) != set) continue;
+            *column = static_cast<int32_t>(c);
+            *row = static_cast<int32_t>(r);
+            *layer = squareSpecialLayer(s);
+            return s;
         }
     }
     return nullptr;

@@ -14,7 +14,7 @@ bool placeableKind(TileKind kind) { return kind > TILE_EMPTY && kind < TILE_PLAC
 
 DirectionMask kindExits(TileKind kind) { return tileDefs ? tileDefs[kind].exitMask : 0; }
 
-bool isSpacewarp(TileKind kind) { return kind >= TILE_SPACEWARP_FIRST && kind < TILE_SPACEWARP_FIRST + 8; }
+bool isSpacewarp(TileKind kind) { return tileKindFamily(kind) == TILE_FAMILY_SPACEWARP; }
 
 // Removes an obstacle the top layer can no longer carry.
 void dropUnfitObstacle(Square* square) {
