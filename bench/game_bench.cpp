@@ -20,7 +20,7 @@
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
+#include "game/stage.h"
 #include "tests/tools/headless_game.h"
 
 namespace {

@@ -14,5 +14,7 @@ xoError frontendLinkChooseGroupFile(char* path, int32_t size);
 // Loads a group, telling the user of failures: 0, the salvage notice, 1
 // when nothing usable was loaded (a partial group is left to free).
 xoError frontendLinkLoadGroup(LevelGroup** group, const char* path);
-// Runs the construction set.
+// Runs the construction set: the hook its stage sets at its start; nothing
+// happens while it is null.
+extern xoError (*frontendEditorRun)();
 xoError frontendLinkRunEditor();

@@ -10,7 +10,7 @@
 #include "shell/display.h"
 #include "shell/globaldata.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
+#include "level/tiles.h"
 #include "xo/xogfx.h"
 
 namespace {
