@@ -107,15 +107,7 @@ static xoError gameUpdateInput(ScreenNode* node, int32_t n) {
     xoError e = gameGuiUpdate(n);
     if (e < 0) return e;
     if (node->done || !gameLevel) return XO_OK;
-    if (screenQuitRequest && !gameQuit) {
-        if (screenConfirmQuit()) {
-            gameQuit = -1;
-            gameStartEndCountdown();
-        } else {
-            screenQuitRequest = 0;
-        }
-        screenResetTicks();
-    }
+    if (screenQuitRequest) gameRequestQuit();
     int32_t column = 0, row = 0;
     Square* pointed = gamePointedSquare(&column, &row);
     if (xoPDButtonPressed(1) || xoKeyPressed(KEY_ENTER) || xoKeyPressed(KEY_ENTER_PAD))

@@ -17,3 +17,11 @@ xoError lvgTempPattern(const std::string& target, std::string* pattern);
 xoError lvgSyncAndCheck(const char* path);
 // Syncs the folder holding `path`, so a rename into it is on the disk.
 void lvgSyncFolder(const std::string& path);
+
+// The one safe write that saves and backups take: `write` fills a temporary
+// beside the file behind `path` (links are followed), `check` syncs and
+// checks it, and only then is it renamed over the file and the folder synced.
+xoError lvgWriteSafely(const char* path, xoError (*write)(const char* temp, void* user),
+                       xoError (*check)(const char* temp, void* user), void* user);
+// A backup copy written the same way: synced and as long as its source.
+xoError lvgCopySafely(const char* source, const char* destination);

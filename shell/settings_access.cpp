@@ -141,57 +141,63 @@ void cfgAppendTab(CfgCursor* c)
     cfgAppend(c, "\t");
 }
 
-void cfgListInt(CfgCursor* c, int32_t* v, int32_t n, const int32_t* defs, int32_t dir)
+// Reads n values, the one that does not parse and the rest taking their
+// defaults; or writes them as shown, each after a space.
+template <typename T, typename Parse, typename Fallback, typename Show>
+static void cfgList(CfgCursor* c, T* v, int32_t n, const T* defs, int32_t dir, Parse parse, Fallback fallback,
+                    Show show, const char* format)
 {
     char text[24];
     for (int32_t i = 0; i < n; i++) {
-        if (dir == SETTINGS_READ) {
-            if (!cfgParseSigned(c, &v[i])) {
-                for (; i < n; i++)
-                    v[i] = defs[i];
-                return;
-            }
-        } else {
-            snprintf(text, sizeof text, " %d", (int)v[i]);
+        if (dir != SETTINGS_READ) {
+            snprintf(text, sizeof text, format, show(v[i]));
             cfgAppend(c, text);
+        } else if (!parse(c, &v[i])) {
+            for (; i < n; i++)
+                v[i] = fallback(defs[i]);
+            return;
         }
     }
+}
+
+template <typename T>
+static T cfgSame(T value)
+{
+    return value;
+}
+
+static int32_t cfgTruth(int32_t value)
+{
+    return value ? -1 : 0;
+}
+
+static int32_t cfgOneOrZero(int32_t value)
+{
+    return value ? 1 : 0;
+}
+
+static bool cfgParseTruth(CfgCursor* c, int32_t* v)
+{
+    int32_t x;
+    if (!cfgParseSigned(c, &x))
+        return false;
+    *v = cfgTruth(x);
+    return true;
+}
+
+void cfgListInt(CfgCursor* c, int32_t* v, int32_t n, const int32_t* defs, int32_t dir)
+{
+    cfgList(c, v, n, defs, dir, cfgParseSigned, cfgSame<int32_t>, cfgSame<int32_t>, " %d");
 }
 
 void cfgListUnsigned(CfgCursor* c, uint32_t* v, int32_t n, const uint32_t* defs, int32_t dir)
 {
-    char text[24];
-    for (int32_t i = 0; i < n; i++) {
-        if (dir == SETTINGS_READ) {
-            if (!cfgParseUnsigned(c, &v[i])) {
-                for (; i < n; i++)
-                    v[i] = defs[i];
-                return;
-            }
-        } else {
-            snprintf(text, sizeof text, " %u", (unsigned)v[i]);
-            cfgAppend(c, text);
-        }
-    }
+    cfgList(c, v, n, defs, dir, cfgParseUnsigned, cfgSame<uint32_t>, cfgSame<uint32_t>, " %u");
 }
 
 void cfgListBool(CfgCursor* c, int32_t* v, int32_t n, const int32_t* defs, int32_t dir)
 {
-    char text[8];
-    for (int32_t i = 0; i < n; i++) {
-        if (dir == SETTINGS_READ) {
-            int32_t x;
-            if (!cfgParseSigned(c, &x)) {
-                for (; i < n; i++)
-                    v[i] = defs[i] ? -1 : 0;
-                return;
-            }
-            v[i] = x ? -1 : 0;
-        } else {
-            snprintf(text, sizeof text, " %d", v[i] ? 1 : 0);
-            cfgAppend(c, text);
-        }
-    }
+    cfgList(c, v, n, defs, dir, cfgParseTruth, cfgTruth, cfgOneOrZero, " %d");
 }
 
 // One list key: read its text and parse, or format and store.

@@ -12,6 +12,13 @@ xoError xoStrDup(char** var, const char* text)
     return *var ? XO_OK : XO_ERR_NOMEM;
 }
 
+char* xoStrCopy(const char* text)
+{
+    char* copy = nullptr;
+    xoStrDup(&copy, text);
+    return copy;
+}
+
 void xoStrFree(char** var)
 {
     if (!var)
