@@ -6,7 +6,7 @@
 #include "level/lvg_dialogs.h"
 #include "shell/guistyle.h"
 
-xoError frontendLinkPlayLevel(Level* level, int32_t* won, int32_t* quit) { return gamePlayLevel(level, won, quit); }
+xoError frontendLinkPlayLevel(Level* level, GamePlayOutcome* outcome) { return gamePlayLevel(level, outcome); }
 
 void frontendLinkSetGroupTitle(const LevelGroup* group) { gameSetWindowTitle(group ? group->name : nullptr); }
 

@@ -31,13 +31,13 @@ void gameFreeWorkingState() {
     gameExits = gameReleasePoints = gameDuckEggTaps = nullptr;
 }
 
-xoError gameEnterLevel() {
-    gameFailed = 0;
+xoError gameEnterLevel(const Level* level) {
+    if (!level) return XO_ERR_SANITY;
+    gameWon = gameQuit = gameFailed = 0;
     gameHoveredSquare = nullptr;
     Level* copy = nullptr;
-    xoError e = levelDuplicate(&copy, gameLevelToPlay);
+    xoError e = levelDuplicate(&copy, level);
     if (e < 0) return e;
-    gameLevelToPlay = nullptr;
     // The group keeps its stored values; the copy is played within the
     // construction set's ranges.
     levelClampGameplay(copy);
