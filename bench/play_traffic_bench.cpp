@@ -19,32 +19,20 @@
 #include "shell/display.h"
 #include "shell/globaldata.h"
 #include "shell/settings.h"
+#include "tests/tools/headless_game.h"
 #include "xo/xoerror.h"
 #include "xo/xogfx.h"
 
 namespace {
 
-int quietLog(const char*, va_list) { return 0; }
-
+// The headless start of levelplay and the tests, in the game folder.
 bool startGame() {
     static int started = 0;
     if (started) return started > 0;
     started = -1;
     set_uformat(U_ASCII);
     install_allegro(SYSTEM_NONE, &errno, atexit);
-    xoInitErrors();
-    xoSetLogHandler(quietLog);
-    settingsRestoreDefaults();
-    enablesoundeffects = 0;
-    enablemusic = 0;
-    xoSetScreenSize(640, 480);
-    xoSetColourDepth(8);
-    if (globalDataLoad() < 0) return false;
-    RGB* pal = static_cast<RGB*>(globalDataFile[GLOBALDATA_PALETTE].dat);
-    for (int i = 0; i < PAL_SIZE; ++i) displayPaletteGlobal[i] = pal[i];
-    displayRebuildRecolourMap(displayPaletteGlobal);
-    displayFontSmall = static_cast<FONT*>(globalDataFile[GLOBALDATA_FONT_SMALL].dat);
-    if (spritesInit() < 0 || tilesInit() < 0) return false;
+    if (headlessGameStart(".") < 0) return false;
     started = 1;
     return true;
 }
