@@ -47,7 +47,7 @@ static void routesOf(BITMAP* bmp, int kind) {
 
 static Direction lineOf(int kind) {
     static const Direction sides[4] = {DIR_LEFT, DIR_UP, DIR_UP_LEFT, DIR_UP_RIGHT};
-    return sides[(kind - TILE_NEST_FIRST) % 4];
+    return sides[tileKindIndex(kind) % 4];
 }
 
 static void throughPipe(BITMAP* bmp, int kind) {
@@ -239,7 +239,7 @@ static void incubatorFront(BITMAP* bmp) {
 // A round pocket beside the pipe, open towards it, where an egg is held.
 static void delaySquare(BITMAP* bmp, int kind) {
     static const int slide[4][2] = {{0, 8}, {8, 0}, {-8, 8}, {8, 8}};
-    const int* v = slide[(kind - TILE_DELAY_FIRST) % 4];
+    const int* v = slide[tileKindIndex(kind) % 4];
     const ArtPoint P = {CENTRE.x + v[0], CENTRE.y + v[1]};
     throughPipe(bmp, kind);
     BITMAP* pipe = create_bitmap_ex(8, 32, 32);
@@ -263,7 +263,7 @@ static void delaySquare(BITMAP* bmp, int kind) {
 }
 
 static void spacewarp(BITMAP* bmp, int kind) {
-    Direction x = kind - TILE_SPACEWARP_FIRST;
+    Direction x = tileKindIndex(kind);
     tileArtSpoke(bmp, x, CENTRE, TUBE_PIPE);
     tileArtDisc(bmp, 16.0f, 16.0f, 9.5f, RAMP_WARP + SHADE_DARKEST);
     for (int arm = 0; arm < 3; ++arm)
@@ -380,39 +380,28 @@ static void exitLock(BITMAP* bmp) {
 }
 
 void tileArtKind(BITMAP* bmp, int kind) {
-    if (kind == TILE_EMPTY) {
-        emptySquare(bmp);
-    } else if (kind <= TILE_PIPE_LAST) {
-        routesOf(bmp, kind);
-    } else if (kind == TILE_UNUSED) {
-        return;
-    } else if (kind >= TILE_INTERCHANGE_FIRST && kind <= TILE_INTERCHANGE_LAST) {
-        interchange(bmp, kind);
-    } else if (kind >= TILE_CONTROL_INTERCHANGE_FIRST && kind <= TILE_CONTROL_INTERCHANGE_LAST) {
-        controlInterchange(bmp, kind);
-    } else if (kind == TILE_POCKLET_TAP || kind == TILE_DUCK_EGG_TAP) {
-        tapNozzle(bmp, kind == TILE_POCKLET_TAP ? DIR_RIGHT : DIR_DOWN, false);
-    } else if (kind < TILE_CYCLING_NEST_FIRST) {
-        nest(bmp, kind, false);
-    } else if (kind < TILE_INCUBATOR_FIRST) {
-        nest(bmp, kind, true);
-    } else if (kind < TILE_DELAY_FIRST) {
-        incubator(bmp, kind);
-    } else if (kind < TILE_SPACEWARP_FIRST) {
-        delaySquare(bmp, kind);
-    } else if (kind < TILE_SEPARATOR2_FIRST) {
-        spacewarp(bmp, kind);
-    } else if (kind < TILE_COUNTER_FIRST) {
-        separator(bmp, kind, kind >= TILE_SEPARATOR5_FIRST);
-    } else if (kind < TILE_SPLITTER) {
-        counter(bmp, kind);
-    } else if (kind == TILE_SPLITTER) {
-        splitter(bmp);
-    } else if (kind == TILE_DEAD_END) {
-        deadEnd(bmp);
-    } else if (kind == TILE_EXIT) {
-        exitSquare(bmp);
-    } else if (kind == 159 || kind == 160) {
+    switch (tileKindFamily(kind)) {
+        case TILE_FAMILY_EMPTY: emptySquare(bmp); return;
+        case TILE_FAMILY_PIPE: routesOf(bmp, kind); return;
+        case TILE_FAMILY_UNUSED: return;
+        case TILE_FAMILY_INTERCHANGE: interchange(bmp, kind); return;
+        case TILE_FAMILY_CONTROL_INTERCHANGE: controlInterchange(bmp, kind); return;
+        case TILE_FAMILY_POCKLET_TAP: tapNozzle(bmp, DIR_RIGHT, false); return;
+        case TILE_FAMILY_DUCK_EGG_TAP: tapNozzle(bmp, DIR_DOWN, false); return;
+        case TILE_FAMILY_NEST: nest(bmp, kind, false); return;
+        case TILE_FAMILY_CYCLING_NEST: nest(bmp, kind, true); return;
+        case TILE_FAMILY_INCUBATOR: incubator(bmp, kind); return;
+        case TILE_FAMILY_DELAY: delaySquare(bmp, kind); return;
+        case TILE_FAMILY_SPACEWARP: spacewarp(bmp, kind); return;
+        case TILE_FAMILY_SEPARATOR2: separator(bmp, kind, false); return;
+        case TILE_FAMILY_SEPARATOR5: separator(bmp, kind, true); return;
+        case TILE_FAMILY_COUNTER: counter(bmp, kind); return;
+        case TILE_FAMILY_SPLITTER: splitter(bmp); return;
+        case TILE_FAMILY_DEAD_END: deadEnd(bmp); return;
+        case TILE_FAMILY_EXIT: exitSquare(bmp); return;
+        default: break;
+    }
+    if (kind == 159 || kind == 160) {
         tapNozzle(bmp, kind == 159 ? DIR_RIGHT : DIR_DOWN, true);
     } else if (kind == 165 || kind == 166) {
         incubatorMode(bmp, kind == 166);

@@ -91,59 +91,78 @@ static void interchange(TileLayout* t, TileKind kind) {
 TileLayout tileLayoutOf(TileKind k) {
     TileLayout t;
     clearLayout(&t, 2, 2, 8);
-    if (k >= TILE_PIPE_FIRST && k <= TILE_PIPE_LAST) {
-        Direction a, b;
-        tileLayoutPipeExits(k, &a, &b);
-        open(&t, a);
-        open(&t, b);
-        route(&t, a, b);
-        route(&t, b, a);
-    } else if (k >= TILE_INTERCHANGE_FIRST && k <= TILE_INTERCHANGE_LAST) {
-        interchange(&t, k);
-    } else if (k >= TILE_CONTROL_INTERCHANGE_FIRST && k <= TILE_CONTROL_INTERCHANGE_LAST) {
-        // The control pipe's own route; the overlay's routes come from its kind.
-        static const Direction base[4] = {DIR_UP, DIR_LEFT, DIR_UP_RIGHT, DIR_UP_LEFT};
-        throughLine(&t, base[(k - TILE_CONTROL_INTERCHANGE_FIRST) / 8]);
-        TileLayout over = tileLayoutOf(k - 32);
-        t.mask |= over.mask;
-    } else if (k == TILE_POCKLET_TAP) {
-        clearLayout(&t, 1, 2, 1);
-        open(&t, DIR_RIGHT);
-        line(&t, DIR_LEFT);
-    } else if (k == TILE_DUCK_EGG_TAP) {
-        clearLayout(&t, 2, 1, 1);
-        open(&t, DIR_DOWN);
-        line(&t, DIR_UP);
-    } else if ((k >= TILE_NEST_FIRST && k < TILE_SPACEWARP_FIRST) || (k >= TILE_COUNTER_FIRST && k < TILE_SPLITTER)) {
-        throughLine(&t, lineSides[(k - TILE_NEST_FIRST) % 4]);
-    } else if (k >= TILE_SPACEWARP_FIRST && k < TILE_SEPARATOR2_FIRST) {
-        // One open side; entering from the other side leads out through it.
-        open(&t, k - TILE_SPACEWARP_FIRST);
-        line(&t, k - TILE_SPACEWARP_FIRST);
-    } else if (k >= TILE_SEPARATOR2_FIRST && k < TILE_SEPARATOR5_FIRST) {
-        Direction m = k - TILE_SEPARATOR2_FIRST, e = directionOpposite(m);
-        open(&t, m);
-        open(&t, directionRotate45Cw(e));
-        open(&t, directionRotate45Acw(e));
-        line(&t, m);
-        line(&t, directionRotate45Cw(e));
-        line(&t, directionRotate45Acw(e));
-    } else if (k >= TILE_SEPARATOR5_FIRST && k < TILE_COUNTER_FIRST) {
-        Direction m = k - TILE_SEPARATOR5_FIRST, e = directionOpposite(m);
-        open(&t, m);
-        open(&t, e);
-        open(&t, directionRotate45Cw(e));
-        open(&t, directionRotate45Acw(e));
-        open(&t, directionRotate90Cw(e));
-        open(&t, directionRotate90Acw(e));
-        for (Direction s = 0; s < DIRECTION_COUNT; ++s) route(&t, s, directionOpposite(s));
-    } else if (k == TILE_SPLITTER || k == TILE_DEAD_END) {
-        t.mask = 0xff;
-        for (Direction s = 0; s < DIRECTION_COUNT; ++s) route(&t, s, directionOpposite(s));
-    } else if (k == TILE_EXIT) {
-        clearLayout(&t, 1, 2, 1);
-        open(&t, DIR_LEFT);
-        route(&t, DIR_LEFT, DIR_RIGHT);
+    const int32_t i = tileKindIndex(k);
+    switch (tileKindFamily(k)) {
+        case TILE_FAMILY_PIPE: {
+            Direction a, b;
+            tileLayoutPipeExits(k, &a, &b);
+            open(&t, a);
+            open(&t, b);
+            route(&t, a, b);
+            route(&t, b, a);
+            break;
+        }
+        case TILE_FAMILY_INTERCHANGE: interchange(&t, k); break;
+        case TILE_FAMILY_CONTROL_INTERCHANGE: {
+            // The control pipe's own route; the overlay's routes come from its kind.
+            static const Direction base[4] = {DIR_UP, DIR_LEFT, DIR_UP_RIGHT, DIR_UP_LEFT};
+            throughLine(&t, base[i / 8]);
+            TileLayout over = tileLayoutOf(k - 32);
+            t.mask |= over.mask;
+            break;
+        }
+        case TILE_FAMILY_POCKLET_TAP:
+            clearLayout(&t, 1, 2, 1);
+            open(&t, DIR_RIGHT);
+            line(&t, DIR_LEFT);
+            break;
+        case TILE_FAMILY_DUCK_EGG_TAP:
+            clearLayout(&t, 2, 1, 1);
+            open(&t, DIR_DOWN);
+            line(&t, DIR_UP);
+            break;
+        case TILE_FAMILY_NEST:
+        case TILE_FAMILY_CYCLING_NEST:
+        case TILE_FAMILY_INCUBATOR:
+        case TILE_FAMILY_DELAY:
+        case TILE_FAMILY_COUNTER: throughLine(&t, lineSides[i % 4]); break;
+        case TILE_FAMILY_SPACEWARP:
+            // One open side; entering from the other side leads out through it.
+            open(&t, i);
+            line(&t, i);
+            break;
+        case TILE_FAMILY_SEPARATOR2: {
+            Direction m = i, e = directionOpposite(m);
+            open(&t, m);
+            open(&t, directionRotate45Cw(e));
+            open(&t, directionRotate45Acw(e));
+            line(&t, m);
+            line(&t, directionRotate45Cw(e));
+            line(&t, directionRotate45Acw(e));
+            break;
+        }
+        case TILE_FAMILY_SEPARATOR5: {
+            Direction m = i, e = directionOpposite(m);
+            open(&t, m);
+            open(&t, e);
+            open(&t, directionRotate45Cw(e));
+            open(&t, directionRotate45Acw(e));
+            open(&t, directionRotate90Cw(e));
+            open(&t, directionRotate90Acw(e));
+            for (Direction s = 0; s < DIRECTION_COUNT; ++s) route(&t, s, directionOpposite(s));
+            break;
+        }
+        case TILE_FAMILY_SPLITTER:
+        case TILE_FAMILY_DEAD_END:
+            t.mask = 0xff;
+            for (Direction s = 0; s < DIRECTION_COUNT; ++s) route(&t, s, directionOpposite(s));
+            break;
+        case TILE_FAMILY_EXIT:
+            clearLayout(&t, 1, 2, 1);
+            open(&t, DIR_LEFT);
+            route(&t, DIR_LEFT, DIR_RIGHT);
+            break;
+        default: break;
     }
     return t;
 }

@@ -9,7 +9,7 @@
 #include "level/redrawgrid.h"
 #include "shell/display.h"
 #include "shell/guistyle.h"
-#include "shell/stages.h"
+#include "game/stage.h"
 #include "tests/tools/headless_game.h"
 
 inline bool benchGameStart() {

@@ -28,7 +28,7 @@
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
+#include "game/stage.h"
 
 namespace {
 

@@ -21,7 +21,8 @@
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
+#include "game/stage.h"
+#include "tests/tools/headless_game.h"
 
 namespace {
 

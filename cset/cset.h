@@ -173,3 +173,7 @@ constexpr int32_t CSET_STATUS_SIZE = 1;
 constexpr int32_t CSET_STATUS_POINTER = 2;
 int32_t csetStatusText(int32_t which, char* out, size_t size);
 BITMAP* csetCarriedImage();
+
+// The construction set's start-up stage.
+xoError csetInit();
+void csetShutdown();

@@ -27,7 +27,7 @@ xoError csetKeySaveLevelImage(xoguiComponent* component, intptr_t argument, xogu
 // 0 handled, -1 not handled.
 int32_t csetOnLevelListDragDrop(xoguiComponent* target, xoguiComponent* source, xoguiEventInfo* info);
 
-// ---- undo (helper F) ----
+// ---- undo ----
 // Allocates the ring of size entries and empties it; 0x80000001 without memory.
 xoError csetUndoAllocate(uint32_t size);
 // Frees the ring (size 0).
@@ -42,7 +42,7 @@ void csetApplyUndoEntry(UndoEntry* entry, Level* level);
 xoError csetCmdUndo(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 xoError csetCmdRedo(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 
-// ---- square edits and their commands (helper F) ----
+// ---- square edits and their commands ----
 int32_t csetEditRemoveLayer(Level* level, int32_t column, int32_t row, int32_t layer);
 int32_t csetEditClearObstacle(Level* level, int32_t column, int32_t row);
 int32_t csetEditSetTileType(Level* level, int32_t column, int32_t row, int32_t layer, int32_t tileType);
@@ -66,7 +66,7 @@ xoError csetCmdFlipOrSwitchSquare(xoguiComponent* component, intptr_t argument, 
 xoError csetCmdRandomPosition(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 int32_t csetOnLayerDragDrop(xoguiComponent* target, xoguiComponent* source, xoguiEventInfo* info);
 
-// ---- palette, tile-type and drawing tools (helper F) ----
+// ---- palette, tile-type and drawing tools ----
 xoError csetOnPaletteTab(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 xoError csetOnPaletteItemChosen(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 xoError csetOnTileTypesButton(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
@@ -87,11 +87,11 @@ xoError csetRotateItemRight(int32_t ninety);
 // kind of its interchange pair, tabs 3 and 5 reverse the item's direction.
 void csetToggleCurrentItem();
 
-// ---- keypad pipe drawing and fill (helper F) ----
+// ---- keypad pipe drawing and fill ----
 xoError csetKeyDrawPipe(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 xoError csetCmdFloodFillPipe(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 
-// ---- clipboard ring (helper F) ----
+// ---- clipboard ring ----
 xoError csetCmdDeleteArea(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 xoError csetCmdCut(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 xoError csetCmdCopy(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
@@ -104,7 +104,7 @@ xoError csetCmdBlosFlipHorizontally(xoguiComponent* component, intptr_t argument
 // Frees every block of the ring (stage shutdown); the ring stays usable.
 void csetClipboardFree();
 
-// ---- level and group information, borders, crop (helper G) ----
+// ---- level and group information, borders, crop ----
 xoError csetCmdLevelGroupInfo(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 xoError csetCmdAddBorders(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 xoError csetCmdCropLevel(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
@@ -112,7 +112,7 @@ xoError csetCmdCropLevel(xoguiComponent* component, intptr_t argument, xoguiEven
 // into pixel values with the global palette; called once by csetBuildGui.
 void csetConvertInfoDialogColours();
 
-// ---- group file and level-list commands (helper G) ----
+// ---- group file and level-list commands ----
 xoError csetCmdNewGroup(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 xoError csetCmdLoadOrMergeGroup(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
 xoError csetCmdSaveGroup(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);

@@ -31,8 +31,8 @@ xoError csetCmdTestLevel(xoguiComponent*, intptr_t, xoguiEventInfo* info) {
     gameSetWindowTitle(csetState.group->name);
     int32_t scrollX, scrollY;
     viewGetScroll(&scrollX, &scrollY);
-    int32_t won = 0, quit = 0;
-    xoError r = gamePlayLevel(csetCurrentLevel(), &won, &quit);
+    GamePlayOutcome outcome = GAME_OUTCOME_RUNNING;
+    xoError r = gamePlayLevel(csetCurrentLevel(), &outcome);
     if (r < 0) return r;
     csetRestoreScreen();
     viewSetScroll(scrollX, scrollY);

@@ -18,7 +18,7 @@ void csetSetLastLaidPipe(const Level* level, int32_t object, int32_t column, int
 
 namespace {
 
-// Steps 3, 5 and 6 of every edit that changed its square.
+// Records for undo an edit that changed its square.
 void changed(const UndoEntry* entry) {
     csetUndoPush(&csetState.undo, entry);
 }

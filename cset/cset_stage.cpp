@@ -7,10 +7,10 @@
 #include "cset/cset.h"
 #include "cset/cset_cmds.h"
 #include "cset/cset_gui.h"
+#include "frontend/frontend_links.h"
 #include "shell/colourmap.h"
 #include "shell/display.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 #include "xo/xogfx.h"
@@ -51,6 +51,7 @@ int32_t csetLightTicksPerFrame(int32_t animation) {
 
 xoError csetInit() {
     xoLog("Loading construction-set data.");
+    frontendEditorRun = csetRun;
     xoError r = xoLoadDatafileAs(&csetState.csetDatafile, &csetDataLayout);
     if (r < 0) return r;
     BITMAP** pictures[5] = {&csetState.framePicture, &csetState.groupMenuPicture, &csetState.blocksMenuPicture,
@@ -84,6 +85,7 @@ xoError csetInit() {
 }
 
 void csetShutdown() {
+    frontendEditorRun = nullptr;
     csetClipboardFree();
     csetUndoRelease();
     csetDestroyGui();

@@ -86,22 +86,28 @@ const char* const EGG_COLOUR = "Lay egg eggcolour:\nPlace on an uncoloured lay-e
 const char* csetObjectTooltip(int32_t object, int32_t tileType) {
     if (object < 0 || object >= CSET_OBJECT_COUNT) return nullptr;
     if (object <= TILE_EXIT && (tileType < 0 || tileType >= tileKindStateCount(object))) tileType = 0;
-    if (object <= TILE_UNUSED) return PIPE[tileType & 3];
-    if (object <= TILE_INTERCHANGE_LAST) return INTERCHANGE[tileType & 3];
-    if (object <= TILE_CONTROL_INTERCHANGE_LAST) return CONTROL_PIPE[tileType & 1];
-    if (object == TILE_POCKLET_TAP) return TAP_POCKLETS;
-    if (object == TILE_DUCK_EGG_TAP) return TAP_DUCK_EGGS;
-    if (object < TILE_CYCLING_NEST_FIRST) return NEST[tileType & 3];
-    if (object < TILE_INCUBATOR_FIRST) return CYCLING_NEST[tileType < 3 ? tileType : 0];
-    if (object < TILE_DELAY_FIRST) return INCUBATOR[tileType & 3];
-    if (object < TILE_SPACEWARP_FIRST) return DELAY;
-    if (object < TILE_SEPARATOR2_FIRST) return SPACEWARP[tileType & 3];
-    if (object < TILE_SEPARATOR5_FIRST) return SEPARATOR2;
-    if (object < TILE_COUNTER_FIRST) return SEPARATOR5;
-    if (object < TILE_SPLITTER) return COUNTER[tileType & 3];
-    if (object == TILE_SPLITTER) return SPLITTER[tileType < 3 ? tileType : 0];
-    if (object == TILE_DEAD_END) return DEAD_END;
-    if (object == TILE_EXIT) return EXIT;
+    if (object <= TILE_EXIT) {
+        switch (tileKindFamily(object)) {
+            case TILE_FAMILY_EMPTY:
+            case TILE_FAMILY_PIPE:
+            case TILE_FAMILY_UNUSED: return PIPE[tileType & 3];
+            case TILE_FAMILY_INTERCHANGE: return INTERCHANGE[tileType & 3];
+            case TILE_FAMILY_CONTROL_INTERCHANGE: return CONTROL_PIPE[tileType & 1];
+            case TILE_FAMILY_POCKLET_TAP: return TAP_POCKLETS;
+            case TILE_FAMILY_DUCK_EGG_TAP: return TAP_DUCK_EGGS;
+            case TILE_FAMILY_NEST: return NEST[tileType & 3];
+            case TILE_FAMILY_CYCLING_NEST: return CYCLING_NEST[tileType < 3 ? tileType : 0];
+            case TILE_FAMILY_INCUBATOR: return INCUBATOR[tileType & 3];
+            case TILE_FAMILY_DELAY: return DELAY;
+            case TILE_FAMILY_SPACEWARP: return SPACEWARP[tileType & 3];
+            case TILE_FAMILY_SEPARATOR2: return SEPARATOR2;
+            case TILE_FAMILY_SEPARATOR5: return SEPARATOR5;
+            case TILE_FAMILY_COUNTER: return COUNTER[tileType & 3];
+            case TILE_FAMILY_SPLITTER: return SPLITTER[tileType < 3 ? tileType : 0];
+            case TILE_FAMILY_DEAD_END: return DEAD_END;
+            default: return EXIT;
+        }
+    }
     if (object <= 166) return ARROW;
     if (object <= 174) return SPLITTER_ARROW;
     if (object == 175) return BOMB;

@@ -63,3 +63,7 @@ void frontendSinkMainMenu();
 void frontendSinkPlayMenu();
 // Brings the two super-fowl in from the edges again (key Z).
 xoError frontendRestartCharge(xoguiComponent* component, intptr_t argument, xoguiEventInfo* info);
+
+// The front-end start-up stage.
+xoError frontendInit();
+void frontendShutdown();

@@ -1,17 +1,18 @@
 // The screens of other modules that the front end runs.
 #include "frontend/frontend_links.h"
 
-#include "cset/cset.h"
 #include "game/game_state.h"
 #include "level/lvg.h"
 #include "level/lvg_dialogs.h"
 #include "shell/guistyle.h"
 
-xoError frontendLinkPlayLevel(Level* level, int32_t* won, int32_t* quit) { return gamePlayLevel(level, won, quit); }
+xoError frontendLinkPlayLevel(Level* level, GamePlayOutcome* outcome) { return gamePlayLevel(level, outcome); }
 
 void frontendLinkSetGroupTitle(const LevelGroup* group) { gameSetWindowTitle(group ? group->name : nullptr); }
 
-xoError frontendLinkRunEditor() { return csetRun(); }
+xoError (*frontendEditorRun)() = nullptr;
+
+xoError frontendLinkRunEditor() { return frontendEditorRun ? frontendEditorRun() : XO_OK; }
 
 xoError frontendLinkChooseGroupFile(char* path, int32_t size) {
     if (size < LVG_PATH_SIZE) return XO_NOT_PERFORMED;

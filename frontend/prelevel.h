@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "frontend/groupplay.h"
+#include "game/game_play.h"
 #include "level/levelgroup_info.h"
 #include "shell/screen.h"
 #include "xo/xoerror.h"
@@ -46,7 +47,7 @@ void preLevelFormatLine(char* buffer, int32_t size, const LevelGroup* group, con
 
 // Plays one level: won and quit written on success. Tests put a script in
 // place of the game; null restores it.
-typedef xoError (*PreLevelPlayFn)(Level* level, int32_t* won, int32_t* quit);
+typedef xoError (*PreLevelPlayFn)(Level* level, GamePlayOutcome* outcome);
 void preLevelSetPlayFn(PreLevelPlayFn fn);
 
 extern const ScreenOps preLevelScreenOps;

@@ -81,22 +81,22 @@ xoError preLevelUpdate(ScreenNode* node, int32_t n) {
 
     Level* level = frontendLevel;
     xoError rc = levelBitmapCreate(level);
-    int32_t won = 0, quit = 0;
-    if (rc >= 0) rc = preLevelPlay(level, &won, &quit);
+    GamePlayOutcome outcome = GAME_OUTCOME_RUNNING;
+    if (rc >= 0) rc = preLevelPlay(level, &outcome);
     levelBitmapDestroy();
     if (rc == XO_ERR_NOMEM) {
         tellNoMemory(level);
         rc = XO_OK;
-        won = quit = 0;
+        outcome = GAME_OUTCOME_RUNNING;
     }
     if (rc < 0) return rc;
-    if (screenQuitRequest && quit) {
+    if (screenQuitRequest && outcome == GAME_OUTCOME_QUIT) {
         endPlay(node);
         return XO_OK;
     }
     preparePreLevelGui(node);
 
-    if (won) {
+    if (outcome == GAME_OUTCOME_WON) {
         frontendLevel = groupNextLevel(frontendGroup, level);
         if (frontendLevel) {
             // The next Play group dialog of this group starts with it.

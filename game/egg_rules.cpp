@@ -30,7 +30,7 @@ void spriteLay(Sprite* s) {
     SquareLayer* nest = &N->layers[s->layer];
     const TileKind K = squareLayerKind(nest);
     const int32_t kind = spriteKindOf(s);
-    const bool cycling = K >= TILE_CYCLING_NEST_FIRST && K < TILE_CYCLING_NEST_FIRST + 4;
+    const bool cycling = tileKindFamily(K) == TILE_FAMILY_CYCLING_NEST;
     int32_t colour = nest->tileType & 3;
     if (cycling) {
         Obstacle o = N->obstacle;
@@ -176,8 +176,7 @@ void spriteHatch(Sprite* e) {
 // The slide of an egg caught by a delay square, in whole pixels.
 static void delaySlide(TileKind K, int32_t* dx, int32_t* dy) {
     static const int32_t slides[4][2] = {{0, 8}, {8, 0}, {-8, 8}, {8, 8}};
-    int32_t i = K - TILE_DELAY_FIRST;
-    if (i < 0 || i > 3) i = 0;
+    const int32_t i = tileKindFamily(K) == TILE_FAMILY_DELAY ? tileKindIndex(K) : 0;
     *dx = slides[i][0];
     *dy = slides[i][1];
 }

@@ -11,11 +11,19 @@
 #include "xo/xogfx.h"
 #include "xo/xoutil.h"
 
+GamePlayOutcome gameOutcome() {
+    // Quitting outweighs winning.
+    if (gameQuit) return GAME_OUTCOME_QUIT;
+    if (gameWon) return GAME_OUTCOME_WON;
+    if (gameFailed) return GAME_OUTCOME_FAILED;
+    return GAME_OUTCOME_OUT_OF_TIME;
+}
+
 // Fills the outcome texts; returns the button label.
-static const char* gameFormatOutcome(const char* timeText) {
+static const char* gameFormatOutcome(GamePlayOutcome outcome, const char* timeText) {
     const int32_t n = static_cast<int32_t>(stillNeededGet(COUNTER_SIDE_POCKLETS));
     const char* s = xoPluralSuffix(n);
-    if (gameQuit) {
+    if (outcome == GAME_OUTCOME_QUIT) {
         std::snprintf(gameOutcomeTitle, sizeof gameOutcomeTitle, "Level failed (quit)");
         std::snprintf(gameOutcomeText, sizeof gameOutcomeText,
                       "Game exited by player. You still had to get %d more pocklet%s to the end to complete the "
@@ -23,7 +31,7 @@ static const char* gameFormatOutcome(const char* timeText) {
                       n, s, timeText);
         return "Waaaah!";
     }
-    if (gameWon) {
+    if (outcome == GAME_OUTCOME_WON) {
         const int32_t target = gameLevel->pockletTarget;
         const char* finished = gameLevel->finishedMessage ? gameLevel->finishedMessage : "";
         std::snprintf(gameOutcomeTitle, sizeof gameOutcomeTitle, "Congratulations!");
@@ -33,7 +41,7 @@ static const char* gameFormatOutcome(const char* timeText) {
                       finished[0] ? "\n\n" : "", finished);
         return "Whoopee!";
     }
-    if (gameFailed) {
+    if (outcome == GAME_OUTCOME_FAILED) {
         std::snprintf(gameOutcomeTitle, sizeof gameOutcomeTitle, "Level failed (no more pocklets or pocklet-eggs)");
         std::snprintf(gameOutcomeText, sizeof gameOutcomeText,
                       "Oh dear! You still had to get %d more pocklet%s to the end to complete the level, and you "
@@ -51,15 +59,14 @@ static const char* gameFormatOutcome(const char* timeText) {
 
 void gameEndLevel() {
     if (!gameLevel) return;
-    // Quitting outweighs winning.
-    if (gameQuit) gameWon = 0;
+    const GamePlayOutcome outcome = gameOutcome();
     if (ScreenNode* top = screenTop()) screenInvalidate(top);
     const uint32_t L = gameLevel->speed;
     char timeText[32];
     std::snprintf(timeText, sizeof timeText, "%d:%02d", static_cast<int>(gameTimeLeft / (L * 60)),
                   static_cast<int>((gameTimeLeft / L) % 60));
-    const char* button = gameFormatOutcome(timeText);
-    if (!gameQuit && !gameWon && !gameFailed) soundPlayAt(40, xoGetScreenWidth() - 1, 0);
+    const char* button = gameFormatOutcome(outcome, timeText);
+    if (outcome == GAME_OUTCOME_OUT_OF_TIME) soundPlayAt(40, xoGetScreenWidth() - 1, 0);
     if (guiStyleNormal)
         xoguiMessageBox(guiStyleNormal, button, gameOutcomeTitle, XOGUI_WINDOW_CENTRE, "%s", gameOutcomeText);
     musicStop();

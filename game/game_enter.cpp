@@ -2,6 +2,7 @@
 #include "game/counters.h"
 #include "game/game_enter.h"
 #include "game/game_state.h"
+#include "game/play_rules.h"
 #include "level/levelwindow.h"
 #include "xo/xogfx.h"
 #include "xo/xosysinfo.h"
@@ -11,17 +12,6 @@
 static bool gamePoolsFit(uint32_t sprites) {
     return xoFitsInHalfMemory(static_cast<unsigned long long>(sprites) * sizeof(Sprite) +
                               static_cast<unsigned long long>(sprites >> 2) * sizeof(EffectSprite));
-}
-
-static void gameReverseList(Square** head) {
-    Square* reversed = nullptr;
-    for (Square* s = *head; s;) {
-        Square* next = s->layers[0].heldSquare;
-        s->layers[0].heldSquare = reversed;
-        reversed = s;
-        s = next;
-    }
-    *head = reversed;
 }
 
 void gameFreeWorkingState() {
@@ -37,13 +27,13 @@ void gameFreeWorkingState() {
     gameExits = gameReleasePoints = gameDuckEggTaps = nullptr;
 }
 
-xoError gameEnterLevel() {
-    gameFailed = 0;
+xoError gameEnterLevel(const Level* level) {
+    if (!level) return XO_ERR_SANITY;
+    gameWon = gameQuit = gameFailed = 0;
     gameHoveredSquare = nullptr;
     Level* copy = nullptr;
-    xoError e = levelDuplicate(&copy, gameLevelToPlay);
+    xoError e = levelDuplicate(&copy, level);
     if (e < 0) return e;
-    gameLevelToPlay = nullptr;
     // The group keeps its stored values; the copy is played within the
     // construction set's ranges.
     levelClampGameplay(copy);
@@ -62,13 +52,7 @@ xoError gameEnterLevel() {
     }
 
     countersReset();
-    gameExits = gameReleasePoints = gameDuckEggTaps = nullptr;
-    for (uint32_t r = 0; r < copy->height; ++r)
-        for (uint32_t c = 0; c < copy->width; ++c)
-            squareInstallBehaviour(&copy->rows[r][c], copy, static_cast<int32_t>(c), static_cast<int32_t>(r));
-    gameReverseList(&gameExits);
-    gameReverseList(&gameReleasePoints);
-    gameReverseList(&gameDuckEggTaps);
+    squareInstallAllBehaviours(copy);
 
     toReleaseSet(COUNTER_SIDE_POCKLETS, copy->pockletsAtStart);
     stillNeededSet(COUNTER_SIDE_POCKLETS, copy->pockletTarget);

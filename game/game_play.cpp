@@ -14,13 +14,6 @@ GamePlayOutcome playOutcome = GAME_OUTCOME_RUNNING;
 // s takes 60 / s ticks of real time.
 int32_t playTickDebt = 0;
 
-GamePlayOutcome outcomeFromFlags() {
-    if (gameQuit) return GAME_OUTCOME_QUIT;
-    if (gameWon) return GAME_OUTCOME_WON;
-    if (gameFailed) return GAME_OUTCOME_FAILED;
-    return GAME_OUTCOME_OUT_OF_TIME;
-}
-
 void readCounters(GamePlayResult* r) {
     r->timeLeft = gameTimeLeft;
     r->toRelease = toReleaseGet(COUNTER_SIDE_POCKLETS);
@@ -37,10 +30,7 @@ void readCounters(GamePlayResult* r) {
 xoError gamePlayBegin(const Level* level) {
     gamePlayAbandon();
     if (!level) return XO_ERR_SANITY;
-    gameLevelToPlay = const_cast<Level*>(level);
-    gameWon = gameQuit = 0;
-    xoError e = gameEnterLevel();
-    gameLevelToPlay = nullptr;
+    xoError e = gameEnterLevel(level);
     if (e < 0) return e;
     playNode = ScreenNode{};
     playActive = true;
@@ -54,7 +44,8 @@ GamePlayOutcome gamePlayStep() {
     gameStep(&playNode);
     if (playNode.done || !gameLevel) {
         playActive = false;
-        playOutcome = outcomeFromFlags();
+        playOutcome = gameOutcome();
+        gameEndLevel();
         return playOutcome;
     }
     // The ticks that pass with the step at the current speed, as the screen

@@ -29,7 +29,7 @@ void gameDrawSquare(Square* square, int32_t column, int32_t row) {
 }
 
 static xoError gameScreenEnter(ScreenNode* node) {
-    xoError e = gameEnterLevel();
+    xoError e = gameEnterLevel(static_cast<const Level*>(node->user));
     if (e < 0) return e;
     e = levelBitmapCreate(gameLevel);
     if (e < 0) {
@@ -107,15 +107,7 @@ static xoError gameUpdateInput(ScreenNode* node, int32_t n) {
     xoError e = gameGuiUpdate(n);
     if (e < 0) return e;
     if (node->done || !gameLevel) return XO_OK;
-    if (screenQuitRequest && !gameQuit) {
-        if (screenConfirmQuit()) {
-            gameQuit = -1;
-            gameStartEndCountdown();
-        } else {
-            screenQuitRequest = 0;
-        }
-        screenResetTicks();
-    }
+    if (screenQuitRequest) gameRequestQuit();
     int32_t column = 0, row = 0;
     Square* pointed = gamePointedSquare(&column, &row);
     if (xoPDButtonPressed(1) || xoKeyPressed(KEY_ENTER) || xoKeyPressed(KEY_ENTER_PAD))
@@ -173,6 +165,10 @@ static xoError gameScreenUpdate(ScreenNode* node, int32_t n) {
     if (!gameLevel || node->done) return XO_OK;
     xoError e = gameRunSteps(node, n, top);
     if (e < 0) return e;
+    if (node->done) {
+        gameEndLevel();
+        return XO_OK;
+    }
     countersTickIllumination(n);
     if (top && gameLevel) gameTickEffects(n);
     marchingAntsAdvance(n);
@@ -187,20 +183,16 @@ static xoError gameScreenErase(ScreenNode* node) {
 const ScreenOps gameScreenOps = {gameScreenEnter, screenNoOp,       screenReturnZero,
                                  gameScreenUpdate, gameScreenErase, gameScreenDraw};
 
-xoError gamePlayLevel(Level* level, int32_t* won, int32_t* quit) {
-    gameLevelToPlay = level;
-    gameWon = 0;
-    gameQuit = 0;
-    xoError e = screenRun(&gameScreenOps, nullptr);
+xoError gamePlayLevel(Level* level, GamePlayOutcome* outcome) {
+    if (!level) return XO_ERR_SANITY;
+    xoError e = screenRun(&gameScreenOps, level);
     screenResetTicks();
-    gameLevelToPlay = nullptr;
     if (e < 0) {
         // A failure in play ends the level: its working state goes too.
         gameFreeWorkingState();
         return e;
     }
-    if (won) *won = gameWon;
-    if (quit) *quit = gameQuit;
+    if (outcome) *outcome = gameOutcome();
     return XO_OK;
 }
 

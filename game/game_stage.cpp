@@ -1,6 +1,7 @@
 // The game's start-up stage: the game datafile and the panel.
 #include "game/game_state.h"
-#include "shell/stages.h"
+#include "game/stage.h"
+#include "shell/screen.h"
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 
@@ -21,6 +22,9 @@ const xoDatafileLayout gameDataLayout = {"datfiles/pkgame.dat", GAME_DATA_OBJECT
 
 xoError gameInit() {
     xoLog("Loading game data.");
+    // No switch-in sound over the game.
+    xoError k = screenRegisterKind(&gameScreenOps, SCREEN_NO_SWITCH_IN_SOUND);
+    if (k < 0) return k;
     xoError e = xoLoadDatafileAs(&gameDataFile, &gameDataLayout);
     if (e < 0) return e;
     gamePanelBitmap = static_cast<BITMAP*>(gameDataFile[GAME_DATA_PANEL].dat);
@@ -32,4 +36,5 @@ void gameShutdown() {
     if (gameDataFile) xoUnloadDatafile(gameDataFile);
     gameDataFile = nullptr;
     gamePanelBitmap = nullptr;
+    screenForgetKind(&gameScreenOps);
 }

@@ -2,7 +2,6 @@
 
 #include "shell/display.h"
 
-Level* gameLevelToPlay;
 Level* gameLevel;
 int32_t gameWon, gameQuit, gameFailed;
 uint32_t gameTimeLeft;

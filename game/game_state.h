@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/effect.h"
+#include "game/game_play.h"
 #include "game/sprite.h"
 #include "level/level.h"
 #include "level/square.h"
@@ -32,7 +33,6 @@ constexpr int32_t GAME_DATA_RELEASE_EGGS = 17;
 constexpr int32_t GAME_DATA_OBJECTS = 18;
 
 // ---- The game state ----
-extern Level* gameLevelToPlay;  // handed to gamePlayLevel; cleared once copied
 extern Level* gameLevel;        // the working copy (null outside a game)
 extern int32_t gameWon, gameQuit, gameFailed;  // -1 / 0
 extern uint32_t gameTimeLeft;                  // game steps
@@ -93,13 +93,18 @@ void squareDrawDelayHighlighted(Square* square, BITMAP* target, int32_t x, int32
 // ---- The game screen, step and panel ----
 extern const ScreenOps gameScreenOps;
 // Runs the game screen on the level; writes the outcome to the outs.
-xoError gamePlayLevel(Level* level, int32_t* won, int32_t* quit);
+// Plays the level on the game screen (the level is handed to the screen as
+// its user data); the outcome is written on success.
+xoError gamePlayLevel(Level* level, GamePlayOutcome* outcome);
+// How the level ended, once it has (while it runs, what it would be).
+GamePlayOutcome gameOutcome();
 void gameSetWindowTitle(const char* groupName);
 // Starts the end countdown at the level's speed - 1 (at least 1) unless one runs.
 void gameStartEndCountdown();
 // The video page count: what gameTimeRedraw and gameSpeedRedraw are set to.
 int32_t gamePageCount();
-// One game step; ends the level (gameEndLevel, node done) when it is over.
+// One game step; marks the node done when the level is over (whoever runs
+// the steps then shows the outcome with gameEndLevel).
 xoError gameStep(ScreenNode* node);
 void gameEndLevel();
 // The per-tick work of the effect sprites: n ticks of every live effect.

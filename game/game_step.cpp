@@ -160,9 +160,9 @@ static void gameStepBend(uint32_t L) {
     }
 }
 
+// The level is over: its screen shows the outcome and ends.
 static xoError gameStepEnds(ScreenNode* node) {
     gameEndingStep = gameStepCounter;
-    gameEndLevel();
     if (node) node->done = -1;
     return XO_OK;
 }

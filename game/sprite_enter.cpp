@@ -54,19 +54,39 @@ static void spriteEntryEvents(Sprite* s, Square* S, TileKind K, int32_t kind) {
         S->layers[0].heldWord |= CONTROL_CHANGED;
     }
 
-    if (K >= TILE_INCUBATOR_FIRST && K < TILE_INCUBATOR_FIRST + 4) {
-        if (spriteKindIsEgg(kind)) spriteEggEntersIncubator(s, S);
-    } else if (K >= TILE_SPACEWARP_FIRST && K < TILE_SEPARATOR2_FIRST) {
-        s->subState = SPRITE_SUB_ENTERING;
-        spritePlaySound(s, 19);
-    } else if (K >= TILE_COUNTER_FIRST && K < TILE_SPLITTER) {
-        squareCounterCount(S, kind);
-    } else if (K == TILE_DEAD_END) {
-        spriteStartVanishing(s);
-        spritePlaySound(s, spriteKindIsEgg(kind) ? 16 : spriteKindIsDuck(kind) ? 18 : 17);
-        squareLight(S, illuminationcountdowndeadend);
-    } else if (K == TILE_EXIT) {
-        if (!spriteKindIsEgg(kind) && !spriteKindIsDuck(kind)) s->subState = SPRITE_SUB_ENTERING;
+    switch (tileFamilyOf(K)->entry) {
+        case TILE_ENTRY_INCUBATOR:
+            if (spriteKindIsEgg(kind)) spriteEggEntersIncubator(s, S);
+            break;
+        case TILE_ENTRY_SPACEWARP:
+            s->subState = SPRITE_SUB_ENTERING;
+            spritePlaySound(s, 19);
+            break;
+        case TILE_ENTRY_COUNTER: squareCounterCount(S, kind); break;
+        case TILE_ENTRY_DEAD_END:
+            spriteStartVanishing(s);
+            spritePlaySound(s, spriteKindIsEgg(kind) ? 16 : spriteKindIsDuck(kind) ? 18 : 17);
+            squareLight(S, illuminationcountdowndeadend);
+            break;
+        case TILE_ENTRY_EXIT:
+            if (!spriteKindIsEgg(kind) && !spriteKindIsDuck(kind)) s->subState = SPRITE_SUB_ENTERING;
+            break;
+        default: break;
+    }
+}
+
+// Whether the tile of the entered layer turns the sprite back.
+static bool entryBounces(const Square* S, int32_t layer, TileKind K, int32_t kind) {
+    const bool egg = spriteKindIsEgg(kind), duck = spriteKindIsDuck(kind);
+    switch (tileFamilyOf(K)->entry) {
+        case TILE_ENTRY_TAP: return true;
+        case TILE_ENTRY_INCUBATOR: return !egg;
+        case TILE_ENTRY_EXIT: {
+            if (egg || duck) return true;
+            const int32_t colour = S->layers[layer].tileType;
+            return colour >= 0 && colour < LEVEL_KEY_COLOURS && gameKeyLocks[colour] > 0;
+        }
+        default: return false;
     }
 }
 
@@ -89,20 +109,13 @@ void spriteEnterSquare(Sprite* s) {
     if (noLayer) layer = 0;
     s->layer = layer;
     const TileDef* tile = S->layers[layer].tile;
-    const TileKind K = noLayer ? TILE_EMPTY : squareLayerKind(&S->layers[layer]);
+    // The square's special tile lies in layer 0; any other plays as a plain tile.
+    const TileKind K = noLayer || layer != 0 ? TILE_EMPTY : squareLayerKind(&S->layers[layer]);
     const int32_t kind = spriteKindOf(s);
-    const bool egg = spriteKindIsEgg(kind), duck = spriteKindIsDuck(kind);
 
     bool bounce = noLayer || !tile || !tile->paths[entry];
     if (S->obstacle == entry + 1) bounce = true;
-    if (K == TILE_POCKLET_TAP || K == TILE_DUCK_EGG_TAP) bounce = true;
-    if (egg && K == TILE_EXIT) bounce = true;
-    if (!egg && K >= TILE_INCUBATOR_FIRST && K < TILE_INCUBATOR_FIRST + 4) bounce = true;
-    if (duck && K == TILE_EXIT) bounce = true;
-    if (!duck && K == TILE_EXIT) {
-        int32_t colour = S->layers[layer].tileType;
-        if (colour >= 0 && colour < LEVEL_KEY_COLOURS && gameKeyLocks[colour] > 0) bounce = true;
-    }
+    if (entryBounces(S, layer, K, kind)) bounce = true;
 
     if (bounce) {
         s->exitSide = entry;

@@ -6,7 +6,6 @@
 #include "game/spriteanim.h"
 #include "shell/display.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 #include "xo/xogfx.h"

@@ -102,7 +102,7 @@ static int32_t separator5Turn(int32_t t, int32_t kind) {
 }
 
 static void centreSeparator(Sprite* s, const SquareLayer* layer, TileKind K, int32_t kind, bool five) {
-    const Direction m = K % 8;
+    const Direction m = tileKindIndex(K);
     const Direction e = s->exitSide;
     if (e != directionOpposite(m)) {
         spriteRestartAtCentre(s, directionOpposite(m), layer->tile);
@@ -136,26 +136,49 @@ static void centreExit(Sprite* s, int32_t kind) {
     counterDecrement(spriteSide(kind), COUNTER_FOWL);
 }
 
+// What a centre event works on.
+struct CentreAt {
+    Sprite* s;
+    Square* square;
+    SquareLayer* layer;
+    TileKind K;
+    int32_t kind;
+};
+
+static void centreNone(const CentreAt&) {}
+static void atNest(const CentreAt& c) { centreNest(c.s, c.square, c.layer, c.kind); }
+static void atIncubator(const CentreAt& c) { centreIncubator(c.s, c.square, c.kind); }
+static void atDelay(const CentreAt& c) { centreDelay(c.s, c.square, c.layer, c.kind); }
+static void atSpacewarp(const CentreAt& c) { centreSpacewarp(c.s, c.square); }
+static void atSeparator2(const CentreAt& c) { centreSeparator(c.s, c.layer, c.K, c.kind, false); }
+static void atSeparator5(const CentreAt& c) { centreSeparator(c.s, c.layer, c.K, c.kind, true); }
+static void atSplitter(const CentreAt& c) { centreSplitter(c.s, c.square, c.layer); }
+
+static void atDeadEnd(const CentreAt& c) {
+    spriteRemoveFromPlay(c.s);
+    counterDecrement(spriteSide(c.kind),
+                     spriteKindIsEgg(c.kind) ? COUNTER_EGGS_COLOUR_FIRST + spriteEggColour(c.kind) : COUNTER_FOWL);
+}
+
+static void atExit(const CentreAt& c) {
+    if (!spriteKindIsEgg(c.kind) && !spriteKindIsDuck(c.kind)) centreExit(c.s, c.kind);
+}
+
+typedef void (*CentreFn)(const CentreAt& at);
+
+// By TileCentre.
+static const CentreFn centreEvents[TILE_CENTRE_COUNT] = {
+    centreNone,   atNest,     atIncubator, atDelay,   atSpacewarp,
+    atSeparator2, atSeparator5, atSplitter, atDeadEnd, atExit,
+};
+
 void spriteAtSquareCentre(Sprite* s) {
     Square* S = playSquareAt(s->column, s->row);
     if (!S || s->layer < 0 || s->layer >= SQUARE_LAYER_COUNT) return;
     SquareLayer* layer = &S->layers[s->layer];
     const TileKind K = squareLayerKind(layer);
-    const int32_t kind = spriteKindOf(s);
-    if (K >= TILE_NEST_FIRST && K < TILE_INCUBATOR_FIRST) centreNest(s, S, layer, kind);
-    else if (K >= TILE_INCUBATOR_FIRST && K < TILE_DELAY_FIRST) centreIncubator(s, S, kind);
-    else if (K >= TILE_DELAY_FIRST && K < TILE_SPACEWARP_FIRST) centreDelay(s, S, layer, kind);
-    else if (K >= TILE_SPACEWARP_FIRST && K < TILE_SEPARATOR2_FIRST) centreSpacewarp(s, S);
-    else if (K >= TILE_SEPARATOR2_FIRST && K < TILE_SEPARATOR5_FIRST) centreSeparator(s, layer, K, kind, false);
-    else if (K >= TILE_SEPARATOR5_FIRST && K < TILE_COUNTER_FIRST) centreSeparator(s, layer, K, kind, true);
-    else if (K == TILE_SPLITTER) centreSplitter(s, S, layer);
-    else if (K == TILE_DEAD_END) {
-        spriteRemoveFromPlay(s);
-        counterDecrement(spriteSide(kind), spriteKindIsEgg(kind) ? COUNTER_EGGS_COLOUR_FIRST + spriteEggColour(kind)
-                                                                 : COUNTER_FOWL);
-    } else if (K == TILE_EXIT) {
-        if (!spriteKindIsEgg(kind) && !spriteKindIsDuck(kind)) centreExit(s, kind);
-    }
+    // The square's special tile lies in layer 0; any other plays as a plain tile.
+    if (s->layer == 0) centreEvents[tileFamilyOf(K)->centre]({s, S, layer, K, spriteKindOf(s)});
     if (!s->kind || !s->path) return;
     // The marker costs no point of motion.
     const PathPoint p = s->path[s->pathIndex + 1];

@@ -177,8 +177,8 @@ void squareDrawDelay(Square* square, BITMAP* target, int32_t x, int32_t y) {
     const Sprite* held = square->layers[0].heldSprite;
     if (held && obstacleBitmaps && held->exitSide >= 0 && held->exitSide < DIRECTION_COUNT) {
         static const int32_t half[4][2] = {{0, 4}, {4, 0}, {-4, 4}, {4, 4}};
-        int32_t i = squareKindAt(square, 0) - TILE_DELAY_FIRST;
-        if (i < 0 || i > 3) i = 0;
+        const TileKind k = squareKindAt(square, 0);
+        const int32_t i = tileKindFamily(k) == TILE_FAMILY_DELAY ? tileKindIndex(k) : 0;
         BITMAP* arrow = obstacleBitmaps[OBSTACLE_SPLITTER_ARROW_FIRST - 1 + held->exitSide];
         if (arrow) draw_sprite(target, arrow, x + 12 + half[i][0], y + 12 + half[i][1]);
     }

@@ -50,62 +50,113 @@ static void installControlInterchange(Square* square, int32_t from, TileKind K) 
     square->layers[3].heldWord = 0;
 }
 
+// Taps, nests, incubators, delays, spacewarps, separators, counters,
+// splitters, dead ends and exits lie in layer 0 in play.
+struct InstallAt {
+    Square* square;
+    Level* level;
+    int32_t column, row;
+    TileKind kind;
+};
+
+static void installTap(const InstallAt& at) {
+    squareBehave(at.square, squareUpdateNone, squareDrawTap);
+    squarePrepend(at.kind == TILE_POCKLET_TAP ? &gameReleasePoints : &gameDuckEggTaps, at.square);
+    at.square->layers[2].heldWord = at.column + at.row * 65536;
+}
+
+static void installNest(const InstallAt& at) {
+    squareBehave(at.square, squareUpdateNone, squareDrawNest);
+    at.square->layers[0].heldWord = 0;
+}
+
+static void installCyclingNest(const InstallAt& at) {
+    Square* square = at.square;
+    if (square->obstacle == OBSTACLE_NONE) square->obstacle = OBSTACLE_EGG_COLOUR_FIRST + xoRandom(4);
+    squareBehave(square, squareUpdateNone, squareDrawCyclingNest);
+    square->layers[0].heldWord = 0;
+}
+
+static void installIncubator(const InstallAt& at) {
+    Square* square = at.square;
+    square->layers[1].tileType = INCUBATOR_MODE_POCKLET;
+    square->layers[0].heldWord = 0;
+    square->layers[2].tileType = 0;
+    square->layers[2].heldWord = 0;
+    square->layers[3].tileType = 0;
+    square->layers[3].heldWord = 0;
+    squareBehave(square, squareUpdateIncubator, squareDrawIncubator);
+}
+
+static void installDelay(const InstallAt& at) {
+    squareBehave(at.square, squareUpdateNone, squareDrawDelay);
+    at.square->layers[0].heldWord = 0;
+}
+
+static void installSpacewarp(const InstallAt& at) {
+    int32_t twinColumn = at.column, twinRow = at.row, twinLayer = 0;
+    Square* twin = levelFindSpacewarpTwin(at.level, at.square, &twinColumn, &twinRow, &twinLayer);
+    // A warp without a twin sends sprites back out of itself.
+    if (!twin) {
+        twin = at.square;
+        twinColumn = at.column;
+        twinRow = at.row;
+    }
+    at.square->layers[0].heldSquare = twin;
+    at.square->layers[2].heldWord = twinColumn + twinRow * 65536;
+    squareBehave(at.square, squareUpdateNone, squareDrawSpacewarp);
+}
+
+static void installSeparator(const InstallAt& at) { at.square->layers[0].heldWord = 0; }
+
+static void installCounter(const InstallAt& at) {
+    Square* square = at.square;
+    square->layers[1].tileType = 0;
+    square->layers[1].heldWord = 0;
+    square->layers[2].tileType = 0;
+    square->layers[2].heldWord = 0;
+    square->layers[3].tileType = 0;
+    squareBehave(square, squareUpdateNone, squareDrawCounter);
+}
+
+static void installSplitter(const InstallAt& at) {
+    Square* square = at.square;
+    if (square->obstacle == OBSTACLE_NONE) square->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + xoRandom(8);
+    squareBehave(square, squareUpdateIllumination, squareDrawSplitter);
+    square->layers[3].heldWord = 0;
+}
+
+static void installDeadEnd(const InstallAt& at) {
+    squareBehave(at.square, squareUpdateIllumination, squareDrawDeadEnd);
+    at.square->layers[3].heldWord = 0;
+}
+
+static void installExit(const InstallAt& at) {
+    Square* square = at.square;
+    squarePrepend(&gameExits, square);
+    squareBehave(square, squareUpdateExit, squareDrawExit);
+    square->layers[1].heldWord = 0;
+    square->layers[3].heldWord = 0;
+}
+
+typedef void (*InstallFn)(const InstallAt& at);
+
+// By TileInstall; the two interchange families move their layers themselves.
+static const InstallFn installInLayer0[TILE_INSTALL_COUNT] = {
+    nullptr,          nullptr,          nullptr,        installTap,     installNest,
+    installCyclingNest, installIncubator, installDelay, installSpacewarp, installSeparator,
+    installCounter,   installSplitter,  installDeadEnd, installExit,
+};
+
 static void installSpecial(Square* square, Level* level, int32_t column, int32_t row, int32_t from, TileKind K) {
-    squareMoveLayer(square, from, 0);
-    SquareLayer* l0 = &square->layers[0];
-    if (K == TILE_POCKLET_TAP || K == TILE_DUCK_EGG_TAP) {
-        squareBehave(square, squareUpdateNone, squareDrawTap);
-        squarePrepend(K == TILE_POCKLET_TAP ? &gameReleasePoints : &gameDuckEggTaps, square);
-        square->layers[2].heldWord = column + row * 65536;
-    } else if (K < TILE_CYCLING_NEST_FIRST) {
-        squareBehave(square, squareUpdateNone, squareDrawNest);
-        l0->heldWord = 0;
-    } else if (K < TILE_INCUBATOR_FIRST) {
-        if (square->obstacle == OBSTACLE_NONE) square->obstacle = OBSTACLE_EGG_COLOUR_FIRST + xoRandom(4);
-        squareBehave(square, squareUpdateNone, squareDrawCyclingNest);
-        l0->heldWord = 0;
-    } else if (K < TILE_DELAY_FIRST) {
-        square->layers[1].tileType = INCUBATOR_MODE_POCKLET;
-        l0->heldWord = 0;
-        square->layers[2].tileType = 0;
-        square->layers[2].heldWord = 0;
-        square->layers[3].tileType = 0;
-        square->layers[3].heldWord = 0;
-        squareBehave(square, squareUpdateIncubator, squareDrawIncubator);
-    } else if (K < TILE_SPACEWARP_FIRST) {
-        squareBehave(square, squareUpdateNone, squareDrawDelay);
-        l0->heldWord = 0;
-    } else if (K < TILE_SEPARATOR2_FIRST) {
-        int32_t twinColumn = column, twinRow = row, twinLayer = 0;
-        Square* twin = levelFindSpacewarpTwin(level, square, &twinColumn, &twinRow, &twinLayer);
-        // A warp without a twin sends sprites back out of itself.
-        if (!twin) {
-            twin = square;
-            twinColumn = column;
-            twinRow = row;
-        }
-        l0->heldSquare = twin;
-        square->layers[2].heldWord = twinColumn + twinRow * 65536;
-        squareBehave(square, squareUpdateNone, squareDrawSpacewarp);
-    } else if (K >= TILE_COUNTER_FIRST && K < TILE_SPLITTER) {
-        square->layers[1].tileType = 0;
-        square->layers[1].heldWord = 0;
-        square->layers[2].tileType = 0;
-        square->layers[2].heldWord = 0;
-        square->layers[3].tileType = 0;
-        squareBehave(square, squareUpdateNone, squareDrawCounter);
-    } else if (K == TILE_SPLITTER) {
-        if (square->obstacle == OBSTACLE_NONE) square->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + xoRandom(8);
-        squareBehave(square, squareUpdateIllumination, squareDrawSplitter);
-        square->layers[3].heldWord = 0;
-    } else if (K == TILE_DEAD_END) {
-        squareBehave(square, squareUpdateIllumination, squareDrawDeadEnd);
-        square->layers[3].heldWord = 0;
-    } else if (K == TILE_EXIT) {
-        squarePrepend(&gameExits, square);
-        squareBehave(square, squareUpdateExit, squareDrawExit);
-        square->layers[1].heldWord = 0;
-        square->layers[3].heldWord = 0;
+    const TileInstall install = tileFamilyOf(K)->install;
+    if (install == TILE_INSTALL_INTERCHANGE) {
+        installInterchange(square, from);
+    } else if (install == TILE_INSTALL_CONTROL_INTERCHANGE) {
+        installControlInterchange(square, from, K);
+    } else if (installInLayer0[install]) {
+        squareMoveLayer(square, from, 0);
+        installInLayer0[install]({square, level, column, row, K});
     }
 }
 
@@ -116,28 +167,16 @@ static bool squareIsLastOf(const Level* level, int32_t column, int32_t row) {
 void squareInstallBehaviour(Square* square, Level* level, int32_t column, int32_t row) {
     if (!square || !level) return;
     squareBehave(square, squareUpdateNone, squareDrawPipes);
-    bool special = false;
+    const int32_t special = squareSpecialLayer(square);
     int32_t nonEmpty = 0;
     for (int32_t i = 0; i < SQUARE_LAYER_COUNT; ++i) {
         xoListMakeEmpty(&square->spriteLists[i]);
-        if (special) continue;
-        const TileKind K = squareKindAt(square, i);
-        if (K >= TILE_INTERCHANGE_FIRST && K <= TILE_INTERCHANGE_LAST) {
-            installInterchange(square, i);
-            special = true;
-        } else if (K >= TILE_CONTROL_INTERCHANGE_FIRST && K <= TILE_CONTROL_INTERCHANGE_LAST) {
-            installControlInterchange(square, i, K);
-            special = true;
-        } else if ((K >= TILE_POCKLET_TAP && K < TILE_SEPARATOR2_FIRST) ||
-                   (K >= TILE_COUNTER_FIRST && K < TILE_PLACEABLE_COUNT)) {
-            installSpecial(square, level, column, row, i, K);
-            special = true;
-        } else {
-            square->layers[i].heldWord = 0;
-            if (K != TILE_EMPTY) ++nonEmpty;
-        }
+        if (special != SQUARE_NO_LAYER && i >= special) continue;
+        square->layers[i].heldWord = 0;
+        if (squareKindAt(square, i) != TILE_EMPTY) ++nonEmpty;
     }
-    if (!special && nonEmpty == 0 && !(square->flags & SQUARE_CORNER_BITS))
+    if (special != SQUARE_NO_LAYER) installSpecial(square, level, column, row, special, squareKindAt(square, special));
+    if (special == SQUARE_NO_LAYER && nonEmpty == 0 && !(square->flags & SQUARE_CORNER_BITS))
         squareBehave(square, squareUpdateNone, squareDrawEmpty);
     xoListMakeEmpty(&square->spriteLists[SPRITE_LIST_CORNER]);
     square->redraw = -1;

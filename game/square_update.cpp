@@ -195,8 +195,8 @@ void squareClick(Square* square, int32_t column, int32_t row) {
         squarePlaySound(column, row, 11);
         return;
     }
-    const int32_t delay = squareFindKindInRange(square, TILE_DELAY_FIRST, 4);
-    if (delay != SQUARE_NO_LAYER) squareDelayRelease(square, delay);
+    // Only the square's special tile, in layer 0, holds an egg.
+    if (tileKindFamily(squareKindAt(square, 0)) == TILE_FAMILY_DELAY) squareDelayRelease(square, 0);
 }
 
 void gameReleaseDelayedEggs() {

@@ -6,7 +6,7 @@ namespace {
 
 constexpr int32_t kWarpSets = 4;
 
-bool isSpacewarp(TileKind k) { return k >= TILE_SPACEWARP_FIRST && k < TILE_SPACEWARP_FIRST + 8; }
+bool isSpacewarp(TileKind k) { return tileKindFamily(k) == TILE_FAMILY_SPACEWARP; }
 bool has(const Square* s, Direction d) { return squareHasExitInMask(s, 1u << d) != 0; }
 bool deadEnd(const Square* s) { return squareHasKind(s, TILE_DEAD_END) != 0; }
 

@@ -1,5 +1,5 @@
 // The IO start-up stage: registers the file and level-group result codes.
-#include "shell/stages.h"
+#include "level/stage.h"
 #include "xo/xofile.h"
 
 xoError ioInit() { return xoIoRegisterErrors(); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "level/leveledit.h"
 #include "shell/settings.h"
 #include "xo/xoutil.h"
 
@@ -11,12 +12,6 @@ namespace {
 struct Range {
     int32_t low, high;
 };
-
-char* dupText(const char* text) {
-    char* copy = nullptr;
-    xoStrDup(&copy, text);
-    return copy;
-}
 
 void freeText(char** text) {
     std::free(*text);
@@ -102,7 +97,7 @@ xoError levelCopyFields(Level* destination, const Level* source) {
     for (int32_t i = 0; i < 5; ++i) {
         char* text = *levelTexts(src, i);
         if (!text) continue;
-        char* copy = dupText(text);
+        char* copy = xoStrCopy(text);
         if (!copy) return XO_ERR_NOMEM;
         *levelTexts(destination, i) = copy;
     }
@@ -147,7 +142,7 @@ xoError levelDefaultTexts(Level* level) {
     for (int32_t i = 0; i < 5; ++i) {
         char** text = levelTexts(level, i);
         if (*text) continue;
-        *text = dupText(kLevelTextDefaults[i]);
+        *text = xoStrCopy(kLevelTextDefaults[i]);
         if (!*text) {
             for (int32_t j = 0; j < i; ++j) freeText(levelTexts(level, j));
             return XO_ERR_NOMEM;
@@ -262,14 +257,10 @@ int32_t levelFindIncompleteness(const Level* level, LevelIncompleteness* fault) 
             }
             if (squareHasKind(s, TILE_POCKLET_TAP)) tap = true;
             if (squareHasKind(s, TILE_EXIT)) exit = true;
-            if (squareHasKindInRange(s, TILE_SPACEWARP_FIRST, 8)) {
-                for (const SquareLayer& layer : s->layers)
-                    if (squareLayerKind(&layer) != TILE_EMPTY && layer.tileType >= 0 && layer.tileType < 4) {
-                        if (!warps[layer.tileType]++) {
-                            warpColumn[layer.tileType] = c;
-                            warpRow[layer.tileType] = r;
-                        }
-                    }
+            const int32_t set = squareSpacewarpSet(s);
+            if (set >= 0 && set < 4 && !warps[set]++) {
+                warpColumn[set] = c;
+                warpRow[set] = r;
             }
         }
     }
@@ -296,14 +287,14 @@ struct CornerRepair {
     int32_t dx, dy;
     Direction aExit, bExit;  // the crossing diagonal: A (beside S), B (above or below)
     Direction sExit, dExit;  // S's own diagonal
-    int32_t aBit, bBit, dBit;
+    int32_t dBit;
 };
 
 const CornerRepair kRepairs[4] = {
-    {1, -1, -1, DIR_UP_RIGHT, DIR_DOWN_LEFT, DIR_UP_LEFT, DIR_DOWN_RIGHT, 2, 4, 8},
-    {2, 1, -1, DIR_UP_LEFT, DIR_DOWN_RIGHT, DIR_UP_RIGHT, DIR_DOWN_LEFT, 1, 8, 4},
-    {4, -1, 1, DIR_DOWN_RIGHT, DIR_UP_LEFT, DIR_DOWN_LEFT, DIR_UP_RIGHT, 8, 1, 2},
-    {8, 1, 1, DIR_DOWN_LEFT, DIR_UP_RIGHT, DIR_DOWN_RIGHT, DIR_UP_LEFT, 4, 2, 1},
+    {1, -1, -1, DIR_UP_RIGHT, DIR_DOWN_LEFT, DIR_UP_LEFT, DIR_DOWN_RIGHT, 8},
+    {2, 1, -1, DIR_UP_LEFT, DIR_DOWN_RIGHT, DIR_UP_RIGHT, DIR_DOWN_LEFT, 4},
+    {4, -1, 1, DIR_DOWN_RIGHT, DIR_UP_LEFT, DIR_DOWN_LEFT, DIR_UP_RIGHT, 2},
+    {8, 1, 1, DIR_DOWN_LEFT, DIR_UP_RIGHT, DIR_DOWN_RIGHT, DIR_UP_LEFT, 1},
 };
 
 }  // namespace
@@ -330,22 +321,15 @@ void levelRepairCorners(Level* level) {
                     s->flags &= ~k.bit;
                     continue;
                 }
-                Square* a = &level->rows[r][c + k.dx];
-                Square* b = &level->rows[r + k.dy][c];
-                Square* d = &level->rows[r + k.dy][c + k.dx];
-                if (!hasExit(a, k.aExit) || !hasExit(b, k.bExit)) {
+                const CornerSquares q = gridCornerSquares(level->rows, c, r, k.dx, k.dy);
+                if (!hasExit(q.side, k.aExit) || !hasExit(q.upDown, k.bExit)) {
                     s->flags &= ~k.bit;
                     s->redraw = -1;
                 }
-                bool own = hasExit(s, k.sExit) && hasExit(d, k.dExit);
-                bool bothSet = (s->flags & k.bit) && (d->flags & k.dBit);
-                if (own && !bothSet && !(holdsDeadEnd(s) && holdsDeadEnd(d))) {
-                    s->flags &= ~k.bit;
-                    d->flags &= ~k.dBit;
-                    a->flags |= k.aBit;
-                    b->flags |= k.bBit;
-                    s->redraw = d->redraw = a->redraw = b->redraw = -1;
-                }
+                bool own = hasExit(s, k.sExit) && hasExit(q.diagonal, k.dExit);
+                bool bothSet = (s->flags & k.bit) && (q.diagonal->flags & k.dBit);
+                if (own && !bothSet && !(holdsDeadEnd(s) && holdsDeadEnd(q.diagonal)))
+                    gridPutDiagonalOnTop(level->rows, c, r, k.sExit);
             }
         }
     }
@@ -423,22 +407,16 @@ int32_t levelCountDuckEggTaps(const Level* level) {
 
 Square* levelFindSpacewarpTwin(const Level* level, const Square* square, int32_t* column, int32_t* row,
                                int32_t* layer) {
-    int32_t own = squareFindKindInRange(square, TILE_SPACEWARP_FIRST, 8);
-    if (own == SQUARE_NO_LAYER) return nullptr;
-    int32_t set = square->layers[own].tileType;
+    const int32_t set = squareSpacewarpSet(square);
+    if (set == SQUARE_NO_SPACEWARP) return nullptr;
     for (uint32_t r = 0; r < level->height; ++r) {
         for (uint32_t c = 0; c < level->width; ++c) {
             Square* s = &level->rows[r][c];
-            if (s == square) continue;
-            for (int32_t l = 0; l < SQUARE_LAYER_COUNT; ++l) {
-                TileKind k = squareKindAt(s, l);
-                if (k >= TILE_SPACEWARP_FIRST && k < TILE_SPACEWARP_FIRST + 8 && s->layers[l].tileType == set) {
-                    *column = static_cast<int32_t>(c);
-                    *row = static_cast<int32_t>(r);
-                    *layer = l;
-                    return s;
-                }
-            }
+            if (s == square || squareSpacewarpSet(s) != set) continue;
+            *column = static_cast<int32_t>(c);
+            *row = static_cast<int32_t>(r);
+            *layer = squareSpecialLayer(s);
+            return s;
         }
     }
     return nullptr;

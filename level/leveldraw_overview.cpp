@@ -7,34 +7,8 @@
 #include "shell/settings.h"
 
 uint8_t squareLayerOverviewColour(const SquareLayer* layer) {
-    TileKind k = squareLayerKind(layer);
-    int32_t index;
-    if ((k >= TILE_INTERCHANGE_FIRST && k <= TILE_CONTROL_INTERCHANGE_LAST) || (k >= TILE_DELAY_FIRST && k < TILE_DELAY_FIRST + 4))
-        index = range_pipe_uncoloured + 4;
-    else if (k == TILE_POCKLET_TAP || k == TILE_DUCK_EGG_TAP)
-        index = range_pipe_uncoloured + 1;
-    else if (k >= TILE_NEST_FIRST && k < TILE_NEST_FIRST + 4)
-        index = range_incubator_colour_1 + 3;
-    else if (k >= TILE_CYCLING_NEST_FIRST && k < TILE_CYCLING_NEST_FIRST + 4)
-        index = range_nest_colour_neutral + 3;
-    else if (k >= TILE_INCUBATOR_FIRST && k < TILE_INCUBATOR_FIRST + 4)
-        index = range_incubator_colour_1 + 2;
-    else if (k >= TILE_SPACEWARP_FIRST && k < TILE_SPACEWARP_FIRST + 8)
-        index = range_spacewarp1 + 4;
-    else if (k >= TILE_SEPARATOR2_FIRST && k < TILE_SEPARATOR2_FIRST + 8)
-        index = range_separator2_fowl_gate + 5;
-    else if (k >= TILE_SEPARATOR5_FIRST && k < TILE_SEPARATOR5_FIRST + 8)
-        index = range_incubator_colour_1 + 5;
-    else if (k >= TILE_COUNTER_FIRST && k < TILE_COUNTER_FIRST + 4)
-        index = range_incubator_colour_1 + 6;
-    else if (k == TILE_SPLITTER)
-        index = range_splitter_random + 4;
-    else if (k == TILE_DEAD_END)
-        index = range_pipe_uncoloured + 3;
-    else if (k == TILE_EXIT)
-        index = range_pipe_uncoloured + 2;
-    else
-        index = range_pipe_uncoloured + 6;
+    const TileOverview& draw = tileFamilyOf(squareLayerKind(layer))->draw;
+    const int32_t index = *draw.range + draw.shade;
     return colourMapRecolourIndex(index & 0xff, squareLayerRecolourMode(layer));
 }
 

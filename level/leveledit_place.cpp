@@ -14,7 +14,7 @@ bool placeableKind(TileKind kind) { return kind > TILE_EMPTY && kind < TILE_PLAC
 
 DirectionMask kindExits(TileKind kind) { return tileDefs ? tileDefs[kind].exitMask : 0; }
 
-bool isSpacewarp(TileKind kind) { return kind >= TILE_SPACEWARP_FIRST && kind < TILE_SPACEWARP_FIRST + 8; }
+bool isSpacewarp(TileKind kind) { return tileKindFamily(kind) == TILE_FAMILY_SPACEWARP; }
 
 // Removes an obstacle the top layer can no longer carry.
 void dropUnfitObstacle(Square* square) {
@@ -83,15 +83,12 @@ int32_t squareSetObstacle(Square* square, Obstacle obstacle) {
 void gridPutDiagonalOnTop(Square** rows, int32_t column, int32_t row, Direction corner) {
     int32_t dx, dy;
     directionToDelta(corner, &dx, &dy);
-    Square* s = &rows[row][column];
-    Square* d = &rows[row + dy][column + dx];
-    Square* a = &rows[row][column + dx];
-    Square* b = &rows[row + dy][column];
-    s->flags &= ~cornerBitOf(corner);
-    d->flags &= ~cornerBitOf(directionOpposite(corner));
-    a->flags |= cornerBitOf(directionMirrorLeftRight(corner));
-    b->flags |= cornerBitOf(directionMirrorUpDown(corner));
-    s->redraw = d->redraw = a->redraw = b->redraw = -1;
+    const CornerSquares q = gridCornerSquares(rows, column, row, dx, dy);
+    q.own->flags &= ~cornerBitOf(corner);
+    q.diagonal->flags &= ~cornerBitOf(directionOpposite(corner));
+    q.side->flags |= cornerBitOf(directionMirrorLeftRight(corner));
+    q.upDown->flags |= cornerBitOf(directionMirrorUpDown(corner));
+    q.own->redraw = q.diagonal->redraw = q.side->redraw = q.upDown->redraw = -1;
 }
 
 void gridStoreTile(const SquareGrid* grid, int32_t column, int32_t row, TileKind kind, int32_t layer,

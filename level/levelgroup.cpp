@@ -10,12 +10,6 @@ const char* const GROUP_DEFAULT_FINISHED_MESSAGE =
 
 namespace {
 
-char* dupText(const char* text) {
-    char* copy = nullptr;
-    xoStrDup(&copy, text);
-    return copy;
-}
-
 char** groupTexts(LevelGroup* group, int32_t i) {
     char** texts[5] = {&group->name, &group->author, &group->text, &group->password, &group->finishedMessage};
     return texts[i];
@@ -165,7 +159,7 @@ xoError groupDefaultTexts(LevelGroup* group) {
     for (int32_t i = 0; i < 5; ++i) {
         char** text = groupTexts(group, i);
         if (*text) continue;
-        *text = dupText(defaults[i]);
+        *text = xoStrCopy(defaults[i]);
         if (!*text) {
             for (int32_t j = 0; j < i; ++j) {
                 std::free(*groupTexts(group, j));

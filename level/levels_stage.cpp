@@ -1,6 +1,7 @@
-// The levels start-up stage: levels and groups need nothing set up.
-#include "shell/stages.h"
+// The levels start-up stage: the redraw grid the level views share.
+#include "level/redrawgrid.h"
+#include "level/stage.h"
 
-xoError levelsInit() { return XO_OK; }
+xoError levelsInit() { return redrawGridInit(); }
 
-void levelsShutdown() {}
+void levelsShutdown() { redrawGridShutdown(); }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -373,15 +374,10 @@ mode_t fileModeFor(const char* path) {
 
 }  // namespace
 
-xoError lvgSave(LevelGroup* group, const char* path) {
-    if (!group || !path) return XO_ERR_SANITY;
-    if (groupCountLevels(group) > GROUP_MAX_LEVELS) return XO_ERR_SANITY;
+xoError lvgWriteSafely(const char* path, xoError (*write)(const char* temp, void* user),
+                       xoError (*check)(const char* temp, void* user), void* user) {
+    if (!path || !write || !check) return XO_ERR_SANITY;
     xoClearErrno();
-    lvgFile.levelCount = static_cast<uint16_t>(groupCountLevels(group));
-    lvgFile.groupWord = group->groupWord;
-
-    // Written beside the target and renamed over it once complete, synced
-    // and read back; a link is written through, not replaced.
     std::string target, temp;
     xoError named = lvgSaveTarget(path, &target);
     if (named >= 0) named = lvgTempName(target, &temp);
@@ -391,14 +387,8 @@ xoError lvgSave(LevelGroup* group, const char* path) {
     fchmod(fd, fileModeFor(target.c_str()));
     close(fd);
 
-    xoSerializer s = {nullptr, -1};
-    xoError r = lvgOpenWrite(temp.c_str(), &s);
-    if (r >= 0) {
-        xoError body = lvgSerializeGroup(&group, &s);
-        xoError closed = lvgClose(&s);
-        r = body < 0 ? body : closed;
-    }
-    if (r >= 0) r = lvgSyncAndCheck(temp.c_str());
+    xoError r = write(temp.c_str(), user);
+    if (r >= 0) r = check(temp.c_str(), user);
     if (r >= 0) {
         xoClearErrno();
         if (std::rename(temp.c_str(), target.c_str()) != 0) r = xoErrnoToFailure(XO_ERR_IO);
@@ -409,6 +399,53 @@ xoError lvgSave(LevelGroup* group, const char* path) {
         std::remove(temp.c_str());
     }
     return r;
+}
+
+namespace {
+
+xoError writeGroup(const char* temp, void* user) {
+    LevelGroup* group = static_cast<LevelGroup*>(user);
+    xoSerializer s = {nullptr, -1};
+    xoError r = lvgOpenWrite(temp, &s);
+    if (r < 0) return r;
+    xoError body = lvgSerializeGroup(&group, &s);
+    xoError closed = lvgClose(&s);
+    return body < 0 ? body : closed;
+}
+
+xoError checkGroup(const char* temp, void*) { return lvgSyncAndCheck(temp); }
+
+xoError writeCopy(const char* temp, void* user) { return xoCopyFile(static_cast<const char*>(user), temp); }
+
+// A copy must be as long as its source once it is on the disk.
+xoError checkCopy(const char* temp, void* user) {
+    xoClearErrno();
+    int fd = open(temp, O_RDONLY);
+    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
+    struct stat copy, source;
+    xoError r = XO_OK;
+    if (fsync(fd) != 0 || fstat(fd, &copy) != 0 || stat(static_cast<const char*>(user), &source) != 0)
+        r = xoErrnoToFailure(XO_ERR_IO);
+    else if (copy.st_size != source.st_size)
+        r = XO_ERR_IO_EOF;
+    close(fd);
+    return r;
+}
+
+}  // namespace
+
+xoError lvgSave(LevelGroup* group, const char* path) {
+    if (!group || !path) return XO_ERR_SANITY;
+    if (groupCountLevels(group) > GROUP_MAX_LEVELS) return XO_ERR_SANITY;
+    lvgFile.levelCount = static_cast<uint16_t>(groupCountLevels(group));
+    lvgFile.groupWord = group->groupWord;
+    // A link is written through, not replaced.
+    return lvgWriteSafely(path, writeGroup, checkGroup, group);
+}
+
+xoError lvgCopySafely(const char* source, const char* destination) {
+    if (!source || !destination) return XO_ERR_SANITY;
+    return lvgWriteSafely(destination, writeCopy, checkCopy, const_cast<char*>(source));
 }
 
 void lvgDefaultLevelDir(char* buffer) {

@@ -22,3 +22,11 @@ void lvgSyncFolder(const std::string& path);
 // fail as EFAULT): the system's own, found by writing on to the file;
 // `failure` when writing goes on fine or the failure had a reason already.
 xoError lvgWriteFailure(const char* temp, xoError failure);
+
+// The one safe write that saves and backups take: `write` fills a temporary
+// beside the file behind `path` (links are followed), `check` syncs and
+// checks it, and only then is it renamed over the file and the folder synced.
+xoError lvgWriteSafely(const char* path, xoError (*write)(const char* temp, void* user),
+                       xoError (*check)(const char* temp, void* user), void* user);
+// A backup copy written the same way: synced and as long as its source.
+xoError lvgCopySafely(const char* source, const char* destination);

@@ -8,6 +8,7 @@
 #include "level/lvg.h"
 #include "level/lvg_dialogs.h"
 #include "level/lvg_dialogs_common.h"
+#include "level/lvg_safe.h"
 #include "shell/guistyle.h"
 #include "shell/settings.h"
 #include "xo/xofile.h"
@@ -98,7 +99,7 @@ xoError lvgMakeBackup(const char* path, const char* extension) {
                "The name of the backup-file would be too long, so no backup was made.");
         return XO_NOT_PERFORMED;
     }
-    r = xoCopyFile(path, name.data());
+    r = lvgCopySafely(path, name.data());
     if (r < 0) {
         lvgBox(guiStyleError, "Continue", "ERROR!", LVG_BOX_CRITICAL,
                "Error making a backup (this error could involve either the level-file or the backup-file):\n%s",

@@ -94,7 +94,7 @@ int32_t squareObstacleFitsTop(const Square* square, Obstacle obstacle) {
     else if (obstacle >= OBSTACLE_BOMB && obstacle < OBSTACLE_EGG_COLOUR_FIRST)
         fits = isStraightPipe(k);
     else if (obstacle >= OBSTACLE_EGG_COLOUR_FIRST && obstacle <= OBSTACLE_EGG_COLOUR_LAST)
-        fits = k >= TILE_CYCLING_NEST_FIRST && k < TILE_CYCLING_NEST_FIRST + 4;
+        fits = tileKindFamily(k) == TILE_FAMILY_CYCLING_NEST;
     else if (obstacle >= OBSTACLE_DUCK_FIRST && obstacle <= OBSTACLE_LAST)
         fits = k == straightPipeAlong(obstacle - OBSTACLE_DUCK_FIRST);
     return fits ? -1 : 0;
@@ -126,7 +126,7 @@ void squareLayerToggleInterchange(SquareLayer* layer) {
 int32_t squareLayerToggleInterchangeIf(SquareLayer* layer, int32_t tileType) {
     if (tileType != SQUARE_NO_LAYER && tileType != layer->tileType) return 0;
     TileKind k = squareLayerKind(layer);
-    if (k < TILE_INTERCHANGE_FIRST || k > TILE_CONTROL_INTERCHANGE_LAST) return 0;
+    if (!tileKindIsInterchange(k)) return 0;
     squareLayerToggleInterchange(layer);
     return -1;
 }

@@ -76,6 +76,10 @@ bool deadEnd(const Square* s) { return squareHasKind(s, TILE_DEAD_END) != 0; }
 
 }  // namespace
 
+CornerSquares gridCornerSquares(Square** rows, int32_t column, int32_t row, int32_t dx, int32_t dy) {
+    return {&rows[row][column], &rows[row][column + dx], &rows[row + dy][column], &rows[row + dy][column + dx]};
+}
+
 int32_t gridCornerCrossings(Square** rows, int32_t column, int32_t row, int32_t width, int32_t height) {
     const Square* s = &rows[row][column];
     int32_t mask = 0;
@@ -84,11 +88,9 @@ int32_t gridCornerCrossings(Square** rows, int32_t column, int32_t row, int32_t 
         int32_t r = row + k.dy;
         if (c < 0 || c >= width || r < 0 || r >= height) continue;
         if (!has(s, k.own)) continue;
-        const Square* side = &rows[row][c];
-        const Square* upDown = &rows[r][column];
-        const Square* diag = &rows[r][c];
-        if (!has(side, k.sideExit) || !has(upDown, k.upDown) || !has(diag, k.diagonal)) continue;
-        if ((deadEnd(side) && deadEnd(upDown)) || (deadEnd(s) && deadEnd(diag))) continue;
+        const CornerSquares q = gridCornerSquares(rows, column, row, k.dx, k.dy);
+        if (!has(q.side, k.sideExit) || !has(q.upDown, k.upDown) || !has(q.diagonal, k.diagonal)) continue;
+        if ((deadEnd(q.side) && deadEnd(q.upDown)) || (deadEnd(s) && deadEnd(q.diagonal))) continue;
         mask |= k.bit;
     }
     return mask;

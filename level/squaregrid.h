@@ -24,6 +24,14 @@ void gridCopyRect(Square** destination, Square** source, int32_t sourceColumn, i
 Square* gridNeighbour(Square** rows, Direction direction, int32_t column, int32_t row);
 int32_t gridNeighbourAccepts(Square** rows, Direction direction, int32_t column, int32_t row);
 
+// The four squares that meet at a corner point of a square: the square, its
+// neighbour beside it towards the corner, the one above or below, and the
+// diagonal one. All four must lie in the grid.
+struct CornerSquares {
+    Square *own, *side, *upDown, *diagonal;
+};
+CornerSquares gridCornerSquares(Square** rows, int32_t column, int32_t row, int32_t dx, int32_t dy);
+
 // Corners (bits 1, 2, 4, 8) at which two diagonal connections cross.
 int32_t gridCornerCrossings(Square** rows, int32_t column, int32_t row, int32_t width, int32_t height);
 // Marks the squares under the four corner pixels of a level-pixel rectangle.

@@ -1,41 +1,81 @@
 #include "level/tilekind.h"
 
+#include <array>
+
 #include "level/tiles.h"
+#include "shell/settings.h"
 
-struct TileFamily {
-    TileKind first, last;
-    int32_t stateCount;
-    int32_t recolourBase;
+// Every kind by family: its tile-types, recolour base and behaviours.
+const TileFamily tileFamilies[TILE_FAMILY_COUNT] = {
+    {TILE_FAMILY_EMPTY, 0, 0, 1, 0, TILE_INSTALL_PLAIN, TILE_CENTRE_NONE, TILE_ENTRY_NONE, {&range_pipe_uncoloured, 6}},
+    {TILE_FAMILY_PIPE, 1, 28, 4, 0, TILE_INSTALL_PLAIN, TILE_CENTRE_NONE, TILE_ENTRY_NONE, {&range_pipe_uncoloured, 6}},
+    {TILE_FAMILY_UNUSED, 29, 29, 4, 0, TILE_INSTALL_PLAIN, TILE_CENTRE_NONE, TILE_ENTRY_NONE, {&range_pipe_uncoloured, 6}},
+    {TILE_FAMILY_INTERCHANGE, 30, 77, 4, 4, TILE_INSTALL_INTERCHANGE, TILE_CENTRE_NONE, TILE_ENTRY_NONE,
+     {&range_pipe_uncoloured, 4}},
+    {TILE_FAMILY_CONTROL_INTERCHANGE, 78, 109, 2, 47, TILE_INSTALL_CONTROL_INTERCHANGE, TILE_CENTRE_NONE,
+     TILE_ENTRY_NONE, {&range_pipe_uncoloured, 4}},
+    {TILE_FAMILY_POCKLET_TAP, 110, 110, 1, 0, TILE_INSTALL_TAP, TILE_CENTRE_NONE, TILE_ENTRY_TAP,
+     {&range_pipe_uncoloured, 1}},
+    {TILE_FAMILY_DUCK_EGG_TAP, 111, 111, 1, 0, TILE_INSTALL_TAP, TILE_CENTRE_NONE, TILE_ENTRY_TAP,
+     {&range_pipe_uncoloured, 1}},
+    {TILE_FAMILY_NEST, 112, 115, 4, 8, TILE_INSTALL_NEST, TILE_CENTRE_NEST, TILE_ENTRY_NONE,
+     {&range_incubator_colour_1, 3}},
+    {TILE_FAMILY_CYCLING_NEST, 116, 119, 3, 26, TILE_INSTALL_CYCLING_NEST, TILE_CENTRE_NEST, TILE_ENTRY_NONE,
+     {&range_nest_colour_neutral, 3}},
+    {TILE_FAMILY_INCUBATOR, 120, 123, 4, 8, TILE_INSTALL_INCUBATOR, TILE_CENTRE_INCUBATOR, TILE_ENTRY_INCUBATOR,
+     {&range_incubator_colour_1, 2}},
+    {TILE_FAMILY_DELAY, 124, 127, 1, 0, TILE_INSTALL_DELAY, TILE_CENTRE_DELAY, TILE_ENTRY_NONE,
+     {&range_pipe_uncoloured, 4}},
+    {TILE_FAMILY_SPACEWARP, 128, 135, 4, 14, TILE_INSTALL_SPACEWARP, TILE_CENTRE_SPACEWARP, TILE_ENTRY_SPACEWARP,
+     {&range_spacewarp1, 4}},
+    {TILE_FAMILY_SEPARATOR2, 136, 143, 4, 18, TILE_INSTALL_SEPARATOR, TILE_CENTRE_SEPARATOR2, TILE_ENTRY_NONE,
+     {&range_separator2_fowl_gate, 5}},
+    {TILE_FAMILY_SEPARATOR5, 144, 151, 4, 22, TILE_INSTALL_SEPARATOR, TILE_CENTRE_SEPARATOR5, TILE_ENTRY_NONE,
+     {&range_incubator_colour_1, 5}},
+    {TILE_FAMILY_COUNTER, 152, 155, 4, 8, TILE_INSTALL_COUNTER, TILE_CENTRE_NONE, TILE_ENTRY_COUNTER,
+     {&range_incubator_colour_1, 6}},
+    {TILE_FAMILY_SPLITTER, 156, 156, 3, 26, TILE_INSTALL_SPLITTER, TILE_CENTRE_SPLITTER, TILE_ENTRY_NONE,
+     {&range_splitter_random, 4}},
+    {TILE_FAMILY_DEAD_END, 157, 157, 4, 0, TILE_INSTALL_DEAD_END, TILE_CENTRE_DEAD_END, TILE_ENTRY_DEAD_END,
+     {&range_pipe_uncoloured, 3}},
+    {TILE_FAMILY_EXIT, 158, 158, 4, 8, TILE_INSTALL_EXIT, TILE_CENTRE_EXIT, TILE_ENTRY_EXIT,
+     {&range_pipe_uncoloured, 2}},
+    {TILE_FAMILY_PICTURE, 159, 172, 1, 0, TILE_INSTALL_PLAIN, TILE_CENTRE_NONE, TILE_ENTRY_NONE,
+     {&range_pipe_uncoloured, 6}},
 };
 
-// Every placeable kind by family; pictures above 158 have one tile-type.
-static const TileFamily tileFamilies[] = {
-    {0, 0, 1, 0},       {1, 29, 4, 0},      {30, 77, 4, 4},     {78, 109, 2, 47},   {110, 111, 1, 0},
-    {112, 115, 4, 8},   {116, 119, 3, 26},  {120, 123, 4, 8},   {124, 127, 1, 0},   {128, 135, 4, 14},
-    {136, 143, 4, 18},  {144, 151, 4, 22},  {152, 155, 4, 8},   {156, 156, 3, 26},  {157, 157, 4, 0},
-    {158, 158, 4, 8},
-};
-
-static const TileFamily* tileFamilyOf(TileKind kind) {
+// The family of every kind, built once from the table.
+static const std::array<uint8_t, TILE_KIND_COUNT> familyByKind = [] {
+    std::array<uint8_t, TILE_KIND_COUNT> a{};
     for (const TileFamily& f : tileFamilies)
-        if (kind >= f.first && kind <= f.last) return &f;
-    return nullptr;
+        for (TileKind k = f.first; k <= f.last; ++k) a[k] = static_cast<uint8_t>(f.id);
+    return a;
+}();
+
+const TileFamily* tileFamilyOf(TileKind kind) {
+    if (kind < 0 || kind >= TILE_KIND_COUNT) return &tileFamilies[TILE_FAMILY_PICTURE];
+    return &tileFamilies[familyByKind[kind]];
 }
 
-int32_t tileKindIsPlainPipe(TileKind kind) { return kind >= TILE_PIPE_FIRST && kind <= TILE_PIPE_LAST ? -1 : 0; }
+TileFamilyId tileKindFamily(TileKind kind) { return tileFamilyOf(kind)->id; }
+
+int32_t tileKindIndex(TileKind kind) {
+    const TileFamily* f = tileFamilyOf(kind);
+    return kind >= f->first && kind <= f->last ? kind - f->first : 0;
+}
+
+int32_t tileKindIsPlainPipe(TileKind kind) { return tileKindFamily(kind) == TILE_FAMILY_PIPE ? -1 : 0; }
 
 int32_t tileKindIsInterchange(TileKind kind) {
-    return kind >= TILE_INTERCHANGE_FIRST && kind <= TILE_CONTROL_INTERCHANGE_LAST ? -1 : 0;
+    const TileFamilyId f = tileKindFamily(kind);
+    return f == TILE_FAMILY_INTERCHANGE || f == TILE_FAMILY_CONTROL_INTERCHANGE ? -1 : 0;
 }
 
 int32_t tileKindIsSpecial(TileKind kind) { return kind >= TILE_POCKLET_TAP && kind <= TILE_EXIT ? -1 : 0; }
 
 int32_t tileKindIsNonPipe(TileKind kind) { return kind > TILE_PIPE_LAST ? -1 : 0; }
 
-int32_t tileKindStateCount(TileKind kind) {
-    const TileFamily* f = tileFamilyOf(kind);
-    return f ? f->stateCount : 1;
-}
+int32_t tileKindStateCount(TileKind kind) { return tileFamilyOf(kind)->stateCount; }
 
 int32_t tileKindNextState(TileKind kind, int32_t tileType) {
     uint32_t count = static_cast<uint32_t>(tileKindStateCount(kind));
@@ -43,7 +83,8 @@ int32_t tileKindNextState(TileKind kind, int32_t tileType) {
 }
 
 int32_t tileKindFlipState(int32_t* tileType, TileKind kind) {
-    if (kind >= TILE_SEPARATOR2_FIRST && kind <= TILE_SEPARATOR5_FIRST + 7) {
+    const TileFamilyId f = tileKindFamily(kind);
+    if (f == TILE_FAMILY_SEPARATOR2 || f == TILE_FAMILY_SEPARATOR5) {
         *tileType ^= 1;
         return -1;
     }
@@ -54,14 +95,12 @@ int32_t tileKindFlipState(int32_t* tileType, TileKind kind) {
     return 0;
 }
 
-int32_t tileKindRecolourBase(TileKind kind) {
-    const TileFamily* f = tileFamilyOf(kind);
-    return f ? f->recolourBase : 0;
-}
+int32_t tileKindRecolourBase(TileKind kind) { return tileFamilyOf(kind)->recolourBase; }
 
 TileKind tileFindPipeByExits(DirectionMask mask) {
     if (!tileDefs) return TILE_KIND_NONE;
-    for (TileKind k = TILE_PIPE_FIRST; k <= TILE_PIPE_LAST; ++k)
+    const TileFamily& pipes = tileFamilies[TILE_FAMILY_PIPE];
+    for (TileKind k = pipes.first; k <= pipes.last; ++k)
         if (tileDefs[k].exitMask == mask) return k;
     return TILE_KIND_NONE;
 }

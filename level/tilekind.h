@@ -39,6 +39,102 @@ constexpr int32_t TILE_KIND_COUNT = 173;       // kinds 0-172
 
 struct Square;
 
+// Tile families, in kind order; the rows of tileFamilies.
+enum TileFamilyId : int32_t {
+    TILE_FAMILY_EMPTY,
+    TILE_FAMILY_PIPE,
+    TILE_FAMILY_UNUSED,
+    TILE_FAMILY_INTERCHANGE,
+    TILE_FAMILY_CONTROL_INTERCHANGE,
+    TILE_FAMILY_POCKLET_TAP,
+    TILE_FAMILY_DUCK_EGG_TAP,
+    TILE_FAMILY_NEST,
+    TILE_FAMILY_CYCLING_NEST,
+    TILE_FAMILY_INCUBATOR,
+    TILE_FAMILY_DELAY,
+    TILE_FAMILY_SPACEWARP,
+    TILE_FAMILY_SEPARATOR2,
+    TILE_FAMILY_SEPARATOR5,
+    TILE_FAMILY_COUNTER,
+    TILE_FAMILY_SPLITTER,
+    TILE_FAMILY_DEAD_END,
+    TILE_FAMILY_EXIT,
+    TILE_FAMILY_PICTURE,  // 159-172, pictures only
+    TILE_FAMILY_COUNT
+};
+
+// How a family's square is set up for play.
+enum TileInstall : int32_t {
+    TILE_INSTALL_PLAIN,
+    TILE_INSTALL_INTERCHANGE,
+    TILE_INSTALL_CONTROL_INTERCHANGE,
+    TILE_INSTALL_TAP,
+    TILE_INSTALL_NEST,
+    TILE_INSTALL_CYCLING_NEST,
+    TILE_INSTALL_INCUBATOR,
+    TILE_INSTALL_DELAY,
+    TILE_INSTALL_SPACEWARP,
+    TILE_INSTALL_SEPARATOR,
+    TILE_INSTALL_COUNTER,
+    TILE_INSTALL_SPLITTER,
+    TILE_INSTALL_DEAD_END,
+    TILE_INSTALL_EXIT,
+    TILE_INSTALL_COUNT
+};
+
+// What the tile does to a sprite at the centre of its square.
+enum TileCentre : int32_t {
+    TILE_CENTRE_NONE,
+    TILE_CENTRE_NEST,
+    TILE_CENTRE_INCUBATOR,
+    TILE_CENTRE_DELAY,
+    TILE_CENTRE_SPACEWARP,
+    TILE_CENTRE_SEPARATOR2,
+    TILE_CENTRE_SEPARATOR5,
+    TILE_CENTRE_SPLITTER,
+    TILE_CENTRE_DEAD_END,
+    TILE_CENTRE_EXIT,
+    TILE_CENTRE_COUNT
+};
+
+// What the tile does to a sprite entering its square.
+enum TileEntry : int32_t {
+    TILE_ENTRY_NONE,
+    TILE_ENTRY_TAP,  // bounces everything
+    TILE_ENTRY_INCUBATOR,
+    TILE_ENTRY_SPACEWARP,
+    TILE_ENTRY_COUNTER,
+    TILE_ENTRY_DEAD_END,
+    TILE_ENTRY_EXIT,
+    TILE_ENTRY_COUNT
+};
+
+// The overview map's colour: a colour range setting plus a shade.
+struct TileOverview {
+    const uint8_t* range;
+    int32_t shade;
+};
+
+struct TileFamily {
+    TileFamilyId id;
+    TileKind first, last;
+    int32_t stateCount;
+    int32_t recolourBase;
+    TileInstall install;
+    TileCentre centre;
+    TileEntry entry;
+    TileOverview draw;
+};
+
+// One row per family, indexed by TileFamilyId.
+extern const TileFamily tileFamilies[TILE_FAMILY_COUNT];
+
+// The family of a kind; kinds outside the table have the picture family.
+const TileFamily* tileFamilyOf(TileKind kind);
+TileFamilyId tileKindFamily(TileKind kind);
+// The kind's place in its family (its direction for spacewarps and separators).
+int32_t tileKindIndex(TileKind kind);
+
 // Truth values are -1 and 0.
 int32_t tileKindIsPlainPipe(TileKind kind);
 int32_t tileKindIsInterchange(TileKind kind);
@@ -59,5 +155,12 @@ TileKind tileFindPipeByExits(DirectionMask mask);
 DirectionMask tileFirstExitBit(TileKind kind);
 int32_t tileExitTablesEqual(const Direction* a, const Direction* b);
 int32_t squareHasNonPipe(const Square* square);
+// The layer of the square's one special tile (the lowest holding a kind
+// above the plain pipes); SQUARE_NO_LAYER when none. Any other special
+// tile of the square plays as a plain tile.
+int32_t squareSpecialLayer(const Square* square);
+// The set (tile-type) of the square's special tile when it is a spacewarp.
+constexpr int32_t SQUARE_NO_SPACEWARP = -0x7fffffff;
+int32_t squareSpacewarpSet(const Square* square);
 
 constexpr TileKind TILE_KIND_NONE = 0x7fff;

@@ -1,6 +1,5 @@
 // The tiles stage: the tile datafiles, the work bitmaps and the tables.
 #include "level/tiles.h"
-#include "shell/stages.h"
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 #include "xo/xogfx.h"

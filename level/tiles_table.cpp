@@ -88,14 +88,15 @@ static xoError tileReadKind(TileKind n) {
     TileDef* def = &tileDefs[n];
     const DATAFILE* obj = &tilesDataFile[n];
     if (!readExitMask(obj, &def->exitMask) || !readExitSides(obj, def->exitSide)) return XO_ERR_SANITY;
-    if (n >= TILE_CONTROL_INTERCHANGE_FIRST && n <= TILE_CONTROL_INTERCHANGE_LAST) {
+    const bool control = tileKindFamily(n) == TILE_FAMILY_CONTROL_INTERCHANGE;
+    if (control) {
         // The interchange's routes win over the control pipe's own.
         const TileDef* over = &tileDefs[tileInterchangeOverlayKind(n)];
         for (int s = 0; s < DIRECTION_COUNT; ++s)
             if (over->exitSide[s] != DIR_NONE) def->exitSide[s] = over->exitSide[s];
     }
     def->bitmap = tileObject(n);
-    if (n >= TILE_CONTROL_INTERCHANGE_FIRST && n <= TILE_CONTROL_INTERCHANGE_LAST) {
+    if (control) {
         tilesDrawInMode(tileObject(tileInterchangeBasePipe(n)), def->bitmap, MODE_CONTROL_PIPE);
         masked_blit(tileObject(tileInterchangeOverlayKind(n)), def->bitmap, 0, 0, 0, 0, 32, 32);
     }

@@ -12,8 +12,6 @@
 #include "shell/screen.h"
 #include "shell/settings.h"
 
-std::atomic<int32_t> mainDisplaySwitched{0};
-
 static int32_t mainAssertNesting = 0;
 
 void mainOnCloseButton() {
@@ -26,14 +24,6 @@ void mainOnLogicTimer() {
 
 void mainOnFpsTimer() {
     screenFpsSamplesPending++;
-}
-
-void mainOnDisplaySwitchIn() {
-    mainDisplaySwitched = -1;
-}
-
-void mainOnDisplaySwitchOut() {
-    soundStopAll();
 }
 
 int mainOnAllegroAssert(const char* text) {

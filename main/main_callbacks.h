@@ -5,13 +5,8 @@
 
 #include "xo/xoerror.h"
 
-// -1 after the display switched back in; the main loop clears it.
-extern std::atomic<int32_t> mainDisplaySwitched;
-
 void mainOnCloseButton();
 void mainOnLogicTimer();
 void mainOnFpsTimer();
-void mainOnDisplaySwitchIn();
-void mainOnDisplaySwitchOut();
 int mainOnAllegroAssert(const char* text);
 void mainOnDatafileError(const char* path, xoError code);

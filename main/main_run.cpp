@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <sys/stat.h>
 
+#include "frontend/frontend_run.h"
 #include "main/main_output.h"
 #include "main/main_stages.h"
 #include "platform/debug_output.h"
@@ -64,7 +65,9 @@ int mainRun(int argc, char** argv) {
 
     const char* group = mainCommandLineGroup(argc, argv);
     const char* password = argc >= 3 ? argv[2] : nullptr;
-    xoError rc = screenRunProgram(group, password);
+    frontendCommandLineGroup = group;
+    frontendCommandLinePassword = password;
+    xoError rc = screenRunProgram(frontendRun);
     if (rc == 0) {
         mainShutdown();
         mainPrint("You've just left Pocklets\nBye bye...");

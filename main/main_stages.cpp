@@ -4,7 +4,18 @@
 #include <cstring>
 
 #include "main/main_output.h"
-#include "shell/stages.h"
+#include "cset/cset.h"
+#include "frontend/credits.h"
+#include "frontend/frontend.h"
+#include "frontend/groupfinished.h"
+#include "game/spriteanim.h"
+#include "game/stage.h"
+#include "level/stage.h"
+#include "level/tiles.h"
+#include "shell/audio.h"
+#include "shell/display.h"
+#include "shell/globaldata.h"
+#include "shell/guistyle.h"
 
 int32_t mainStageDone[MAIN_STAGE_COUNT];
 

@@ -2,7 +2,6 @@
 #include "shell/audio.h"
 
 #include "shell/settings.h"
-#include "shell/stages.h"
 #include "xo/xosysinfo.h"
 
 static const xoErrorText audioErrorTexts[] = {

@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "main/main_callbacks.h"
+#include "shell/audio.h"
 #include "shell/colourmap.h"
 #include "shell/globaldata.h"
+#include "shell/screen.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
-#include "level/redrawgrid.h"
 #include "xo/xoinput.h"
 #include "xo/xosysinfo.h"
 
@@ -290,8 +289,6 @@ xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
 
     displayRebuildRecolourMap(displayPaletteGlobal);
 
-    r = redrawGridInit();
-    if (r < 0) return r;
     r = xoInitScaledTextCache(displayFontScaled);
     if (r < 0) return r;
 
@@ -303,7 +300,6 @@ void displayShutdown(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
     if (!attempttousehardwarecursor) show_mouse(nullptr);
     xoRemoveDisplaySwitchCallbacks(switchIn, switchOut);
     xoFreeScaledTextCache();
-    redrawGridShutdown();
     xoClearLogHandler();
     destroyPages();
     if (displayStretchBitmap) destroy_bitmap(displayStretchBitmap);
@@ -317,8 +313,11 @@ void displayShutdown(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
     displayResetPalettes();
 }
 
-xoError displayInit() { return displayInit(mainOnDisplaySwitchIn, mainOnDisplaySwitchOut); }
-void displayShutdown() { displayShutdown(mainOnDisplaySwitchIn, mainOnDisplaySwitchOut); }
+void displayOnSwitchIn() { screenDisplaySwitchedIn = -1; }
+void displayOnSwitchOut() { soundStopAll(); }
+
+xoError displayInit() { return displayInit(displayOnSwitchIn, displayOnSwitchOut); }
+void displayShutdown() { displayShutdown(displayOnSwitchIn, displayOnSwitchOut); }
 
 int32_t displayGetPageCount() {
     switch (renderingtype) {

@@ -46,8 +46,11 @@ extern FONT* displayFontSmall;
 // The graphics stage; the plain form uses the program's switch callbacks.
 xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut);
 void displayShutdown(xoSwitchCallback switchIn, xoSwitchCallback switchOut);
+// With the shell's own switch callbacks: in redraws, out stops the sounds.
 xoError displayInit();
 void displayShutdown();
+void displayOnSwitchIn();
+void displayOnSwitchOut();
 
 xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t multiplier,
                           xoSwitchCallback switchIn, xoSwitchCallback switchOut);

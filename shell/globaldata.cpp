@@ -1,7 +1,6 @@
 // The global-datafile stage.
 #include "shell/globaldata.h"
 
-#include "shell/stages.h"
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 

@@ -3,9 +3,7 @@
 #include "shell/dialogscreen.h"
 #include "shell/display.h"
 #include "shell/screen.h"
-#include "shell/screen_links.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
 #include "xo/xogfx.h"
 
 xoguiInstance* guiStyleError = nullptr;

@@ -48,9 +48,21 @@ void screenSignalTick();
 // Sleeps until a tick is signalled, at most one tick's time.
 void screenWaitForTick();
 
+// -1 after the display switched back in; the main loop clears it.
+extern std::atomic<int32_t> screenDisplaySwitchedIn;
+
+// Traits of screens, registered by their modules at their stage's start.
+constexpr int32_t SCREEN_OVERLAY = 1;            // drawn over the screen below
+constexpr int32_t SCREEN_NO_SWITCH_IN_SOUND = 2;  // silent when the display comes back
+xoError screenRegisterKind(const ScreenOps* ops, int32_t traits);
+void screenForgetKind(const ScreenOps* ops);
+int32_t screenKindTraits(const ScreenOps* ops);
+bool screenPlaysSwitchInSound(const ScreenNode* node);
+
 xoError screenRun(const ScreenOps* ops, void* user);
 xoError screenLoop(ScreenNode* node);
-xoError screenRunProgram(const char* groupPath, const char* password);
+// Resets the loop's counters and runs the program's first screen; null runs none.
+xoError screenRunProgram(xoError (*run)());
 
 ScreenNode* screenTop();
 bool screenIsOverlay(const ScreenNode* node);
@@ -66,6 +78,8 @@ void screenUpdateRedrawFlags(ScreenNode* node);
 bool screenNeedsFullRedraw(const ScreenNode* node);
 bool screenRedrawRequested(const ScreenNode* node);
 
+// The page count as the loop sees it (a test's fake included).
+int32_t screenCurrentPageCount();
 void screenResetTicks();
 void screenBeginFrame();
 void screenEndFrame();

@@ -1,18 +1,17 @@
 // The main loop of one screen: ticks into updates and ticks, one frame per batch.
 #include <allegro.h>
 
-#include "main/main_callbacks.h"
 #include "shell/audio.h"
 #include "shell/display.h"
 #include "shell/guistyle.h"
 #include "shell/screen.h"
-#include "shell/screen_links.h"
 #include "shell/settings.h"
 #include "xo/xoinput.h"
 
 std::atomic<int32_t> screenPendingTicks{0};
 std::atomic<int32_t> screenQuitRequest{0};
 std::atomic<int32_t> screenFpsSamplesPending{0};
+std::atomic<int32_t> screenDisplaySwitchedIn{0};
 int32_t screenFrameDue = 0;
 int32_t screenFramesCounted = 0;
 int32_t screenFpsRing[SCREEN_FPS_RING_SIZE];
@@ -87,11 +86,9 @@ static void screenDisplaySwitched(ScreenNode* node) {
     node->redrawRequest = -1;
     if (screenIsOverlay(node))
         screenInvalidateBelow(node);
-    const ScreenOps* game = screenLinkGameOps();
-    const ScreenOps* quit = screenLinkQuitTransitionOps();
-    if (!(game && node->ops == game) && !(quit && node->ops == quit))
+    if (screenPlaysSwitchInSound(node))
         screenPlatform->playSwitchSound();
-    mainDisplaySwitched = 0;
+    screenDisplaySwitchedIn = 0;
     screenPendingTicks = 0;
 }
 
@@ -141,7 +138,7 @@ xoError screenLoop(ScreenNode* node) {
                 }
                 screenPendingTicks--;
             }
-            if (mainDisplaySwitched)
+            if (screenDisplaySwitchedIn)
                 screenDisplaySwitched(node);
             screenFrameDue = -1;
         }

@@ -1,16 +1,12 @@
 // The run entry and the quit confirmation.
 #include <allegro.h>
 
-#include "frontend/frontend_run.h"
 #include "shell/audio.h"
 #include "shell/guistyle.h"
 #include "shell/screen.h"
-#include "shell/screen_links.h"
 #include "shell/settings.h"
 
-xoError screenRunProgram(const char* groupPath, const char* password) {
-    frontendCommandLineGroup = groupPath;
-    frontendCommandLinePassword = password;
+xoError screenRunProgram(xoError (*run)()) {
     clear_keybuf();
     screenPendingTicks = 0;
     screenFrameDue = -1;
@@ -22,7 +18,7 @@ xoError screenRunProgram(const char* groupPath, const char* password) {
             entry = 0;
         screenFpsRingIndex = 0;
     }
-    xoError rc = frontendRun();
+    xoError rc = run ? run() : XO_OK;
     musicStop();
     return rc < 0 ? rc : XO_OK;
 }

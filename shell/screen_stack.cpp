@@ -3,7 +3,6 @@
 
 #include "shell/dialogscreen.h"
 #include "shell/screen.h"
-#include "shell/screen_links.h"
 
 ScreenNode* screenStackTop = nullptr;
 
@@ -60,11 +59,7 @@ bool screenIsDialog(const ScreenNode* node) {
 bool screenIsOverlay(const ScreenNode* node) {
     if (!node)
         return false;
-    const ScreenOps* overlays[] = {&dialogScreenOps, screenLinkQuitTransitionOps(), screenLinkPreLevelOps()};
-    for (const ScreenOps* ops : overlays)
-        if (ops && node->ops == ops)
-            return true;
-    return false;
+    return node->ops == &dialogScreenOps || (screenKindTraits(node->ops) & SCREEN_OVERLAY);
 }
 
 bool screenIsTop(const ScreenOps* ops) {

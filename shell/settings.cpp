@@ -49,18 +49,16 @@ static constexpr SettingSoundEffect soundEffectDefaults[SETTINGS_SOUNDEFFECT_COU
 
 // Built-in values of the tunes: loop 0 to the end, no channel bent.
 static constexpr SettingTune tuneDefaults[SETTINGS_TUNE_COUNT] = {
-    {0, -1, 120, 120, {0}}, {0, -1, 70, 420, {0}},  {0, -1, 36, 175, {0}},
-    {0, -1, 65, 215, {0}},  {0, -1, 70, 180, {0}},  {0, -1, 110, 250, {0}},
-    {0, -1, 130, 210, {0}},
+    {0, -1, 120, 120, {0}}, {0, -1, 70, 420, {0}},  {0, -1, 36, 175, {0}},  {0, -1, 65, 215, {0}},
+    {0, -1, 70, 180, {0}},  {0, -1, 110, 250, {0}}, {0, -1, 130, 210, {0}},
 };
 
 SettingSoundEffect soundeffectsettings[SETTINGS_SOUNDEFFECT_COUNT] = {
-#define PK_SFX4(a, b, c, d) soundEffectDefaults[a], soundEffectDefaults[b], \
-    soundEffectDefaults[c], soundEffectDefaults[d]
-    PK_SFX4(0, 1, 2, 3),     PK_SFX4(4, 5, 6, 7),     PK_SFX4(8, 9, 10, 11),
-    PK_SFX4(12, 13, 14, 15), PK_SFX4(16, 17, 18, 19), PK_SFX4(20, 21, 22, 23),
-    PK_SFX4(24, 25, 26, 27), PK_SFX4(28, 29, 30, 31), PK_SFX4(32, 33, 34, 35),
-    PK_SFX4(36, 37, 38, 39), PK_SFX4(40, 41, 42, 43), PK_SFX4(44, 45, 46, 47),
+#define PK_SFX4(a, b, c, d) \
+    soundEffectDefaults[a], soundEffectDefaults[b], soundEffectDefaults[c], soundEffectDefaults[d]
+    PK_SFX4(0, 1, 2, 3),     PK_SFX4(4, 5, 6, 7),     PK_SFX4(8, 9, 10, 11),   PK_SFX4(12, 13, 14, 15),
+    PK_SFX4(16, 17, 18, 19), PK_SFX4(20, 21, 22, 23), PK_SFX4(24, 25, 26, 27), PK_SFX4(28, 29, 30, 31),
+    PK_SFX4(32, 33, 34, 35), PK_SFX4(36, 37, 38, 39), PK_SFX4(40, 41, 42, 43), PK_SFX4(44, 45, 46, 47),
     PK_SFX4(48, 49, 50, 51),
 #undef PK_SFX4
 };
@@ -71,10 +69,7 @@ SettingTune tunesettings[SETTINGS_TUNE_COUNT] = {
 };
 
 // Table kinds beyond SettingKind: the two families of per-slot keys.
-enum {
-    SETTING_SOUNDEFFECTS = 100,
-    SETTING_TUNES
-};
+enum { SETTING_SOUNDEFFECTS = 100, SETTING_TUNES };
 
 // One line of the table: where a key lives and its defaults.
 struct SettingEntry {
@@ -82,8 +77,8 @@ struct SettingEntry {
     const char* key;
     int32_t kind;
     void* var;
-    int32_t size;          // string room or list length
-    int32_t def0, def1;    // single default; pairs in file order
+    int32_t size;        // string room or list length
+    int32_t def0, def1;  // single default; pairs in file order
     const char* defText;
     const uint32_t* defList;
 };
@@ -101,23 +96,35 @@ struct SettingEntry {
 #define PK_SETTING_ANIMPAIR PK_NONE
 #define PK_SETTING_SOUNDEFFECTS PK_NONE
 #define PK_SETTING_TUNES PK_NONE
-#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) \
-    static const uint32_t name##Defaults[n] = {PK_UNPAREN defs};
+#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) static const uint32_t name##Defaults[n] = {PK_UNPAREN defs};
 #include "shell/settings.def"
 #include "shell/settings_undef.inc"
 
 #define PK_SETTING_INT(sec, name, def) {sec, #name, SETTING_INT, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
-#define PK_SETTING_UNSIGNED(sec, name, def) {sec, #name, SETTING_UNSIGNED, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
+#define PK_SETTING_UNSIGNED(sec, name, def) \
+    {sec, #name, SETTING_UNSIGNED, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
 #define PK_SETTING_BYTE(sec, name, def) {sec, #name, SETTING_BYTE, &name, 0, (def), 0, nullptr, nullptr},
 #define PK_SETTING_WORD(sec, name, def) {sec, #name, SETTING_WORD, &name, 0, (def), 0, nullptr, nullptr},
 #define PK_SETTING_BOOL(sec, name, def) {sec, #name, SETTING_BOOL, &name, 0, (def), 0, nullptr, nullptr},
 #define PK_SETTING_HEX(sec, name, def) {sec, #name, SETTING_HEX, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
 #define PK_SETTING_STRING(sec, name, room, def) {sec, #name, SETTING_STRING, name, room, 0, 0, def, nullptr},
 #define PK_SETTING_COORD(sec, name, x, y) {sec, #name, SETTING_COORD, &name, 2, x, y, nullptr, nullptr},
-#define PK_SETTING_ANIMPAIR(sec, name, count, delay) {sec, #name, SETTING_ANIMPAIR, &name, 2, count, delay, nullptr, nullptr},
-#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) {sec, #name, SETTING_UNSIGNEDLIST, name, n, 0, 0, nullptr, name##Defaults},
-#define PK_SETTING_SOUNDEFFECTS(sec) {sec, "soundeffect%03usettings", SETTING_SOUNDEFFECTS, soundeffectsettings, SETTINGS_SOUNDEFFECT_COUNT, 0, 0, nullptr, nullptr},
-#define PK_SETTING_TUNES(sec) {sec, "tune%03usettings", SETTING_TUNES, tunesettings, SETTINGS_TUNE_COUNT, 0, 0, nullptr, nullptr},
+#define PK_SETTING_ANIMPAIR(sec, name, count, delay) \
+    {sec, #name, SETTING_ANIMPAIR, &name, 2, count, delay, nullptr, nullptr},
+#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) \
+    {sec, #name, SETTING_UNSIGNEDLIST, name, n, 0, 0, nullptr, name##Defaults},
+#define PK_SETTING_SOUNDEFFECTS(sec) \
+    {sec,                            \
+     "soundeffect%03usettings",      \
+     SETTING_SOUNDEFFECTS,           \
+     soundeffectsettings,            \
+     SETTINGS_SOUNDEFFECT_COUNT,     \
+     0,                              \
+     0,                              \
+     nullptr,                        \
+     nullptr},
+#define PK_SETTING_TUNES(sec) \
+    {sec, "tune%03usettings", SETTING_TUNES, tunesettings, SETTINGS_TUNE_COUNT, 0, 0, nullptr, nullptr},
 
 static const SettingEntry settingsTable[] = {
 #include "shell/settings.def"
@@ -127,8 +134,7 @@ static const SettingEntry settingsTable[] = {
 
 static const int settingsTableSize = (int)(sizeof settingsTable / sizeof settingsTable[0]);
 
-static void settingsTransferSoundEffects(const SettingEntry* e, int32_t dir)
-{
+static void settingsTransferSoundEffects(const SettingEntry* e, int32_t dir) {
     char key[40];
     for (int i = 0; i < SETTINGS_SOUNDEFFECT_COUNT; i++) {
         const SettingSoundEffect& d = soundEffectDefaults[i];
@@ -143,8 +149,7 @@ static void settingsTransferSoundEffects(const SettingEntry* e, int32_t dir)
     }
 }
 
-static void settingsTransferTunes(const SettingEntry* e, int32_t dir)
-{
+static void settingsTransferTunes(const SettingEntry* e, int32_t dir) {
     char key[40];
     char text[SETTINGS_LIST_TEXT];
     for (int t = 0; t < SETTINGS_TUNE_COUNT; t++) {
@@ -155,20 +160,15 @@ static void settingsTransferTunes(const SettingEntry* e, int32_t dir)
         uint32_t tempo[2] = {s.tempoMin, s.tempoMax};
         const uint32_t tempoDefs[2] = {d.tempoMin, d.tempoMax};
         snprintf(key, sizeof key, "tune%03usettings", (unsigned)t);
-        if (dir == SETTINGS_READ)
-            cfgReadRaw(text, sizeof text, e->section, key);
-        else
-            text[0] = 0;
+        if (dir == SETTINGS_READ) cfgReadRaw(text, sizeof text, e->section, key);
+        else text[0] = 0;
         CfgCursor c = {text, (int32_t)sizeof text};
         cfgListInt(&c, loop, 2, loopDefs, dir);
-        if (dir != SETTINGS_READ)
-            cfgAppendTab(&c);
+        if (dir != SETTINGS_READ) cfgAppendTab(&c);
         cfgListUnsigned(&c, tempo, 2, tempoDefs, dir);
-        if (dir != SETTINGS_READ)
-            cfgAppendTab(&c);
+        if (dir != SETTINGS_READ) cfgAppendTab(&c);
         cfgListInt(&c, s.pitchBendRates, SETTINGS_TUNE_CHANNELS, d.pitchBendRates, dir);
-        if (dir != SETTINGS_READ)
-            set_config_string(e->section, key, text);
+        if (dir != SETTINGS_READ) set_config_string(e->section, key, text);
         s.loopStart = loop[0];
         s.loopEnd = loop[1];
         s.tempoMin = tempo[0];
@@ -176,79 +176,51 @@ static void settingsTransferTunes(const SettingEntry* e, int32_t dir)
     }
 }
 
-static void settingsTransferEntry(const SettingEntry* e, int32_t dir)
-{
+static void settingsTransferEntry(const SettingEntry* e, int32_t dir) {
     switch (e->kind) {
-    case SETTING_INT:
-        cfgEntryInt((int32_t*)e->var, e->section, e->key, e->def0, dir);
-        break;
-    case SETTING_UNSIGNED:
-        cfgEntryUnsigned((uint32_t*)e->var, e->section, e->key, (uint32_t)e->def0, dir);
-        break;
-    case SETTING_BYTE:
-        cfgEntryByte((uint8_t*)e->var, e->section, e->key, (uint8_t)e->def0, dir);
-        break;
-    case SETTING_WORD:
-        cfgEntryWord((uint16_t*)e->var, e->section, e->key, (uint16_t)e->def0, dir);
-        break;
-    case SETTING_BOOL:
-        cfgEntryBool((int32_t*)e->var, e->section, e->key, e->def0, dir);
-        break;
-    case SETTING_HEX:
-        cfgEntryHex((int32_t*)e->var, e->section, e->key, e->def0, dir);
-        break;
-    case SETTING_STRING:
-        cfgEntryString((char*)e->var, e->size, e->section, e->key, e->defText, dir);
-        break;
-    case SETTING_COORD:
-        cfgEntryCoord((xoVec*)e->var, e->section, e->key, e->def0, e->def1, dir);
-        break;
-    case SETTING_ANIMPAIR:
-        cfgEntryAnimPair((SettingAnimPair*)e->var, e->section, e->key, (uint32_t)e->def0,
-                         (uint32_t)e->def1, dir);
-        break;
-    case SETTING_UNSIGNEDLIST:
-        cfgEntryUnsignedList((uint32_t*)e->var, e->size, e->section, e->key, e->defList, dir);
-        break;
-    case SETTING_SOUNDEFFECTS:
-        settingsTransferSoundEffects(e, dir);
-        break;
-    case SETTING_TUNES:
-        settingsTransferTunes(e, dir);
-        break;
+        case SETTING_INT: cfgEntryInt((int32_t*)e->var, e->section, e->key, e->def0, dir); break;
+        case SETTING_UNSIGNED: cfgEntryUnsigned((uint32_t*)e->var, e->section, e->key, (uint32_t)e->def0, dir); break;
+        case SETTING_BYTE: cfgEntryByte((uint8_t*)e->var, e->section, e->key, (uint8_t)e->def0, dir); break;
+        case SETTING_WORD: cfgEntryWord((uint16_t*)e->var, e->section, e->key, (uint16_t)e->def0, dir); break;
+        case SETTING_BOOL: cfgEntryBool((int32_t*)e->var, e->section, e->key, e->def0, dir); break;
+        case SETTING_HEX: cfgEntryHex((int32_t*)e->var, e->section, e->key, e->def0, dir); break;
+        case SETTING_STRING: cfgEntryString((char*)e->var, e->size, e->section, e->key, e->defText, dir); break;
+        case SETTING_COORD: cfgEntryCoord((xoVec*)e->var, e->section, e->key, e->def0, e->def1, dir); break;
+        case SETTING_ANIMPAIR:
+            cfgEntryAnimPair((SettingAnimPair*)e->var, e->section, e->key, (uint32_t)e->def0, (uint32_t)e->def1, dir);
+            break;
+        case SETTING_UNSIGNEDLIST:
+            cfgEntryUnsignedList((uint32_t*)e->var, e->size, e->section, e->key, e->defList, dir);
+            break;
+        case SETTING_SOUNDEFFECTS: settingsTransferSoundEffects(e, dir); break;
+        case SETTING_TUNES: settingsTransferTunes(e, dir); break;
     }
 }
 
-static bool settingsSectionIs(const SettingEntry* e, const char* name)
-{
+static bool settingsSectionIs(const SettingEntry* e, const char* name) {
     return e->section && strcmp(e->section, name) == 0;
 }
 
 // Every entry of the given sections, in table order.
-static void settingsTransferSections(int32_t dir, const char* const* sections, int count)
-{
+static void settingsTransferSections(int32_t dir, const char* const* sections, int count) {
     for (int s = 0; s < count; s++)
         for (int i = 0; i < settingsTableSize; i++)
-            if (settingsSectionIs(&settingsTable[i], sections[s]))
-                settingsTransferEntry(&settingsTable[i], dir);
+            if (settingsSectionIs(&settingsTable[i], sections[s])) settingsTransferEntry(&settingsTable[i], dir);
 }
 
-xoError settingsTransferSprites(int32_t direction)
-{
+xoError settingsTransferSprites(int32_t direction) {
     static const char* const sections[] = {"SPRITES"};
     settingsTransferSections(direction, sections, 1);
     return XO_OK;
 }
 
-xoError settingsTransferColours(int32_t direction)
-{
+xoError settingsTransferColours(int32_t direction) {
     static const char* const sections[] = {"COLOURINDICES", "COLOURRANGES"};
     settingsTransferSections(direction, sections, 2);
     return XO_OK;
 }
 
-xoError settingsTransfer(int32_t direction)
-{
+xoError settingsTransfer(int32_t direction) {
     bool spritesDone = false;
     for (int i = 0; i < settingsTableSize; i++) {
         const SettingEntry* e = &settingsTable[i];
@@ -256,10 +228,8 @@ xoError settingsTransfer(int32_t direction)
             settingsSectionIs(e, "COLOURRANGES")) {
             if (!spritesDone) {
                 spritesDone = true;
-                if (settingsTransferSprites(direction) < 0)
-                    return XO_ERR_GENERIC;
-                if (settingsTransferColours(direction) < 0)
-                    return XO_ERR_GENERIC;
+                if (settingsTransferSprites(direction) < 0) return XO_ERR_GENERIC;
+                if (settingsTransferColours(direction) < 0) return XO_ERR_GENERIC;
             }
             continue;
         }
@@ -280,51 +250,41 @@ static const xoErrorText settingsErrorTexts[] = {
      "settings file, or remove it to use the built-in settings."},
 };
 
-static void settingsRegisterErrors()
-{
+static void settingsRegisterErrors() {
     // A second load finds them registered already.
     xoRegisterErrorTable(settingsErrorTexts, (int32_t)(sizeof settingsErrorTexts / sizeof settingsErrorTexts[0]));
 }
 
-xoError settingsFilePathFor(const std::string& executable, std::string* path)
-{
-    if (!path)
-        return XO_ERR_SANITY;
+xoError settingsFilePathFor(const std::string& executable, std::string* path) {
+    if (!path) return XO_ERR_SANITY;
     size_t slash = executable.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : executable.substr(0, slash + 1);
     std::string file = folder + "pocklets.ini";
-    if (file.size() >= PATH_MAX)
-        return SETTINGS_ERR_PATH_TOO_LONG;
+    if (file.size() >= PATH_MAX) return SETTINGS_ERR_PATH_TOO_LONG;
     *path = file;
     return XO_OK;
 }
 
-static xoError settingsFileName(std::string* path)
-{
+static xoError settingsFileName(std::string* path) {
     std::string exe;
-    if (platformExecutablePath(&exe) != 0)
-        return SETTINGS_ERR_PATH_TOO_LONG;
+    if (platformExecutablePath(&exe) != 0) return SETTINGS_ERR_PATH_TOO_LONG;
     return settingsFilePathFor(exe, path);
 }
 
-xoError settingsLoadFile(const char* path)
-{
+xoError settingsLoadFile(const char* path) {
     settingsRegisterErrors();
     // Allegro reads the whole file line by line before the first key: a
     // huge file, or a device in its place, would stall the start.
     struct stat st;
     if (stat(path, &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return SETTINGS_ERR_NOT_A_FILE;
-        if (st.st_size > SETTINGS_FILE_MAX_BYTES)
-            return SETTINGS_ERR_FILE_TOO_LARGE;
+        if (!S_ISREG(st.st_mode)) return SETTINGS_ERR_NOT_A_FILE;
+        if (st.st_size > SETTINGS_FILE_MAX_BYTES) return SETTINGS_ERR_FILE_TOO_LARGE;
     }
     override_config_file(path);
     return settingsTransfer(SETTINGS_READ);
 }
 
-xoError settingsSaveFile(const char* path)
-{
+xoError settingsSaveFile(const char* path) {
     override_config_file(path);
     xoError r = settingsTransfer(SETTINGS_WRITE);
     flush_config_file();
@@ -334,33 +294,27 @@ xoError settingsSaveFile(const char* path)
     return r;
 }
 
-xoError settingsLoad()
-{
+xoError settingsLoad() {
     settingsRegisterErrors();
     std::string path;
     xoError r = settingsFileName(&path);
-    if (r < 0)
-        return r;
+    if (r < 0) return r;
     return settingsLoadFile(path.c_str());
 }
 
-xoError settingsSave()
-{
+xoError settingsSave() {
     std::string path;
     xoError r = settingsFileName(&path);
-    if (r < 0)
-        return r;
+    if (r < 0) return r;
     return settingsSaveFile(path.c_str());
 }
 
 static char settingsFrameCountText[400];
 
-xoError settingsRefuseFrameCount(const SettingAnimPair* pair)
-{
+xoError settingsRefuseFrameCount(const SettingAnimPair* pair) {
     const SettingEntry* e = nullptr;
     for (int i = 0; i < settingsTableSize && !e; i++)
-        if (settingsTable[i].var == pair)
-            e = &settingsTable[i];
+        if (settingsTable[i].var == pair) e = &settingsTable[i];
     if (!e || !pair)
         snprintf(settingsFrameCountText, sizeof settingsFrameCountText,
                  "An animation's frame count in \"pocklets.ini\" is more than its picture can be cut into.");
@@ -373,45 +327,30 @@ xoError settingsRefuseFrameCount(const SettingAnimPair* pair)
     return SETTINGS_ERR_FRAME_COUNT;
 }
 
-void settingsRestoreDefaults()
-{
+void settingsRestoreDefaults() {
     for (int i = 0; i < settingsTableSize; i++) {
         const SettingEntry* e = &settingsTable[i];
         switch (e->kind) {
-        case SETTING_INT:
-        case SETTING_BOOL:
-        case SETTING_HEX:
-            *(int32_t*)e->var = e->def0;
-            break;
-        case SETTING_UNSIGNED:
-            *(uint32_t*)e->var = (uint32_t)e->def0;
-            break;
-        case SETTING_BYTE:
-            *(uint8_t*)e->var = (uint8_t)e->def0;
-            break;
-        case SETTING_WORD:
-            *(uint16_t*)e->var = (uint16_t)e->def0;
-            break;
-        case SETTING_STRING:
-            snprintf((char*)e->var, (size_t)e->size, "%s", e->defText);
-            break;
-        case SETTING_COORD:
-            ((xoVec*)e->var)->x = e->def0;
-            ((xoVec*)e->var)->y = e->def1;
-            break;
-        case SETTING_ANIMPAIR:
-            ((SettingAnimPair*)e->var)->count = (uint32_t)e->def0;
-            ((SettingAnimPair*)e->var)->delay = (uint32_t)e->def1;
-            break;
-        case SETTING_UNSIGNEDLIST:
-            memcpy(e->var, e->defList, sizeof(uint32_t) * (size_t)e->size);
-            break;
-        case SETTING_SOUNDEFFECTS:
-            memcpy(soundeffectsettings, soundEffectDefaults, sizeof soundeffectsettings);
-            break;
-        case SETTING_TUNES:
-            memcpy(tunesettings, tuneDefaults, sizeof tunesettings);
-            break;
+            case SETTING_INT:
+            case SETTING_BOOL:
+            case SETTING_HEX: *(int32_t*)e->var = e->def0; break;
+            case SETTING_UNSIGNED: *(uint32_t*)e->var = (uint32_t)e->def0; break;
+            case SETTING_BYTE: *(uint8_t*)e->var = (uint8_t)e->def0; break;
+            case SETTING_WORD: *(uint16_t*)e->var = (uint16_t)e->def0; break;
+            case SETTING_STRING: snprintf((char*)e->var, (size_t)e->size, "%s", e->defText); break;
+            case SETTING_COORD:
+                ((xoVec*)e->var)->x = e->def0;
+                ((xoVec*)e->var)->y = e->def1;
+                break;
+            case SETTING_ANIMPAIR:
+                ((SettingAnimPair*)e->var)->count = (uint32_t)e->def0;
+                ((SettingAnimPair*)e->var)->delay = (uint32_t)e->def1;
+                break;
+            case SETTING_UNSIGNEDLIST: memcpy(e->var, e->defList, sizeof(uint32_t) * (size_t)e->size); break;
+            case SETTING_SOUNDEFFECTS:
+                memcpy(soundeffectsettings, soundEffectDefaults, sizeof soundeffectsettings);
+                break;
+            case SETTING_TUNES: memcpy(tunesettings, tuneDefaults, sizeof tunesettings); break;
         }
     }
 }
@@ -475,38 +414,27 @@ static const SettingUnsignedGuard settingUnsignedGuards[] = {
     {&illuminationcountdownexittilesnumbers, 0xFFFF, 5},
 };
 
-static void settingsGuardTable()
-{
+static void settingsGuardTable() {
     for (const SettingGuard& g : settingGuards)
-        if (*g.var < g.lo || *g.var > g.hi)
-            *g.var = g.fallback;
+        if (*g.var < g.lo || *g.var > g.hi) *g.var = g.fallback;
     for (const SettingUnsignedGuard& g : settingUnsignedGuards)
-        if (*g.var > g.hi)
-            *g.var = g.fallback;
+        if (*g.var > g.hi) *g.var = g.fallback;
 }
 
 // A file extension may not lead out of the directory it is appended in.
-static bool settingsExtensionIsSafe(const char* ext)
-{
+static bool settingsExtensionIsSafe(const char* ext) {
     return strchr(ext, '/') == nullptr && strstr(ext, "..") == nullptr;
 }
 
-void settingsValidate()
-{
-    if (compressionschemetouseforsaving > 1)
-        compressionschemetouseforsaving = 0;
+void settingsValidate() {
+    if (compressionschemetouseforsaving > 1) compressionschemetouseforsaving = 0;
 
     settingsGuardTable();
-    if (pitchbendrange < 1)
-        pitchbendrange = 1;
-    if (numundolevels < 1)
-        numundolevels = 1;
-    if (translucentshadowtranslucency > 255)
-        translucentshadowtranslucency = 255;
-    if (carriedobjecttranslucency > 255)
-        carriedobjecttranslucency = 255;
-    if (leveltuneoverride < -1 || leveltuneoverride > 6)
-        leveltuneoverride = -1;
+    if (pitchbendrange < 1) pitchbendrange = 1;
+    if (numundolevels < 1) numundolevels = 1;
+    if (translucentshadowtranslucency > 255) translucentshadowtranslucency = 255;
+    if (carriedobjecttranslucency > 255) carriedobjecttranslucency = 255;
+    if (leveltuneoverride < -1 || leveltuneoverride > 6) leveltuneoverride = -1;
     if (!settingsExtensionIsSafe(backupfileextension))
         snprintf(backupfileextension, sizeof backupfileextension, "%s", "bak");
 
@@ -514,27 +442,21 @@ void settingsValidate()
         const SettingEntry* e = &settingsTable[i];
         if (e->kind == SETTING_ANIMPAIR) {
             SettingAnimPair* p = (SettingAnimPair*)e->var;
-            if (p->count < 1)
-                p->count = 1;
-            if (p->delay < 1)
-                p->delay = 1;
+            if (p->count < 1) p->count = 1;
+            if (p->delay < 1) p->delay = 1;
         } else if (e->kind == SETTING_COORD) {
             // Positions and offsets, added to screen and bitmap sizes.
             xoVec* v = (xoVec*)e->var;
-            if (v->x < -SETTINGS_POSITION_LIMIT || v->x > SETTINGS_POSITION_LIMIT)
-                v->x = e->def0;
-            if (v->y < -SETTINGS_POSITION_LIMIT || v->y > SETTINGS_POSITION_LIMIT)
-                v->y = e->def1;
+            if (v->x < -SETTINGS_POSITION_LIMIT || v->x > SETTINGS_POSITION_LIMIT) v->x = e->def0;
+            if (v->y < -SETTINGS_POSITION_LIMIT || v->y > SETTINGS_POSITION_LIMIT) v->y = e->def1;
         } else if (e->kind == SETTING_UNSIGNEDLIST) {
             // The rows of the counter squares' numbers.
             uint32_t* list = (uint32_t*)e->var;
             for (int32_t k = 0; k < e->size; k++)
-                if (list[k] > (uint32_t)SETTINGS_POSITION_LIMIT)
-                    list[k] = e->defList[k];
+                if (list[k] > (uint32_t)SETTINGS_POSITION_LIMIT) list[k] = e->defList[k];
         } else if (settingsSectionIs(e, "COLOURINDICES")) {
             int32_t* c = (int32_t*)e->var;
-            if (*c < 0 || *c > 255)
-                *c = e->def0;
+            if (*c < 0 || *c > 255) *c = e->def0;
         }
     }
 }

@@ -4,7 +4,6 @@
 
 #include "shell/audio.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 #include "xo/xogfx.h"

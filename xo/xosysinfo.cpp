@@ -4,25 +4,23 @@
 
 #include <allegro.h>
 
-char* xoIdToString(char* buf, uint32_t id)
-{
+char* xoIdToString(char* buf, uint32_t id) {
     if ((id >> 24) == 0) {
-        buf[0] = 'a'; buf[1] = 'u'; buf[2] = 't'; buf[3] = 'o'; buf[4] = 0;
+        buf[0] = 'a';
+        buf[1] = 'u';
+        buf[2] = 't';
+        buf[3] = 'o';
+        buf[4] = 0;
         return buf;
     }
-    for (int i = 0; i < 4; i++)
-        buf[i] = (char)((id >> (24 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 4; i++) buf[i] = (char)((id >> (24 - 8 * i)) & 0xFF);
     buf[4] = 0;
     return buf;
 }
 
-const char* xoGetBuildType()
-{
-    return "Static-build";
-}
+const char* xoGetBuildType() { return "Static-build"; }
 
-char* xoGetBuildSuffix(char* buf)
-{
+char* xoGetBuildSuffix(char* buf) {
     buf[0] = 0;
     return buf;
 }
@@ -60,16 +58,13 @@ static const OsName osNames[] = {
     {AL_ID('M', 'A', 'C', 'X'), "MacOS X"},
 };
 
-const char* xoGetOSTypeString()
-{
+const char* xoGetOSTypeString() {
     for (const OsName& o : osNames)
-        if ((uint32_t)os_type == o.id)
-            return o.name;
+        if ((uint32_t)os_type == o.id) return o.name;
     return "OS type needs to be added to xoGetOSTypeString()";
 }
 
-int32_t xoIsVistaOrLater()
-{
+int32_t xoIsVistaOrLater() {
     uint32_t t = (uint32_t)os_type;
     return (t == AL_ID('W', 'V', 'S', 'T') || t == AL_ID('W', 'I', 'N', '7')) ? -1 : 0;
 }
@@ -77,6 +72,7 @@ int32_t xoIsVistaOrLater()
 bool xoFitsInHalfMemory(unsigned long long bytes) {
     long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return true;
-    const unsigned long long memory = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+    const unsigned long long memory =
+        static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
     return bytes <= memory / 2;
 }

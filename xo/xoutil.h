@@ -6,6 +6,8 @@
 // An owned string is a char* that is null or holds a strdup'd copy.
 // Stores a copy of text in *var (an earlier string is not freed).
 xoError xoStrDup(char** var, const char* text);
+// A copy of text; null when text is null or memory ran out.
+char* xoStrCopy(const char* text);
 // Frees the held string and nulls the variable.
 void xoStrFree(char** var);
 // Frees the held string, then stores a copy of text.

@@ -18,7 +18,6 @@
 #include "shell/display.h"
 #include "shell/globaldata.h"
 #include "shell/screen.h"
-#include "shell/stages.h"
 #include "tests/level/edit_fixture.h"
 #include "tests/xogui/gui_screen_fixture.h"
 #include "xo/xoinput.h"

@@ -70,27 +70,24 @@ xoError scriptedBox(xoguiRunParams*) {
     return XO_OK;
 }
 
-xoError scriptedGame(Level* level, int32_t* won, int32_t* quit) {
+xoError scriptedGame(Level* level, GamePlayOutcome* outcome) {
     script.log.push_back("play " + text(level->name));
     if (script.quitInGame) {
         screenQuitRequest = -1;
-        *won = 0;
-        *quit = -1;
+        *outcome = GAME_OUTCOME_QUIT;
         return XO_OK;
     }
+    *outcome = GAME_OUTCOME_FAILED;
     if (!script.games.empty() && script.games.front() < 0) {
         script.games.pop_front();
-        *won = *quit = 0;
         return XO_ERR_NOMEM;
     }
     if (script.games.empty()) {
         ADD_FAILURE() << "an unexpected game";
-        *won = 0;
     } else {
-        *won = script.games.front();
+        if (script.games.front()) *outcome = GAME_OUTCOME_WON;
         script.games.pop_front();
     }
-    *quit = 0;
     return XO_OK;
 }
 

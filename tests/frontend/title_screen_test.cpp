@@ -9,7 +9,6 @@
 #include "frontend/title.h"
 #include "shell/display.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
 #include "tests/xogui/gui_screen_fixture.h"
 
 namespace {

@@ -104,13 +104,47 @@ TEST_F(GameEndTest, OutcomeBoxesInTheirOrderWithTheirTexts) {
         EXPECT_EQ(seen.title, c.title);
         EXPECT_EQ(seen.text, c.text);
         EXPECT_EQ(gameLevel, nullptr);
-        if (c.quit) {
-            EXPECT_FALSE(gameWon);
-        }
+        EXPECT_EQ(gameOutcome(), c.outcome);
         levelFree(level);
         level = nullptr;
         seen = Seen{};
     }
+}
+
+// The step only ends the level; the screen running it shows the box.
+TEST_F(GameEndTest, TheGameScreenNotTheStepShowsTheOutcome) {
+    begin(3, "");
+    gameWon = -1;
+    gameEndCountdown = 1;
+    ScreenNode node{};
+    node.ops = &gameScreenOps;
+    node.user = level;
+    ASSERT_GE(gameStep(&node), 0);
+    EXPECT_TRUE(node.done);
+    EXPECT_EQ(seen.boxes, 0);
+    EXPECT_NE(gameLevel, nullptr);
+
+    gamePlayAbandon();
+    levelFree(level);
+    ASSERT_GE(gameBuildGui(), 0);
+    begin(3, "");
+    gameWon = -1;
+    gameEndCountdown = 1;
+    node = ScreenNode{};
+    node.ops = &gameScreenOps;
+    node.user = level;
+    screenStackTop = &node;
+    gameSpeed = 60;
+    fake.waits = 0;
+    fake.script = tapAt(KEY_ENTER, 3);
+    const xoError updated = gameScreenOps.update(&node, 1);
+    screenStackTop = nullptr;
+    gameDestroyGui();
+    ASSERT_GE(updated, 0);
+    EXPECT_TRUE(node.done);
+    EXPECT_EQ(seen.boxes, 1);
+    EXPECT_EQ(seen.title, "Congratulations!");
+    EXPECT_EQ(gameLevel, nullptr);
 }
 
 TEST_F(GameEndTest, QuitConfirmationYesStartsTheCountdownNoClearsTheRequest) {

@@ -1,5 +1,6 @@
-// Generated levels with every kind of square, played for many steps with a
-// fixed seed, the counters checked against the live sprites after every step.
+// Generated levels with every kind of square, some with two special tiles,
+// played for many steps with a fixed seed, the counters checked against the
+// live sprites after every step.
 // POCKLETS_SOAK_LEVELS and POCKLETS_SOAK_STEPS choose a longer run.
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,13 @@ protected:
             if (pick(0, 2) == 0) at(c, r)->obstacle = pick(1, OBSTACLE_LAST);
         } else if (roll < 85) {
             const TileKind k = randomSpecial();
-            put(c, r, k, pick(0, tileKindStateCount(k) - 1), pick(0, 9) == 0 ? pick(1, 3) : 0);
+            const int32_t layer = pick(0, 9) == 0 ? pick(1, 3) : 0;
+            put(c, r, k, pick(0, tileKindStateCount(k) - 1), layer);
+            // Now and then a second special tile, which a file may hold.
+            if (pick(0, 7) == 0) {
+                const TileKind second = randomSpecial();
+                put(c, r, second, pick(0, tileKindStateCount(second) - 1), (layer + pick(1, 3)) % SQUARE_LAYER_COUNT);
+            }
             if (k == TILE_SPLITTER && pick(0, 1)) at(c, r)->obstacle = pick(OBSTACLE_SPLITTER_ARROW_FIRST, 16);
             if (k >= TILE_CYCLING_NEST_FIRST && k < TILE_CYCLING_NEST_FIRST + 4 && pick(0, 1))
                 at(c, r)->obstacle = pick(OBSTACLE_EGG_COLOUR_FIRST, OBSTACLE_EGG_COLOUR_LAST);

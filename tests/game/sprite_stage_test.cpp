@@ -6,7 +6,6 @@
 
 #include "game/spriteanim.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
 #include "tests/support/allegro_env.h"
 #include "xo/xofile.h"
 

@@ -16,7 +16,8 @@
 #include "shell/display.h"
 #include "shell/globaldata.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
+#include "game/spriteanim.h"
+#include "level/tiles.h"
 #include "tests/support/allegro_env.h"
 
 namespace {

@@ -70,4 +70,31 @@ TEST(Obstacle, EggColourCycles) {
     EXPECT_EQ(obstacleEggColourPrev(5), 4);
 }
 
+
+TEST(TileKind, FamilyTableCoversEveryKindOnce) {
+    TileKind next = 0;
+    for (int32_t i = 0; i < TILE_FAMILY_COUNT; ++i) {
+        const TileFamily& f = tileFamilies[i];
+        EXPECT_EQ(f.id, i);
+        EXPECT_EQ(f.first, next) << "family " << i;
+        EXPECT_LE(f.first, f.last);
+        for (TileKind k = f.first; k <= f.last; ++k) {
+            EXPECT_EQ(tileFamilyOf(k), &f) << "kind " << k;
+            EXPECT_EQ(tileKindIndex(k), k - f.first);
+        }
+        next = f.last + 1;
+    }
+    EXPECT_EQ(next, TILE_KIND_COUNT);
+    EXPECT_EQ(tileKindFamily(-1), TILE_FAMILY_PICTURE);
+    EXPECT_EQ(tileKindFamily(TILE_KIND_COUNT), TILE_FAMILY_PICTURE);
+}
+
+// The special tiles are the kinds above 29 that can be placed.
+TEST(TileKind, SpecialLayerIsTheLowestSpecialTile) {
+    for (TileKind k = 0; k < TILE_KIND_COUNT; ++k) {
+        const bool special = tileFamilyOf(k)->install != TILE_INSTALL_PLAIN;
+        EXPECT_EQ(special, k > TILE_UNUSED && k < TILE_PLACEABLE_COUNT) << "kind " << k;
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "main/main_callbacks.h"
+#include "shell/display.h"
 #include "shell/screen.h"
 
 namespace {
@@ -114,20 +115,20 @@ TEST(MainCallbacks, CountersAndFlags) {
     screenPendingTicks = 0;
     screenFpsSamplesPending = 0;
     screenQuitRequest = 0;
-    mainDisplaySwitched = 0;
+    screenDisplaySwitchedIn = 0;
     mainOnLogicTimer();
     mainOnLogicTimer();
     mainOnFpsTimer();
     mainOnCloseButton();
-    mainOnDisplaySwitchIn();
+    displayOnSwitchIn();
     EXPECT_EQ(screenPendingTicks, 2);
     EXPECT_EQ(screenFpsSamplesPending, 1);
     EXPECT_EQ(screenQuitRequest, -1);
-    EXPECT_EQ(mainDisplaySwitched, -1);
+    EXPECT_EQ(screenDisplaySwitchedIn, -1);
     screenPendingTicks = 0;
     screenFpsSamplesPending = 0;
     screenQuitRequest = 0;
-    mainDisplaySwitched = 0;
+    screenDisplaySwitchedIn = 0;
 }
 
 TEST(MainCallbacks, AssertBeforeTheGuiShowsNothingAndContinues) {

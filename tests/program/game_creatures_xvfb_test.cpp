@@ -96,9 +96,9 @@ TEST(CreaturesChild, Run) {
     ASSERT_NE(level, nullptr);
     childdriver::hookBoxes(describeBox);
     childdriver::report("READY");
-    int32_t won = 0, quit = 0;
-    xoError rc = gamePlayLevel(level, &won, &quit);
-    childdriver::report("RESULT rc=%d quit=%d", static_cast<int>(rc), static_cast<int>(quit));
+    GamePlayOutcome outcome = GAME_OUTCOME_RUNNING;
+    xoError rc = gamePlayLevel(level, &outcome);
+    childdriver::report("RESULT rc=%d quit=%d", static_cast<int>(rc), outcome == GAME_OUTCOME_QUIT ? -1 : 0);
     childdriver::unhookBoxes();
     levelFree(level);
     mainShutdown();

@@ -58,10 +58,10 @@ TEST(GameChild, Run) {
     ASSERT_NE(level, nullptr);
     childdriver::hookBoxes(describeBox);
     childdriver::report("READY");
-    int32_t won = 0, quit = 0;
-    xoError rc = gamePlayLevel(level, &won, &quit);
-    childdriver::report("RESULT rc=%d won=%d quit=%d title=%s", static_cast<int>(rc), static_cast<int>(won),
-                        static_cast<int>(quit), gameOutcomeTitle);
+    GamePlayOutcome outcome = GAME_OUTCOME_RUNNING;
+    xoError rc = gamePlayLevel(level, &outcome);
+    childdriver::report("RESULT rc=%d won=%d quit=%d title=%s", static_cast<int>(rc),
+                        outcome == GAME_OUTCOME_WON ? -1 : 0, outcome == GAME_OUTCOME_QUIT ? -1 : 0, gameOutcomeTitle);
     childdriver::unhookBoxes();
     levelFree(level);
     mainShutdown();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "frontend/frontend_run.h"
-#include "main/main_callbacks.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
 #include "xo/xoinput.h"
@@ -106,7 +105,7 @@ protected:
         ticksPerSleep = 1;
         screenPendingTicks = 0;
         screenFrameDue = 0;
-        mainDisplaySwitched = 0;
+        screenDisplaySwitchedIn = 0;
     }
     void TearDown() override {
         screenTestUsePlatform(nullptr);
@@ -246,12 +245,27 @@ TEST_F(ScreenLoopTest, DisplaySwitchRedrawsAndDropsPendingTime) {
     };
     static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, screenForwardUpdate,
                                   screenReturnZero, Check::draw};
-    mainDisplaySwitched = -1;
+    screenDisplaySwitchedIn = -1;
     screenPendingTicks = 2;
     ASSERT_EQ(screenRun(&ops, nullptr), 0);
     EXPECT_EQ(calls, (Calls{"sleep 40", "sound", "begin", "draw requested", "end"}));
-    EXPECT_EQ(mainDisplaySwitched, 0);
+    EXPECT_EQ(screenDisplaySwitchedIn, 0);
     EXPECT_EQ(screenPendingTicks, 0);
+}
+
+TEST_F(ScreenLoopTest, ARegisteredSilentScreenHasNoSwitchInSound) {
+    static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, screenForwardUpdate,
+                                  screenReturnZero, [](ScreenNode* node) {
+                                      node->done = -1;
+                                      return xoError(XO_OK);
+                                  }};
+    ASSERT_EQ(screenRegisterKind(&ops, SCREEN_NO_SWITCH_IN_SOUND), XO_OK);
+    screenDisplaySwitchedIn = -1;
+    screenPendingTicks = 1;
+    ASSERT_EQ(screenRun(&ops, nullptr), 0);
+    screenForgetKind(&ops);
+    EXPECT_EQ(calls, (Calls{"sleep 40", "begin", "end"}));
+    EXPECT_EQ(screenDisplaySwitchedIn, 0);
 }
 
 TEST_F(ScreenLoopTest, GuiFollowsThePagesOnlyWhenTheyFlip) {
@@ -283,15 +297,13 @@ TEST_F(ScreenLoopTest, SimulatedFrameRateNeverDividesByZero) {
     screenPendingTicks = 0;
 }
 
-TEST_F(ScreenLoopTest, RunProgramResetsTheCountersAndHandsOverTheCommandLine) {
+TEST_F(ScreenLoopTest, RunProgramResetsTheCountersAndRunsTheFirstScreen) {
     screenPendingTicks = 9;
     screenFrameDue = 0;
     screenFpsSamplesPending = 3;
     screenFramesCounted = 7;
     // The front-end stage is not up here, so the title screen refuses to run.
-    EXPECT_EQ(screenRunProgram("x.lvg", "PASS"), XO_ERR_SANITY);
-    EXPECT_STREQ(frontendCommandLineGroup, "x.lvg");
-    EXPECT_STREQ(frontendCommandLinePassword, "PASS");
+    EXPECT_EQ(screenRunProgram(frontendRun), XO_ERR_SANITY);
     EXPECT_EQ(screenPendingTicks, 0);
     EXPECT_EQ(screenFrameDue, -1);
     EXPECT_EQ(screenFpsSamplesPending, 0);
@@ -333,7 +345,7 @@ TEST_F(ScreenLoopTest, FrameRateRingSumsTheLastTenSamples) {
     static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, samplingUpdate,
                                   screenReturnZero, samplingDraw};
     enablefpsmeasurement = -1;
-    screenRunProgram(nullptr, nullptr);  // clears the ring
+    screenRunProgram(nullptr);  // clears the ring
     // One frame per pass; a pass with three samples records the frame once
     // and two empty samples.
     samplesPerUpdate = {0, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -353,7 +365,7 @@ TEST_F(ScreenLoopTest, FrameRateCountsEveryFrameBetweenSamples) {
     static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, samplingUpdate,
                                   screenReturnZero, samplingDraw};
     enablefpsmeasurement = -1;
-    screenRunProgram(nullptr, nullptr);  // clears the ring; no title screen here
+    screenRunProgram(nullptr);  // clears the ring; no title screen here
     // Two seconds at 60 frames a second: one pass a frame, a sample every sixth.
     samplesPerUpdate.assign(120, 0);
     for (size_t i = 5; i < samplesPerUpdate.size(); i += 6) samplesPerUpdate[i] = 1;

@@ -10,8 +10,8 @@
 #include "shell/display.h"
 #include "shell/globaldata.h"
 #include "shell/settings.h"
-#include "shell/stages.h"
 #include "xo/xofile.h"
+#include "level/tiles.h"
 #include "xo/xogfx.h"
 
 namespace {
