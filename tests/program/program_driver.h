@@ -39,7 +39,10 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // click X Y, snap NAME (a screenshot shotPrefix_NAME.png in the build
 // folder, told as "SHOT NAME window-title"), settle X Y W H (waits until
 // that part of the screen stops changing), titled NAME (waits until the
-// window's title is NAME: "Pocklets" once the title screen is up).
+// window's title is NAME: "Pocklets" once the title screen is up),
+// differs NAME [N] (waits until more than N pixels, 0 unless told, differ
+// from screenshot NAME), drawn [N] (waits until the screen shows more than
+// N colours, 4 unless told); these two give up after about 15 seconds.
 inline std::string startLines(const std::string& dir, const std::string& args, const std::string& shotPrefix) {
     const std::string shots = std::string(POCKLETS_BINARY_DIR) + "/" + shotPrefix + "_";
     std::ostringstream s;
@@ -59,7 +62,13 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << " [ \"$(compare -metric AE -extract $3x$4+$1+$2 '" << dir << "/a.png' '" << dir
       << "/b.png' null: 2>&1)\" = 0 ] && return 0; done; return 1; }\n"
       << "titled() { for i in $(seq 120); do [ \"$(xdotool getwindowname $w 2>/dev/null)\" = \"$1\" ] && return 0;"
-      << " sleep 0.25; done; return 1; }\n";
+      << " sleep 0.25; done; return 1; }\n"
+      << "differs() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
+      << " d=$(compare -metric AE \"$(shot $1)\" '" << dir << "/now.png' null: 2>&1);"
+      << " [ \"${d%%.*}\" -gt ${2:-0} ] 2>/dev/null && return 0; sleep 0.1; done; return 1; }\n"
+      << "drawn() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
+      << " [ \"$(identify -format %k '" << dir << "/now.png')\" -gt ${1:-4} ] 2>/dev/null && return 0;"
+      << " sleep 0.1; done; return 1; }\n";
     return s.str();
 }
 
