@@ -43,6 +43,8 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // differs NAME [N] (waits until more than N pixels, 0 unless told, differ
 // from screenshot NAME), drawn [N] (waits until the screen shows more than
 // N colours, 4 unless told); these two give up after about 15 seconds.
+// pixel X Y COLOUR waits up to 30 seconds until the pixel at (X, Y) is
+// COLOUR, as ImageMagick names it ("srgb(32,73,243)").
 inline std::string startLines(const std::string& dir, const std::string& args, const std::string& shotPrefix) {
     const std::string shots = std::string(POCKLETS_BINARY_DIR) + "/" + shotPrefix + "_";
     std::ostringstream s;
@@ -68,6 +70,9 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << " [ \"${d%%.*}\" -gt ${2:-0} ] 2>/dev/null && return 0; sleep 0.1; done; return 1; }\n"
       << "drawn() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
       << " [ \"$(identify -format %k '" << dir << "/now.png')\" -gt ${1:-4} ] 2>/dev/null && return 0;"
+      << " sleep 0.1; done; return 1; }\n"
+      << "pixel() { for i in $(seq 300); do import -window root '" << dir << "/now.png';"
+      << " [ \"$(convert '" << dir << "/now.png' -format \"%[pixel:p{$1,$2}]\" info:)\" = \"$3\" ] && return 0;"
       << " sleep 0.1; done; return 1; }\n";
     return s.str();
 }
