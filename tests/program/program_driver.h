@@ -43,8 +43,10 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // differs NAME [N] (waits until more than N pixels, 0 unless told, differ
 // from screenshot NAME), drawn [N] (waits until the screen shows more than
 // N colours, 4 unless told); these two give up after about 15 seconds.
-// pixel X Y COLOUR waits up to 30 seconds until the pixel at (X, Y) is
-// COLOUR, as ImageMagick names it ("srgb(32,73,243)").
+// pixel X Y COLOUR [N] waits until the pixel at (X, Y) is COLOUR, as
+// ImageMagick names it ("srgb(32,73,243)"), looking N times (300 unless
+// told) a tenth of a second apart. fastest clicks the game panel's
+// top-speed button until its speed bar is full.
 inline std::string startLines(const std::string& dir, const std::string& args, const std::string& shotPrefix) {
     const std::string shots = std::string(POCKLETS_BINARY_DIR) + "/" + shotPrefix + "_";
     std::ostringstream s;
@@ -71,9 +73,11 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << "drawn() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
       << " [ \"$(identify -format %k '" << dir << "/now.png')\" -gt ${1:-4} ] 2>/dev/null && return 0;"
       << " sleep 0.1; done; return 1; }\n"
-      << "pixel() { for i in $(seq 300); do import -window root '" << dir << "/now.png';"
+      << "pixel() { for i in $(seq ${4:-300}); do import -window root '" << dir << "/now.png';"
       << " [ \"$(convert '" << dir << "/now.png' -format \"%[pixel:p{$1,$2}]\" info:)\" = \"$3\" ] && return 0;"
-      << " sleep 0.1; done; return 1; }\n";
+      << " sleep 0.1; done; return 1; }\n"
+      << "fastest() { for t in $(seq 10); do click 630 470; xdotool mousemove 300 300;"
+      << " pixel 600 466 'srgb(40,203,32)' 10 && return 0; done; return 1; }\n";
     return s.str();
 }
 

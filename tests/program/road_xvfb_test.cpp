@@ -98,7 +98,7 @@ TEST(RoadXvfb, ANewPlayerPlaysAGroupAndLeaves) {
       << "click " << affirmative << "; differs prelevel1 76800; snap game\n"
       // The panel's maximum-speed button, bottom right; the level is won
       // when the title bar of its outcome box shows.
-      << "click 630 470; xdotool mousemove 300 300; pixel 320 200 'srgb(32,73,243)'; settle 0 0 640 480;"
+      << "fastest; pixel 320 200 'srgb(32,73,243)'; settle 0 0 640 480;"
       << " snap outcome\n"
       << "press Return; next outcome; snap prelevel2\n"
       << "click " << other << "; next prelevel2; snap back\n"
