@@ -35,8 +35,8 @@ std::string shotPath(const std::string& name) { return std::string(POCKLETS_BINA
 // Shell lines that hover one button, take screenshots and print how many
 // pixels of the row band under it changed against the start picture. The
 // screen is looked at until the tooltip shows, for up to eight seconds: a
-// slow (sanitized or loaded) run shows it later. The tooltips wait a tenth
-// of a second (tooltiptimetodisplay), not two.
+// slow (sanitized or loaded) run shows it later. The tooltips wait half a
+// second (tooltiptimetodisplay), not two: still after a click has ended.
 std::string hoverLines(const Hover& h) {
     std::ostringstream s;
     int top = std::max(h.y + 12, h.bottom + 2);
@@ -60,7 +60,7 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
     ASSERT_TRUE(programdriver::makeGameFolder(
         dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n"
              "[FRONTEND]\nfrontendsuperfowlchargesequencechargespeed = 2\n"
-             "[GUI]\ntooltiptimetodisplay = 6\n"));
+             "[GUI]\ntooltiptimetodisplay = 30\n"));
 
     std::ostringstream s;
     s << programdriver::startLines(dir, "", "title")
