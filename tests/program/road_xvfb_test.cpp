@@ -94,13 +94,14 @@ TEST(RoadXvfb, ANewPlayerPlaysAGroupAndLeaves) {
       << "titled Pocklets; settle 0 0 640 480; snap title\n"
       << "press p; next title; snap groups\n"
       << "press F1; next groups; snap password\n"
-      << "click " << affirmative << "; next password; snap prelevel1\n"
+      << "group() { titled 'Pocklets - Road test group'; }\n"
+      << "click " << affirmative << "; next password; group; snap prelevel1\n"
       << "click " << affirmative << "; differs prelevel1 76800; snap game\n"
       // The panel's maximum-speed button, bottom right; the level is won
       // when the title bar of its outcome box shows.
       << "fastest; pixel 320 200 'srgb(32,73,243)'; settle 0 0 640 480;"
       << " snap outcome\n"
-      << "press Return; next outcome; snap prelevel2\n"
+      << "press Return; next outcome; group; snap prelevel2\n"
       << "click " << other << "; next prelevel2; snap back\n"
       << "press F1; next back; snap password2\n"
       << "click " << other << "; next password2\n"
