@@ -1,25 +1,46 @@
 #!/bin/sh
 # Installs what is needed, builds everything and runs every test; then does
 # it all again with the sanitizers (scripts/test_sanitized.sh). Each phase
-# prints how long it took.
+# prints how long it took; the run ends with the tests that needed a second
+# try (scripts/suite.sh).
 set -eu
 cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=${POCKLETS_JOBS:-$(nproc)}
+export POCKLETS_JOBS="$jobs"
 timed() {
   name=$1
   shift
   start=$(date +%s)
-  "$@"
+  rc=0
+  "$@" || rc=$?
   echo "== $name: $(($(date +%s) - start)) s"
+  return $rc
 }
 all=$(date +%s)
+asan=${POCKLETS_SANITIZED_BUILD:-build-asan}
+rm -f build/second_tries.txt "$asan/second_tries.txt"
 timed deps sh scripts/deps.sh
+# A compiler cache is used when there is one; none is needed.
+if command -v ccache >/dev/null 2>&1; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+fi
 timed configure cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-timed build cmake --build build -j"$(nproc)"
+timed build cmake --build build -j"$jobs"
 # A bounded run of the level-group fuzz target; any finding fails.
 timed fuzz sh tests/fuzz/run.sh
-# A failed test runs once more: the whole-program tests share a loaded machine
-# with everything else, and a test that fails twice fails the run. Any test
-# that needed its second run shows in the log with its first output.
-timed suite ctest --test-dir build --output-on-failure -j"$(nproc)" --repeat until-pass:2
-timed sanitized sh scripts/test_sanitized.sh
+status=0
+timed suite sh scripts/suite.sh build -j"$jobs" || status=1
+if [ $status -eq 0 ]; then
+  timed sanitized sh scripts/test_sanitized.sh || status=1
+fi
 echo "== all: $(($(date +%s) - all)) s"
+tries=$(cat build/second_tries.txt "$asan/second_tries.txt" 2>/dev/null || true)
+if [ -n "$tries" ]; then
+  echo "== needed a second try:"
+  echo "$tries"
+else
+  echo "== needed a second try: none"
+fi
+exit $status

@@ -94,13 +94,23 @@ inline void unhookBoxes() {
 
 inline std::string selfPath() { return pkTestSelfPath(); }
 
+// A copy of this program in dir with `ini` as the settings file beside it,
+// so the child reads settings of the case's own; its path, empty when the
+// copy failed.
+inline std::string copyWithSettings(const std::string& dir, const std::string& ini) {
+    const std::string copy = dir + "/child";
+    if (pkTestRun("cp '" + selfPath() + "' '" + copy + "'") != 0) return "";
+    std::ofstream(dir + "/pocklets.ini") << ini;
+    return copy;
+}
+
 inline bool haveTools() { return pkTestRun("command -v xvfb-run && command -v xdotool && command -v import") == 0; }
 
 // A file of the build folder, where the screenshots go.
 inline std::string buildPath(const std::string& name) { return std::string(POCKLETS_BINARY_DIR) + "/" + name; }
 
 // Shell lines: in the game folder, with the pointer first moved to
-// (pointerX, pointerY), this program is started with childVar=1 running only
+// (pointerX, pointerY), this program (or `program`, a copy of it) is started with childVar=1 running only
 // childCase ($child), its output in dir/child.txt ($out). Helpers:
 // waitfor TEXT (until the output holds TEXT; fails once the child is gone),
 // await TEXT CODE (waitfor, or end the child and the script with CODE),
@@ -108,12 +118,13 @@ inline std::string buildPath(const std::string& name) { return std::string(POCKL
 // pauses afterPress seconds when that is not empty), focus (focuses the
 // first visible window, $w).
 inline std::string startLines(const std::string& dir, const char* childVar, const char* childCase, int pointerX,
-                              int pointerY, const char* pressHold, const char* afterPress = "") {
+                              int pointerY, const char* pressHold, const char* afterPress = "",
+                              const std::string& program = selfPath()) {
     std::ostringstream s;
     s << "cd '" << POCKLETS_GAME_DIR << "'\n"
       << "xdotool mousemove " << pointerX << " " << pointerY << "\n"
       << "out='" << dir << "/child.txt'\n"
-      << childVar << "=1 '" << selfPath() << "' --gtest_filter=" << childCase << " > \"$out\" 2>&1 &\n"
+      << childVar << "=1 '" << program << "' --gtest_filter=" << childCase << " > \"$out\" 2>&1 &\n"
       << "child=$!\n"
       << "waitfor() { for i in $(seq 1200); do grep -q \"$1\" \"$out\" && return 0;"
       << " kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"

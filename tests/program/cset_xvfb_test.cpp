@@ -58,23 +58,18 @@ TEST(CsetXvfb, DrawTestAndLeave) {
     // Clicks and drags hold the button for a few frames: the editor samples
     // the pointer at 60 Hz. Menu cells: tab 1's window stands at (88, 94),
     // tab 0's at (44, 94); a cell is 40 pixels, 3 in from the corner.
-    script << childdriver::startLines(dir, kChildVar, "CsetChild.Run", 320, 240, "0.4", "0.3")
-           // The library reads the pointer as motion, warping it back to the
-           // window's middle now and then: steer it by small relative steps
-           // from a known place, the top-left corner it is pushed into first.
-           << "cx=0; cy=0\n"
-           << "home() { for i in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove_relative -- -80 -80; sleep 0.03; done; "
-              "cx=0; cy=0; }\n"
-           << "moveto() { while [ $cx -ne $1 ] || [ $cy -ne $2 ]; do "
-              "dx=$(( $1 - cx )); dy=$(( $2 - cy )); "
-              "[ $dx -gt 40 ] && dx=40; [ $dx -lt -40 ] && dx=-40; [ $dy -gt 40 ] && dy=40; [ $dy -lt -40 ] && dy=-40; "
-              "xdotool mousemove_relative -- $dx $dy; cx=$(( cx + dx )); cy=$(( cy + dy )); sleep 0.03; done; "
-              "sleep 0.2; }\n"
+    // The system's own pointer, through the case's own settings file: the
+    // library does not warp it, so xdotool's positions are where the editor
+    // sees them.
+    const std::string program = childdriver::copyWithSettings(
+        dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n");
+    ASSERT_FALSE(program.empty());
+    script << childdriver::startLines(dir, kChildVar, "CsetChild.Run", 320, 240, "0.4", "0.3", program)
+           << "moveto() { xdotool mousemove $1 $2; sleep 0.05; }\n"
            << "click() { moveto $1 $2; xdotool mousedown ${3:-1}; sleep 0.3; xdotool mouseup ${3:-1}; sleep 0.5; }\n"
            << "await READY 2\n"
-           << "sleep 2\n"
+           << "sleep 1\n"
            << "focus\n"
-           << "xdotool mousemove 320 240; sleep 0.3; home\n"
            // Testing the empty level is refused.
            << "xdotool keydown ctrl; press t; xdotool keyup ctrl\n"
            << "await 'BOX 1 ' 3\n"

@@ -41,10 +41,10 @@ TEST(EditorRoadXvfb, TheTitleOpensTheConstructionSetAndItComesBack) {
     ASSERT_TRUE(programdriver::makeGameFolder(dir, INI));
     std::ostringstream s;
     s << programdriver::startLines(dir, "", "editor_road") << EDITOR_UP
-      << "titled Pocklets; sleep 1; settle 0 0 640 480; xdotool mousemove 630 470; sleep 0.5; snap title\n"
+      << "titled Pocklets; settle 0 0 640 480; snap title\n"
       // The editor button on the second board.
       << "click 289 181; editor; sleep 1.5; xdotool mousemove 300 300; sleep 0.5; snap editor\n"
-      << "ctrl q; titled Pocklets; sleep 1; settle 0 0 640 480; xdotool mousemove 630 470; sleep 0.5; snap back\n"
+      << "ctrl q; titled Pocklets; settle 0 0 640 480; snap back\n"
       << "echo DIFF $(compare -metric AE -fuzz 2% \"$(shot title)\" \"$(shot back)\" null: 2>&1)\n"
       << "echo EDITORDIFF $(compare -metric AE -fuzz 2% \"$(shot title)\" \"$(shot editor)\" null: 2>&1)\n"
       << "press Escape\n"
@@ -76,7 +76,7 @@ TEST(EditorRoadXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
       << "rclick() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 3; sleep 0.15; xdotool mouseup 3; }\n"
       << "titled Pocklets; sleep 1; press c; editor; sleep 1.5\n"
       << "rclick 108 440; sleep 1; snap menu; click 111 157; sleep 0.5; click 16 16; sleep 0.5\n"
-      << "for i in $(seq 18); do press KP_6; sleep 0.2; done\n"
+      << "for i in $(seq 18); do press KP_6; sleep 0.05; done\n"
       // The exit, item 48: column 6, row 1 of the menu.
       << "rclick 108 440; sleep 1; click 351 157; sleep 0.5; click 624 16; sleep 0.5\n"
       // The target number of pocklets: 1.
@@ -101,15 +101,20 @@ TEST(EditorRoadXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
       << "for i in $(seq 80); do w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1);"
       << " [ -n \"$w\" ] && break; sleep 0.25; done\n"
       << "xdotool windowfocus $w 2>/dev/null\n"
-      << "sleep 4; snap choice\n"
-      << "click " << affirmative << "; sleep 2; snap prelevel\n"
-      << "click " << affirmative << "; sleep 2; xdotool mousemove 630 470; sleep 0.3; snap game\n"
+      // Each screen is waited for until it has been drawn and rests.
+      << "drawn; settle 0 0 640 480; snap choice\n"
+      << "click " << affirmative << "; differs choice; settle 0 0 640 480; snap prelevel\n"
+      << "click " << affirmative << "; xdotool mousemove 630 470; differs prelevel 76800; sleep 0.3; snap game\n"
       << "echo EMPTY $(convert \"$(shot game)\" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]'"
          " -crop 1x1+320+208 info:) $(convert \"$(shot game)\" -crop 600x350+20+40 +repage"
          " -format '%[max]' info:)\n"
-      << "click 630 470; sleep 10; xdotool mousemove 630 470; snap outcome\n"
-      << "press Return; sleep 2; snap finished\n"
-      << "press space; titled Pocklets; sleep 2; snap after\n"
+      // At top speed the level is won once the title bar of its outcome
+      // box shows.
+      << "fastest; pixel 320 200 'srgb(32,73,243)'; settle 0 0 640 480;"
+         " snap outcome\n"
+      // The finished group's screen moves all the time.
+      << "press Return; differs outcome 76800; snap finished\n"
+      << "press space; titled Pocklets; settle 0 0 640 480; snap after\n"
       << "press Escape\n"
       << programdriver::endLines();
     std::string log, programOut;

@@ -38,8 +38,16 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // dir/out.txt ($pk) and its window waited for ($w). Helpers: press KEY,
 // click X Y, snap NAME (a screenshot shotPrefix_NAME.png in the build
 // folder, told as "SHOT NAME window-title"), settle X Y W H (waits until
-// that part of the screen stops changing), titled NAME (waits until the
-// window's title is NAME: "Pocklets" once the title screen is up).
+// that part of the screen has not changed for half a second: a program
+// slowed by a loaded machine may rest between frames), titled NAME (waits
+// until the window's title is NAME: "Pocklets" once the title screen is up),
+// differs NAME [N] (waits until more than N pixels, 0 unless told, differ
+// from screenshot NAME), drawn [N] (waits until the screen shows more than
+// N colours, 4 unless told); these two give up after about 15 seconds.
+// pixel X Y COLOUR [N] waits until the pixel at (X, Y) is COLOUR, as
+// ImageMagick names it ("srgb(32,73,243)"), looking N times (300 unless
+// told) a tenth of a second apart. fastest clicks the game panel's
+// top-speed button until its speed bar is full.
 inline std::string startLines(const std::string& dir, const std::string& args, const std::string& shotPrefix) {
     const std::string shots = std::string(POCKLETS_BINARY_DIR) + "/" + shotPrefix + "_";
     std::ostringstream s;
@@ -54,12 +62,24 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << "click() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }\n"
       << "shot() { echo '" << shots << "'$1'.png'; }\n"
       << "snap() { import -window root \"$(shot $1)\"; echo SHOT $1 $(xdotool getwindowname $w); }\n"
-      << "settle() { for i in $(seq 40); do import -window root '" << dir << "/a.png'; sleep 0.25;"
+      << "settle() { import -window root '" << dir << "/a.png'; n=0; for i in $(seq 80); do sleep 0.25;"
       << " import -window root '" << dir << "/b.png';"
-      << " [ \"$(compare -metric AE -extract $3x$4+$1+$2 '" << dir << "/a.png' '" << dir
-      << "/b.png' null: 2>&1)\" = 0 ] && return 0; done; return 1; }\n"
+      << " if [ \"$(compare -metric AE -extract $3x$4+$1+$2 '" << dir << "/a.png' '" << dir
+      << "/b.png' null: 2>&1)\" = 0 ]; then n=$((n + 1)); [ $n -ge 2 ] && return 0; else n=0; fi;"
+      << " mv '" << dir << "/b.png' '" << dir << "/a.png'; done; return 1; }\n"
       << "titled() { for i in $(seq 120); do [ \"$(xdotool getwindowname $w 2>/dev/null)\" = \"$1\" ] && return 0;"
-      << " sleep 0.25; done; return 1; }\n";
+      << " sleep 0.25; done; return 1; }\n"
+      << "differs() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
+      << " d=$(compare -metric AE \"$(shot $1)\" '" << dir << "/now.png' null: 2>&1);"
+      << " [ \"${d%%.*}\" -gt ${2:-0} ] 2>/dev/null && return 0; sleep 0.1; done; return 1; }\n"
+      << "drawn() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
+      << " [ \"$(identify -format %k '" << dir << "/now.png')\" -gt ${1:-4} ] 2>/dev/null && return 0;"
+      << " sleep 0.1; done; return 1; }\n"
+      << "pixel() { for i in $(seq ${4:-300}); do import -window root '" << dir << "/now.png';"
+      << " [ \"$(convert '" << dir << "/now.png' -format \"%[pixel:p{$1,$2}]\" info:)\" = \"$3\" ] && return 0;"
+      << " sleep 0.1; done; return 1; }\n"
+      << "fastest() { for t in $(seq 10); do click 630 470; xdotool mousemove 300 300;"
+      << " pixel 600 466 'srgb(40,203,32)' 10 && return 0; done; return 1; }\n";
     return s.str();
 }
 

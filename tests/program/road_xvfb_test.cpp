@@ -76,7 +76,9 @@ TEST(RoadXvfb, ANewPlayerPlaysAGroupAndLeaves) {
     // The real tile table: the group is written as the game reads it.
     ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
     std::string dir = pkTestTempDir("road_xvfb");
-    ASSERT_TRUE(programdriver::makeGameFolder(dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\n", true));
+    // The system's own pointer stays out of the screenshots.
+    ASSERT_TRUE(programdriver::makeGameFolder(
+        dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n", true));
     compressionschemetouseforsaving = 1;
     ASSERT_TRUE(saveRoadGroup(dir + "/game/levels/easy_gp.lvg"));
     headlessGameStop();
@@ -86,23 +88,29 @@ TEST(RoadXvfb, ANewPlayerPlaysAGroupAndLeaves) {
     const char* other = "348 378";
     std::ostringstream s;
     s << programdriver::startLines(dir, "", "road")
-      << "look() { xdotool mousemove 630 470; sleep 0.3; snap $1; }\n"
-      << "sleep 3.5; look title\n"
-      << "press p; sleep 3.5; look groups\n"
-      << "press F1; sleep 1.5; look password\n"
-      << "click " << affirmative << "; sleep 1.5; look prelevel1\n"
-      << "click " << affirmative << "; sleep 2; look game\n"
-      // The panel's maximum-speed button, bottom right.
-      << "click 630 470; sleep 8; look outcome\n"
-      << "press Return; sleep 1.5; look prelevel2\n"
-      << "click " << other << "; sleep 2; look back\n"
-      << "press F1; sleep 1.5; look password2\n"
-      << "click " << other << "; sleep 1\n"
-      << "press b; sleep 3.5; look main\n"
-      << "press k; sleep 2.5; look credits\n"
-      << "press space; sleep 2; look aftercredits\n"
-      << "press a; sleep 1.5; look about\n"
-      << "press Return; sleep 1\n"
+      // Each screen is waited for: until it differs from the one before
+      // and then stops changing. Top speed ends the level at once.
+      << "next() { differs $1 ${2:-0}; settle 0 0 640 480; }\n"
+      << "titled Pocklets; settle 0 0 640 480; snap title\n"
+      << "press p; next title; snap groups\n"
+      << "press F1; next groups; snap password\n"
+      << "group() { titled 'Pocklets - Road test group'; }\n"
+      << "click " << affirmative << "; next password; group; snap prelevel1\n"
+      << "click " << affirmative << "; differs prelevel1 76800; snap game\n"
+      // The panel's maximum-speed button, bottom right; the level is won
+      // when the title bar of its outcome box shows.
+      << "fastest; pixel 320 200 'srgb(32,73,243)'; settle 0 0 640 480;"
+      << " snap outcome\n"
+      << "press Return; next outcome; group; snap prelevel2\n"
+      << "click " << other << "; next prelevel2; snap back\n"
+      << "press F1; next back; snap password2\n"
+      << "click " << other << "; next password2\n"
+      << "snap groups2; press b; titled Pocklets; next groups2; snap main\n"
+      // The credits scroll: they are seen once they have changed the screen.
+      << "press k; differs main 20000; snap credits\n"
+      << "press space; next credits; snap aftercredits\n"
+      << "press a; next aftercredits; snap about\n"
+      << "press Return; next about\n"
       << "xdotool mousemove 630 470; sleep 0.3\n"
       << "xdotool keydown Escape; sleep 0.1; xdotool keyup Escape; sleep 0.15\n"
       << "snap leaving\n"

@@ -35,16 +35,17 @@ std::string shotPath(const std::string& name) { return std::string(POCKLETS_BINA
 // Shell lines that hover one button, take screenshots and print how many
 // pixels of the row band under it changed against the start picture. The
 // screen is looked at until the tooltip shows, for up to eight seconds: a
-// slow (sanitized or loaded) run shows it later.
+// slow (sanitized or loaded) run shows it later. The tooltips wait half a
+// second (tooltiptimetodisplay), not two: still after a click has ended.
 std::string hoverLines(const Hover& h) {
     std::ostringstream s;
     int top = std::max(h.y + 12, h.bottom + 2);
     s << "xdotool mousemove " << h.x << " " << h.y << "; sleep 0.1; xdotool mousemove " << h.x << " " << h.y
-      << "; sleep 2\n"
-      << "for i in $(seq 13); do import -window root '" << shotPath(h.name) << "'\n"
+      << "\n"
+      << "for i in $(seq 80); do sleep 0.1; import -window root '" << shotPath(h.name) << "'\n"
       << "  tip=$(compare -metric AE -extract 640x10+0+" << top << " '" << shotPath("start") << "' '"
       << shotPath(h.name) << "' null: 2>&1)\n"
-      << "  [ \"${tip%%.*}\" -gt 150 ] 2>/dev/null && break; sleep 0.5; done\n"
+      << "  [ \"${tip%%.*}\" -gt 150 ] 2>/dev/null && break; done\n"
       << "echo TIP " << h.name << " $tip\n";
     return s.str();
 }
@@ -58,7 +59,8 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
     // taken after the key has gone up must still find the fowl on the way.
     ASSERT_TRUE(programdriver::makeGameFolder(
         dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n"
-             "[FRONTEND]\nfrontendsuperfowlchargesequencechargespeed = 2\n"));
+             "[FRONTEND]\nfrontendsuperfowlchargesequencechargespeed = 2\n"
+             "[GUI]\ntooltiptimetodisplay = 30\n"));
 
     std::ostringstream s;
     s << programdriver::startLines(dir, "", "title")

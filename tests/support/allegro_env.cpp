@@ -48,31 +48,6 @@ std::string pkTestSelfPath() {
 
 std::string pkTestGameDir() { return POCKLETS_GAME_DIR; }
 
-namespace {
-// The authority files of this test program's X servers, removed at exit.
-struct XauthDir {
-    std::string path;
-    ~XauthDir() {
-        if (!path.empty()) pkTestRun("rm -rf '" + path + "'");
-    }
-};
-// Reached through a function: test programs build their commands during
-// static initialisation too.
-XauthDir& xauthDir() {
-    static XauthDir dir;
-    return dir;
-}
-int xvfbCalls = 0;
-}  // namespace
-
 std::string pkTestXvfbRun(const char* screen) {
-    XauthDir& dir = xauthDir();
-    if (dir.path.empty()) dir.path = pkTestTempDir("xauth");
-    const int call = xvfbCalls++;
-    // Test programs side by side search for a free display from their own
-    // starting numbers. -noreset: a server that resets when its last client
-    // leaves refuses the clients that connect meanwhile.
-    const int start = 100 + static_cast<int>(getpid() % 200) * 4 + call % 4;
-    return "xvfb-run -a -n " + std::to_string(start) + " -f '" + dir.path + "/auth" + std::to_string(call) +
-           "' -s '-screen 0 " + screen + " -noreset' ";
+    return std::string("sh '") + POCKLETS_SOURCE_DIR + "/tests/support/with_xvfb.sh' " + screen + " ";
 }

@@ -18,7 +18,6 @@ std::string pkTestSelfPath();
 std::string pkTestGameDir();
 
 // The start of a command line that runs the rest under a fresh X server of
-// the given screen ("640x480x24"). Each call gets its own authority file, so
-// xvfb-run keeps no temporary folder of its own: removing one could fail its
-// exit status after the command had succeeded.
+// the given screen ("640x480x24"), on a display no other run holds
+// (tests/support/with_xvfb.sh).
 std::string pkTestXvfbRun(const char* screen = "640x480x24");
