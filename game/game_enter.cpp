@@ -2,6 +2,7 @@
 #include "game/counters.h"
 #include "game/game_enter.h"
 #include "game/game_state.h"
+#include "game/square_background_cache.h"
 #include "level/levelwindow.h"
 #include "xo/xogfx.h"
 #include "xo/xosysinfo.h"
@@ -33,6 +34,7 @@ void gameFreeWorkingState() {
     spritePoolDestroy(&gameSpritePool);
     if (gameLevel) levelFree(gameLevel);
     gameLevel = nullptr;
+    squareBackgroundCacheShutdown();
     gameHoveredSquare = nullptr;
     gameExits = gameReleasePoints = gameDuckEggTaps = nullptr;
 }
