@@ -252,7 +252,10 @@ void frontendDrawBoards() {
     for (int32_t i = 0; i < FRONTEND_BOARD_COUNT; ++i) {
         FrontendBoard* b = &frontendBoards[i];
         if (!frontendBoardVisible(b)) continue;
-        bool redraw = (b->window->base->requestCurrent & XOGUI_MSG_REDRAW) != 0;
+        // The board is drawn on this page for its own and the other pages' requests.
+        const xoguiComponent* base = b->window->base;
+        bool redraw = ((base->requestCurrent | base->requestPrevious | base->requestBeforePrevious) &
+                       XOGUI_MSG_REDRAW) != 0;
         xoguiWindowDraw(b->window);
         if (!redraw) continue;
         BITMAP* target = xoguiGetTarget(guiStyleNormal);

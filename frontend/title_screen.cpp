@@ -2,6 +2,8 @@
 // it stays at the bottom of the stack for the whole run.
 #include <allegro.h>
 
+#include <cstring>
+
 #include "frontend/frontend.h"
 #include "frontend/frontend_commands.h"
 #include "frontend/groupplay.h"
@@ -89,7 +91,44 @@ bool overlayNeedsRedraw(const ScreenNode* above) {
     return rect.y < frontendFowlAreaBottom();
 }
 
+// What moves on the title: while it keeps still the title is not drawn
+// again, only the keys, boards and tooltips that ask for it.
+struct TitleLook {
+    int32_t pockletX, duckX;
+    int32_t thrown[2][3];
+    int32_t boards[FRONTEND_BOARD_COUNT][3];
+};
+
+TitleLook titleLookDrawn;
+bool titleLookKnown = false;
+
+TitleLook titleLookNow() {
+    TitleLook look{};
+    look.pockletX = frontendSuperFowl.pockletX;
+    look.duckX = frontendSuperFowl.duckX;
+    for (int32_t i = 0; i < 2; ++i) {
+        const ThrownSprite& t = frontendThrown[i];
+        look.thrown[i][0] = t.active;
+        look.thrown[i][1] = t.active ? t.x : 0;
+        look.thrown[i][2] = t.active ? t.y : 0;
+    }
+    for (int32_t i = 0; i < FRONTEND_BOARD_COUNT; ++i) {
+        const FrontendBoard& b = frontendBoards[i];
+        look.boards[i][0] = b.state;
+        look.boards[i][1] = b.x;
+        look.boards[i][2] = b.y;
+    }
+    return look;
+}
+
+bool titleLookSame(const TitleLook& a, const TitleLook& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 xoError frontendDraw(ScreenNode* node) {
+    const TitleLook look = titleLookNow();
+    const bool debug = onTop(node) && xoKeyHeldDown(KEY_TAB);
+    if (!titleLookKnown || !titleLookSame(look, titleLookDrawn) || debug) screenInvalidate(node);
+    titleLookDrawn = look;
+    titleLookKnown = true;
     screenUpdateRedrawFlags(node);
     BITMAP* target = displayDrawTarget;
     if (screenNeedsFullRedraw(node))
@@ -100,19 +139,21 @@ xoError frontendDraw(ScreenNode* node) {
     }
     xoguiListDraw(&frontendTitleKeys);
     frontendDrawBoards();
-    const xoVec& cover = frontendboardcoverpos;
-    BITMAP* coverImage = static_cast<BITMAP*>(frontendData[FRONTDATA_COVER].dat);
-    masked_blit(coverImage, target, 0, 0, cover.x, cover.y, coverImage->w, coverImage->h);
-    frontendDrawFowl(target);
+    // Still boards keep clear of the cover and the fowl.
+    if (screenNeedsFullRedraw(node)) {
+        const xoVec& cover = frontendboardcoverpos;
+        BITMAP* coverImage = static_cast<BITMAP*>(frontendData[FRONTDATA_COVER].dat);
+        masked_blit(coverImage, target, 0, 0, cover.x, cover.y, coverImage->w, coverImage->h);
+        frontendDrawFowl(target);
+    }
     if (onTop(node)) {
         xoguiListSaveTooltipBackgrounds(&frontendTitleKeys);
         frontendSaveBoardTooltips();
         xoguiListBlitTooltips(&frontendTitleKeys);
         frontendBlitBoardTooltips();
     }
-    screenInvalidate(node);
     if (node->above && overlayNeedsRedraw(node->above)) screenInvalidateAbove(node);
-    if (onTop(node) && xoKeyHeldDown(KEY_TAB)) {
+    if (debug) {
         debugTextSetX(32);
         debugTextSetY(72);
         debugTextDisplayInfo();

@@ -3,6 +3,7 @@
 #include "game/game_enter.h"
 #include "game/game_state.h"
 #include "game/play_rules.h"
+#include "game/square_background_cache.h"
 #include "level/levelwindow.h"
 #include "xo/xogfx.h"
 #include "xo/xosysinfo.h"
@@ -23,6 +24,7 @@ void gameFreeWorkingState() {
     spritePoolDestroy(&gameSpritePool);
     if (gameLevel) levelFree(gameLevel);
     gameLevel = nullptr;
+    squareBackgroundCacheShutdown();
     gameHoveredSquare = nullptr;
     gameExits = gameReleasePoints = gameDuckEggTaps = nullptr;
 }

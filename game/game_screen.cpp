@@ -2,6 +2,7 @@
 #include "game/counters.h"
 #include "game/game_enter.h"
 #include "game/game_state.h"
+#include "game/square_background_cache.h"
 #include "level/leveldraw.h"
 #include "level/levelbitmap.h"
 #include "level/levelwindow.h"
@@ -21,8 +22,7 @@ xoError gameScreenDraw(ScreenNode* node);
 void gameDrawSquare(Square* square, int32_t column, int32_t row) {
     if (!levelBitmap) return;
     const SquareGrid grid = levelGrid(gameLevel);
-    if (levelbackgrounddraw)
-        squareDrawBackground(levelBitmap, column, row, levelbackgroundshadowdraw ? -1 : 0, &grid);
+    if (levelbackgrounddraw) squareBackgroundCacheDraw(levelBitmap, column, row, &grid);
     if (square->draw) square->draw(square, levelBitmap, column * 32, row * 32);
     square->redraw = 0;
     if (displayDirtyRectangles) redrawGridMarkSquare(column, row);

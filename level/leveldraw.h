@@ -41,6 +41,20 @@ void squareDrawObstacle(const Square* square, BITMAP* bitmap, int32_t x, int32_t
 // The board cell of a square: x and y in the 64 x 512 texture.
 void squareBoardCell(int32_t column, int32_t row, int32_t* x, int32_t* y);
 void squareDrawBackground(BITMAP* bitmap, int32_t column, int32_t row, int32_t shadows, const SquareGrid* grid);
+// The pictures the squares up and left cast as a square's shadow, in the
+// order they are drawn, and the board and those shadows drawn (no shadows
+// when casts is null).
+struct SquareShadowCast {
+    BITMAP* picture;
+    int32_t dx, dy;
+};
+constexpr int32_t SQUARE_SHADOW_CASTS_MAX = 4 * (SQUARE_LAYER_COUNT + 1);
+struct SquareShadowCasts {
+    int32_t count;
+    SquareShadowCast casts[SQUARE_SHADOW_CASTS_MAX];
+};
+void squareShadowCastsFind(const SquareGrid* grid, int32_t column, int32_t row, SquareShadowCasts* casts);
+void squareDrawBackgroundCasts(BITMAP* bitmap, int32_t column, int32_t row, const SquareShadowCasts* casts);
 void squareDraw(Square* square, BITMAP* bitmap, int32_t column, int32_t row, const SquareGrid* grid);
 
 // Half-open rectangles of squares, row by row.

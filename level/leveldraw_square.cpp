@@ -22,35 +22,41 @@ static bool squareHasKindInLayer0(const SquareGrid* grid, int32_t column, int32_
     return squareKindAt(&grid->rows[row][column], 0) == kind;
 }
 
-// What one square casts into the scratch bitmap at (dx, dy).
-static void castShadow(const SquareGrid* grid, int32_t column, int32_t row, int32_t dx, int32_t dy, int32_t mode) {
+// What one square casts: its pictures, each to go at (dx, dy) of the scratch.
+static void castShadow(const SquareGrid* grid, int32_t column, int32_t row, int32_t dx, int32_t dy,
+                       SquareShadowCasts* casts) {
+    auto add = [&](BITMAP* picture) {
+        if (picture && casts->count < SQUARE_SHADOW_CASTS_MAX) casts->casts[casts->count++] = {picture, dx, dy};
+    };
     int32_t width = static_cast<int32_t>(grid->width), height = static_cast<int32_t>(grid->height);
     if (column >= 0 && row >= 0 && column < width && row < height) {
         const Square* s = &grid->rows[row][column];
         for (const SquareLayer& layer : s->layers)
-            if (!squareLayerIsEmpty(&layer)) {
-                BITMAP* picture = squareLayerPicture(&layer);
-                if (picture) draw_lit_sprite(tileScratchBitmap, picture, dx, dy, mode);
-            }
-        if (s->flags & SQUARE_CORNER_BITS) {
-            BITMAP* overlay = squareCornerOverlay(s->flags);
-            if (overlay) draw_lit_sprite(tileScratchBitmap, overlay, dx, dy, mode);
-        }
+            if (!squareLayerIsEmpty(&layer)) add(squareLayerPicture(&layer));
+        if (s->flags & SQUARE_CORNER_BITS) add(squareCornerOverlay(s->flags));
         return;
     }
     if (!tileDefs) return;
     // The taps reach out over the edge of the level.
-    if (column < 0 && row >= 0 && row < height && squareHasKindInLayer0(grid, 0, row, TILE_POCKLET_TAP)) {
-        BITMAP* overhang = tileDefs[TILE_POCKLET_TAP_OVERHANG].bitmap;
-        if (overhang) draw_lit_sprite(tileScratchBitmap, overhang, dx, dy, mode);
-    } else if (row < 0 && column >= 0 && column < width &&
-               squareHasKindInLayer0(grid, column, 0, TILE_DUCK_EGG_TAP)) {
-        BITMAP* overhang = tileDefs[TILE_DUCK_EGG_TAP_OVERHANG].bitmap;
-        if (overhang) draw_lit_sprite(tileScratchBitmap, overhang, dx, dy, mode);
-    }
+    if (column < 0 && row >= 0 && row < height && squareHasKindInLayer0(grid, 0, row, TILE_POCKLET_TAP))
+        add(tileDefs[TILE_POCKLET_TAP_OVERHANG].bitmap);
+    else if (row < 0 && column >= 0 && column < width && squareHasKindInLayer0(grid, column, 0, TILE_DUCK_EGG_TAP))
+        add(tileDefs[TILE_DUCK_EGG_TAP_OVERHANG].bitmap);
 }
 
-void squareDrawBackground(BITMAP* bitmap, int32_t column, int32_t row, int32_t shadows, const SquareGrid* grid) {
+void squareShadowCastsFind(const SquareGrid* grid, int32_t column, int32_t row, SquareShadowCasts* casts) {
+    casts->count = 0;
+    int32_t sx = shadowoffset.x, sy = shadowoffset.y;
+    int32_t columns[2] = {column + floorDiv32(-sx), column + floorDiv32(31 - sx)};
+    int32_t rows[2] = {row + floorDiv32(-sy), row + floorDiv32(31 - sy)};
+    int32_t columnCount = columns[0] == columns[1] ? 1 : 2;
+    int32_t rowCount = rows[0] == rows[1] ? 1 : 2;
+    for (int32_t i = 0; i < rowCount; ++i)
+        for (int32_t j = 0; j < columnCount; ++j)
+            castShadow(grid, columns[j], rows[i], (columns[j] - column) * 32 + sx, (rows[i] - row) * 32 + sy, casts);
+}
+
+void squareDrawBackgroundCasts(BITMAP* bitmap, int32_t column, int32_t row, const SquareShadowCasts* casts) {
     int32_t x = column * 32, y = row * 32;
     BITMAP* board = globalDataFile ? static_cast<BITMAP*>(globalDataFile[GLOBALDATA_BOARD].dat) : nullptr;
     if (board) {
@@ -58,19 +64,19 @@ void squareDrawBackground(BITMAP* bitmap, int32_t column, int32_t row, int32_t s
         squareBoardCell(column, row, &bx, &by);
         blit(board, bitmap, bx, by, x, y, 32, 32);
     }
-    if (!shadows || !tileScratchBitmap) return;
-    int32_t sx = shadowoffset.x, sy = shadowoffset.y;
+    if (!casts || !tileScratchBitmap) return;
     int32_t mode = levelbackgroundshadowsolid ? LEVELDRAW_MODE_SHADOW_SOLID : LEVELDRAW_MODE_SHADOW_TRANSLUCENT;
     clear_bitmap(tileScratchBitmap);
-    int32_t columns[2] = {column + floorDiv32(-sx), column + floorDiv32(31 - sx)};
-    int32_t rows[2] = {row + floorDiv32(-sy), row + floorDiv32(31 - sy)};
-    int32_t columnCount = columns[0] == columns[1] ? 1 : 2;
-    int32_t rowCount = rows[0] == rows[1] ? 1 : 2;
-    for (int32_t i = 0; i < rowCount; ++i)
-        for (int32_t j = 0; j < columnCount; ++j)
-            castShadow(grid, columns[j], rows[i], (columns[j] - column) * 32 + sx, (rows[i] - row) * 32 + sy, mode);
+    for (int32_t i = 0; i < casts->count; ++i)
+        draw_lit_sprite(tileScratchBitmap, casts->casts[i].picture, casts->casts[i].dx, casts->casts[i].dy, mode);
     if (levelbackgroundshadowsolid) draw_sprite(bitmap, tileScratchBitmap, x, y);
     else draw_trans_sprite(bitmap, tileScratchBitmap, x, y);
+}
+
+void squareDrawBackground(BITMAP* bitmap, int32_t column, int32_t row, int32_t shadows, const SquareGrid* grid) {
+    SquareShadowCasts casts;
+    if (shadows) squareShadowCastsFind(grid, column, row, &casts);
+    squareDrawBackgroundCasts(bitmap, column, row, shadows ? &casts : nullptr);
 }
 
 void squareDraw(Square* square, BITMAP* bitmap, int32_t column, int32_t row, const SquareGrid* grid) {

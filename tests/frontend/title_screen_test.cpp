@@ -234,6 +234,36 @@ TEST_F(TitleScreenTest, DrawsTheBoardsOverTheBackground) {
     EXPECT_GT(differs, 30);
 }
 
+// Once everything has stopped, both flipped pages show the boards with the
+// logo, and further frames leave the pages as they are.
+TEST_F(TitleScreenTest, AStillTitleIsOnBothPagesAndIsNotDrawnAgain) {
+    usePages(2);
+    for (int i = 0; i < 400; ++i) tick();
+    ASSERT_EQ(frontendBoards[BOARD_HELP_EXIT].state, BOARD_SHOWN);
+    ASSERT_EQ(frontendSuperFowl.pockletCharge, FOWL_ARRIVED);
+    auto frame = [this]() {
+        displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
+        ASSERT_EQ(frontendScreenOps.erase(&node), 0);
+        ASSERT_EQ(frontendScreenOps.draw(&node), 0);
+        guiscreen::fakeEndFrame();
+        guiscreen::fakeRetarget();
+    };
+    for (int i = 0; i < 6; ++i) frame();
+    BITMAP* const* pages = guiscreen::fake.pages;
+    BITMAP* background = static_cast<BITMAP*>(frontendData[FRONTDATA_BACKGROUND].dat);
+    int differs = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(getpixel(pages[0], x, y), getpixel(pages[1], x, y)) << x << "," << y;
+    for (int x = 200; x < 480; x += 7)
+        if (getpixel(pages[1], x, 40) != getpixel(background, x, 40)) ++differs;
+    EXPECT_GT(differs, 30) << "the title board lacks its logo";
+    putpixel(pages[0], 2, 2, 7);
+    putpixel(pages[1], 2, 2, 7);
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(getpixel(pages[0], 2, 2), 7);
+    EXPECT_EQ(getpixel(pages[1], 2, 2), 7);
+}
+
 TEST_F(TitleScreenTest, AQuitRequestRunsTheTransitionAndLeaves) {
     quitTransitionReset();
     screenStackTop = nullptr;
