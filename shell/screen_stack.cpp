@@ -4,6 +4,7 @@
 #include "shell/dialogscreen.h"
 #include "shell/screen.h"
 #include "shell/screen_links.h"
+#include "xo/xoinput.h"
 
 ScreenNode* screenStackTop = nullptr;
 
@@ -46,6 +47,8 @@ xoError screenRun(const ScreenOps* ops, void* user) {
     }
     ops->leave(node);
     screenPop();
+    // The key or click that ended the screen is not seen again below it.
+    xoSettleInput();
     return XO_OK;
 }
 

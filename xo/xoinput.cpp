@@ -158,6 +158,20 @@ void xoPollInput() {
     }
 }
 
+void xoSettleInput() {
+    xoPollInput();
+    for (xoKeyState& s : inputKeys) {
+        s.previous = s.down;
+        s.pressed = s.released = 0;
+    }
+    for (int32_t n = 1; n <= inputButtonCount; n++) {
+        int32_t shift = 4 * (n - 1);
+        uint32_t down = (xoPDButtonStateFlags >> shift) & 1u;
+        xoPDButtonStateFlags = (xoPDButtonStateFlags & ~(0xFu << shift)) | ((down | (down << 1)) << shift);
+    }
+    xoMickeyX = xoMickeyY = xoMickeyZ = 0;
+}
+
 static bool inputKeyValid(int32_t scancode) {
     return scancode >= 0 && scancode < XO_KEY_COUNT;
 }
