@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <atomic>
 #include <cstring>
 
 int32_t xoMouseX = 0;
@@ -20,6 +21,32 @@ static int32_t inputPreviousZ = 0;
 static int32_t inputDivisor = 1;
 static xoInputRaw* inputRaw = nullptr;
 
+// What went down since the last poll, told by the library's input thread: a
+// press and release that both fall between two polls still count as a press
+// (seen down in one poll, up in the next).
+static std::atomic<uint32_t> inputButtonsWentDown{0};
+static std::atomic<uint32_t> inputKeysWentDown[(XO_KEY_COUNT + 31) / 32];
+static uint32_t inputPhysicalBefore = 0;  // the buttons the last poll saw down
+
+static void inputOnMouse(int flags) {
+    uint32_t bits = 0;
+    if (flags & MOUSE_FLAG_LEFT_DOWN) bits |= 1u;
+    if (flags & MOUSE_FLAG_RIGHT_DOWN) bits |= 2u;
+    if (flags & MOUSE_FLAG_MIDDLE_DOWN) bits |= 4u;
+    if (bits) inputButtonsWentDown.fetch_or(bits);
+}
+
+static void inputOnKey(int scancode) {
+    if (scancode & 0x80) return;
+    if (scancode > 0 && scancode < XO_KEY_COUNT) inputKeysWentDown[scancode / 32].fetch_or(1u << (scancode % 32));
+}
+
+static void inputForgetLatches() {
+    inputButtonsWentDown = 0;
+    inputPhysicalBefore = 0;
+    for (auto& word : inputKeysWentDown) word = 0;
+}
+
 static const xoErrorText inputErrors[] = {
     {XO_ERR_KEYBOARD_SETUP, "Could not setup the keyboard."},
     {XO_ERR_MOUSE_SETUP, "Could not setup the mouse."},
@@ -34,10 +61,13 @@ xoError xoInstallKeyboard() {
     if (install_keyboard() != 0)
         return XO_ERR_KEYBOARD_SETUP;
     std::memset(inputKeys, 0, sizeof inputKeys);
+    inputForgetLatches();
+    keyboard_lowlevel_callback = inputOnKey;
     return XO_OK;
 }
 
 void xoRemoveKeyboard() {
+    keyboard_lowlevel_callback = nullptr;
     remove_keyboard();
 }
 
@@ -62,10 +92,13 @@ xoError xoInstallMouse(int32_t virtualButtons) {
     inputButtonCount = inputButtonCountFor(r, virtualButtons);
     inputVirtualButtons = virtualButtons;
     inputResetPointer();
+    inputForgetLatches();
+    mouse_callback = inputOnMouse;
     return XO_OK;
 }
 
 void xoRemoveMouse() {
+    mouse_callback = nullptr;
     remove_mouse();
 }
 
@@ -106,10 +139,21 @@ static bool inputButtonDown(int32_t n, int32_t physical) {
 void xoPollInput() {
     if (!inputRaw && keyboard_needs_poll())
         poll_keyboard();
+    uint32_t keysWentDown[(XO_KEY_COUNT + 31) / 32];
+    for (size_t w = 0; w < sizeof keysWentDown / sizeof keysWentDown[0]; w++)
+        keysWentDown[w] = inputKeysWentDown[w].exchange(0);
     for (int32_t k = 0; k < XO_KEY_COUNT; k++) {
         xoKeyState& s = inputKeys[k];
         s.previous = s.down;
-        s.down = inputRawKey(k);
+        const bool raw = inputRawKey(k) != 0;
+        const bool went = (keysWentDown[k / 32] >> (k % 32)) & 1u;
+        // Down again since a press this poll only saw: up first, then down.
+        if (went && s.previous && !raw) {
+            s.down = 0;
+            inputKeysWentDown[k / 32].fetch_or(1u << (k % 32));
+        } else {
+            s.down = raw || went;
+        }
         s.pressed = (s.down && !s.previous) ? 1 : 0;
         s.released = (!s.down && s.previous) ? 1 : 0;
     }
@@ -132,7 +176,12 @@ void xoPollInput() {
         get_mouse_mickeys(&mx, &my);
         xoMickeyX = mx;
         xoMickeyY = my;
-        physical = mouse_b;
+        const uint32_t raw = static_cast<uint32_t>(mouse_b);
+        const uint32_t went = inputButtonsWentDown.exchange(0);
+        const uint32_t again = went & inputPhysicalBefore & ~raw;
+        if (again) inputButtonsWentDown.fetch_or(again);
+        inputPhysicalBefore = (raw | went) & ~again;
+        physical = static_cast<int32_t>(inputPhysicalBefore);
     }
     xoMickeyZ = xoMouseZ - inputPreviousZ;
     inputPreviousZ = xoMouseZ;

@@ -2,6 +2,7 @@
 // game follows where the system pointer is, the pointer leaves the window
 // and stays where it was put, and on its way back the game's pointer is
 // where the system's is. The system draws it (on every frame, on no page).
+// Clicks shorter than a frame are not lost.
 //
 // The case runs this program again under xvfb-run with PK_POINTER_CHILD set
 // to the rendering type; the child starts the stages and runs a screen that
@@ -40,6 +41,8 @@ xoError watchUpdate(ScreenNode* node, int32_t) {
         lastY = xoMouseY;
         childdriver::report("MOUSE %d %d", static_cast<int>(lastX), static_cast<int>(lastY));
     }
+    static int clicks = 0;
+    if (xoPDButtonPressed(1)) childdriver::report("CLICK %d", ++clicks);
     if (xoKeyPressed(KEY_ESC)) node->done = -1;
     return XO_OK;
 }
@@ -97,6 +100,8 @@ TEST_P(PointerXvfb, LeavesTheWindowAndIsFollowedBack) {
            << "xdotool mousemove 500 400; await '^MOUSE 500 400' 5\n"
            << "xdotool mousemove 20 460; await '^MOUSE 20 460' 6\n"
            << "echo INSIDE $(xdotool getmouselocation)\n"
+           // Clicks far shorter than a frame are each seen once.
+           << "for k in 1 2 3 4 5 6; do xdotool click 1; await \"^CLICK $k$\" 8; done\n"
            << "press Escape; await '^LEFT' 7\n";
     std::string log, child;
     int status = childdriver::run(dir, script.str(), 120, &log, &child, "800x600x24");
