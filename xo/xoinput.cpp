@@ -28,7 +28,16 @@ static std::atomic<uint32_t> inputButtonsWentDown{0};
 static std::atomic<uint32_t> inputKeysWentDown[(XO_KEY_COUNT + 31) / 32];
 static uint32_t inputPhysicalBefore = 0;  // the buttons the last poll saw down
 
+// Where the pointer was at the last press or release since the last poll: a
+// click followed at once by a move is seen where it happened.
+static std::atomic<uint64_t> inputButtonEventAt{0};
+constexpr uint64_t INPUT_EVENT_SEEN = 1ull << 63;
+
 static void inputOnMouse(int flags) {
+    if (flags & (MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_RIGHT_UP |
+                 MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP))
+        inputButtonEventAt = INPUT_EVENT_SEEN | (static_cast<uint64_t>(static_cast<uint32_t>(mouse_x)) << 32) |
+                             static_cast<uint32_t>(mouse_y);
     uint32_t bits = 0;
     if (flags & MOUSE_FLAG_LEFT_DOWN) bits |= 1u;
     if (flags & MOUSE_FLAG_RIGHT_DOWN) bits |= 2u;
@@ -42,6 +51,7 @@ static void inputOnKey(int scancode) {
 }
 
 static void inputForgetLatches() {
+    inputButtonEventAt = 0;
     inputButtonsWentDown = 0;
     inputPhysicalBefore = 0;
     for (auto& word : inputKeysWentDown) word = 0;
@@ -172,6 +182,11 @@ void xoPollInput() {
         xoMouseZ = mouse_z;
         xoMouseX = mouse_x;
         xoMouseY = mouse_y;
+        const uint64_t at = inputButtonEventAt.exchange(0);
+        if (at & INPUT_EVENT_SEEN) {
+            xoMouseX = static_cast<int32_t>(static_cast<uint32_t>(at >> 32) & 0x7FFFFFFFu);
+            xoMouseY = static_cast<int32_t>(static_cast<uint32_t>(at));
+        }
         int mx = 0, my = 0;
         get_mouse_mickeys(&mx, &my);
         xoMickeyX = mx;

@@ -2,7 +2,8 @@
 // game follows where the system pointer is, the pointer leaves the window
 // and stays where it was put, and on its way back the game's pointer is
 // where the system's is. The system draws it (on every frame, on no page).
-// Clicks shorter than a frame are not lost.
+// Clicks shorter than a frame are not lost, and a release followed at once
+// by a move is seen where the button went up.
 //
 // The case runs this program again under xvfb-run with PK_POINTER_CHILD set
 // to the rendering type; the child starts the stages and runs a screen that
@@ -43,6 +44,8 @@ xoError watchUpdate(ScreenNode* node, int32_t) {
     }
     static int clicks = 0;
     if (xoPDButtonPressed(1)) childdriver::report("CLICK %d", ++clicks);
+    if (xoPDButtonReleased(1))
+        childdriver::report("RELEASED AT %d %d", static_cast<int>(xoMouseX), static_cast<int>(xoMouseY));
     if (xoKeyPressed(KEY_ESC)) node->done = -1;
     return XO_OK;
 }
@@ -102,6 +105,9 @@ TEST_P(PointerXvfb, LeavesTheWindowAndIsFollowedBack) {
            << "echo INSIDE $(xdotool getmouselocation)\n"
            // Clicks far shorter than a frame are each seen once.
            << "for k in 1 2 3 4 5 6; do xdotool click 1; await \"^CLICK $k$\" 8; done\n"
+           // Let go and moved away at once: the release is where it happened.
+           << "for k in 1 2 3; do xdotool mousemove 337 135; sleep 0.1; xdotool mousedown 1; sleep 0.1;"
+           << " xdotool mouseup 1; xdotool mousemove 630 10; sleep 0.2; done; frames 20\n"
            << "press Escape; await '^LEFT' 7\n";
     std::string log, child;
     int status = childdriver::run(dir, script.str(), 120, &log, &child, "800x600x24");
@@ -110,6 +116,11 @@ TEST_P(PointerXvfb, LeavesTheWindowAndIsFollowedBack) {
     EXPECT_NE(log.find("OUTSIDE x:760 y:300"), std::string::npos) << log;
     EXPECT_NE(log.find("INSIDE x:20 y:460"), std::string::npos) << log;
     EXPECT_NE(child.find("hardware=1"), std::string::npos) << child;
+    int releases = 0;
+    for (size_t at = child.find("RELEASED AT 337 135"); at != std::string::npos;
+         at = child.find("RELEASED AT 337 135", at + 1))
+        ++releases;
+    EXPECT_EQ(releases, 3) << child;
     EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
     pkTestRun("rm -rf '" + dir + "'");
 }
