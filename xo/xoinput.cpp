@@ -223,6 +223,8 @@ void xoPollInput() {
 }
 
 void xoSettleInput() {
+    // What the nested loop's own input went through is its own.
+    inputForgetLatches();
     xoPollInput();
     for (xoKeyState& s : inputKeys) {
         s.previous = s.down;

@@ -31,10 +31,10 @@ inline void report(const char* format, ...) {
     std::fflush(stdout);
 }
 
-// A window on the X server, in the second rendering type, with no falling
-// back to another.
-inline void chooseWindowedDisplay() {
-    renderingtype = 2;
+// A window on the X server, in the given rendering type (the second unless
+// told), with no falling back to another.
+inline void chooseWindowedDisplay(int32_t type = 2) {
+    renderingtype = type;
     setlesserrenderingtypeifsettingfails = -1;
     iswindowed = 1;
 }

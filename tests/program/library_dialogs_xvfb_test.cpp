@@ -218,8 +218,7 @@ TEST(LibraryDialogsChild, Run) {
     const char* mode = std::getenv(kChildVar);
     if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
-    childdriver::chooseWindowedDisplay();
-    renderingtype = std::atoi(mode);
+    childdriver::chooseWindowedDisplay(std::atoi(mode));
     ASSERT_GE(mainStartup(), 0);
     ASSERT_GE(groupCreate(&group), 0);
     ASSERT_GE(groupInitNew(group), 0);

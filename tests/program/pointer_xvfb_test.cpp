@@ -66,8 +66,7 @@ TEST(PointerChild, Run) {
     const char* mode = std::getenv(kChildVar);
     if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
-    childdriver::chooseWindowedDisplay();
-    renderingtype = std::atoi(mode);
+    childdriver::chooseWindowedDisplay(std::atoi(mode));
     ASSERT_GE(mainStartup(), 0);
     childdriver::report("READY %d hardware=%d", static_cast<int>(renderingtype),
                         (gfx_capabilities & GFX_HW_CURSOR) ? 1 : 0);
