@@ -39,6 +39,8 @@ bool selectedRect(const Level* level, int32_t* x, int32_t* y, int32_t* w, int32_
 
 // Many squares changed: nothing of the earlier edits can be undone.
 void afterChange() {
+    // The layer panel shows the selected square as it is now.
+    if (csetHasSelection()) csetShowSquare(csetCurrentLevel(), csetState.selection.x, csetState.selection.y);
     csetForgetLastLaidPipe();
     csetRaiseChangeState(CSET_CHANGED);
     csetRefreshCompleteness();

@@ -90,6 +90,8 @@ xoError csetKeyDrawPipe(xoguiComponent* component, intptr_t argument, xoguiEvent
             }
         }
     }
+    // The turned pipe may lie in the selected square.
+    if (csetHasSelection()) csetShowSquare(level, csetState.selection.x, csetState.selection.y);
     directionToDelta(a, &dx, &dy);
     const int32_t c0 = viewState.firstColumn, r0 = viewState.firstRow;
     const bool within = c0 < tc && tc < c0 + redrawGridColumns - 1 && r0 < tr && tr < r0 + redrawGridRows - 1;

@@ -10,7 +10,7 @@ PreLevelForm preLevelForm;
 
 namespace {
 
-constexpr int LABEL_FG = 20, FIELD_FG = 9, BODY_BG = 11;
+constexpr int LABEL_FG = 1, FIELD_FG = 9, BODY_BG = 11;
 
 // Label and value pairs of the pre-level dialog: right-aligned label, value beside it.
 #define PK_PAIR(x, y, label)                                                                 \

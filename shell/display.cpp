@@ -228,11 +228,24 @@ static void displayShowPointer() {
         if (show_os_cursor(MOUSE_CURSOR_ARROW) == 0) return;
         attempttousehardwarecursor = 0;
     }
-    BITMAP* seen = screen;
-    if (renderingtype == DISPLAY_MODE_PAGE_FLIP) seen = displayVideoPages[1 - displayPageIndex];
-    if (renderingtype == DISPLAY_MODE_TRIPLE_BUFFER) seen = displayVideoPages[(displayPageIndex + 1) % 3];
-    show_mouse(seen);
+    // The system draws the pointer where it can: on every frame in every
+    // mode, and in a window the X11 driver then follows the system pointer
+    // instead of warping it back to the window's middle.
+    enable_hardware_cursor();
+    show_mouse(displayShownPage());
 }
+
+BITMAP* displayShownPage() {
+    if (!displayVideoPages[0]) return screen;
+    if (renderingtype == DISPLAY_MODE_PAGE_FLIP) return displayVideoPages[1 - displayPageIndex];
+    if (renderingtype == DISPLAY_MODE_TRIPLE_BUFFER) {
+        while (poll_scroll()) rest(0);
+        return displayVideoPages[(displayPageIndex + 2) % 3];
+    }
+    return screen;
+}
+
+bool displaySystemDrawsPointer() { return attempttousehardwarecursor || (gfx_capabilities & GFX_HW_CURSOR); }
 
 xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
     xoError r = xoGfxRegisterErrors();
@@ -275,6 +288,12 @@ xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
     displayFontSmall = static_cast<FONT*>(globalDataFile[GLOBALDATA_FONT_SMALL].dat);
     if (!displayLibraryFont) displayLibraryFont = font;
     font = displayFontGui;
+    // The window stays black while the pages are cleared under the new palette.
+    set_palette(black_palette);
+    const int blank = bitmap_color_depth(screen) == 8 ? black : 0;
+    clear_to_color(screen, blank);
+    for (BITMAP* page : displayVideoPages)
+        if (page) clear_to_color(page, blank);
     displaySetPaletteNow(DISPLAY_PALETTE_GLOBAL);
 
     xoSetWindowTitlef("Pocklets 0.3.0.2 - initialising...");

@@ -69,6 +69,10 @@ PaletteId displayGetCurrentPalette();
 void displaySetPaletteNow(PaletteId id);
 
 int32_t displayGetPageCount();
+// The page the viewer sees now (the screen when nothing flips).
+BITMAP* displayShownPage();
+// Whether the system, not the library, draws the pointer.
+bool displaySystemDrawsPointer();
 const char* displayGetRenderingModeName();
 
 // Animation strips: strip i is the sub-bitmap of rows i * (h / n) to

@@ -24,7 +24,7 @@ const RGB* paletteOf(PaletteId id) {
     }
 }
 
-bool softwarePointerScared() { return !forcedisablemousescare && !attempttousehardwarecursor; }
+bool softwarePointerScared() { return !forcedisablemousescare && !displaySystemDrawsPointer(); }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ void displayPresentPageFlip() {
         show_video_bitmap(page);
     }
     displayDeferredPaletteSwitch();
-    if (!attempttousehardwarecursor) show_mouse(page);
+    if (!displaySystemDrawsPointer()) show_mouse(page);
     displayPageIndex = 1 - displayPageIndex;
     displayDrawTarget = displayVideoPages[displayPageIndex];
 }
@@ -119,7 +119,7 @@ void displayPresentTripleBuffer() {
     while (poll_scroll()) rest(0);
     request_video_bitmap(page);
     displayDeferredPaletteSwitch();
-    if (!attempttousehardwarecursor) show_mouse(page);
+    if (!displaySystemDrawsPointer()) show_mouse(page);
     displayPageIndex = (displayPageIndex + 1) % 3;
     displayDrawTarget = displayVideoPages[displayPageIndex];
 }

@@ -5,6 +5,7 @@
 #include "shell/screen.h"
 #include "shell/settings.h"
 #include "xo/xogfx.h"
+#include "xo/xoinput.h"
 
 xoguiInstance* guiStyleError = nullptr;
 xoguiInstance* guiStyleNormal = nullptr;
@@ -129,22 +130,38 @@ void guiConvertDialogColours(DIALOG* dialog, const RGB* palette) {
     }
 }
 
-int32_t guiPopupAllegroDialog(DIALOG* dialog, int32_t focus) {
+// The library's dialogs draw on the page on view, over a fresh picture of
+// the screen below, with the pointer shown there; the key or click that
+// closed them is not seen again.
+static BITMAP* guiBeginLibraryDialog() {
+    screenDrawTopOnEveryPage();
     BITMAP* guiScreen = gui_get_screen();
-    gui_set_screen(screen);
-    centre_dialog(dialog);
+    BITMAP* shown = displayShownPage();
+    gui_set_screen(shown);
+    if (!displaySystemDrawsPointer()) show_mouse(shown);
     clear_keybuf();
-    int closer = guiPopupDialogFn ? guiPopupDialogFn(dialog, focus) : popup_dialog(dialog, focus);
+    return guiScreen;
+}
+
+static void guiEndLibraryDialog(BITMAP* guiScreen) {
     gui_set_screen(guiScreen);
+    clear_keybuf();
+    xoSettleInput();
+}
+
+int32_t guiPopupAllegroDialog(DIALOG* dialog, int32_t focus) {
+    BITMAP* guiScreen = guiBeginLibraryDialog();
+    centre_dialog(dialog);
+    int closer = guiPopupDialogFn ? guiPopupDialogFn(dialog, focus) : popup_dialog(dialog, focus);
+    guiEndLibraryDialog(guiScreen);
     return closer == 1 ? XOGUI_ID_AFFIRMATIVE : XOGUI_ID_NEGATIVE;
 }
 
 int guiFileSelect(const char* message, char* path, const char* extension, int size, int width, int height) {
-    BITMAP* guiScreen = gui_get_screen();
-    gui_set_screen(screen);
+    BITMAP* guiScreen = guiBeginLibraryDialog();
     int r = guiFileSelectFn ? guiFileSelectFn(message, path, extension, size, width, height)
                             : file_select_ex(message, path, extension, size, width, height);
-    gui_set_screen(guiScreen);
+    guiEndLibraryDialog(guiScreen);
     return r;
 }
 

@@ -83,6 +83,9 @@ int32_t screenCurrentPageCount();
 void screenResetTicks();
 void screenBeginFrame();
 void screenEndFrame();
+// The top screen drawn afresh on every page, before a loop of the library's
+// own shows over it.
+xoError screenDrawTopOnEveryPage();
 int32_t screenConfirmQuit();
 int32_t screenGetFramesPerSecond();
 

@@ -92,6 +92,24 @@ static void screenDisplaySwitched(ScreenNode* node) {
     screenPendingTicks = 0;
 }
 
+xoError screenDrawTopOnEveryPage() {
+    ScreenNode* node = screenStackTop;
+    if (!node)
+        return XO_OK;
+    for (int32_t p = 0; p < screenPlatform->pageCount(); p++) {
+        screenInvalidate(node);
+        screenPlatform->beginFrame();
+        xoError rc = node->ops->erase(node);
+        if (rc >= 0)
+            rc = node->ops->draw(node);
+        screenPlatform->endFrame();
+        screenRetargetGui();
+        if (rc < 0)
+            return rc;
+    }
+    return XO_OK;
+}
+
 static void screenSampleFrameRate() {
     bool first = true;
     while (screenFpsSamplesPending > 0) {

@@ -3,6 +3,7 @@
 
 #include "shell/dialogscreen.h"
 #include "shell/screen.h"
+#include "xo/xoinput.h"
 
 ScreenNode* screenStackTop = nullptr;
 
@@ -45,6 +46,8 @@ xoError screenRun(const ScreenOps* ops, void* user) {
     }
     ops->leave(node);
     screenPop();
+    // The key or click that ended the screen is not seen again below it.
+    xoSettleInput();
     return XO_OK;
 }
 

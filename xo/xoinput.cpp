@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <atomic>
 #include <cstring>
 
 int32_t xoMouseX = 0;
@@ -20,6 +21,42 @@ static int32_t inputPreviousZ = 0;
 static int32_t inputDivisor = 1;
 static xoInputRaw* inputRaw = nullptr;
 
+// What went down since the last poll, told by the library's input thread: a
+// press and release that both fall between two polls still count as a press
+// (seen down in one poll, up in the next).
+static std::atomic<uint32_t> inputButtonsWentDown{0};
+static std::atomic<uint32_t> inputKeysWentDown[(XO_KEY_COUNT + 31) / 32];
+static uint32_t inputPhysicalBefore = 0;  // the buttons the last poll saw down
+
+// Where the pointer was at the last press or release since the last poll: a
+// click followed at once by a move is seen where it happened.
+static std::atomic<uint64_t> inputButtonEventAt{0};
+constexpr uint64_t INPUT_EVENT_SEEN = 1ull << 63;
+
+static void inputOnMouse(int flags) {
+    if (flags & (MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_RIGHT_UP |
+                 MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP))
+        inputButtonEventAt = INPUT_EVENT_SEEN | (static_cast<uint64_t>(static_cast<uint32_t>(mouse_x)) << 32) |
+                             static_cast<uint32_t>(mouse_y);
+    uint32_t bits = 0;
+    if (flags & MOUSE_FLAG_LEFT_DOWN) bits |= 1u;
+    if (flags & MOUSE_FLAG_RIGHT_DOWN) bits |= 2u;
+    if (flags & MOUSE_FLAG_MIDDLE_DOWN) bits |= 4u;
+    if (bits) inputButtonsWentDown.fetch_or(bits);
+}
+
+static void inputOnKey(int scancode) {
+    if (scancode & 0x80) return;
+    if (scancode > 0 && scancode < XO_KEY_COUNT) inputKeysWentDown[scancode / 32].fetch_or(1u << (scancode % 32));
+}
+
+static void inputForgetLatches() {
+    inputButtonEventAt = 0;
+    inputButtonsWentDown = 0;
+    inputPhysicalBefore = 0;
+    for (auto& word : inputKeysWentDown) word = 0;
+}
+
 static const xoErrorText inputErrors[] = {
     {XO_ERR_KEYBOARD_SETUP, "Could not setup the keyboard."},
     {XO_ERR_MOUSE_SETUP, "Could not setup the mouse."},
@@ -34,10 +71,13 @@ xoError xoInstallKeyboard() {
     if (install_keyboard() != 0)
         return XO_ERR_KEYBOARD_SETUP;
     std::memset(inputKeys, 0, sizeof inputKeys);
+    inputForgetLatches();
+    keyboard_lowlevel_callback = inputOnKey;
     return XO_OK;
 }
 
 void xoRemoveKeyboard() {
+    keyboard_lowlevel_callback = nullptr;
     remove_keyboard();
 }
 
@@ -62,10 +102,13 @@ xoError xoInstallMouse(int32_t virtualButtons) {
     inputButtonCount = inputButtonCountFor(r, virtualButtons);
     inputVirtualButtons = virtualButtons;
     inputResetPointer();
+    inputForgetLatches();
+    mouse_callback = inputOnMouse;
     return XO_OK;
 }
 
 void xoRemoveMouse() {
+    mouse_callback = nullptr;
     remove_mouse();
 }
 
@@ -106,10 +149,21 @@ static bool inputButtonDown(int32_t n, int32_t physical) {
 void xoPollInput() {
     if (!inputRaw && keyboard_needs_poll())
         poll_keyboard();
+    uint32_t keysWentDown[(XO_KEY_COUNT + 31) / 32];
+    for (size_t w = 0; w < sizeof keysWentDown / sizeof keysWentDown[0]; w++)
+        keysWentDown[w] = inputKeysWentDown[w].exchange(0);
     for (int32_t k = 0; k < XO_KEY_COUNT; k++) {
         xoKeyState& s = inputKeys[k];
         s.previous = s.down;
-        s.down = inputRawKey(k);
+        const bool raw = inputRawKey(k) != 0;
+        const bool went = (keysWentDown[k / 32] >> (k % 32)) & 1u;
+        // Down again since a press this poll only saw: up first, then down.
+        if (went && s.previous && !raw) {
+            s.down = 0;
+            inputKeysWentDown[k / 32].fetch_or(1u << (k % 32));
+        } else {
+            s.down = raw || went;
+        }
         s.pressed = (s.down && !s.previous) ? 1 : 0;
         s.released = (!s.down && s.previous) ? 1 : 0;
     }
@@ -128,11 +182,21 @@ void xoPollInput() {
         xoMouseZ = mouse_z;
         xoMouseX = mouse_x;
         xoMouseY = mouse_y;
+        const uint64_t at = inputButtonEventAt.exchange(0);
+        if (at & INPUT_EVENT_SEEN) {
+            xoMouseX = static_cast<int32_t>(static_cast<uint32_t>(at >> 32) & 0x7FFFFFFFu);
+            xoMouseY = static_cast<int32_t>(static_cast<uint32_t>(at));
+        }
         int mx = 0, my = 0;
         get_mouse_mickeys(&mx, &my);
         xoMickeyX = mx;
         xoMickeyY = my;
-        physical = mouse_b;
+        const uint32_t raw = static_cast<uint32_t>(mouse_b);
+        const uint32_t went = inputButtonsWentDown.exchange(0);
+        const uint32_t again = went & inputPhysicalBefore & ~raw;
+        if (again) inputButtonsWentDown.fetch_or(again);
+        inputPhysicalBefore = (raw | went) & ~again;
+        physical = static_cast<int32_t>(inputPhysicalBefore);
     }
     xoMickeyZ = xoMouseZ - inputPreviousZ;
     inputPreviousZ = xoMouseZ;
@@ -156,6 +220,22 @@ void xoPollInput() {
         xoMickeyX /= inputDivisor;
         xoMickeyY /= inputDivisor;
     }
+}
+
+void xoSettleInput() {
+    // What the nested loop's own input went through is its own.
+    inputForgetLatches();
+    xoPollInput();
+    for (xoKeyState& s : inputKeys) {
+        s.previous = s.down;
+        s.pressed = s.released = 0;
+    }
+    for (int32_t n = 1; n <= inputButtonCount; n++) {
+        int32_t shift = 4 * (n - 1);
+        uint32_t down = (xoPDButtonStateFlags >> shift) & 1u;
+        xoPDButtonStateFlags = (xoPDButtonStateFlags & ~(0xFu << shift)) | ((down | (down << 1)) << shift);
+    }
+    xoMickeyX = xoMickeyY = xoMickeyZ = 0;
 }
 
 static bool inputKeyValid(int32_t scancode) {

@@ -35,6 +35,9 @@ xoError xoInstallMouse(int32_t virtualButtons);
 void xoRemoveMouse();
 void xoSetMouseDivisor(int32_t divisor);
 void xoPollInput();
+// A fresh snapshot with no edges: what is held now counts as held before, so
+// a key or click that ended a nested loop does not act again.
+void xoSettleInput();
 
 int32_t xoKeyHeldDown(int32_t scancode);
 int32_t xoKeyHeldUp(int32_t scancode);

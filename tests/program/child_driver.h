@@ -31,10 +31,10 @@ inline void report(const char* format, ...) {
     std::fflush(stdout);
 }
 
-// A window on the X server, in the second rendering type, with no falling
-// back to another.
-inline void chooseWindowedDisplay() {
-    renderingtype = 2;
+// A window on the X server, in the given rendering type (the second unless
+// told), with no falling back to another.
+inline void chooseWindowedDisplay(int32_t type = 2) {
+    renderingtype = type;
     setlesserrenderingtypeifsettingfails = -1;
     iswindowed = 1;
 }
@@ -137,15 +137,15 @@ inline std::string startLines(const std::string& dir, const char* childVar, cons
 }
 
 // Runs startLines and the case's own steps in `script` from dir/drive.sh
-// under a fresh X server (for at most `seconds` when not 0), then waits for
+// under a fresh X server of xScreen (for at most `seconds` when not 0), then waits for
 // the child. Returns the status of the script, the child's at the end; its
 // output in *log, the child's in *childOut.
 inline int run(const std::string& dir, const std::string& script, int seconds, std::string* log,
-               std::string* childOut) {
+               std::string* childOut, const char* xScreen = "640x480x24") {
     const std::string scriptPath = dir + "/drive.sh";
     std::ofstream(scriptPath) << script << "wait $child\n";
     const std::string limit = seconds > 0 ? "timeout " + std::to_string(seconds) + " " : "";
-    int status = pkTestRun(pkTestXvfbRun() + limit + "sh '" + scriptPath + "'", log);
+    int status = pkTestRun(pkTestXvfbRun(xScreen) + limit + "sh '" + scriptPath + "'", log);
     std::ifstream in(dir + "/child.txt");
     childOut->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return status;

@@ -81,18 +81,13 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
       << "'; xdotool mouseup 1; sleep 1\n"
       // Whatever was thrown has landed before the menu changes.
       << "settle 0 0 640 480\n"
-      // Play lets the main menu sink and the level groups rise.
-      // Now and then the first click after a throw does not reach the button
-      // (its PLAYCLICK line tells): Play is clicked again, up to three
-      // times, until the boards have changed.
-      << "for try in 1 2 3; do\n"
-      << "  xdotool mousemove 337 135; sleep 0.2; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
-      << "  xdotool mousemove 630 470; sleep 3.5; settle 240 60 200 240\n"
-      << "  import -window root '" << shotPath("menu") << "'\n"
-      << "  sank=$(compare -metric AE -extract 200x240+240+60 '" << shotPath("start") << "' '" << shotPath("menu")
+      // Play lets the main menu sink and the level groups rise: one click.
+      << "xdotool mousemove 337 135; sleep 0.2; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
+      << "xdotool mousemove 630 470; sleep 3.5; settle 240 60 200 240\n"
+      << "import -window root '" << shotPath("menu") << "'\n"
+      << "sank=$(compare -metric AE -extract 200x240+240+60 '" << shotPath("start") << "' '" << shotPath("menu")
       << "' null: 2>&1)\n"
-      << "  echo PLAYCLICK $try $sank; [ \"${sank%%.*}\" -gt 1000 ] 2>/dev/null && break\n"
-      << "done\n"
+      << "echo PLAYCLICK $sank\n"
       << "import -window root '" << shotPath("start") << "'\n";
     for (const Hover& h : PLAY_MENU) s << hoverLines(h);
     s << "xdotool mousemove 630 470; sleep 0.3\n"
@@ -116,6 +111,9 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
             EXPECT_GT(changed, 150) << "no tooltip under " << menu[i].name << "\n" << log;
         }
     }
+    size_t play = log.find("PLAYCLICK ");
+    ASSERT_NE(play, std::string::npos) << log;
+    EXPECT_GT(std::atoi(log.c_str() + play + 10), 1000) << "one click on Play did not sink the main menu\n" << log;
     size_t charge = log.find("CHARGE ");
     ASSERT_NE(charge, std::string::npos) << log;
     EXPECT_GT(std::atoi(log.c_str() + charge + 7), 1000) << "the super-fowl did not move\n" << log;

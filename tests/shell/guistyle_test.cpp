@@ -51,7 +51,7 @@ TEST_F(GuiStyleTest, SchemesSwitchBackExactly) {
     auto error = coloursOf(guiStyleError);
     guiApplyFrontendColours();
     EXPECT_EQ(coloursOf(guiStyleNormal), (std::vector<int32_t>{10, 32, 37, 33, 11, 1, 30, 25, 35, 1, 1}));
-    EXPECT_EQ(coloursOf(guiStyleError), (std::vector<int32_t>{2, 13, 11, 9, 22, 6, 6, 1, 31, 14, 14}));
+    EXPECT_EQ(coloursOf(guiStyleError), (std::vector<int32_t>{20, 13, 11, 9, 22, 1, 6, 4, 31, 14, 14}));
     EXPECT_EQ(gui_fg_color, 1);
     guiApplyGameColours();
     EXPECT_EQ(coloursOf(guiStyleNormal), normal);

@@ -378,6 +378,46 @@ TEST_F(ScreenLoopTest, FrameRateCountsEveryFrameBetweenSamples) {
     screenFpsSamplesPending = 0;
 }
 
+// The key that ends a nested screen, still held when it returns, is no press
+// for the screen that ran it, neither in the same update nor in the next.
+xoInputRaw* loopRaw = nullptr;
+int32_t escSeenBelow = 0;
+xoError closesOnEsc(ScreenNode* node, int32_t) {
+    if (xoKeyPressed(KEY_ESC))
+        node->done = -1;
+    else
+        loopRaw->key[KEY_ESC] = 1;
+    return XO_OK;
+}
+xoError runsTheNestedOne(ScreenNode* node, int32_t) {
+    static const ScreenOps nested = {screenReturnZero, screenNoOp, screenReturnZero,
+                                     closesOnEsc, screenReturnZero, screenReturnZero};
+    Script* s = scriptOf(node);
+    if (s->updates++ == 0) {
+        xoError rc = screenRun(&nested, nullptr);
+        if (rc < 0)
+            return rc;
+    }
+    if (xoKeyPressed(KEY_ESC))
+        ++escSeenBelow;
+    if (s->updates == 3)
+        node->done = -1;
+    return XO_OK;
+}
+
+TEST_F(ScreenLoopTest, TheKeyThatEndsANestedScreenIsNotSeenBelow) {
+    loopRaw = &raw;
+    escSeenBelow = 0;
+    static const ScreenOps outer = {scriptEnter, scriptLeave, screenReturnZero,
+                                    runsTheNestedOne, screenReturnZero, screenReturnZero};
+    Script s;
+    screenPendingTicks = 1;
+    ASSERT_EQ(screenRun(&outer, &s), 0);
+    EXPECT_EQ(s.updates, 3);
+    EXPECT_EQ(escSeenBelow, 0);
+    EXPECT_EQ(xoKeyHeldDown(KEY_ESC), 1);
+}
+
 }  // namespace
 
 TEST(ScreenTick, SignalledTicksAreCountedAndEndTheWait) {

@@ -44,6 +44,43 @@ TEST_F(InputTest, KeyEdgesLastOnePoll) {
     EXPECT_EQ(xoKeyHeldDown(KEY_B), 0);
 }
 
+// A nested loop ended by a key or click: what went down or up in it is
+// held or free after the settle, with no edge for the loop below.
+TEST_F(InputTest, SettleLeavesNoEdges) {
+    struct Row {
+        char keyBefore, keyAfter;
+        int32_t buttonsBefore, buttonsAfter;
+        int32_t keyHeld, buttonHeld;
+    } rows[] = {
+        {0, 1, 0, 0, 1, 0},  // Esc or Enter that closed a dialog, still held
+        {1, 0, 1, 0, 0, 0},  // the key and click that opened it, let go inside
+        {0, 0, 0, 1, 0, 1},  // a button still held
+        {1, 1, 1, 1, 1, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(&r - rows);
+        raw.key[KEY_ESC] = r.keyBefore;
+        raw.buttons = r.buttonsBefore;
+        xoPollInput();
+        raw.key[KEY_ESC] = r.keyAfter;
+        raw.buttons = r.buttonsAfter;
+        raw.mickeyX = 7;
+        xoSettleInput();
+        EXPECT_EQ(xoKeyPressed(KEY_ESC), 0);
+        EXPECT_EQ(xoKeyReleased(KEY_ESC), 0);
+        EXPECT_EQ(xoPDButtonPressed(1), 0);
+        EXPECT_EQ(xoPDButtonReleased(1), 0);
+        EXPECT_EQ(xoKeyHeldDown(KEY_ESC) != 0, r.keyHeld != 0);
+        EXPECT_EQ(xoPDButtonHeldDown(1) != 0, r.buttonHeld != 0);
+        EXPECT_EQ(xoMickeyX, 0);
+        // The next poll sees only what changes after the settle.
+        raw.mickeyX = 0;
+        xoPollInput();
+        EXPECT_EQ(xoKeyPressed(KEY_ESC), 0);
+        EXPECT_EQ(xoPDButtonPressed(1), 0);
+    }
+}
+
 TEST_F(InputTest, KeysOutsideTheTableReadAsUp) {
     EXPECT_EQ(xoKeyHeldDown(-1), 0);
     EXPECT_EQ(xoKeyPressed(XO_KEY_COUNT), 0);
