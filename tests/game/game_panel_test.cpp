@@ -175,10 +175,7 @@ TEST_F(GamePanelTest, PointingBelowTheLevelAreaHighlightsNothing) {
     levelFree(level);
     std::vector<std::string> rows(16, "T========E");
     level = makeLevel(rows);
-    for (int r : {0, 13}) {
-        squareLayerSetKind(&level->rows[r][1].layers[0], TILE_INTERCHANGE_FIRST);
-        level->rows[r][1].layers[0].tileType = 1;
-    }
+    for (int r : {0, 13}) pkTestPut(level, 1, r, 0, TILE_INTERCHANGE_FIRST, 1);
     ASSERT_GE(gamePlayBegin(level), 0);
     gameSpeed = 60;
     pointer(40, 10, 0);
