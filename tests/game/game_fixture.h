@@ -15,6 +15,7 @@
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/level_builder.h"
+#include "tests/support/play_reset.h"
 #include "tests/tools/headless_game.h"
 
 namespace gamefixture {
@@ -66,11 +67,7 @@ protected:
         enablesoundeffects = 0;
         enablemusic = 0;
     }
-    void TearDown() override {
-        gamePlayAbandon();
-        if (level) levelFree(level);
-        level = nullptr;
-    }
+    void TearDown() override { pkTestEndPlay(level); }
     void begin(const std::vector<std::string>& rows, const LevelParams& p = {}) {
         level = makeLevel(rows, p);
         ASSERT_NE(level, nullptr);

@@ -35,8 +35,7 @@ protected:
     }
     void TearDown() override {
         screenStackTop = nullptr;
-        gamePlayAbandon();
-        levelFree(level);
+        pkTestEndPlay(level);
         gameDestroyGui();
         GuiScreenFixture::TearDown();
     }
@@ -171,8 +170,7 @@ TEST_F(GamePanelTest, SpeedBarFace) {
 
 TEST_F(GamePanelTest, PointingBelowTheLevelAreaHighlightsNothing) {
     // A tall level with player-switched interchanges in the first column.
-    gamePlayAbandon();
-    levelFree(level);
+    pkTestEndPlay(level);
     std::vector<std::string> rows(16, "T========E");
     level = makeLevel(rows);
     for (int r : {0, 13}) pkTestPut(level, 1, r, 0, TILE_INTERCHANGE_FIRST, 1);

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/level_builder.h"
+#include "tests/support/play_reset.h"
 #include "tests/tools/headless_game.h"
 
 class PlayTest : public ::testing::Test {
@@ -32,11 +33,7 @@ protected:
         srand(7);
     }
 
-    void TearDown() override {
-        gamePlayAbandon();
-        if (level) levelFree(level);
-        level = nullptr;
-    }
+    void TearDown() override { pkTestEndPlay(level); }
 
     // An empty level with one pocklet to release and one needed.
     void makeLevel(uint32_t width, uint32_t height) {
