@@ -32,9 +32,7 @@ protected:
     void SetUp() override {
         GuiScreenFixture::SetUp();
         ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
-        settingsRestoreDefaults();
-        enablesoundeffects = 0;
-        enablemusic = 0;
+        pkTestPlayDefaults();
         guiStyleNormal->runDialogHook = capturingHook;
         seen = Seen{};
     }

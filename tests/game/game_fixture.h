@@ -63,9 +63,7 @@ protected:
         ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
     }
     void SetUp() override {
-        settingsRestoreDefaults();
-        enablesoundeffects = 0;
-        enablemusic = 0;
+        pkTestPlayDefaults();
     }
     void TearDown() override { pkTestEndPlay(level); }
     void begin(const std::vector<std::string>& rows, const LevelParams& p = {}) {

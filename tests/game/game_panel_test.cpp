@@ -18,9 +18,7 @@ protected:
     void SetUp() override {
         GuiScreenFixture::SetUp();
         ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
-        settingsRestoreDefaults();
-        enablesoundeffects = 0;
-        enablemusic = 0;
+        pkTestPlayDefaults();
         ASSERT_GE(gameBuildGui(), 0);
         xoInputTestUse(&fake.raw, 5, 0);  // buttons 3 and 4 too
         LevelParams p;

@@ -27,9 +27,7 @@ protected:
     }
 
     void SetUp() override {
-        settingsRestoreDefaults();
-        enablesoundeffects = 0;
-        enablemusic = 0;
+        pkTestPlayDefaults();
         srand(7);
     }
 
