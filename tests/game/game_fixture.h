@@ -62,9 +62,7 @@ protected:
         pkTestStartAllegro();
         ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
     }
-    void SetUp() override {
-        pkTestPlayDefaults();
-    }
+    void SetUp() override { pkTestPlayDefaults(); }
     void TearDown() override { pkTestEndPlay(level); }
     void begin(const std::vector<std::string>& rows, const LevelParams& p = {}) {
         level = makeLevel(rows, p);
