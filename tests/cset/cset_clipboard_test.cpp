@@ -63,7 +63,7 @@ TEST_F(ClipboardTest, TheRingKeepsNineAndPastesTheNewest) {
     EXPECT_EQ(csetState.clipboard.blocks[1]->width, 2u);
     EXPECT_EQ(csetState.clipboard.blocks[8]->width, 9u);
     EXPECT_EQ(csetState.changeState, CSET_SAVED) << "copying changes nothing";
-    edittest::put(level, 2, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(level, 2, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
     selectRect(0, 0, 10, 1);
     csetCmdCopy(nullptr, 0, nullptr);
     selectRect(5, 6, 1, 1);
@@ -74,7 +74,7 @@ TEST_F(ClipboardTest, TheRingKeepsNineAndPastesTheNewest) {
 }
 
 TEST_F(ClipboardTest, PasteBoundsAndRefusals) {
-    edittest::put(level, 0, 4, 0, TILE_POCKLET_TAP);
+    pkTestPut(level, 0, 4, 0, TILE_POCKLET_TAP);
     selectRect(0, 3, 3, 3);
     ASSERT_EQ(csetCmdCopy(nullptr, 0, nullptr), XO_OK);
     const std::vector<int32_t> before = fingerprint(level);
@@ -104,11 +104,11 @@ TEST_F(ClipboardTest, PasteBoundsAndRefusals) {
 }
 
 TEST_F(ClipboardTest, TransparentPasteMergesIntoTheSquares) {
-    edittest::put(level, 3, 3, 0, pipe(DIR_UP, DIR_DOWN));
+    pkTestPut(level, 3, 3, 0, pipe(DIR_UP, DIR_DOWN));
     selectRect(3, 3, 1, 1);
     csetCmdCopy(nullptr, 0, nullptr);
-    edittest::put(level, 8, 8, 0, pipe(DIR_LEFT, DIR_RIGHT));
-    edittest::put(level, 9, 8, 0, TILE_NEST_FIRST);
+    pkTestPut(level, 8, 8, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(level, 9, 8, 0, TILE_NEST_FIRST);
     someHistory();
     selectRect(9, 8, 1, 1);
     csetCmdPasteTransparent(nullptr, 0, nullptr);
@@ -122,7 +122,7 @@ TEST_F(ClipboardTest, TransparentPasteMergesIntoTheSquares) {
 }
 
 TEST_F(ClipboardTest, CutAndDelete) {
-    edittest::put(level, 4, 4, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(level, 4, 4, 0, pipe(DIR_LEFT, DIR_RIGHT));
     someHistory();
     ASSERT_EQ(csetCmdCut(nullptr, 0, nullptr), XO_OK);
     EXPECT_EQ(csetState.clipboard.newest, -1) << "nothing selected: nothing cut";
@@ -144,7 +144,7 @@ TEST_F(ClipboardTest, TurningAndFlippingTheNewestBlock) {
     selectRect(0, 0, 1, 1);
     csetCmdBlosRotateLeft(nullptr, 0, nullptr);
     EXPECT_TRUE(gTitles.empty()) << "no block: nothing said";
-    edittest::put(level, 1, 1, 0, pipe(DIR_LEFT, DIR_UP));
+    pkTestPut(level, 1, 1, 0, pipe(DIR_LEFT, DIR_UP));
     selectRect(1, 1, 2, 3);
     csetCmdCopy(nullptr, 0, nullptr);
     ASSERT_EQ(csetCmdBlosRotateRight(nullptr, 0, nullptr), XO_OK);
@@ -157,7 +157,7 @@ TEST_F(ClipboardTest, TurningAndFlippingTheNewestBlock) {
     EXPECT_EQ(squareKindAt(&newest()->rows[2][1], 0), pipe(DIR_RIGHT, DIR_DOWN));
     EXPECT_TRUE(gTitles.empty());
 
-    edittest::put(level, 0, 5, 0, TILE_POCKLET_TAP);
+    pkTestPut(level, 0, 5, 0, TILE_POCKLET_TAP);
     selectRect(0, 5, 2, 1);
     csetCmdCopy(nullptr, 0, nullptr);
     csetCmdBlosRotateLeft(nullptr, 0, nullptr);

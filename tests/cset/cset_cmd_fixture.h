@@ -17,7 +17,7 @@
 #include "level/levelgroup.h"
 #include "shell/guistyle.h"
 #include "tests/level/lvg_testtiles.h"
-#include "tests/support/allegro_env.h"
+#include "tests/support/screen_fixture.h"
 #include "xo/xogfx.h"
 #include "xogui/xogui.h"
 
@@ -138,16 +138,13 @@ inline Level* makeLevel(const char* name, const char* password = "") {
     return l;
 }
 
-class CmdFixture : public ::testing::Test {
+class CmdFixture : public AllegroScreenFixture {
 protected:
     xoguiInstance* gui = nullptr;
     BITMAP* screenBmp = nullptr;
 
     void SetUp() override {
-        pkTestStartAllegro();
-        xoInitErrors();
-        xoSetScreenSize(640, 480);
-        xoSetColourDepth(8);
+        AllegroScreenFixture::SetUp();
         lvgtest::installTiles();
         screenBmp = create_bitmap_ex(8, 640, 480);
         ASSERT_GE(xoguiInstanceCreate(&gui), 0);
@@ -183,7 +180,7 @@ protected:
         guiStyleNormal = guiStyleError = nullptr;
         xoguiInstanceFree(gui);
         destroy_bitmap(screenBmp);
-        xoShutdownErrors();
+        AllegroScreenFixture::TearDown();
     }
 
     Level* add(const char* name, const char* password = "") {

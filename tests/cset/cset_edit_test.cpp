@@ -6,6 +6,7 @@
 #include "level/leveledit.h"
 #include "level/levelwindow.h"
 #include "tests/cset/cset_fixture.h"
+#include "tests/support/level_builder.h"
 
 using csettest::fingerprint;
 using edittest::pipe;
@@ -45,9 +46,9 @@ TEST(SquareEditTables, CornerZones) {
 
 TEST_F(SquareEditTest, MovingAndSwappingLayersByDragging) {
     const TileKind lr = pipe(DIR_LEFT, DIR_RIGHT), ud = pipe(DIR_UP, DIR_DOWN), ul = pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT);
-    edittest::put(level, 4, 4, 0, lr);
-    edittest::put(level, 4, 4, 1, ud);
-    edittest::put(level, 4, 4, 2, ul);
+    pkTestPut(level, 4, 4, 0, lr);
+    pkTestPut(level, 4, 4, 1, ud);
+    pkTestPut(level, 4, 4, 2, ul);
     select(4, 4);
     csetSetLastLaidPipe(level, lr, 4, 4, 0, 0, DIR_NONE);
     ASSERT_EQ(csetEditMoveLayer(level, 4, 4, 0, 2), 2);
@@ -112,8 +113,8 @@ TEST_F(SquareEditTest, RandomTileNeverPlacesTheEmptyOrUnusedKind) {
 }
 
 TEST_F(SquareEditTest, EraserRemovesOneThingAtATime) {
-    edittest::put(level, 3, 3, 0, pipe(DIR_LEFT, DIR_RIGHT));
-    edittest::put(level, 3, 3, 1, pipe(DIR_UP, DIR_DOWN));
+    pkTestPut(level, 3, 3, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(level, 3, 3, 1, pipe(DIR_UP, DIR_DOWN));
     at(3, 3)->obstacle = OBSTACLE_ARROW_FIRST + DIR_UP;
     csetState.bEraser = -1;
     EXPECT_EQ(csetDrawItemAt(3, 3, 127, 2, 0), 1) << "the arrow first";
@@ -149,8 +150,8 @@ TEST_F(SquareEditTest, CornersPanelTogglesThenSetsTheObstacle) {
 
 TEST_F(SquareEditTest, TileTypeEditsAndTheLastLaidPipe) {
     const TileKind lr = pipe(DIR_LEFT, DIR_RIGHT);
-    edittest::put(level, 3, 3, 2, lr, 0);
-    edittest::put(level, 8, 8, 2, lr, 0);
+    pkTestPut(level, 3, 3, 2, lr, 0);
+    pkTestPut(level, 8, 8, 2, lr, 0);
     csetSetLastLaidPipe(level, lr, 8, 8, 2, 0, DIR_NONE);
     EXPECT_EQ(csetEditSetTileType(level, 3, 3, 2, 2), 2);
     EXPECT_EQ(csetState.lastLaidPipe.tileType, 2) << "a last laid pipe on the same layer number follows";
@@ -164,8 +165,8 @@ TEST_F(SquareEditTest, TileTypeEditsAndTheLastLaidPipe) {
 }
 
 TEST_F(SquareEditTest, SwitchingInterchangesAndFlippingObstacles) {
-    edittest::put(level, 3, 3, 0, TILE_INTERCHANGE_FIRST + 2);
-    edittest::put(level, 5, 5, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(level, 3, 3, 0, TILE_INTERCHANGE_FIRST + 2);
+    pkTestPut(level, 5, 5, 0, pipe(DIR_LEFT, DIR_RIGHT));
     at(5, 5)->obstacle = OBSTACLE_ARROW_FIRST + DIR_LEFT;
     select(3, 3);
     ASSERT_EQ(csetCmdFlipOrSwitchSquare(nullptr, 0, nullptr), XO_OK);
@@ -199,7 +200,7 @@ TEST_F(SquareEditTest, KeypadDrawingFromATap) {
     EXPECT_EQ(csetState.changeState, CSET_CHANGED);
 
     // Into a square whose pipe points back: only the last pipe turns.
-    edittest::put(level, 3, 4, 0, pipe(DIR_LEFT, DIR_DOWN));
+    pkTestPut(level, 3, 4, 0, pipe(DIR_LEFT, DIR_DOWN));
     csetKeyDrawPipe(nullptr, DIR_RIGHT, nullptr);
     EXPECT_EQ(squareKindAt(at(2, 4), 0), pipe(DIR_DOWN, DIR_RIGHT));
     EXPECT_EQ(csetState.selection.x, 2) << "the selection stays";
@@ -210,11 +211,7 @@ TEST_F(SquareEditTest, KeypadDrawingFromATap) {
 
 TEST_F(SquareEditTest, KeypadDrawingAtTheRightEdge) {
     // A level larger than the view, scrolled into the middle.
-    gridFree(&level->rows);
-    level->width = 40;
-    level->height = 30;
-    ASSERT_EQ(gridAlloc(&level->rows, 40, 30), XO_OK);
-    gridClearRect(level->rows, 0, 0, 40, 30);
+    ASSERT_EQ(pkTestRegrid(level, 40, 30), XO_OK);
     viewInit(40, 30, 640, 416, 320, 200);
     ASSERT_EQ(csetEditPlaceTile(level, 39, 8, 127, pipe(DIR_UP, DIR_DOWN), 0), 0);
     select(39, 8);
@@ -243,13 +240,13 @@ TEST_F(SquareEditTest, FillingALoopTakesOneUndoPerSegment) {
         {6, 4, ud}, {6, 5, ud}, {6, 6, pipe(DIR_LEFT, DIR_UP)}, {5, 6, lr}, {4, 6, lr},
         {3, 6, pipe(DIR_UP, DIR_RIGHT)}, {3, 5, ud}, {3, 4, ud},
     };
-    for (const auto& s : loop) edittest::put(level, s.c, s.r, 0, s.kind, 1);
+    for (const auto& s : loop) pkTestPut(level, s.c, s.r, 0, s.kind, 1);
     // A run that meets another colour and an interchange.
-    edittest::put(level, 10, 9, 0, TILE_INTERCHANGE_FIRST, 1);
-    edittest::put(level, 11, 9, 0, lr, 1);
-    edittest::put(level, 12, 9, 0, lr, 1);
-    edittest::put(level, 13, 9, 0, lr, 3);
-    edittest::put(level, 14, 9, 0, lr, 1);
+    pkTestPut(level, 10, 9, 0, TILE_INTERCHANGE_FIRST, 1);
+    pkTestPut(level, 11, 9, 0, lr, 1);
+    pkTestPut(level, 12, 9, 0, lr, 1);
+    pkTestPut(level, 13, 9, 0, lr, 3);
+    pkTestPut(level, 14, 9, 0, lr, 1);
     csetState.currentLayer = 0;
     csetState.tileType = 2;
 
@@ -278,10 +275,10 @@ TEST_F(SquareEditTest, FillingALoopTakesOneUndoPerSegment) {
 
 TEST_F(SquareEditTest, FillFollowsTheLayerWithTheEntrySide) {
     const TileKind lr = pipe(DIR_LEFT, DIR_RIGHT), ud = pipe(DIR_UP, DIR_DOWN);
-    edittest::put(level, 4, 4, 0, lr, 1);
-    edittest::put(level, 5, 4, 0, ud, 0);  // a crossing: the run goes on in layer 1
-    edittest::put(level, 5, 4, 1, lr, 1);
-    edittest::put(level, 6, 4, 0, lr, 1);
+    pkTestPut(level, 4, 4, 0, lr, 1);
+    pkTestPut(level, 5, 4, 0, ud, 0);  // a crossing: the run goes on in layer 1
+    pkTestPut(level, 5, 4, 1, lr, 1);
+    pkTestPut(level, 6, 4, 0, lr, 1);
     csetState.currentLayer = 0;
     csetState.tileType = 2;
     select(4, 4);

@@ -122,7 +122,7 @@ TEST_F(PaletteToolsTest, TabsAndModes) {
     csetState.items[0] = edittest::pipe(DIR_UP, DIR_DOWN);
     csetOnTileTypesButton(nullptr, 0, &left);
     EXPECT_EQ(csetState.tileType, 1);
-    edittest::put(level, 2, 2, 0, edittest::pipe(DIR_UP, DIR_DOWN), 0);
+    pkTestPut(level, 2, 2, 0, edittest::pipe(DIR_UP, DIR_DOWN), 0);
     csetState.currentLayer = 0;
     xoguiEventInfo pad0 = {0, 0, 0, KEY_0_PAD, 1};
     csetOnTileTypesButton(nullptr, 0, &pad0);

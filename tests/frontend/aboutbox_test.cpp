@@ -7,23 +7,22 @@
 #include "frontend/frontend_version.h"
 #include "shell/display.h"
 #include "shell/settings.h"
-#include "tests/support/allegro_env.h"
+#include "tests/support/screen_fixture.h"
 #include "xo/xogfx.h"
 
 namespace {
 
-class AboutTest : public ::testing::Test {
+class AboutTest : public AllegroScreenFixture {
 protected:
     void SetUp() override {
-        pkTestStartAllegro();
-        xoSetScreenSize(640, 480);
-        xoSetColourDepth(8);
+        AllegroScreenFixture::SetUp();
         savedMode = renderingtype;
         std::strcpy(savedName, settingsname);
     }
     void TearDown() override {
         renderingtype = savedMode;
         std::strcpy(settingsname, savedName);
+        AllegroScreenFixture::TearDown();
     }
     std::string text() {
         static char buffer[ABOUT_TEXT_SIZE];

@@ -8,7 +8,7 @@
 #include "frontend/credits.h"
 #include "frontend/frontend.h"
 #include "frontend/frontend_version.h"
-#include "tests/support/allegro_env.h"
+#include "tests/support/screen_fixture.h"
 #include "xo/xogfx.h"
 #include "xo/xoinput.h"
 
@@ -16,20 +16,17 @@ namespace {
 
 constexpr int32_t PIXEL = 65536;
 
-class CreditsTest : public ::testing::Test {
+class CreditsTest : public AllegroScreenFixture {
 protected:
     void SetUp() override {
-        pkTestStartAllegro();
-        xoInitErrors();
-        xoSetScreenSize(640, 480);
-        xoSetColourDepth(8);
+        AllegroScreenFixture::SetUp();
         ASSERT_GE(xoInitScaledTextCache(font), 0);
         ASSERT_GE(fxCreateGlyphBitmap(), 0);
     }
     void TearDown() override {
         fxDestroyGlyphBitmap();
         xoFreeScaledTextCache();
-        xoShutdownErrors();
+        AllegroScreenFixture::TearDown();
     }
     static FxScroller fresh() {
         FxScroller s;

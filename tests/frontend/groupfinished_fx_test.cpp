@@ -4,18 +4,15 @@
 #include <string>
 
 #include "frontend/groupfinished.h"
-#include "tests/support/allegro_env.h"
+#include "tests/support/screen_fixture.h"
 #include "xo/xogfx.h"
 
 namespace {
 
-class GroupFinishedTest : public ::testing::Test {
+class GroupFinishedTest : public AllegroScreenFixture {
 protected:
     void SetUp() override {
-        pkTestStartAllegro();
-        xoInitErrors();
-        xoSetScreenSize(640, 480);
-        xoSetColourDepth(8);
+        AllegroScreenFixture::SetUp();
         ASSERT_GE(xoInitScaledTextCache(font), 0);
         ASSERT_GE(groupFinishedInit(), 0);
         ASSERT_GE(groupCreate(&group), 0);
@@ -27,7 +24,7 @@ protected:
         groupFree(group);
         groupFinishedShutdown();
         xoFreeScaledTextCache();
-        xoShutdownErrors();
+        AllegroScreenFixture::TearDown();
     }
     void setMessage(const char* text) {
         free(group->finishedMessage);

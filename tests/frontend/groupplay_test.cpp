@@ -17,6 +17,7 @@
 #include "shell/display.h"
 #include "shell/settings.h"
 #include "tests/level/lvg_testtiles.h"
+#include "tests/support/level_builder.h"
 #include "tests/xogui/gui_screen_fixture.h"
 
 using namespace guiscreen;
@@ -91,8 +92,6 @@ xoError scriptedGame(Level* level, GamePlayOutcome* outcome) {
     return XO_OK;
 }
 
-void put(Level* l, int c, int r, TileKind kind) { squareLayerSetKind(&l->rows[r][c].layers[0], kind); }
-
 class GroupPlayTest : public GuiScreenFixture {
 protected:
     void SetUp() override {
@@ -153,9 +152,9 @@ protected:
             l->name = strdup(nm.c_str());
             free(l->password);
             l->password = strdup(pw.c_str());
-            put(l, 0, 0, TILE_POCKLET_TAP);
-            for (uint32_t c = 1; c + 1 < l->width; ++c) put(l, c, 0, TILE_PIPE_LEFT_RIGHT);
-            if (k != incomplete) put(l, l->width - 1, 0, TILE_EXIT);
+            pkTestPut(l, 0, 0, 0, TILE_POCKLET_TAP);
+            for (uint32_t c = 1; c + 1 < l->width; ++c) pkTestPut(l, c, 0, 0, TILE_PIPE_LEFT_RIGHT);
+            if (k != incomplete) pkTestPut(l, l->width - 1, 0, 0, TILE_EXIT);
             groupAppendLevel(g, l);
         }
         g->current = groupFirstLevel(g);

@@ -32,15 +32,12 @@ protected:
     void SetUp() override {
         GuiScreenFixture::SetUp();
         ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
-        settingsRestoreDefaults();
-        enablesoundeffects = 0;
-        enablemusic = 0;
+        pkTestPlayDefaults();
         guiStyleNormal->runDialogHook = capturingHook;
         seen = Seen{};
     }
     void TearDown() override {
-        gamePlayAbandon();
-        if (level) levelFree(level);
+        pkTestEndPlay(level);
         GuiScreenFixture::TearDown();
     }
     void begin(uint16_t target, const char* finished) {
@@ -124,8 +121,7 @@ TEST_F(GameEndTest, TheGameScreenNotTheStepShowsTheOutcome) {
     EXPECT_EQ(seen.boxes, 0);
     EXPECT_NE(gameLevel, nullptr);
 
-    gamePlayAbandon();
-    levelFree(level);
+    pkTestEndPlay(level);
     ASSERT_GE(gameBuildGui(), 0);
     begin(3, "");
     gameWon = -1;

@@ -14,6 +14,8 @@
 #include "level/tilekind.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/level_builder.h"
+#include "tests/support/play_reset.h"
 #include "tests/tools/headless_game.h"
 
 namespace gamefixture {
@@ -40,15 +42,8 @@ struct LevelParams {
 };
 
 inline Level* makeLevel(const std::vector<std::string>& rows, const LevelParams& p = {}) {
-    Level* l = nullptr;
-    if (levelCreate(&l) < 0 || levelInitDefaults(l) < 0) return nullptr;
-    gridFree(&l->rows);
-    l->width = static_cast<uint32_t>(rows[0].size());
-    l->height = static_cast<uint32_t>(rows.size());
-    if (gridAlloc(&l->rows, l->width, l->height) < 0) return nullptr;
-    gridClearRect(l->rows, 0, 0, static_cast<int32_t>(l->width), static_cast<int32_t>(l->height));
-    for (uint32_t r = 0; r < l->height; ++r)
-        for (uint32_t c = 0; c < l->width; ++c) squareLayerSetKind(&l->rows[r][c].layers[0], kindOf(rows[r][c]));
+    Level* l = pkTestLevelFromText(rows, [](Square* s, char c) { squareLayerSetKind(&s->layers[0], kindOf(c)); });
+    if (!l) return nullptr;
     l->pockletsAtStart = p.pockletsAtStart;
     l->pockletTarget = p.pockletTarget;
     l->releaseDelay = p.releaseDelay;
@@ -67,16 +62,8 @@ protected:
         pkTestStartAllegro();
         ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
     }
-    void SetUp() override {
-        settingsRestoreDefaults();
-        enablesoundeffects = 0;
-        enablemusic = 0;
-    }
-    void TearDown() override {
-        gamePlayAbandon();
-        if (level) levelFree(level);
-        level = nullptr;
-    }
+    void SetUp() override { pkTestPlayDefaults(); }
+    void TearDown() override { pkTestEndPlay(level); }
     void begin(const std::vector<std::string>& rows, const LevelParams& p = {}) {
         level = makeLevel(rows, p);
         ASSERT_NE(level, nullptr);

@@ -18,9 +18,7 @@ protected:
     void SetUp() override {
         GuiScreenFixture::SetUp();
         ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);
-        settingsRestoreDefaults();
-        enablesoundeffects = 0;
-        enablemusic = 0;
+        pkTestPlayDefaults();
         ASSERT_GE(gameBuildGui(), 0);
         xoInputTestUse(&fake.raw, 5, 0);  // buttons 3 and 4 too
         LevelParams p;
@@ -35,8 +33,7 @@ protected:
     }
     void TearDown() override {
         screenStackTop = nullptr;
-        gamePlayAbandon();
-        levelFree(level);
+        pkTestEndPlay(level);
         gameDestroyGui();
         GuiScreenFixture::TearDown();
     }
@@ -171,14 +168,10 @@ TEST_F(GamePanelTest, SpeedBarFace) {
 
 TEST_F(GamePanelTest, PointingBelowTheLevelAreaHighlightsNothing) {
     // A tall level with player-switched interchanges in the first column.
-    gamePlayAbandon();
-    levelFree(level);
+    pkTestEndPlay(level);
     std::vector<std::string> rows(16, "T========E");
     level = makeLevel(rows);
-    for (int r : {0, 13}) {
-        squareLayerSetKind(&level->rows[r][1].layers[0], TILE_INTERCHANGE_FIRST);
-        level->rows[r][1].layers[0].tileType = 1;
-    }
+    for (int r : {0, 13}) pkTestPut(level, 1, r, 0, TILE_INTERCHANGE_FIRST, 1);
     ASSERT_GE(gamePlayBegin(level), 0);
     gameSpeed = 60;
     pointer(40, 10, 0);

@@ -110,9 +110,7 @@ TEST_F(GameStepTest, TimePoolsAgainstTheLastSecond) {
             EXPECT_EQ(gameTimeLeft, c.timeAfter);
             EXPECT_EQ(gameEndCountdown, c.countdownAfter);
         }
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 
@@ -153,9 +151,7 @@ TEST_F(GameStepTest, DuckEggsHeldBackNearPoolCapacity) {
         gamePlayStep();
         EXPECT_EQ(counterGet(1, COUNTER_EGGS_COLOUR_FIRST), c.eggs);
         EXPECT_EQ(counterGet(1, COUNTER_EGGS), c.eggs);
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 
@@ -239,9 +235,7 @@ TEST_F(GameStepTest, AccumulatorTurnsTicksIntoSteps) {
         gameSpeed = c.speed;
         for (int f = 0; f < c.frames; ++f) ASSERT_GE(gameRunSteps(&node, 1, true), 0);
         EXPECT_EQ(gameStepCounter, c.steps);
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 

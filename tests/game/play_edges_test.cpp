@@ -25,9 +25,7 @@ TEST_F(PlayEdges, ANextSquareOutsideTheGridTurnsTheSpriteBack) {
         EXPECT_EQ(s->row, 1);
         EXPECT_EQ(s->square, live(1, 1));
         EXPECT_EQ(s->pathIndex, 0);
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 

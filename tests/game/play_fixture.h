@@ -13,6 +13,8 @@
 #include "level/tiles.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/level_builder.h"
+#include "tests/support/play_reset.h"
 #include "tests/tools/headless_game.h"
 
 class PlayTest : public ::testing::Test {
@@ -25,27 +27,16 @@ protected:
     }
 
     void SetUp() override {
-        settingsRestoreDefaults();
-        enablesoundeffects = 0;
-        enablemusic = 0;
+        pkTestPlayDefaults();
         srand(7);
     }
 
-    void TearDown() override {
-        gamePlayAbandon();
-        if (level) levelFree(level);
-        level = nullptr;
-    }
+    void TearDown() override { pkTestEndPlay(level); }
 
     // An empty level with one pocklet to release and one needed.
     void makeLevel(uint32_t width, uint32_t height) {
-        ASSERT_EQ(levelCreate(&level), XO_OK);
-        ASSERT_EQ(levelInitDefaults(level), XO_OK);
-        gridFree(&level->rows);
-        level->width = width;
-        level->height = height;
-        ASSERT_EQ(gridAlloc(&level->rows, width, height), XO_OK);
-        gridClearRect(level->rows, 0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
+        level = pkTestLevel(width, height);
+        ASSERT_NE(level, nullptr);
         level->pockletsAtStart = 1;
         level->pockletTarget = 1;
         level->releaseDelay = 512;
@@ -62,9 +53,7 @@ protected:
     Square* at(int32_t column, int32_t row) { return &level->rows[row][column]; }
 
     void put(int32_t column, int32_t row, TileKind kind, int32_t type = 0, int32_t layer = 0) {
-        SquareLayer* l = &at(column, row)->layers[layer];
-        squareLayerSetKind(l, kind);
-        l->tileType = type;
+        pkTestPut(level, column, row, layer, kind, type);
     }
 
     // A row of left-right pipes from first to last column.

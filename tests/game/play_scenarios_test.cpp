@@ -97,9 +97,7 @@ TEST_F(PlayScenarios, LockedExitsAndKeys) {
             EXPECT_EQ(all[0]->exitSide, DIR_LEFT);
             EXPECT_EQ(live(6, 0)->obstacle, OBSTACLE_NONE);
         }
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 
@@ -196,9 +194,7 @@ TEST_F(PlayScenarios, SuperfowlBeatNormalFowlAndThrowEachOtherOff) {
         }
         EXPECT_EQ(counter(0, COUNTER_FOWL), 1u + (c.leftSurvives ? 1u : 0u));
         EXPECT_EQ(counter(1, COUNTER_FOWL), c.rightSurvives ? 1u : 0u);
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 
@@ -312,9 +308,7 @@ TEST_F(PlayScenarios, SeparatorsRouteByTheirTables) {
         ASSERT_NE(s, nullptr);
         ASSERT_GE(runUntil([&] { return s->pathIndex > 64; }, 40), 0);
         EXPECT_EQ(s->exitSide, c.exit);
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 
@@ -346,9 +340,7 @@ TEST_F(PlayScenarios, SplittersSendOnAndTurnTheirArrow) {
             EXPECT_EQ(after - OBSTACLE_SPLITTER_ARROW_FIRST, c.arrowAfter);
         }
         EXPECT_TRUE(live(1, 1)->layers[3].heldWord & SQUARE_LIT);
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 
@@ -389,9 +381,7 @@ TEST_F(PlayScenarios, EveryInterchangeFamilySwitches) {
         EXPECT_EQ(squareKindAt(live(0, 0), 2), ic);
         gamePlayClick(1, 0);
         EXPECT_EQ(squareKindAt(live(1, 0), 2), ic);
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
     {
         SCOPED_TRACE("object-switched: every entering sprite");
@@ -404,9 +394,7 @@ TEST_F(PlayScenarios, EveryInterchangeFamilySwitches) {
         ASSERT_GE(runUntil([&] { return s->column == 1; }, 100), 0);
         EXPECT_EQ(squareKindAt(live(1, 0), 2), ic + 1);
         // Now it leads up-right: out of the level, so the pocklet turns back.
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
     {
         SCOPED_TRACE("fullness-switched: while occupied");
@@ -423,9 +411,7 @@ TEST_F(PlayScenarios, EveryInterchangeFamilySwitches) {
         gamePlayStep();
         EXPECT_EQ(squareKindAt(live(1, 0), 2), ic);
         EXPECT_EQ(live(1, 0)->layers[2].heldWord, 0);
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
     for (int32_t type : {1, 0}) {
         SCOPED_TRACE(type ? "object-switched control pipe" : "fullness-switched control pipe");
@@ -447,9 +433,7 @@ TEST_F(PlayScenarios, EveryInterchangeFamilySwitches) {
         gamePlayStep();
         // The object-switched one stays switched; the fullness one goes back.
         EXPECT_EQ(squareKindAt(live(0, 1), 2), type ? ic + 1 : ic);
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 
@@ -504,9 +488,7 @@ TEST_F(PlayScenarios, ABombWithAFullEffectPoolGoesOffAtOnce) {
             ASSERT_GE(runUntil([&] { return duck->kind == nullptr; }, 200), 0);
             EXPECT_EQ(counter(1, COUNTER_FOWL), 0u);
         }
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 
@@ -546,9 +528,7 @@ TEST_F(PlayScenarios, PickupsChangeTheFowlAndEggsLeaveThemLying) {
         if (c.o == OBSTACLE_EXTRA_TIME && c.taken) {
             EXPECT_GT(gameTimeLeft + gameExtraTimePool, time);
         }
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 
@@ -619,9 +599,7 @@ TEST_F(PlayScenarios, CounterSquaresCountWhatEnters) {
         Sprite* s = spawn(c.kind, 0, 0, DIR_LEFT);
         ASSERT_GE(runUntil([&] { return s->column == 1; }, 100), 0);
         for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(squareCounterValue(live(1, 0), i), c.counts[i]) << i;
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
     }
 }
 
@@ -637,8 +615,7 @@ TEST_F(PlayScenarios, DeadEndsSwallowAndExitsRefuseEggsAndDucks) {
     EXPECT_EQ(egg->exitSide, DIR_LEFT);
     ASSERT_GE(runUntil([&] { return duck->column == 2; }, 100), 0);
     EXPECT_EQ(duck->exitSide, DIR_LEFT);
-    gamePlayAbandon();
-    levelFree(level);
+    pkTestEndPlay(level);
 
     makeLevel(2, 1);
     put(0, 0, TILE_PIPE_LEFT_RIGHT);

@@ -164,9 +164,7 @@ TEST_F(PlaySoak, GeneratedLevelsKeepTheirCountersTrue) {
                 drawEverySquare(canvas);
             }
         }
-        gamePlayAbandon();
-        levelFree(level);
-        level = nullptr;
+        pkTestEndPlay(level);
         if (HasFatalFailure()) break;
     }
     destroy_bitmap(canvas);

@@ -101,9 +101,7 @@ TEST_F(StackedSpecials, EveryPairInEveryPairOfLayersPlays) {
                     EXPECT_EQ(squareSpecialLayer(at(2, 1)), la);
                     visitAndPlay(120);
                     if (HasFailure()) return;
-                    gamePlayAbandon();
-                    levelFree(level);
-                    level = nullptr;
+                    pkTestEndPlay(level);
                 }
 }
 

@@ -7,7 +7,6 @@
 
 using edittest::bits;
 using edittest::pipe;
-using edittest::put;
 
 namespace {
 
@@ -15,7 +14,7 @@ class BlosTest : public ::testing::Test {
 protected:
     void SetUp() override {
         edittest::startTiles();
-        level = edittest::makeLevel(6, 5);
+        level = pkTestLevel(6, 5);
         ASSERT_NE(level, nullptr);
     }
     void TearDown() override {
@@ -27,11 +26,6 @@ protected:
         block = nullptr;
         ASSERT_EQ(blosCreate(&block, w, h), XO_OK);
         gridClearRect(block->rows, 0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h));
-    }
-    void putB(int32_t c, int32_t r, int32_t layer, TileKind kind, int32_t type = 0) {
-        SquareLayer* l = &block->rows[r][c].layers[layer];
-        squareLayerSetKind(l, kind);
-        l->tileType = type;
     }
     Square* at(int32_t c, int32_t r) { return &level->rows[r][c]; }
     // Kinds, tile-types, corner bits and obstacles of every square.
@@ -64,16 +58,16 @@ protected:
 
 TEST_F(BlosTest, TurnsAndFlipsComeBackToTheStart) {
     makeBlock(3, 2);
-    putB(0, 0, 0, pipe(DIR_LEFT, DIR_UP_RIGHT), 2);
-    putB(0, 0, 1, pipe(DIR_DOWN, DIR_UP_LEFT), 1);
-    putB(1, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(block->rows, 0, 0, 0, pipe(DIR_LEFT, DIR_UP_RIGHT), 2);
+    pkTestPut(block->rows, 0, 0, 1, pipe(DIR_DOWN, DIR_UP_LEFT), 1);
+    pkTestPut(block->rows, 1, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
     block->rows[0][1].obstacle = OBSTACLE_ARROW_FIRST + DIR_RIGHT;
-    putB(2, 0, 0, TILE_SEPARATOR2_FIRST + 1, 2);
-    putB(0, 1, 0, TILE_SPLITTER, 1);
+    pkTestPut(block->rows, 2, 0, 0, TILE_SEPARATOR2_FIRST + 1, 2);
+    pkTestPut(block->rows, 0, 1, 0, TILE_SPLITTER, 1);
     block->rows[1][0].obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + DIR_UP;
-    putB(1, 1, 2, pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT));
+    pkTestPut(block->rows, 1, 1, 2, pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT));
     block->rows[1][1].flags = 1 | 8;
-    putB(2, 1, 0, TILE_SPACEWARP_FIRST + DIR_DOWN, 3);
+    pkTestPut(block->rows, 2, 1, 0, TILE_SPACEWARP_FIRST + DIR_DOWN, 3);
     block->rows[1][2].obstacle = OBSTACLE_BOMB;
     Blos* start = copyOf(block);
 
@@ -105,10 +99,10 @@ TEST_F(BlosTest, TurnsAndFlipsComeBackToTheStart) {
 
 TEST_F(BlosTest, RotatingLeftPutsTheTopRightSquareTopLeft) {
     makeBlock(2, 3);
-    putB(1, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(block->rows, 1, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
     block->rows[0][1].obstacle = OBSTACLE_ARROW_FIRST + DIR_RIGHT;
     block->rows[0][1].flags = SQUARE_CORNER_TOP_RIGHT;
-    putB(0, 2, 0, pipe(DIR_UP, DIR_DOWN_RIGHT));
+    pkTestPut(block->rows, 0, 2, 0, pipe(DIR_UP, DIR_DOWN_RIGHT));
     ASSERT_EQ(blosRotateLeft(block), XO_OK);
     EXPECT_EQ(block->width, 3u);
     EXPECT_EQ(block->height, 2u);
@@ -121,11 +115,11 @@ TEST_F(BlosTest, RotatingLeftPutsTheTopRightSquareTopLeft) {
 
 TEST_F(BlosTest, VerticalFlipMirrorsTheMiddleRowInPlace) {
     makeBlock(2, 3);
-    putB(0, 0, 0, pipe(DIR_UP, DIR_DOWN));
+    pkTestPut(block->rows, 0, 0, 0, pipe(DIR_UP, DIR_DOWN));
     block->rows[0][0].obstacle = OBSTACLE_ARROW_FIRST + DIR_UP;
-    putB(0, 1, 0, TILE_SEPARATOR2_FIRST + DIR_UP, 2);
-    putB(1, 1, 0, pipe(DIR_UP_LEFT, DIR_RIGHT));
-    putB(1, 2, 0, TILE_NEST_FIRST + 1, 3);
+    pkTestPut(block->rows, 0, 1, 0, TILE_SEPARATOR2_FIRST + DIR_UP, 2);
+    pkTestPut(block->rows, 1, 1, 0, pipe(DIR_UP_LEFT, DIR_RIGHT));
+    pkTestPut(block->rows, 1, 2, 0, TILE_NEST_FIRST + 1, 3);
     blosFlipVertical(block);
     EXPECT_EQ(squareKindAt(&block->rows[2][0], 0), pipe(DIR_UP, DIR_DOWN));
     EXPECT_EQ(block->rows[2][0].obstacle, OBSTACLE_ARROW_FIRST + DIR_DOWN);
@@ -139,17 +133,17 @@ TEST_F(BlosTest, VerticalFlipMirrorsTheMiddleRowInPlace) {
 
 TEST_F(BlosTest, TransformChecksLookAtEveryLayer) {
     makeBlock(2, 2);
-    putB(0, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(block->rows, 0, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
     EXPECT_EQ(blosCanTransform(block, tileKindRotationCount, 4, tileKindRotate90Acw), -1);
-    putB(1, 1, 3, TILE_POCKLET_TAP);
+    pkTestPut(block->rows, 1, 1, 3, TILE_POCKLET_TAP);
     EXPECT_EQ(blosCanTransform(block, tileKindRotationCount, 4, tileKindRotate90Acw), 0) << "a tap in layer 3";
     EXPECT_EQ(blosCanTransform(block, tileKindMirrorUdCount, 2, tileKindMirrorUpDown), -1);
     EXPECT_EQ(blosCanTransform(block, tileKindMirrorLrCount, 2, tileKindMirrorLeftRight), 0);
-    putB(1, 1, 3, TILE_EXIT);
+    pkTestPut(block->rows, 1, 1, 3, TILE_EXIT);
     EXPECT_EQ(blosCanTransform(block, tileKindMirrorLrCount, 2, tileKindMirrorLeftRight), 0);
 
     // A table entry that promises a turn it has no kind for is refused.
-    putB(1, 1, 3, TILE_EMPTY);
+    pkTestPut(block->rows, 1, 1, 3, TILE_EMPTY);
     const TileKind lr = pipe(DIR_LEFT, DIR_RIGHT);
     TileTransform saved = tileTransforms[lr];
     tileTransforms[lr].rotatedCw = TILE_KIND_NONE;
@@ -160,37 +154,37 @@ TEST_F(BlosTest, TransformChecksLookAtEveryLayer) {
 
 TEST_F(BlosTest, OverwriteChecks) {
     makeBlock(2, 2);
-    putB(0, 0, 0, TILE_POCKLET_TAP);
+    pkTestPut(block->rows, 0, 0, 0, TILE_POCKLET_TAP);
     EXPECT_EQ(blosCanPasteOverwrite(block, level, 1, 1), 0) << "a tap off column 0";
     EXPECT_EQ(blosCanPasteOverwrite(block, level, 0, 1), -1);
     makeBlock(2, 2);
-    putB(1, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(block->rows, 1, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
     EXPECT_EQ(blosCanPasteOverwrite(block, level, 4, 1), 0) << "a pipe leading off the right edge";
     EXPECT_EQ(blosCanPasteOverwrite(block, level, 3, 1), -1);
 
     // Spacewarp sets count what the level keeps and what the block brings.
     const TileKind warp = TILE_SPACEWARP_FIRST + DIR_RIGHT;
-    put(level, 1, 1, 0, warp, 3);
-    put(level, 1, 3, 0, warp, 3);
+    pkTestPut(level, 1, 1, 0, warp, 3);
+    pkTestPut(level, 1, 3, 0, warp, 3);
     makeBlock(2, 2);
-    putB(0, 0, 0, warp, 3);
+    pkTestPut(block->rows, 0, 0, 0, warp, 3);
     EXPECT_EQ(blosCanPasteOverwrite(block, level, 3, 1), 0) << "a third of set 3";
     EXPECT_EQ(blosCanPasteOverwrite(block, level, 1, 1), -1) << "it replaces one of the two";
     EXPECT_EQ(blosCanPasteTransparent(block, level, 1, 2), 0) << "a transparent paste overwrites nothing";
-    putB(1, 1, 0, warp, 0);
-    putB(1, 0, 0, warp, 0);
+    pkTestPut(block->rows, 1, 1, 0, warp, 0);
+    pkTestPut(block->rows, 1, 0, 0, warp, 0);
     EXPECT_EQ(blosCanPasteOverwrite(block, level, 1, 1), -1) << "two of set 0 from the block";
-    putB(0, 1, 0, warp, 0);
+    pkTestPut(block->rows, 0, 1, 0, warp, 0);
     EXPECT_EQ(blosCanPasteOverwrite(block, level, 1, 1), 0) << "three of set 0 from the block";
 }
 
 TEST_F(BlosTest, TransparentChecksAndPaste) {
     const TileKind lr = pipe(DIR_LEFT, DIR_RIGHT);
     const TileKind ud = pipe(DIR_UP, DIR_DOWN);
-    put(level, 2, 2, 0, lr);
-    put(level, 3, 2, 0, TILE_NEST_FIRST);
+    pkTestPut(level, 2, 2, 0, lr);
+    pkTestPut(level, 3, 2, 0, TILE_NEST_FIRST);
     makeBlock(1, 1);
-    putB(0, 0, 0, ud, 2);
+    pkTestPut(block->rows, 0, 0, 0, ud, 2);
     EXPECT_EQ(blosCanPasteTransparent(block, level, 3, 2), 0) << "onto a nest";
     EXPECT_EQ(squareKindAt(at(3, 2), 1), TILE_EMPTY);
     ASSERT_EQ(blosCanPasteTransparent(block, level, 2, 2), -1);
@@ -202,8 +196,8 @@ TEST_F(BlosTest, TransparentChecksAndPaste) {
     // Two more pipes fill the four layers; a block layer against its own
     // earlier one is checked too.
     makeBlock(1, 1);
-    putB(0, 0, 1, pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT));
-    putB(0, 0, 3, pipe(DIR_UP_RIGHT, DIR_DOWN_LEFT));
+    pkTestPut(block->rows, 0, 0, 1, pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT));
+    pkTestPut(block->rows, 0, 0, 3, pipe(DIR_UP_RIGHT, DIR_DOWN_LEFT));
     block->rows[0][0].obstacle = OBSTACLE_BOMB;
     ASSERT_EQ(blosCanPasteTransparent(block, level, 2, 2), -1);
     blosPasteTransparent(block, level, 2, 2);
@@ -212,8 +206,8 @@ TEST_F(BlosTest, TransparentChecksAndPaste) {
     EXPECT_EQ(at(2, 2)->obstacle, OBSTACLE_BOMB) << "it fits the new top pipe";
     EXPECT_EQ(blosCanPasteTransparent(block, level, 2, 2), 0) << "a full square";
     makeBlock(1, 1);
-    putB(0, 0, 0, pipe(DIR_LEFT, DIR_UP));
-    putB(0, 0, 1, pipe(DIR_UP, DIR_RIGHT));
+    pkTestPut(block->rows, 0, 0, 0, pipe(DIR_LEFT, DIR_UP));
+    pkTestPut(block->rows, 0, 0, 1, pipe(DIR_UP, DIR_RIGHT));
     EXPECT_EQ(blosCanPasteTransparent(block, level, 1, 1), 0) << "the block's second pipe meets its first";
 }
 
@@ -221,10 +215,10 @@ TEST_F(BlosTest, TransparentPasteTakesTheBlocksCrossingOrder) {
     const TileKind main = pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT);
     const TileKind anti = pipe(DIR_UP_RIGHT, DIR_DOWN_LEFT);
     makeBlock(2, 2);
-    putB(0, 0, 0, main);
-    putB(1, 1, 0, main);
-    putB(1, 0, 0, anti);
-    putB(0, 1, 0, anti);
+    pkTestPut(block->rows, 0, 0, 0, main);
+    pkTestPut(block->rows, 1, 1, 0, main);
+    pkTestPut(block->rows, 1, 0, 0, anti);
+    pkTestPut(block->rows, 0, 1, 0, anti);
     // The anti-diagonal lies on top in the block.
     block->rows[0][0].flags = 8;
     block->rows[1][1].flags = 1;
@@ -252,15 +246,15 @@ TEST_F(BlosTest, OverwriteRepairsTheOutline) {
     const TileKind anti = pipe(DIR_UP_RIGHT, DIR_DOWN_LEFT);
     // Outside the rectangle (columns 1-2, rows 1-2): an anti-diagonal on top
     // at the point below-right of (2, 2), the main one's far end at (3, 3).
-    put(level, 3, 2, 0, anti);
-    put(level, 2, 3, 0, anti);
-    put(level, 3, 3, 0, main);
+    pkTestPut(level, 3, 2, 0, anti);
+    pkTestPut(level, 2, 3, 0, anti);
+    pkTestPut(level, 3, 3, 0, main);
     at(3, 3)->flags = 1;
     at(1, 0)->flags = 4 | 8;  // facing the rectangle, over nothing
     at(0, 0)->flags = 8;      // the up-left outer corner's neighbour
     makeBlock(2, 2);
-    putB(1, 1, 0, main);
-    putB(0, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(block->rows, 1, 1, 0, main);
+    pkTestPut(block->rows, 0, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
     ASSERT_EQ(blosCanPasteOverwrite(block, level, 1, 1), -1);
     blosPasteOverwrite(level, block, 1, 1);
     EXPECT_EQ(squareKindAt(at(2, 2), 0), main);
@@ -284,7 +278,7 @@ TEST_F(BlosTest, OverwriteRepairsTheOutline) {
 }
 
 TEST_F(BlosTest, CopyHoldsTheRectangle) {
-    put(level, 2, 1, 1, pipe(DIR_UP, DIR_DOWN), 3);
+    pkTestPut(level, 2, 1, 1, pipe(DIR_UP, DIR_DOWN), 3);
     at(2, 1)->flags = 6;
     at(2, 1)->obstacle = OBSTACLE_BOMB;
     ASSERT_EQ(blosCopyFromLevel(&block, level, 1, 1, 3, 2), XO_OK);

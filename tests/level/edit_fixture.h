@@ -7,6 +7,7 @@
 #include "level/level.h"
 #include "level/tiles.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/level_builder.h"
 
 namespace edittest {
 
@@ -21,27 +22,6 @@ inline void startTiles() {
     ASSERT_EQ(chdir(pkTestGameDir().c_str()), 0);
     ASSERT_EQ(tilesInit(), XO_OK);
     loaded = true;
-}
-
-// A cleared level of w x h squares with its defaults.
-inline Level* makeLevel(uint32_t w, uint32_t h) {
-    Level* level = nullptr;
-    if (levelCreate(&level) < 0 || levelInitDefaults(level) < 0) return nullptr;
-    gridFree(&level->rows);
-    level->width = w;
-    level->height = h;
-    if (gridAlloc(&level->rows, w, h) < 0) {
-        levelFree(level);
-        return nullptr;
-    }
-    gridClearRect(level->rows, 0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h));
-    return level;
-}
-
-inline void put(Level* level, int32_t c, int32_t r, int32_t layer, TileKind kind, int32_t type = 0) {
-    SquareLayer* l = &level->rows[r][c].layers[layer];
-    squareLayerSetKind(l, kind);
-    l->tileType = type;
 }
 
 inline int32_t bits(const Level* level, int32_t c, int32_t r) { return level->rows[r][c].flags & 15; }

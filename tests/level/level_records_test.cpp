@@ -7,13 +7,9 @@
 #include "level/levelgroup.h"
 #include "level/levelgroup_info.h"
 #include "tests/level/lvg_testtiles.h"
+#include "tests/support/level_builder.h"
 
 namespace {
-
-void put(Level* l, int c, int r, int layer, TileKind kind, int32_t type = 0) {
-    squareLayerSetKind(&l->rows[r][c].layers[layer], kind);
-    l->rows[r][c].layers[layer].tileType = type;
-}
 
 class LevelTest : public ::testing::Test {
 protected:
@@ -25,9 +21,9 @@ protected:
     void TearDown() override { levelFree(level); }
     // Tap at the left, exit at the right of row 0 joined by straight pipes.
     void makePlayable() {
-        put(level, 0, 0, 0, TILE_POCKLET_TAP);
-        for (uint32_t c = 1; c + 1 < level->width; ++c) put(level, c, 0, 0, TILE_PIPE_LEFT_RIGHT);
-        put(level, level->width - 1, 0, 0, TILE_EXIT);
+        pkTestPut(level, 0, 0, 0, TILE_POCKLET_TAP);
+        for (uint32_t c = 1; c + 1 < level->width; ++c) pkTestPut(level, c, 0, 0, TILE_PIPE_LEFT_RIGHT);
+        pkTestPut(level, level->width - 1, 0, 0, TILE_EXIT);
     }
     Level* level = nullptr;
 };
@@ -92,24 +88,24 @@ TEST_F(LevelTest, DefaultsAndCompleteness) {
     makePlayable();
     EXPECT_EQ(levelIsComplete(level), -1);
 
-    put(level, 5, 5, 0, TILE_SPACEWARP_FIRST, 2);
-    put(level, 4, 5, 0, TILE_DEAD_END);  // takes the warp's exit
+    pkTestPut(level, 5, 5, 0, TILE_SPACEWARP_FIRST, 2);
+    pkTestPut(level, 4, 5, 0, TILE_DEAD_END);  // takes the warp's exit
     EXPECT_EQ(levelIsComplete(level), 0) << "spacewarp set of one";
-    put(level, 9, 5, 0, TILE_SPACEWARP_FIRST + 1, 2);
-    put(level, 8, 5, 0, TILE_DEAD_END);
+    pkTestPut(level, 9, 5, 0, TILE_SPACEWARP_FIRST + 1, 2);
+    pkTestPut(level, 8, 5, 0, TILE_DEAD_END);
     EXPECT_EQ(levelIsComplete(level), -1) << "a set of two";
 }
 
 TEST_F(LevelTest, UnmatchedExitsAndDeadEnds) {
     makePlayable();
-    put(level, 3, 4, 0, TILE_PIPE_LEFT_RIGHT);
+    pkTestPut(level, 3, 4, 0, TILE_PIPE_LEFT_RIGHT);
     EXPECT_EQ(levelIsComplete(level), 0) << "a pipe leading into empty squares";
-    put(level, 2, 4, 0, TILE_DEAD_END);
-    put(level, 4, 4, 0, TILE_DEAD_END);
+    pkTestPut(level, 2, 4, 0, TILE_DEAD_END);
+    pkTestPut(level, 4, 4, 0, TILE_DEAD_END);
     EXPECT_EQ(levelIsComplete(level), -1) << "both ends face dead ends";
-    put(level, 3, 4, 0, TILE_EMPTY);
+    pkTestPut(level, 3, 4, 0, TILE_EMPTY);
     EXPECT_EQ(levelIsComplete(level), -1) << "dead ends facing empty squares are exempt";
-    put(level, 7, 7, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
+    pkTestPut(level, 7, 7, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
     EXPECT_EQ(levelIsComplete(level), 0) << "diagonal exits are compared too";
 }
 
@@ -172,10 +168,10 @@ TEST_F(LevelTest, RepairCorners) {
 
     // Both diagonals through the top-left point of (5, 5), the bit set on S
     // alone: S's own diagonal is put on top, A and B get their bits.
-    put(level, 5, 5, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
-    put(level, 4, 4, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
-    put(level, 4, 5, 0, TILE_PIPE_UPRIGHT_DOWNLEFT);
-    put(level, 5, 4, 0, TILE_PIPE_UPRIGHT_DOWNLEFT);
+    pkTestPut(level, 5, 5, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
+    pkTestPut(level, 4, 4, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);
+    pkTestPut(level, 4, 5, 0, TILE_PIPE_UPRIGHT_DOWNLEFT);
+    pkTestPut(level, 5, 4, 0, TILE_PIPE_UPRIGHT_DOWNLEFT);
     level->rows[5][5].flags = 1;
     levelRepairCorners(level);
     EXPECT_EQ(level->rows[5][5].flags & 1, 0);
@@ -314,15 +310,15 @@ TEST_F(GroupTest, InitFixUpAndTexts) {
 TEST_F(GroupTest, AllComplete) {
     Level* a = add("a");
     EXPECT_EQ(groupAllLevelsComplete(group), 0);
-    put(a, 0, 0, 0, TILE_POCKLET_TAP);
-    put(a, 1, 0, 0, TILE_EXIT);
+    pkTestPut(a, 0, 0, 0, TILE_POCKLET_TAP);
+    pkTestPut(a, 1, 0, 0, TILE_EXIT);
     EXPECT_EQ(groupAllLevelsComplete(group), -1);
 }
 
 TEST_F(LevelTest, Searches) {
-    put(level, 19, 0, 3, TILE_PIPE_UP_DOWN);
-    put(level, 0, 1, 0, TILE_PIPE_UP_DOWN);
-    put(level, 0, 1, 2, TILE_PIPE_UP_DOWN);
+    pkTestPut(level, 19, 0, 3, TILE_PIPE_UP_DOWN);
+    pkTestPut(level, 0, 1, 0, TILE_PIPE_UP_DOWN);
+    pkTestPut(level, 0, 1, 2, TILE_PIPE_UP_DOWN);
     int32_t c = 0, r = 0, l = SQUARE_NO_LAYER;
     std::string found;
     while (levelFindNextKind(level, TILE_PIPE_UP_DOWN, &c, &r, &l))
@@ -336,17 +332,17 @@ TEST_F(LevelTest, Searches) {
     while (levelFindNextObstacle(level, 7, &c, &r)) found += std::to_string(c) + "," + std::to_string(r) + " ";
     EXPECT_EQ(found, "19,0 0,2 ");
 
-    put(level, 3, 0, 0, TILE_DUCK_EGG_TAP);
-    put(level, 4, 0, 1, TILE_DUCK_EGG_TAP);
-    put(level, 5, 1, 0, TILE_DUCK_EGG_TAP);
+    pkTestPut(level, 3, 0, 0, TILE_DUCK_EGG_TAP);
+    pkTestPut(level, 4, 0, 1, TILE_DUCK_EGG_TAP);
+    pkTestPut(level, 5, 1, 0, TILE_DUCK_EGG_TAP);
     EXPECT_EQ(levelCountDuckEggTaps(level), 2) << "top row only";
     SquareGrid grid = levelGrid(level);
     EXPECT_EQ(levelCountKind(&grid, TILE_PIPE_UP_DOWN, 0), 3);
     EXPECT_EQ(levelCountKindInRow(&grid, 1, TILE_PIPE_UP_DOWN, 0), 2);
 
-    put(level, 2, 3, 0, TILE_SPACEWARP_FIRST, 1);
-    put(level, 9, 3, 0, TILE_SPACEWARP_FIRST + 2, 2);
-    put(level, 8, 6, 1, TILE_SPACEWARP_FIRST + 5, 1);
+    pkTestPut(level, 2, 3, 0, TILE_SPACEWARP_FIRST, 1);
+    pkTestPut(level, 9, 3, 0, TILE_SPACEWARP_FIRST + 2, 2);
+    pkTestPut(level, 8, 6, 1, TILE_SPACEWARP_FIRST + 5, 1);
     int32_t layer = -5;
     Square* twin = levelFindSpacewarpTwin(level, &level->rows[3][2], &c, &r, &layer);
     EXPECT_EQ(twin, &level->rows[6][8]);

@@ -19,6 +19,7 @@
 #include "game/spriteanim.h"
 #include "level/tiles.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/level_builder.h"
 
 namespace {
 
@@ -59,21 +60,15 @@ protected:
     }
 
     void makeLevel(uint32_t w, uint32_t h) {
-        ASSERT_EQ(levelCreate(&level), XO_OK);
-        ASSERT_EQ(levelInitDefaults(level), XO_OK);
-        gridFree(&level->rows);
-        level->width = w;
-        level->height = h;
-        ASSERT_EQ(gridAlloc(&level->rows, w, h), XO_OK);
-        gridClearRect(level->rows, 0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h));
+        level = pkTestLevel(w, h);
+        ASSERT_NE(level, nullptr);
         grid = levelGrid(level);
         canvas = create_bitmap_ex(8, static_cast<int>(w) * 32, static_cast<int>(h) * 32);
         clear_bitmap(canvas);
     }
     Square* at(int c, int r) { return &level->rows[r][c]; }
     void put(int c, int r, int layer, TileKind kind, int32_t tileType = 0) {
-        squareLayerSetKind(&at(c, r)->layers[layer], kind);
-        at(c, r)->layers[layer].tileType = tileType;
+        pkTestPut(level, c, r, layer, kind, tileType);
     }
     static BITMAP* board() { return static_cast<BITMAP*>(globalDataFile[GLOBALDATA_BOARD].dat); }
 

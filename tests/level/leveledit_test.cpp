@@ -6,7 +6,6 @@
 
 using edittest::bits;
 using edittest::pipe;
-using edittest::put;
 
 namespace {
 
@@ -14,7 +13,7 @@ class LevelEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
         edittest::startTiles();
-        level = edittest::makeLevel(6, 5);
+        level = pkTestLevel(6, 5);
         ASSERT_NE(level, nullptr);
     }
     void TearDown() override { levelFree(level); }
@@ -144,7 +143,7 @@ TEST_F(LevelEditTest, LayingAndRemovingADiagonalSetsTheCornersOfAllFour) {
 }
 
 TEST_F(LevelEditTest, DeadEndsFacingAcrossACornerLeaveTheBits) {
-    put(level, 3, 2, 0, TILE_DEAD_END);
+    pkTestPut(level, 3, 2, 0, TILE_DEAD_END);
     at(3, 1)->flags = 4;
     ASSERT_EQ(levelPlaceTile(level, 2, 1, 127, TILE_DEAD_END, 0), 0);
     EXPECT_EQ(bits(level, 3, 1), 4);
@@ -153,7 +152,7 @@ TEST_F(LevelEditTest, DeadEndsFacingAcrossACornerLeaveTheBits) {
 
 TEST_F(LevelEditTest, RemovingTakesTheObstacleFirst) {
     const TileKind lr = pipe(DIR_LEFT, DIR_RIGHT);
-    put(level, 2, 2, 1, lr);
+    pkTestPut(level, 2, 2, 1, lr);
     at(2, 2)->obstacle = OBSTACLE_ARROW_FIRST + DIR_RIGHT;
     EXPECT_EQ(levelRemoveLayer(level, 2, 2, 127), 1) << "the obstacle goes; the answer is the top layer";
     EXPECT_EQ(at(2, 2)->obstacle, OBSTACLE_NONE);
@@ -162,7 +161,7 @@ TEST_F(LevelEditTest, RemovingTakesTheObstacleFirst) {
     EXPECT_EQ(levelRemoveLayer(level, 2, 2, 127), 127);
     EXPECT_EQ(levelRemoveLayer(level, 2, 2, 0), 127) << "an empty layer";
 
-    put(level, 1, 1, 0, lr);
+    pkTestPut(level, 1, 1, 0, lr);
     at(1, 1)->obstacle = OBSTACLE_BOMB;
     EXPECT_EQ(levelRemoveLayer(level, 1, 1, 0), 0);
     EXPECT_EQ(at(1, 1)->obstacle, OBSTACLE_NONE) << "the bomb has nothing to stand on";
@@ -173,9 +172,9 @@ TEST_F(LevelEditTest, SwapAndMoveKeepSpritesAndDropUnfitObstacles) {
     const TileKind ud = pipe(DIR_UP, DIR_DOWN);
     const TileKind ul = pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT);
     Square* s = at(1, 1);
-    put(level, 1, 1, 0, lr, 1);
-    put(level, 1, 1, 1, ud, 2);
-    put(level, 1, 1, 3, ul, 3);
+    pkTestPut(level, 1, 1, 0, lr, 1);
+    pkTestPut(level, 1, 1, 1, ud, 2);
+    pkTestPut(level, 1, 1, 3, ul, 3);
     for (int32_t l = 0; l < 4; ++l) s->layers[l].heldWord = 100 + l;
     s->obstacle = OBSTACLE_BOMB;  // fits the straight top pipe
 
@@ -203,7 +202,7 @@ TEST_F(LevelEditTest, SwapAndMoveKeepSpritesAndDropUnfitObstacles) {
 TEST_F(LevelEditTest, ClearRectClearsTheSharedCornersOnly) {
     for (uint32_t r = 0; r < 5; ++r)
         for (uint32_t c = 0; c < 6; ++c) level->rows[r][c].flags = 15;
-    put(level, 2, 2, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(level, 2, 2, 0, pipe(DIR_LEFT, DIR_RIGHT));
     levelClearRect(level, 2, 1, 2, 3);  // columns 2-3, rows 1-3
     EXPECT_EQ(squareKindAt(at(2, 2), 0), TILE_EMPTY);
     EXPECT_EQ(bits(level, 2, 1), 1) << "the outer corner's own bit comes back";
@@ -228,23 +227,23 @@ TEST_F(LevelEditTest, FindPipeDirection) {
     EXPECT_EQ(levelFindPipeDirection(&grid, DIR_UP, DIR_LEFT, at(2, 2), 2, 2), DIR_UP);
     EXPECT_EQ(levelFindPipeDirection(&grid, DIR_LEFT, DIR_LEFT, at(2, 2), 2, 2), DIR_RIGHT)
         << "the entry side is skipped";
-    put(level, 2, 2, 0, pipe(DIR_UP, DIR_DOWN));
+    pkTestPut(level, 2, 2, 0, pipe(DIR_UP, DIR_DOWN));
     EXPECT_EQ(levelFindPipeDirection(&grid, DIR_UP, DIR_LEFT, at(2, 2), 2, 2), DIR_UP_LEFT)
         << "up and down are taken in the square: on from 7 to 0";
     EXPECT_EQ(squareCanTakePipe(&grid, DIR_RIGHT, DIR_LEFT, at(5, 3), 5, 3), 0);
     EXPECT_EQ(squareCanTakePipe(&grid, DIR_UP, DIR_LEFT, at(5, 3), 5, 3), -1);
-    put(level, 3, 3, 0, TILE_NEST_FIRST);
+    pkTestPut(level, 3, 3, 0, TILE_NEST_FIRST);
     EXPECT_EQ(levelFindPipeDirection(&grid, DIR_UP, DIR_LEFT, at(3, 3), 3, 3), DIR_NONE);
 }
 
 TEST_F(LevelEditTest, FreeLayerAndObstacleSetters) {
     Square* s = at(1, 1);
     EXPECT_EQ(squareFreeLayer(s, 127), 0);
-    put(level, 1, 1, 0, pipe(DIR_LEFT, DIR_RIGHT));
+    pkTestPut(level, 1, 1, 0, pipe(DIR_LEFT, DIR_RIGHT));
     EXPECT_EQ(squareFreeLayer(s, 127), 1);
     EXPECT_EQ(squareFreeLayer(s, 0), 127);
     EXPECT_EQ(squareFreeLayer(s, 3), 3);
-    for (int32_t l = 1; l < 4; ++l) put(level, 1, 1, l, pipe(DIR_UP, DIR_DOWN));
+    for (int32_t l = 1; l < 4; ++l) pkTestPut(level, 1, 1, l, pipe(DIR_UP, DIR_DOWN));
     EXPECT_EQ(squareFreeLayer(s, 127), 127);
     s->redraw = 0;
     EXPECT_EQ(squareSetObstacle(s, OBSTACLE_BOMB), -1);

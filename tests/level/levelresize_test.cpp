@@ -8,13 +8,9 @@
 #include "level/levelmerge.h"
 #include "level/levelresize.h"
 #include "tests/level/lvg_testtiles.h"
+#include "tests/support/level_builder.h"
 
 namespace {
-
-void put(Level* l, int c, int r, int layer, TileKind kind, int32_t type = 0) {
-    squareLayerSetKind(&l->rows[r][c].layers[layer], kind);
-    l->rows[r][c].layers[layer].tileType = type;
-}
 
 TileKind kindAt(const Level* l, int c, int r, int layer = 0) { return squareKindAt(&l->rows[r][c], layer); }
 
@@ -53,11 +49,11 @@ protected:
 };
 
 TEST_F(ResizeTest, BordersMoveSquaresAndDropTapsAndExitsLeftInside) {
-    put(level, 0, 2, 0, TILE_POCKLET_TAP);
-    put(level, 0, 3, 0, TILE_PIPE_LEFT_RIGHT);
-    put(level, 5, 1, 0, TILE_EXIT);
-    put(level, 3, 0, 0, TILE_DUCK_EGG_TAP);
-    put(level, 2, 4, 0, TILE_PIPE_UP_DOWN);
+    pkTestPut(level, 0, 2, 0, TILE_POCKLET_TAP);
+    pkTestPut(level, 0, 3, 0, TILE_PIPE_LEFT_RIGHT);
+    pkTestPut(level, 5, 1, 0, TILE_EXIT);
+    pkTestPut(level, 3, 0, 0, TILE_DUCK_EGG_TAP);
+    pkTestPut(level, 2, 4, 0, TILE_PIPE_UP_DOWN);
     level->rows[2][2].obstacle = 7;
     level->startViewX = 64;
     level->tune = 9;
@@ -82,9 +78,9 @@ TEST_F(ResizeTest, BordersMoveSquaresAndDropTapsAndExitsLeftInside) {
 }
 
 TEST_F(ResizeTest, BottomBorderRemovesNothingAndZeroBordersStillMakeANewRecord) {
-    put(level, 0, 2, 0, TILE_POCKLET_TAP);
-    put(level, 5, 1, 0, TILE_EXIT);
-    put(level, 3, 0, 0, TILE_DUCK_EGG_TAP);
+    pkTestPut(level, 0, 2, 0, TILE_POCKLET_TAP);
+    pkTestPut(level, 5, 1, 0, TILE_EXIT);
+    pkTestPut(level, 3, 0, 0, TILE_DUCK_EGG_TAP);
     ASSERT_EQ(levelAddBorders(&group->current, 0, 0, 0, 2), XO_OK);
     level = group->current;
     EXPECT_EQ(level->height, 7u);
@@ -99,14 +95,14 @@ TEST_F(ResizeTest, BottomBorderRemovesNothingAndZeroBordersStillMakeANewRecord) 
 }
 
 TEST_F(ResizeTest, CropRemovesKindsThroughTheNewEdgesButDeadEnds) {
-    put(level, 1, 1, 0, TILE_PIPE_LEFT_RIGHT);  // new first column: left exit
-    put(level, 1, 2, 0, TILE_DEAD_END);         // dead end facing left stays
-    put(level, 1, 3, 0, TILE_PIPE_UP_DOWN);     // no exit to the left: stays
-    put(level, 1, 3, 1, TILE_PIPE_LEFT_RIGHT);  // its partner goes
-    put(level, 3, 1, 0, TILE_PIPE_UP_DOWN);     // new top row: up exit
-    put(level, 3, 3, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);  // new bottom row: down-right exit
-    put(level, 4, 2, 0, TILE_PIPE_LEFT_RIGHT);  // new last column: right exit
-    put(level, 2, 2, 0, TILE_PIPE_LEFT_RIGHT);  // inside: stays
+    pkTestPut(level, 1, 1, 0, TILE_PIPE_LEFT_RIGHT);        // new first column: left exit
+    pkTestPut(level, 1, 2, 0, TILE_DEAD_END);               // dead end facing left stays
+    pkTestPut(level, 1, 3, 0, TILE_PIPE_UP_DOWN);           // no exit to the left: stays
+    pkTestPut(level, 1, 3, 1, TILE_PIPE_LEFT_RIGHT);        // its partner goes
+    pkTestPut(level, 3, 1, 0, TILE_PIPE_UP_DOWN);           // new top row: up exit
+    pkTestPut(level, 3, 3, 0, TILE_PIPE_UPLEFT_DOWNRIGHT);  // new bottom row: down-right exit
+    pkTestPut(level, 4, 2, 0, TILE_PIPE_LEFT_RIGHT);        // new last column: right exit
+    pkTestPut(level, 2, 2, 0, TILE_PIPE_LEFT_RIGHT);        // inside: stays
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 6; ++c) level->rows[r][c].flags = SQUARE_CORNER_BITS;
     ASSERT_EQ(levelCrop(&group->current, 1, 1, 1, 1), XO_OK);
@@ -137,7 +133,7 @@ TEST_F(ResizeTest, CropRemovesKindsThroughTheNewEdgesButDeadEnds) {
 }
 
 TEST_F(ResizeTest, ImpossibleSizesFailAndLeaveTheLevel) {
-    put(level, 2, 2, 0, TILE_PIPE_LEFT_RIGHT);
+    pkTestPut(level, 2, 2, 0, TILE_PIPE_LEFT_RIGHT);
     Level* old = level;
     EXPECT_LT(levelCrop(&group->current, 3, 3, 0, 0), 0);
     EXPECT_LT(levelCrop(&group->current, 0, 0, 5, 0), 0);
@@ -154,7 +150,7 @@ TEST_F(ResizeTest, ImpossibleSizesFailAndLeaveTheLevel) {
 
 TEST_F(ResizeTest, DetachedLevelsResizeToo) {
     Level* l = newLevel("x", 3, 3);
-    put(l, 0, 0, 0, TILE_POCKLET_TAP);
+    pkTestPut(l, 0, 0, 0, TILE_POCKLET_TAP);
     ASSERT_EQ(levelAddBorders(&l, 0, 0, 1, 0), XO_OK);
     EXPECT_EQ(l->next, nullptr);
     EXPECT_EQ(kindAt(l, 0, 1), TILE_POCKLET_TAP);

@@ -8,6 +8,7 @@
 #include "level/tiles.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/level_builder.h"
 
 TEST(LvgRealTiles, EveryKindAndTileTypeRoundTrips) {
     pkTestStartAllegro();
@@ -17,18 +18,12 @@ TEST(LvgRealTiles, EveryKindAndTileTypeRoundTrips) {
     ASSERT_EQ(groupCreate(&group), XO_OK);
     ASSERT_EQ(groupInitNew(group), XO_OK);
     Level* level = groupFirstLevel(group);
-    gridFree(&level->rows);
-    level->width = 128;
-    level->height = 8;
-    ASSERT_EQ(gridAlloc(&level->rows, 128, 8), XO_OK);
-    gridClearRect(level->rows, 0, 0, 128, 8);
+    ASSERT_EQ(pkTestRegrid(level, 128, 8), XO_OK);
     int n = 0;
     for (TileKind k = 1; k < TILE_PLACEABLE_COUNT; ++k) {
         if (k == TILE_UNUSED) continue;
         for (int32_t t = 0; t < tileKindStateCount(k); ++t, ++n) {
-            Square* s = &level->rows[(n / 4) / 128][(n / 4) % 128];
-            squareLayerSetKind(&s->layers[n % 4], k);
-            s->layers[n % 4].tileType = t;
+            pkTestPut(level, (n / 4) % 128, (n / 4) / 128, n % 4, k, t);
         }
     }
     std::string path = pkTestTempDir("lvgreal") + "/all.lvg";

@@ -25,6 +25,7 @@
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/level_builder.h"
 
 namespace {
 
@@ -45,20 +46,16 @@ LevelGroup* makeGroup(int levels, uint32_t width, uint32_t height, uint32_t seed
     if (groupCreate(&g) < 0 || groupInitNew(g) < 0) return nullptr;
     levelFree(groupFirstLevel(g));
     for (int i = 0; i < levels; ++i) {
-        Level* l = nullptr;
-        levelCreate(&l);
-        levelInitDefaults(l);
-        gridFree(&l->rows);
-        l->width = width;
-        l->height = height;
-        gridAlloc(&l->rows, width, height);
-        gridClearRect(l->rows, 0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
+        Level* l = pkTestLevel(width, height);
+        if (!l) {
+            groupFree(g);
+            return nullptr;
+        }
         for (uint32_t r = 0; r < height; ++r) {
             for (uint32_t c = 0; c < width; ++c) {
                 seed = seed * 1103515245u + 12345u;
                 Square* sq = &l->rows[r][c];
-                squareLayerSetKind(&sq->layers[0], TILE_PIPE_LEFT_RIGHT);
-                sq->layers[0].tileType = static_cast<int32_t>((seed >> 8) & 3);
+                pkTestPutSquare(sq, 0, TILE_PIPE_LEFT_RIGHT, static_cast<int32_t>((seed >> 8) & 3));
                 sq->flags = static_cast<int32_t>((seed >> 12) & 15);
                 sq->obstacle = static_cast<Obstacle>((seed >> 16) % 38);
             }

@@ -14,6 +14,7 @@
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/level_builder.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ using filebytes::Bytes;
 using filebytes::readAll;
 
 using filebytes::writeAll;
-
-void put(Level* l, int c, int r, int layer, TileKind kind, int32_t type = 0) {
-    squareLayerSetKind(&l->rows[r][c].layers[layer], kind);
-    l->rows[r][c].layers[layer].tileType = type;
-}
 
 void setText(char** field, const char* text) {
     std::free(*field);
@@ -95,12 +91,12 @@ protected:
             l->boardOffsetInitial = -3;
             l->boardOffsetNew = 100;
             l->reserved = static_cast<uint8_t>(0xA0 + i);
-            put(l, 0, 0, 0, TILE_POCKLET_TAP);
-            put(l, 1, 0, 0, TILE_PIPE_LEFT_RIGHT, 3);
-            put(l, 1, 0, 2, 41, 2);
-            put(l, 2, 0, 3, TILE_CONTROL_INTERCHANGE_FIRST, 1);
-            put(l, 19, 12, 0, TILE_EXIT, 3);
-            put(l, 5, 5, 1, TILE_PIPE_UP_DOWN);
+            pkTestPut(l, 0, 0, 0, TILE_POCKLET_TAP);
+            pkTestPut(l, 1, 0, 0, TILE_PIPE_LEFT_RIGHT, 3);
+            pkTestPut(l, 1, 0, 2, 41, 2);
+            pkTestPut(l, 2, 0, 3, TILE_CONTROL_INTERCHANGE_FIRST, 1);
+            pkTestPut(l, 19, 12, 0, TILE_EXIT, 3);
+            pkTestPut(l, 5, 5, 1, TILE_PIPE_UP_DOWN);
             l->rows[5][5].obstacle = 8;
             l->rows[6][6].flags = 9;
             l->rows[3][3].obstacle = static_cast<Obstacle>(i % 37 + 1);
@@ -217,17 +213,14 @@ TEST_F(LvgTest, Version7ByteLayout) {
     l->keys[2] = 0;
     l->keys[3] = 800;
     l->spritePoolSize = 0x00012345;
-    l->width = 1;
-    l->height = 1;
-    ASSERT_EQ(gridAlloc(&l->rows, 1, 1), XO_OK);
-    gridClearRect(l->rows, 0, 0, 1, 1);
+    ASSERT_EQ(pkTestRegrid(l, 1, 1), XO_OK);
     l->startViewX = 0;
     l->startViewY = 0;
     l->boardOffsetInitial = -3;
     l->boardOffsetNew = 100;
     l->reserved = 0xA5;
-    put(l, 0, 0, 0, TILE_PIPE_LEFT_RIGHT, 3);
-    put(l, 0, 0, 2, 41, 2);
+    pkTestPut(l, 0, 0, 0, TILE_PIPE_LEFT_RIGHT, 3);
+    pkTestPut(l, 0, 0, 2, 41, 2);
     l->rows[0][0].flags = 9;
     l->rows[0][0].obstacle = 8;
     groupInsertBefore(group, l);
@@ -372,22 +365,15 @@ TEST_F(LvgTest, CorruptLevelsRefused) {
         std::function<void(Level*)> spoil;
         xoError code = XO_ERR_LVG_CORRUPT;
     } table[] = {
-        {"kind 159", [](Level* l) { put(l, 4, 4, 1, 159); }},
-        {"kind 29", [](Level* l) { put(l, 4, 4, 0, TILE_UNUSED); }},
-        {"tile-type of a plain pipe", [](Level* l) { put(l, 4, 4, 0, TILE_PIPE_LEFT_RIGHT, 4); }},
-        {"tile-type of a control interchange", [](Level* l) { put(l, 4, 4, 0, 80, 2); }},
-        {"tile-type of a tap", [](Level* l) { put(l, 0, 0, 0, TILE_POCKLET_TAP, 1); }},
+        {"kind 159", [](Level* l) { pkTestPut(l, 4, 4, 1, 159); }},
+        {"kind 29", [](Level* l) { pkTestPut(l, 4, 4, 0, TILE_UNUSED); }},
+        {"tile-type of a plain pipe", [](Level* l) { pkTestPut(l, 4, 4, 0, TILE_PIPE_LEFT_RIGHT, 4); }},
+        {"tile-type of a control interchange", [](Level* l) { pkTestPut(l, 4, 4, 0, 80, 2); }},
+        {"tile-type of a tap", [](Level* l) { pkTestPut(l, 0, 0, 0, TILE_POCKLET_TAP, 1); }},
         {"obstacle 38", [](Level* l) { l->rows[2][2].obstacle = 38; }},
         {"width 0", [](Level* l) { l->width = 0; }, XO_ERR_LVG_CORRUPT},
         {"height 0", [](Level* l) { l->height = 0; }, XO_ERR_LVG_CORRUPT},
-        {"height 129",
-         [](Level* l) {
-             gridFree(&l->rows);
-             l->width = 1;
-             l->height = 129;
-             gridAlloc(&l->rows, 1, 129);
-             gridClearRect(l->rows, 0, 0, 1, 129);
-         }},
+        {"height 129", [](Level* l) { pkTestRegrid(l, 1, 129); }},
     };
     for (const Case& c : table) {
         groupFree(group);
@@ -413,11 +399,7 @@ TEST_F(LvgTest, StartViewClampedToLevel) {
     Level* b = groupLevelAt(group, 1);
     a->startViewX = 100000;
     a->startViewY = -7;
-    gridFree(&b->rows);
-    b->width = 40;
-    b->height = 30;
-    gridAlloc(&b->rows, 40, 30);
-    gridClearRect(b->rows, 0, 0, 40, 30);
+    pkTestRegrid(b, 40, 30);
     b->startViewX = 0x7fffffff;
     b->startViewY = 30 * 32 - 416;
     ASSERT_EQ(lvgSave(group, path.c_str()), XO_OK);

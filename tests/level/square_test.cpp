@@ -4,6 +4,7 @@
 
 #include "level/squaregrid.h"
 #include "tests/level/lvg_testtiles.h"
+#include "tests/support/level_builder.h"
 
 namespace {
 
@@ -13,10 +14,7 @@ protected:
         lvgtest::installTiles();
         squareClear(&sq);
     }
-    void put(Square* s, int layer, TileKind kind, int32_t type = 0) {
-        squareLayerSetKind(&s->layers[layer], kind);
-        s->layers[layer].tileType = type;
-    }
+    void put(Square* s, int layer, TileKind kind, int32_t type = 0) { pkTestPutSquare(s, layer, kind, type); }
     Square sq;
 };
 

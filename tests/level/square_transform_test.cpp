@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/level/lvg_testtiles.h"
+#include "tests/support/level_builder.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ protected:
         squareClear(&sq);
     }
     void TearDown() override { tileTransforms = nullptr; }
-    void put(int layer, TileKind kind, int32_t type) {
-        squareLayerSetKind(&sq.layers[layer], kind);
-        sq.layers[layer].tileType = type;
-    }
+    void put(int layer, TileKind kind, int32_t type) { pkTestPutSquare(&sq, layer, kind, type); }
     Square sq;
 };
 

@@ -19,6 +19,7 @@
 #include "main/main_stages.h"
 #include "tests/program/child_driver.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/level_builder.h"
 
 namespace {
 
@@ -44,34 +45,26 @@ Level* creaturesLevel() {
         "T=====b===r=====d==X",  //
         "....................",
     };
-    Level* l = nullptr;
-    if (levelCreate(&l) < 0 || levelInitDefaults(l) < 0) return nullptr;
-    gridFree(&l->rows);
-    l->width = static_cast<uint32_t>(rows[0].size());
-    l->height = static_cast<uint32_t>(rows.size());
-    if (gridAlloc(&l->rows, l->width, l->height) < 0) return nullptr;
-    gridClearRect(l->rows, 0, 0, static_cast<int32_t>(l->width), static_cast<int32_t>(l->height));
-    for (uint32_t r = 0; r < l->height; ++r)
-        for (uint32_t c = 0; c < l->width; ++c) {
-            Square* s = &l->rows[r][c];
-            TileKind k = TILE_EMPTY;
-            Obstacle o = OBSTACLE_NONE;
-            switch (rows[r][c]) {
-                case 'T': k = TILE_POCKLET_TAP; break;
-                case 'N': k = TILE_NEST_FIRST; break;
-                case 'I': k = TILE_INCUBATOR_FIRST; break;
-                case 'E': k = TILE_EXIT; break;
-                case 'X': k = TILE_DEAD_END; break;
-                case '=': k = TILE_PIPE_LEFT_RIGHT; break;
-                case 'd': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_DUCK_FIRST + DIR_LEFT; break;
-                case 's': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_SUPERFOWL; break;
-                case 'b': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_BOMB; break;
-                case 'r': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_RADIOACTIVE_FEED; break;
-                default: break;
-            }
-            squareLayerSetKind(&s->layers[0], k);
-            s->obstacle = o;
+    Level* l = pkTestLevelFromText(rows, [](Square* s, char ch) {
+        TileKind k = TILE_EMPTY;
+        Obstacle o = OBSTACLE_NONE;
+        switch (ch) {
+            case 'T': k = TILE_POCKLET_TAP; break;
+            case 'N': k = TILE_NEST_FIRST; break;
+            case 'I': k = TILE_INCUBATOR_FIRST; break;
+            case 'E': k = TILE_EXIT; break;
+            case 'X': k = TILE_DEAD_END; break;
+            case '=': k = TILE_PIPE_LEFT_RIGHT; break;
+            case 'd': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_DUCK_FIRST + DIR_LEFT; break;
+            case 's': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_SUPERFOWL; break;
+            case 'b': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_BOMB; break;
+            case 'r': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_RADIOACTIVE_FEED; break;
+            default: break;
         }
+        squareLayerSetKind(&s->layers[0], k);
+        s->obstacle = o;
+    });
+    if (!l) return nullptr;
     l->pockletsAtStart = 60;
     l->pockletTarget = 60;
     l->releaseDelay = 70;

@@ -9,7 +9,7 @@
 
 #include "shell/guistyle.h"
 #include "shell/screen.h"
-#include "tests/support/allegro_env.h"
+#include "tests/support/screen_fixture.h"
 #include "xo/xogfx.h"
 #include "xo/xoinput.h"
 
@@ -55,13 +55,10 @@ inline void fakeWaitForTick() { fakeSleep(1); }
 inline const ScreenPlatform fakePlatform = {fakeSleep,    fakeBeginFrame, fakeEndFrame,    fakePageCount,
                                             fakeRetarget, fakeSound,      fakeWaitForTick};
 
-class GuiScreenFixture : public ::testing::Test {
+class GuiScreenFixture : public AllegroScreenFixture {
 protected:
     void SetUp() override {
-        pkTestStartAllegro();
-        xoInitErrors();
-        xoSetScreenSize(640, 480);
-        xoSetColourDepth(8);
+        AllegroScreenFixture::SetUp();
         fake.script = nullptr;
         fake.waits = fake.frames = fake.page = 0;
         std::memset(&fake.raw, 0, sizeof fake.raw);
@@ -88,7 +85,7 @@ protected:
         for (BITMAP* p : fake.pages) destroy_bitmap(p);
         screenQuitRequest = 0;
         screenPendingTicks = 0;
-        xoShutdownErrors();
+        AllegroScreenFixture::TearDown();
     }
     void usePages(int n) {
         fake.pageCount = n;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "tests/support/allegro_env.h"
+#include "tests/support/screen_fixture.h"
 #include "xo/xogfx.h"
 #include "xo/xoinput.h"
 #include "xogui/xogui.h"
@@ -29,17 +29,14 @@ enum Colour : int32_t {
     TIP_TEXT = 32,
 };
 
-class GuiFixture : public ::testing::Test {
+class GuiFixture : public AllegroScreenFixture {
 protected:
     xoguiInstance* gui = nullptr;
     BITMAP* screenBmp = nullptr;
     xoInputRaw raw{};
 
     void SetUp() override {
-        pkTestStartAllegro();
-        xoInitErrors();
-        xoSetScreenSize(640, 480);
-        xoSetColourDepth(8);
+        AllegroScreenFixture::SetUp();
         std::memset(&raw, 0, sizeof raw);
         xoInputTestUse(&raw, 3, 0);
         screenBmp = create_bitmap_ex(8, 640, 480);
@@ -64,7 +61,7 @@ protected:
         xoguiInstanceFree(gui);
         destroy_bitmap(screenBmp);
         xoInputTestUse(nullptr, 1, 0);
-        xoShutdownErrors();
+        AllegroScreenFixture::TearDown();
     }
 
     // One poll with the pointer at x, y, the given physical buttons (bit n-1 = button n).
