@@ -57,7 +57,7 @@ int32_t squareCanTakeKind(const Square* square, TileKind kind) {
     for (int32_t i = 0; i < SQUARE_LAYER_COUNT; ++i) {
         TileKind held = squareKindAt(square, i);
         if (held == TILE_EMPTY) continue;
-        if (held == kind || held > TILE_PIPE_LAST || kind > TILE_PIPE_LAST) return 0;
+        if (held == kind || tileKindIsNonPipe(held) || tileKindIsNonPipe(kind)) return 0;
         if (kindExits(held) & exits) return 0;
     }
     return -1;

@@ -121,7 +121,7 @@ static void pathsBorrowed(TileKind k) {
         if (e == DIR_NONE) continue;
         for (TileKind p = TILE_PIPE_FIRST; p <= TILE_UNUSED; ++p) {
             if (tileDefs[p].exitSide[s] != e) continue;
-            if (p <= TILE_PIPE_LAST) def->paths[s] = pathBuffers[2 * (p - 1) + (e > s ? 0 : 1)];
+            if (tileKindIsPlainPipe(p)) def->paths[s] = pathBuffers[2 * (p - 1) + (e > s ? 0 : 1)];
             break;
         }
     }

@@ -71,9 +71,15 @@ int32_t tileKindIsInterchange(TileKind kind) {
     return f == TILE_FAMILY_INTERCHANGE || f == TILE_FAMILY_CONTROL_INTERCHANGE ? -1 : 0;
 }
 
-int32_t tileKindIsSpecial(TileKind kind) { return kind >= TILE_POCKLET_TAP && kind <= TILE_EXIT ? -1 : 0; }
+int32_t tileKindIsSpecial(TileKind kind) {
+    const TileFamilyId f = tileKindFamily(kind);
+    return f >= TILE_FAMILY_POCKLET_TAP && f <= TILE_FAMILY_EXIT ? -1 : 0;
+}
 
-int32_t tileKindIsNonPipe(TileKind kind) { return kind > TILE_PIPE_LAST ? -1 : 0; }
+int32_t tileKindIsNonPipe(TileKind kind) {
+    const TileFamilyId f = tileKindFamily(kind);
+    return f != TILE_FAMILY_EMPTY && f != TILE_FAMILY_PIPE ? -1 : 0;
+}
 
 int32_t tileKindStateCount(TileKind kind) { return tileFamilyOf(kind)->stateCount; }
 

@@ -150,23 +150,27 @@ static bool tileTransformsBroken(const TileTransform* t) {
 static void tileBuildTransforms() {
     for (TileKind k = 0; k < TILE_PLACEABLE_COUNT; ++k) {
         TileTransform* t = &tileTransforms[k];
-        if (k >= TILE_PIPE_FIRST && k <= TILE_PIPE_LAST) {
-            tileFindTransforms(k, TILE_PIPE_FIRST, TILE_PIPE_LAST);
-        } else if (k >= TILE_INTERCHANGE_FIRST && k <= TILE_CONTROL_INTERCHANGE_LAST) {
-            tileFindTransforms(k, TILE_INTERCHANGE_FIRST, TILE_CONTROL_INTERCHANGE_LAST);
-        } else if (k >= TILE_POCKLET_TAP) {
+        if (tileKindIsPlainPipe(k)) {
+            const TileFamily& pipes = tileFamilies[TILE_FAMILY_PIPE];
+            tileFindTransforms(k, pipes.first, pipes.last);
+        } else if (tileKindIsInterchange(k)) {
+            // Both interchange families turn into one another.
+            tileFindTransforms(k, tileFamilies[TILE_FAMILY_INTERCHANGE].first,
+                               tileFamilies[TILE_FAMILY_CONTROL_INTERCHANGE].last);
+        } else if (tileKindIsSpecial(k)) {
             t->mirroredLr = t->mirroredUd = t->rotatedAcw = t->rotatedCw = k;
         } else {
             t->mirroredLr = t->mirroredUd = t->rotatedAcw = t->rotatedCw = TILE_EMPTY;
         }
     }
-    static const struct { TileKind first; int32_t count; } groups[] = {
-        {TILE_INCUBATOR_FIRST, 4}, {TILE_NEST_FIRST, 4},       {TILE_CYCLING_NEST_FIRST, 4},
-        {TILE_DELAY_FIRST, 4},     {TILE_SPACEWARP_FIRST, 8},  {TILE_SEPARATOR2_FIRST, 8},
-        {TILE_SEPARATOR5_FIRST, 8}, {TILE_COUNTER_FIRST, 4},
+    static const TileFamilyId turning[] = {
+        TILE_FAMILY_INCUBATOR,  TILE_FAMILY_NEST,       TILE_FAMILY_CYCLING_NEST, TILE_FAMILY_DELAY,
+        TILE_FAMILY_SPACEWARP, TILE_FAMILY_SEPARATOR2, TILE_FAMILY_SEPARATOR5,   TILE_FAMILY_COUNTER,
     };
-    for (const auto& g : groups)
-        for (TileKind k = g.first; k < g.first + g.count; ++k) tileFindTransforms(k, g.first, g.first + g.count - 1);
+    for (TileFamilyId id : turning) {
+        const TileFamily& f = tileFamilies[id];
+        for (TileKind k = f.first; k <= f.last; ++k) tileFindTransforms(k, f.first, f.last);
+    }
 }
 
 xoError tileBuildTables() {

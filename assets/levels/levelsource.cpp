@@ -177,7 +177,7 @@ std::string placementFault(const Level* level, int32_t column, int32_t row, cons
             TileKind held = squareKindAt(square, i);
             if (held == TILE_EMPTY) continue;
             if (held == kind) return name + " twice in one square";
-            if (held > TILE_PIPE_LAST || kind > TILE_PIPE_LAST)
+            if (tileKindIsNonPipe(held) || tileKindIsNonPipe(kind))
                 return name + " cannot share a square with " + levelSourceKindName(held) +
                        ": only plain pipes share squares";
             return name + " shares an exit with " + levelSourceKindName(held) + " in one square";

@@ -132,8 +132,7 @@ xoError playScriptClickable(const Level* level, std::vector<PlaySquare>* squares
         for (uint32_t c = 0; c < gameLevel->width; ++c) {
             const Square* s = &gameLevel->rows[r][c];
             const TileKind k = squareLayerKind(&s->layers[2]);
-            const bool switched = s->layers[2].tileType == 1 && k >= TILE_INTERCHANGE_FIRST &&
-                                  k <= TILE_CONTROL_INTERCHANGE_LAST;
+            const bool switched = s->layers[2].tileType == 1 && tileKindIsInterchange(k);
             if (switched || squareFindKindInRange(s, TILE_DELAY_FIRST, 4) != SQUARE_NO_LAYER)
                 squares->push_back({static_cast<int32_t>(c), static_cast<int32_t>(r)});
         }
