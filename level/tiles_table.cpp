@@ -164,7 +164,7 @@ static void tileBuildTransforms() {
         }
     }
     static const TileFamilyId turning[] = {
-        TILE_FAMILY_INCUBATOR,  TILE_FAMILY_NEST,       TILE_FAMILY_CYCLING_NEST, TILE_FAMILY_DELAY,
+        TILE_FAMILY_INCUBATOR, TILE_FAMILY_NEST,       TILE_FAMILY_CYCLING_NEST, TILE_FAMILY_DELAY,
         TILE_FAMILY_SPACEWARP, TILE_FAMILY_SEPARATOR2, TILE_FAMILY_SEPARATOR5,   TILE_FAMILY_COUNTER,
     };
     for (TileFamilyId id : turning) {
