@@ -16,6 +16,7 @@
 #include <string>
 
 #include "cset/cset.h"
+#include "cset/cset_boxes.h"
 #include "main/main_stages.h"
 #include "shell/guistyle.h"
 #include "tests/program/child_driver.h"
@@ -25,10 +26,14 @@ namespace {
 
 const char kChildVar[] = "PK_CSETLEFT_CHILD";
 
-void describeBox(xoguiRunParams*, char* text, size_t size) {
-    std::snprintf(text, size, "%d %d", static_cast<int>(csetState.carriedX) + 16,
-                  static_cast<int>(csetState.carriedY) + 16);
+void describeBox(xoguiRunParams* p, char* text, size_t size) {
+    int x1, y1;
+    childdriver::buttonCentre(p->window->children, 1, &x1, &y1);
+    std::snprintf(text, size, "%d %d %d %d", static_cast<int>(csetState.carriedX) + 16,
+                  static_cast<int>(csetState.carriedY) + 16, x1, y1);
 }
+
+void tellAsked(const char* title, const char*) { childdriver::report("ASKED %s", title); }
 
 int selectorHook(const char* message, char* path, const char* ext, int size, int w, int h) {
     childdriver::report("SELECTOR %d %d", (SCREEN_W - w) / 2 + 4, (SCREEN_H - h) / 2 + 4);
@@ -47,10 +52,12 @@ TEST(CsetLeftoversChild, Run) {
     ASSERT_GE(mainStartup(), 0);
     childdriver::hookBoxes(describeBox, true);
     guiSetFileSelectFn(selectorHook);
+    csetSetBoxObserver(tellAsked);
     childdriver::report("READY");
     xoError rc = csetRun();
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
     guiSetFileSelectFn(nullptr);
+    csetSetBoxObserver(nullptr);
     childdriver::unhookBoxes();
     mainShutdown();
 }
@@ -103,7 +110,35 @@ TEST_P(CsetLeftoversXvfb, ClosedSelectorAndCarriedTileAreGoneUnderTheNextBox) {
            << "set -- $(grep '^BOX 2 ' \"$out\")\n"
            << "clean \"$3 $4\"\n"
            << "press Return; await '^CLOSED 2' 7\n"
+           // A group loaded from its file, changed, then another load
+           // answered with Enter: the question shows and waits, the file as
+           // it was.
+           << "load() { xdotool keydown ctrl; press l; xdotool keyup ctrl\n"
+           << "  for i in $(seq 200); do [ $(grep -c '^SELECTOR ' \"$out\") -ge $1 ] && break; sleep 0.05; done\n"
+           << "  xdotool key --delay 10 --repeat 120 BackSpace; xdotool type --delay 30 '" << dir
+           << "/resave.lvg'; press Return; }\n"
+           << "cp '" << POCKLETS_GAME_DIR << "/levels/easy_gp.lvg' '" << dir << "/resave.lvg'\n"
+           << "sum=$(md5sum < '" << dir << "/resave.lvg')\n"
+           << "load 3\n"
+           << "for i in $(seq 200); do [ $(grep -c '^SELECTED ' \"$out\") -ge 3 ] && break; sleep 0.05; done\n"
+           << "for i in $(seq 100); do xdotool getwindowname $w | grep -q -i easy && break; sleep 0.05; done\n"
+           << "xdotool mousemove 300 200; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
+           << "for i in $(seq 100); do xdotool getwindowname $w | grep -q '\\*' && break; sleep 0.05; done\n"
+           << "load 4\n"
+           << "await '^BOX 3 ' 9\n"
+           << "set -- $(grep '^BOX 3 ' \"$out\")\n"
+           << "for i in $(seq 60); do import -window root '" << dir << "/s.png'\n"
+           << "  [ \"$(pixel '" << dir << "/s.png' $5 $6)\" != \"$(pixel '" << dir
+           << "/base.png' $5 $6)\" ] && break; sleep 0.05; done\n"
+           << "import -window root '" << childdriver::buildPath("cset_load_question_") << mode << ".png'\n"
+           << "grep -q '^CLOSED 3' \"$out\" && echo ANSWERED_UNSEEN\n"
+           << "[ \"$(md5sum < '" << dir << "/resave.lvg')\" = \"$sum\" ] && echo FILE_AS_IT_WAS\n"
+           << "ls '" << dir << "'\n"
+           << "press Escape; await '^CLOSED 3' 10\n"
            << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "await '^BOX 4 ' 11\n"
+           << "set -- $(grep '^BOX 4 ' \"$out\"); xdotool mousemove $5 $6; xdotool mousedown 1; sleep 0.2;"
+           << " xdotool mouseup 1\n"
            << "await '^LEFT' 8\n";
     std::string log, child;
     int status = childdriver::run(dir, script.str(), 120, &log, &child);
@@ -112,6 +147,9 @@ TEST_P(CsetLeftoversXvfb, ClosedSelectorAndCarriedTileAreGoneUnderTheNextBox) {
     int clean = 0;
     for (size_t at = log.find("CLEAN "); at != std::string::npos; at = log.find("CLEAN ", at + 1)) ++clean;
     EXPECT_EQ(clean, 2) << log;
+    EXPECT_NE(child.find("ASKED Load group confirmation"), std::string::npos) << child;
+    EXPECT_EQ(log.find("ANSWERED_UNSEEN"), std::string::npos) << log << child;
+    EXPECT_NE(log.find("FILE_AS_IT_WAS"), std::string::npos) << log << child;
     EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
     pkTestRun("rm -rf '" + dir + "'");
 }
