@@ -64,7 +64,7 @@ TEST(CsetLeftoversChild, Run) {
 
 class CsetLeftoversXvfb : public ::testing::TestWithParam<int> {};
 
-TEST_P(CsetLeftoversXvfb, ClosedSelectorAndCarriedTileAreGoneUnderTheNextBox) {
+TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
     if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
     const int mode = GetParam();
     std::string dir = pkTestTempDir(("csetleft" + std::to_string(mode)).c_str());
