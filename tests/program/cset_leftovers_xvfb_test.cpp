@@ -70,8 +70,8 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
     std::string dir = pkTestTempDir(("csetleft" + std::to_string(mode)).c_str());
     char var[40];
     std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
-    const std::string program = childdriver::copyWithSettings(
-        dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
+    const std::string program =
+        childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
     ASSERT_FALSE(program.empty());
     const std::string shot = childdriver::buildPath("cset_leftovers_" + std::to_string(mode) + ".png");
     std::ostringstream script;
@@ -98,7 +98,8 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
            << "await '^BOX 1 ' 4\n"
            << "set -- $(grep '^BOX 1 ' \"$out\")\n"
            << "clean \"$sel\" \"$3 $4\"\n"
-           << "cp '" << dir << "/s.png' '" << shot << "'\n"
+           << "cp '" << dir << "/s.png' '" << shot
+           << "'\n"
            // The selector comes back for another name: Esc.
            << "press Return; await '^CLOSED 1' 5\n"
            << "for i in $(seq 200); do [ $(grep -c '^SELECTOR ' \"$out\") -ge 2 ] && break; sleep 0.05; done\n"
