@@ -102,6 +102,7 @@ struct EditorState {
     BITMAP** lightStrips[CSET_LIGHT_COUNT];  // objects 5-8 cut into frames
     CarriedBackground backgrounds[CSET_PAGES];
     int32_t pendingRestores;
+    int32_t bCarriedShown;  // the carried object is on the pages
     int32_t carriedX, carriedY;
     BITMAP* workBitmap;  // 32 x 32
     LevelGroup* group;   // its current level is the one being edited
@@ -167,6 +168,8 @@ void csetUpdateCarriedObject();
 void csetRestoreScreen();
 int32_t csetPointerOverLevel();
 void csetRefreshStatusLight();
+// Takes the carried object off every page before a box opens over the editor.
+void csetHideCarriedObject();
 // The panel's status texts: the text and its colour.
 constexpr int32_t CSET_STATUS_SELECTION = 0;
 constexpr int32_t CSET_STATUS_SIZE = 1;

@@ -47,6 +47,38 @@ static bool beyondLevelPicture(int32_t x, int32_t y, int32_t size) {
     return x + size > w || y + size > h || y + size > CSET_PANEL_Y;
 }
 
+static void flushLevelView(const Level* level, xoRect* flushed, int32_t force) {
+    int32_t columns = static_cast<int32_t>(level->width) - viewState.firstColumn;
+    int32_t rows = static_cast<int32_t>(level->height) - viewState.firstRow;
+    redrawGridFlush(levelBitmap, columns, rows, xoGetScreenWidth(), xoGetScreenHeight() - CSET_PANEL_HEIGHT, flushed,
+                    force);
+}
+
+// Only while the editor lies right below: a box over a box must not have the
+// level painted over the first one.
+void csetHideCarriedObject() {
+    if (!csetState.bCarriedShown) return;
+    csetState.bCarriedShown = 0;
+    ScreenNode* editor = screenTopNonDialog();
+    const Level* level = csetCurrentLevel();
+    if (!editor || editor->ops != &csetScreenOps || !level || !levelBitmap) return;
+    BITMAP* image = csetCarriedImage();
+    if (image) {
+        xoRect r = {csetState.carriedX, csetState.carriedY, image->w, image->w};
+        redrawGridMarkRect(&r);
+    }
+    for (int32_t p = 0; p < screenCurrentPageCount(); ++p) {
+        screenBeginFrame();
+        const CarriedBackground& b = csetState.backgrounds[displayPageIndex];
+        if (b.size > 0 && beyondLevelPicture(b.x, b.y, b.size))
+            blit(b.bitmap, displayDrawTarget, 0, 0, b.x, b.y, b.size, b.size);
+        xoRect flushed = {0, 0, 0, 0};
+        if (!leveldrawdirectlyontoscreen) flushLevelView(level, &flushed, 0);
+        screenEndFrame();
+    }
+    csetState.pendingRestores = 0;
+}
+
 xoError csetScreenErase(ScreenNode* node) {
     if (screenTop() == node) csetListRestoreTooltipBackgrounds();
     if (csetState.pendingRestores != 0) {
@@ -192,12 +224,7 @@ xoError csetScreenDraw(ScreenNode* node) {
     if (top && level && levelBitmap) {
         SquareGrid grid = levelGrid(level);
         levelDrawDirtySquares(&grid, levelBitmap, 0, 0, grid.width, grid.height);
-        if (!leveldrawdirectlyontoscreen) {
-            int32_t columns = static_cast<int32_t>(level->width) - viewState.firstColumn;
-            int32_t rows = static_cast<int32_t>(level->height) - viewState.firstRow;
-            redrawGridFlush(levelBitmap, columns, rows, viewW, viewH, &flushed,
-                            viewHasChanged() || requested ? -1 : 0);
-        }
+        if (!leveldrawdirectlyontoscreen) flushLevelView(level, &flushed, viewHasChanged() || requested ? -1 : 0);
     }
     csetRefreshStatusLight();
     csetListDraw();
@@ -220,6 +247,7 @@ xoError csetScreenDraw(ScreenNode* node) {
             redrawGridMarkRectCorners(&r);
         }
         csetState.pendingRestores = displayGetPageCount();
+        csetState.bCarriedShown = -1;
     }
     if (top) csetListBlitTooltips();
     const bool copied = flushed.w > 0 && flushed.h > 0;

@@ -10,6 +10,7 @@
 #include "frontend/frontend_links.h"
 #include "shell/colourmap.h"
 #include "shell/display.h"
+#include "shell/guistyle.h"
 #include "shell/settings.h"
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
@@ -52,6 +53,7 @@ int32_t csetLightTicksPerFrame(int32_t animation) {
 xoError csetInit() {
     xoLog("Loading construction-set data.");
     frontendEditorRun = csetRun;
+    guiSetBeforeBoxHook(csetHideCarriedObject);
     xoError r = xoLoadDatafileAs(&csetState.csetDatafile, &csetDataLayout);
     if (r < 0) return r;
     BITMAP** pictures[5] = {&csetState.framePicture, &csetState.groupMenuPicture, &csetState.blocksMenuPicture,
@@ -86,6 +88,7 @@ xoError csetInit() {
 
 void csetShutdown() {
     frontendEditorRun = nullptr;
+    guiSetBeforeBoxHook(nullptr);
     csetClipboardFree();
     csetUndoRelease();
     csetDestroyGui();

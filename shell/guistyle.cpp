@@ -99,7 +99,12 @@ void guiShutdown() {
     xoguiShutdown();
 }
 
+static void (*guiBeforeBoxFn)() = nullptr;
+
+void guiSetBeforeBoxHook(void (*fn)()) { guiBeforeBoxFn = fn; }
+
 xoError guiRunDialog(xoguiRunParams* params) {
+    if (guiBeforeBoxFn) guiBeforeBoxFn();
     xoError r = screenRun(&dialogScreenOps, params);
     return r < 0 ? r : XO_OK;
 }
@@ -131,10 +136,12 @@ void guiConvertDialogColours(DIALOG* dialog, const RGB* palette) {
 }
 
 // The library's dialogs draw on the page on view, over a fresh picture of
-// the screen below, with the pointer shown there; the key or click that
-// closed them is not seen again.
+// the screen below, with the pointer shown there; once closed, the screen
+// below is drawn again on every page, and the key or click that closed them
+// is not seen again.
 static BITMAP* guiBeginLibraryDialog() {
     screenDrawTopOnEveryPage();
+    if (guiBeforeBoxFn) guiBeforeBoxFn();
     BITMAP* guiScreen = gui_get_screen();
     BITMAP* shown = displayShownPage();
     gui_set_screen(shown);
@@ -145,6 +152,7 @@ static BITMAP* guiBeginLibraryDialog() {
 
 static void guiEndLibraryDialog(BITMAP* guiScreen) {
     gui_set_screen(guiScreen);
+    screenDrawTopOnEveryPage();
     clear_keybuf();
     xoSettleInput();
 }

@@ -23,6 +23,9 @@ void guiApplyFrontendColours();
 xoError guiRunDialog(xoguiRunParams* params);
 void guiOnWindowOpened(xoguiWindow* window);
 void guiOnWindowClosed(xoguiWindow* window);
+// Called before a box or library dialog saves or covers the screen below, so
+// that screen can take off what follows the pointer; null for none.
+void guiSetBeforeBoxHook(void (*fn)());
 
 // Library dialogs: palette indices to pixel values, and running one on the real
 // screen; XOGUI_ID_AFFIRMATIVE when object 1 closed it, else XOGUI_ID_NEGATIVE.

@@ -1,0 +1,158 @@
+// What the construction set leaves on screen, in a real window under Xvfb,
+// in each rendering mode: the file selector of a load is gone once the box
+// after it shows, and the carried tile is taken off the level under boxes
+// opened from the keyboard.
+//
+// The case runs this program again under xvfb-run with PK_CSETLEFT_CHILD set
+// to the rendering type; the child runs the editor and tells where the
+// selector stood and where the carried tile was when each box opened.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "cset/cset.h"
+#include "cset/cset_boxes.h"
+#include "main/main_stages.h"
+#include "shell/guistyle.h"
+#include "tests/program/child_driver.h"
+#include "tests/support/allegro_env.h"
+
+namespace {
+
+const char kChildVar[] = "PK_CSETLEFT_CHILD";
+
+void describeBox(xoguiRunParams* p, char* text, size_t size) {
+    int x1, y1;
+    childdriver::buttonCentre(p->window->children, 1, &x1, &y1);
+    std::snprintf(text, size, "%d %d %d %d", static_cast<int>(csetState.carriedX) + 16,
+                  static_cast<int>(csetState.carriedY) + 16, x1, y1);
+}
+
+void tellAsked(const char* title, const char*) { childdriver::report("ASKED %s", title); }
+
+int selectorHook(const char* message, char* path, const char* ext, int size, int w, int h) {
+    childdriver::report("SELECTOR %d %d", (SCREEN_W - w) / 2 + 4, (SCREEN_H - h) / 2 + 4);
+    int r = file_select_ex(message, path, ext, size, w, h);
+    childdriver::report("SELECTED %d", r);
+    return r;
+}
+
+}  // namespace
+
+TEST(CsetLeftoversChild, Run) {
+    const char* mode = std::getenv(kChildVar);
+    if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    set_uformat(U_ASCII);
+    childdriver::chooseWindowedDisplay(std::atoi(mode));
+    ASSERT_GE(mainStartup(), 0);
+    childdriver::hookBoxes(describeBox, true);
+    guiSetFileSelectFn(selectorHook);
+    csetSetBoxObserver(tellAsked);
+    childdriver::report("READY");
+    xoError rc = csetRun();
+    childdriver::report("LEFT rc=%d", static_cast<int>(rc));
+    guiSetFileSelectFn(nullptr);
+    csetSetBoxObserver(nullptr);
+    childdriver::unhookBoxes();
+    mainShutdown();
+}
+
+class CsetLeftoversXvfb : public ::testing::TestWithParam<int> {};
+
+TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    const int mode = GetParam();
+    std::string dir = pkTestTempDir(("csetleft" + std::to_string(mode)).c_str());
+    char var[40];
+    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
+    const std::string program =
+        childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
+    ASSERT_FALSE(program.empty());
+    const std::string shot = childdriver::buildPath("cset_leftovers_" + std::to_string(mode) + ".png");
+    std::ostringstream script;
+    script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
+           << childdriver::startLines(dir, var, "CsetLeftoversChild.Run", 40, 300, "0.15", "", program)
+           << "pixel() { convert \"$1\" -format"
+           << " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
+           // Screenshots until every point named shows as on the base picture.
+           << "clean() { for i in $(seq 60); do import -window root '" << dir << "/s.png'; ok=1\n"
+           << "  for p in \"$@\"; do [ \"$(pixel '" << dir << "/s.png' $p)\" = \"$(pixel '" << dir
+           << "/base.png' $p)\" ] || ok=0; done\n"
+           << "  [ $ok = 1 ] && { echo CLEAN \"$@\"; return 0; }; sleep 0.05; done\n"
+           << "  for p in \"$@\"; do echo LEFT_ON_SCREEN $p: $(pixel '" << dir << "/s.png' $p) / $(pixel '" << dir
+           << "/base.png' $p); done; return 1; }\n"
+           << "await READY 2; focus\n"
+           << "for i in $(seq 40); do import -window root '" << dir << "/base.png'\n"
+           << "  [ \"$(pixel '" << dir << "/base.png' 560 300)\" != \"0 0 0\" ] && break; sleep 0.05; done\n"
+           << "xdotool mousemove 560 300\n"
+           // A load: a name that is not there, Enter, and the box that tells.
+           << "xdotool keydown ctrl; press l; xdotool keyup ctrl\n"
+           << "await '^SELECTOR ' 3\n"
+           << "set -- $(grep '^SELECTOR ' \"$out\"); sel=\"$2 $3\"\n"
+           << "sleep 0.3; xdotool type --delay 60 zz; press Return\n"
+           << "await '^BOX 1 ' 4\n"
+           << "set -- $(grep '^BOX 1 ' \"$out\")\n"
+           << "clean \"$sel\" \"$3 $4\"\n"
+           << "cp '" << dir << "/s.png' '" << shot
+           << "'\n"
+           // The selector comes back for another name: Esc.
+           << "press Return; await '^CLOSED 1' 5\n"
+           << "for i in $(seq 200); do [ $(grep -c '^SELECTOR ' \"$out\") -ge 2 ] && break; sleep 0.05; done\n"
+           << "sleep 0.3; press Escape\n"
+           << "for i in $(seq 200); do [ $(grep -c '^SELECTED ' \"$out\") -ge 2 ] && break; sleep 0.05; done\n"
+           // Testing the empty level is refused with a box.
+           << "xdotool keydown ctrl; press t; xdotool keyup ctrl\n"
+           << "await '^BOX 2 ' 6\n"
+           << "set -- $(grep '^BOX 2 ' \"$out\")\n"
+           << "clean \"$3 $4\"\n"
+           << "press Return; await '^CLOSED 2' 7\n"
+           // A group loaded from its file, changed, then another load
+           // answered with Enter: the question shows and waits, the file as
+           // it was.
+           << "load() { xdotool keydown ctrl; press l; xdotool keyup ctrl\n"
+           << "  for i in $(seq 200); do [ $(grep -c '^SELECTOR ' \"$out\") -ge $1 ] && break; sleep 0.05; done\n"
+           << "  xdotool key --delay 10 --repeat 120 BackSpace; xdotool type --delay 30 '" << dir
+           << "/resave.lvg'; press Return; }\n"
+           << "cp '" << POCKLETS_GAME_DIR << "/levels/easy_gp.lvg' '" << dir << "/resave.lvg'\n"
+           << "sum=$(md5sum < '" << dir << "/resave.lvg')\n"
+           << "load 3\n"
+           << "for i in $(seq 200); do [ $(grep -c '^SELECTED ' \"$out\") -ge 3 ] && break; sleep 0.05; done\n"
+           << "for i in $(seq 100); do xdotool getwindowname $w | grep -q -i easy && break; sleep 0.05; done\n"
+           << "xdotool mousemove 300 200; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
+           << "for i in $(seq 100); do xdotool getwindowname $w | grep -q '\\*' && break; sleep 0.05; done\n"
+           << "load 4\n"
+           << "await '^BOX 3 ' 9\n"
+           << "set -- $(grep '^BOX 3 ' \"$out\")\n"
+           << "for i in $(seq 60); do import -window root '" << dir << "/s.png'\n"
+           << "  [ \"$(pixel '" << dir << "/s.png' $5 $6)\" != \"$(pixel '" << dir
+           << "/base.png' $5 $6)\" ] && break; sleep 0.05; done\n"
+           << "import -window root '" << childdriver::buildPath("cset_load_question_") << mode << ".png'\n"
+           << "grep -q '^CLOSED 3' \"$out\" && echo ANSWERED_UNSEEN\n"
+           << "[ \"$(md5sum < '" << dir << "/resave.lvg')\" = \"$sum\" ] && echo FILE_AS_IT_WAS\n"
+           << "ls '" << dir << "'\n"
+           << "press Escape; await '^CLOSED 3' 10\n"
+           << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "await '^BOX 4 ' 11\n"
+           << "set -- $(grep '^BOX 4 ' \"$out\"); xdotool mousemove $5 $6; xdotool mousedown 1; sleep 0.2;"
+           << " xdotool mouseup 1\n"
+           << "await '^LEFT' 8\n";
+    std::string log, child;
+    int status = childdriver::run(dir, script.str(), 120, &log, &child);
+    EXPECT_EQ(status, 0) << log << child;
+    EXPECT_EQ(log.find("LEFT_ON_SCREEN"), std::string::npos) << log;
+    int clean = 0;
+    for (size_t at = log.find("CLEAN "); at != std::string::npos; at = log.find("CLEAN ", at + 1)) ++clean;
+    EXPECT_EQ(clean, 2) << log;
+    EXPECT_NE(child.find("ASKED Load group confirmation"), std::string::npos) << child;
+    EXPECT_EQ(log.find("ANSWERED_UNSEEN"), std::string::npos) << log << child;
+    EXPECT_NE(log.find("FILE_AS_IT_WAS"), std::string::npos) << log << child;
+    EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CsetLeftoversXvfb, ::testing::Values(1, 2, 3));
