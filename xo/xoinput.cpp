@@ -25,7 +25,11 @@ static xoInputRaw* inputRaw = nullptr;
 // press and release that both fall between two polls still count as a press
 // (seen down in one poll, up in the next).
 static std::atomic<uint32_t> inputButtonsWentDown{0};
-static std::atomic<uint32_t> inputKeysWentDown[(XO_KEY_COUNT + 31) / 32];
+// Keys count every press, so that several taps between two polls are each
+// seen once, one poll down and the next up. A press of a key the callback
+// already saw down is the system's repeat and does not count.
+static std::atomic<int32_t> inputKeyPresses[XO_KEY_COUNT];
+static std::atomic<bool> inputKeyCallbackDown[XO_KEY_COUNT];
 static uint32_t inputPhysicalBefore = 0;  // the buttons the last poll saw down
 
 // Where the pointer was at the last press or release since the last poll: a
@@ -46,15 +50,18 @@ static void inputOnMouse(int flags) {
 }
 
 static void inputOnKey(int scancode) {
-    if (scancode & 0x80) return;
-    if (scancode > 0 && scancode < XO_KEY_COUNT) inputKeysWentDown[scancode / 32].fetch_or(1u << (scancode % 32));
+    const int k = scancode & 0x7F;
+    if (k <= 0 || k >= XO_KEY_COUNT) return;
+    const bool down = (scancode & 0x80) == 0;
+    if (down && !inputKeyCallbackDown[k]) inputKeyPresses[k]++;
+    inputKeyCallbackDown[k] = down;
 }
 
 static void inputForgetLatches() {
     inputButtonEventAt = 0;
     inputButtonsWentDown = 0;
     inputPhysicalBefore = 0;
-    for (auto& word : inputKeysWentDown) word = 0;
+    for (auto& presses : inputKeyPresses) presses = 0;
 }
 
 static const xoErrorText inputErrors[] = {
@@ -72,6 +79,7 @@ xoError xoInstallKeyboard() {
         return XO_ERR_KEYBOARD_SETUP;
     std::memset(inputKeys, 0, sizeof inputKeys);
     inputForgetLatches();
+    for (auto& down : inputKeyCallbackDown) down = false;
     keyboard_lowlevel_callback = inputOnKey;
     return XO_OK;
 }
@@ -149,20 +157,20 @@ static bool inputButtonDown(int32_t n, int32_t physical) {
 void xoPollInput() {
     if (!inputRaw && keyboard_needs_poll())
         poll_keyboard();
-    uint32_t keysWentDown[(XO_KEY_COUNT + 31) / 32];
-    for (size_t w = 0; w < sizeof keysWentDown / sizeof keysWentDown[0]; w++)
-        keysWentDown[w] = inputKeysWentDown[w].exchange(0);
     for (int32_t k = 0; k < XO_KEY_COUNT; k++) {
         xoKeyState& s = inputKeys[k];
         s.previous = s.down;
         const bool raw = inputRawKey(k) != 0;
-        const bool went = (keysWentDown[k / 32] >> (k % 32)) & 1u;
-        // Down again since a press this poll only saw: up first, then down.
-        if (went && s.previous && !raw) {
-            s.down = 0;
-            inputKeysWentDown[k / 32].fetch_or(1u << (k % 32));
+        // Let go with no word to the callback (the window lost the focus).
+        if (!raw) inputKeyCallbackDown[k] = false;
+        const bool waiting = inputKeyPresses[k] > 0;
+        if (waiting && s.previous) {
+            s.down = 0;  // pressed again since the last poll: up first
+        } else if (waiting) {
+            s.down = 1;
+            inputKeyPresses[k]--;
         } else {
-            s.down = raw || went;
+            s.down = raw;
         }
         s.pressed = (s.down && !s.previous) ? 1 : 0;
         s.released = (!s.down && s.previous) ? 1 : 0;
