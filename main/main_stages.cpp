@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "main/main_output.h"
+#include "platform/input_pump.h"
 #include "cset/cset.h"
 #include "frontend/credits.h"
 #include "frontend/frontend.h"
@@ -75,10 +76,12 @@ xoError mainStartup() {
         mainStageDone[k] = -1;
     }
     xoLog("Starting Pocklets...");
+    platformInputPumpStart();
     return XO_OK;
 }
 
 void mainShutdown() {
+    platformInputPumpStop();
     for (int32_t k = MAIN_STAGE_COUNT - 1; k >= 0; k--)
         if (mainStageDone[k])
             mainStages[k].shutdown();

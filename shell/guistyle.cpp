@@ -1,5 +1,6 @@
 #include "shell/guistyle.h"
 
+#include "platform/input_pump.h"
 #include "shell/dialogscreen.h"
 #include "shell/display.h"
 #include "shell/screen.h"
@@ -147,10 +148,12 @@ static BITMAP* guiBeginLibraryDialog() {
     gui_set_screen(shown);
     if (!displaySystemDrawsPointer()) show_mouse(shown);
     clear_keybuf();
+    platformLendInputThread();
     return guiScreen;
 }
 
 static void guiEndLibraryDialog(BITMAP* guiScreen) {
+    platformTakeBackInputThread();
     gui_set_screen(guiScreen);
     screenDrawTopOnEveryPage();
     clear_keybuf();

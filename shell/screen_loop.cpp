@@ -1,6 +1,7 @@
 // The main loop of one screen: ticks into updates and ticks, one frame per batch.
 #include <allegro.h>
 
+#include "platform/input_pump.h"
 #include "shell/audio.h"
 #include "shell/display.h"
 #include "shell/guistyle.h"
@@ -22,6 +23,12 @@ static void screenRealSleep(int32_t ms) {
     rest(ms);
 }
 
+// What was put on view goes out at once, and input that came meanwhile is read.
+static void screenRealEndFrame() {
+    displayEndFrame();
+    platformPumpInput();
+}
+
 // Both GUI styles draw on the page of this frame.
 static void screenRetargetGuiStyles() {
     xoguiInstance* styles[] = {guiStyleError, guiStyleNormal};
@@ -39,7 +46,7 @@ static void screenPlaySwitchSound() {
 }
 
 static const ScreenPlatform screenRealPlatform = {
-    screenRealSleep, displayBeginFrame, displayEndFrame,
+    screenRealSleep, displayBeginFrame, screenRealEndFrame,
     displayGetPageCount, screenRetargetGuiStyles, screenPlaySwitchSound,
     screenWaitForTick,
 };

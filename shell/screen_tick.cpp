@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/input_pump.h"
 #include "shell/screen.h"
 
 namespace {
@@ -32,8 +33,11 @@ void screenWaitForTick() {
         until.tv_nsec -= 1000000000L;
         ++until.tv_sec;
     }
-    while (sem_clockwait(&screenTicks.sem, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {
+    int r;
+    while ((r = sem_clockwait(&screenTicks.sem, CLOCK_MONOTONIC, &until)) != 0 && errno == EINTR) {
     }
+    // With no tick the loop polls no input: the window's events are read here.
+    if (r != 0) platformPumpInput();
     // Posts of ticks already counted must not end the next wait early.
     while (sem_trywait(&screenTicks.sem) == 0) {
     }

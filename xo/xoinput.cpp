@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/input_pump.h"
+
 int32_t xoMouseX = 0;
 int32_t xoMouseY = 0;
 int32_t xoMouseZ = 0;
@@ -155,6 +157,7 @@ static bool inputButtonDown(int32_t n, int32_t physical) {
 }
 
 void xoPollInput() {
+    if (!inputRaw) platformPumpInput();
     if (!inputRaw && keyboard_needs_poll())
         poll_keyboard();
     for (int32_t k = 0; k < XO_KEY_COUNT; k++) {

@@ -1,6 +1,8 @@
 // Plays real sound: ALSA's default device is pointed at a file (an .asoundrc
 // in a home directory of the test's own), the audio stages start under Xvfb
 // in a child run of this program, and the recording must not be silence.
+// The game's hold on the library's input thread leaves the thread that mixes
+// the sound running.
 #include <allegro.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_pump.h"
 #include "shell/audio.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
@@ -79,6 +82,8 @@ TEST(AudioRealChild, DISABLED_Play) {
     std::printf("digital driver %s (%d voices), MIDI driver %s (%d voices)\n", audioGetDigiDriverName(digi),
                 digi_driver->voices, musicGetMidiDriverName(midi), midi_driver->voices);
     ASSERT_NE(digi_driver->id, DIGI_NONE) << "no digital sound driver";
+    // The sound mixes in the library's background thread, so that stays running.
+    platformInputPumpStart();
     ASSERT_GE(soundInit(), 0);
     ASSERT_GE(musicInit(), 0);
     if (tune) {
@@ -94,6 +99,7 @@ TEST(AudioRealChild, DISABLED_Play) {
     }
     rest(1500);
     musicStop();
+    platformInputPumpStop();
     musicShutdown();
     soundShutdown();
     audioShutdown();

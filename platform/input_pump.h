@@ -1,0 +1,18 @@
+// X input read by the game's own loop. The library's background thread wakes
+// about every millisecond to read X events; while no sound driver needs that
+// thread, it is held, and the game reads the events itself when it polls its
+// input and after it puts a frame on view.
+#pragma once
+
+// Holds the background thread when the window is on X and digital sound is
+// off; otherwise the library keeps reading input by itself.
+void platformInputPumpStart();
+// Gives the thread back to the library.
+void platformInputPumpStop();
+// Reads the X events that came in and sends out what was drawn; nothing
+// while the library's thread does that itself.
+void platformPumpInput();
+// Around a loop of the library's own (its dialogs, its file selector), which
+// waits for input it does not read itself.
+void platformLendInputThread();
+void platformTakeBackInputThread();
