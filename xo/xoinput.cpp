@@ -66,6 +66,12 @@ static void inputForgetLatches() {
     for (auto& presses : inputKeyPresses) presses = 0;
 }
 
+static void inputForgetKeys() {
+    std::memset(inputKeys, 0, sizeof inputKeys);
+    inputForgetLatches();
+    for (auto& down : inputKeyCallbackDown) down = false;
+}
+
 static const xoErrorText inputErrors[] = {
     {XO_ERR_KEYBOARD_SETUP, "Could not setup the keyboard."},
     {XO_ERR_MOUSE_SETUP, "Could not setup the mouse."},
@@ -79,9 +85,7 @@ xoError xoInputRegisterErrors() {
 xoError xoInstallKeyboard() {
     if (install_keyboard() != 0)
         return XO_ERR_KEYBOARD_SETUP;
-    std::memset(inputKeys, 0, sizeof inputKeys);
-    inputForgetLatches();
-    for (auto& down : inputKeyCallbackDown) down = false;
+    inputForgetKeys();
     keyboard_lowlevel_callback = inputOnKey;
     return XO_OK;
 }
@@ -131,9 +135,13 @@ void xoInputTestUse(xoInputRaw* raw, int32_t buttonCount, int32_t virtualButtons
     inputButtonCount = inputButtonCountFor(buttonCount < 1 ? 1 : buttonCount, virtualButtons);
     inputVirtualButtons = virtualButtons;
     inputDivisor = 1;
-    std::memset(inputKeys, 0, sizeof inputKeys);
+    inputForgetKeys();
     inputResetPointer();
     xoMickeyZ = 0;
+}
+
+void xoInputTestKeyEvent(int32_t scancode) {
+    inputOnKey(scancode);
 }
 
 static int32_t inputRawKey(int32_t scancode) {

@@ -58,3 +58,5 @@ struct xoInputRaw {
 };
 // raw = null returns the poll to Allegro's devices.
 void xoInputTestUse(xoInputRaw* raw, int32_t buttonCount, int32_t virtualButtons);
+// What the keyboard tells between polls: scancode going down, or | 0x80 up.
+void xoInputTestKeyEvent(int32_t scancode);

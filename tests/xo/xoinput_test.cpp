@@ -44,6 +44,49 @@ TEST_F(InputTest, KeyEdgesLastOnePoll) {
     EXPECT_EQ(xoKeyHeldDown(KEY_B), 0);
 }
 
+// Presses told by the keyboard between polls, each seen once: one poll down
+// and the next up, however many came between two polls. A repeat while held
+// is no new press.
+TEST_F(InputTest, EveryToldPressIsSeenOnce) {
+    struct Step {
+        const char* told;  // d: A went down, u: A went up, before the poll
+        char raw;          // A down at the poll
+        int32_t heldDown, pressed, released;
+    };
+    struct Case {
+        const char* name;
+        Step steps[6];
+    } cases[] = {
+        {"a tap between two polls", {{"du", 0, 1, 1, 0}, {"", 0, 0, 0, 1}, {"", 0, 0, 0, 0}}},
+        {"two taps between two polls",
+         {{"dudu", 0, 1, 1, 0}, {"", 0, 0, 0, 1}, {"", 0, 1, 1, 0}, {"", 0, 0, 0, 1}, {"", 0, 0, 0, 0}}},
+        {"held, with the system's repeats", {{"d", 1, 1, 1, 0}, {"dd", 1, 1, 0, 0}, {"d", 1, 1, 0, 0},
+                                             {"u", 0, 0, 0, 1}, {"", 0, 0, 0, 0}}},
+        {"let go and pressed again between two polls",
+         {{"d", 1, 1, 1, 0}, {"ud", 1, 0, 0, 1}, {"", 1, 1, 1, 0}, {"u", 0, 0, 0, 1}}},
+        {"a tap in the poll after one", {{"du", 0, 1, 1, 0}, {"du", 0, 0, 0, 1}, {"", 0, 1, 1, 0},
+                                         {"", 0, 0, 0, 1}}},
+        // Up with no word from the keyboard (the window lost the focus).
+        {"let go unseen, then pressed", {{"d", 1, 1, 1, 0}, {"", 0, 0, 0, 1}, {"d", 1, 1, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        use(3, 0);
+        SCOPED_TRACE(c.name);
+        int i = 0;
+        for (const Step& s : c.steps) {
+            if (!s.told) break;
+            for (const char* t = s.told; *t; t++) xoInputTestKeyEvent(*t == 'd' ? KEY_A : KEY_A | 0x80);
+            raw.key[KEY_A] = s.raw;
+            xoPollInput();
+            SCOPED_TRACE(i++);
+            EXPECT_EQ(xoKeyHeldDown(KEY_A) != 0, s.heldDown != 0);
+            EXPECT_EQ(xoKeyPressed(KEY_A), s.pressed);
+            EXPECT_EQ(xoKeyReleased(KEY_A), s.released);
+        }
+        EXPECT_EQ(xoKeyHeldDown(KEY_B), 0);
+    }
+}
+
 // A nested loop ended by a key or click: what went down or up in it is
 // held or free after the settle, with no edge for the loop below.
 TEST_F(InputTest, SettleLeavesNoEdges) {
