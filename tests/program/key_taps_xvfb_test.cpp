@@ -121,10 +121,10 @@ TEST(KeyTapsXvfb, EveryTapIsSeenOnce) {
     int mark = 0;
     for (const TapRun& r : runs) {
         script << "xdotool key --delay " << r.delayMs << repeated(r) << "\n"
-               << "quiet; press Return; await '^MARK " << ++mark << " ' 3\n";
+               << "quiet; import -window root '" << childdriver::buildPath("key_taps.png") << "'\n"
+               << "press Return; await '^MARK " << ++mark << " ' 3\n";
     }
-    script << "import -window root '" << childdriver::buildPath("key_taps.png") << "'\n"
-           << "press Escape; await '^LEFT' 4\n";
+    script << "press Escape; await '^LEFT' 4\n";
     std::string log, child;
     int status = childdriver::run(dir, script.str(), 120, &log, &child);
     EXPECT_EQ(status, 0) << log << child;
