@@ -103,11 +103,11 @@ TEST(KeyTapsChild, Run) {
 TEST(KeyTapsXvfb, EveryTapIsSeenOnce) {
     if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
     const TapRun runs[] = {
-        {"a", 40, 12},      // xdotool's own pace: 6 ms down, 6 ms up
-        {"a s", 30, 12},    // two keys in turn
-        {"a", 40, 4},       // several taps of one key within a frame
-        {"a a s", 20, 2},   // as fast as xdotool goes
-        {"a", 20, 40},      // slower than a frame
+        {"a", 40, 12},     // xdotool's own pace: 6 ms down, 6 ms up
+        {"a s", 30, 12},   // two keys in turn
+        {"a", 40, 4},      // several taps of one key within a frame
+        {"a a s", 20, 2},  // as fast as xdotool goes
+        {"a", 20, 40},     // slower than a frame
     };
     std::string dir = pkTestTempDir("key_taps");
     char var[40];

@@ -60,12 +60,11 @@ TEST_F(InputTest, EveryToldPressIsSeenOnce) {
         {"a tap between two polls", {{"du", 0, 1, 1, 0}, {"", 0, 0, 0, 1}, {"", 0, 0, 0, 0}}},
         {"two taps between two polls",
          {{"dudu", 0, 1, 1, 0}, {"", 0, 0, 0, 1}, {"", 0, 1, 1, 0}, {"", 0, 0, 0, 1}, {"", 0, 0, 0, 0}}},
-        {"held, with the system's repeats", {{"d", 1, 1, 1, 0}, {"dd", 1, 1, 0, 0}, {"d", 1, 1, 0, 0},
-                                             {"u", 0, 0, 0, 1}, {"", 0, 0, 0, 0}}},
+        {"held, with the system's repeats",
+         {{"d", 1, 1, 1, 0}, {"dd", 1, 1, 0, 0}, {"d", 1, 1, 0, 0}, {"u", 0, 0, 0, 1}, {"", 0, 0, 0, 0}}},
         {"let go and pressed again between two polls",
          {{"d", 1, 1, 1, 0}, {"ud", 1, 0, 0, 1}, {"", 1, 1, 1, 0}, {"u", 0, 0, 0, 1}}},
-        {"a tap in the poll after one", {{"du", 0, 1, 1, 0}, {"du", 0, 0, 0, 1}, {"", 0, 1, 1, 0},
-                                         {"", 0, 0, 0, 1}}},
+        {"a tap in the poll after one", {{"du", 0, 1, 1, 0}, {"du", 0, 0, 0, 1}, {"", 0, 1, 1, 0}, {"", 0, 0, 0, 1}}},
         // Up with no word from the keyboard (the window lost the focus).
         {"let go unseen, then pressed", {{"d", 1, 1, 1, 0}, {"", 0, 0, 0, 1}, {"d", 1, 1, 1, 0}}},
     };
