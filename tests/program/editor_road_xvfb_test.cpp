@@ -61,22 +61,32 @@ TEST(EditorRoadXvfb, TheTitleOpensTheConstructionSetAndItComesBack) {
     pkTestRun("rm -rf '" + dir + "'");
 }
 
+// How the 18 pipes are laid with the keypad: held presses, or quick taps
+// (each one pipe, none lost or doubled).
+struct PipeLaying {
+    const char* name;
+    const char* lines;
+};
+
+class EditorGroupXvfb : public ::testing::TestWithParam<PipeLaying> {};
+
 // The level: a pocklet tap in square (0, 0), the pipes laid from it with the
 // keypad, the exit in the last column (19, 0); one pocklet of the ten is
 // enough. Menu cells: tab 1's menu stands at (88, 94), a cell is 40 pixels,
 // 3 in from its corner. The information dialog (614 by 350) is centred.
-TEST(EditorRoadXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
+TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
     if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
-    std::string dir = pkTestTempDir("editor_group");
+    const std::string tag = std::string("editor_group_") + GetParam().name;
+    std::string dir = pkTestTempDir(tag.c_str());
     ASSERT_TRUE(programdriver::makeGameFolder(dir, INI, true));
     // Centres of the two buttons of the library's dialogs (584 by 340, centred).
     const char* affirmative = "158 378";
     std::ostringstream s;
-    s << programdriver::startLines(dir, "", "editor_group") << EDITOR_UP
+    s << programdriver::startLines(dir, "", tag) << EDITOR_UP
       << "rclick() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 3; sleep 0.15; xdotool mouseup 3; }\n"
       << "titled Pocklets; sleep 1; press c; editor; sleep 1.5\n"
       << "rclick 108 440; sleep 1; snap menu; click 111 157; sleep 0.5; click 16 16; sleep 0.5\n"
-      << "for i in $(seq 18); do press KP_6; sleep 0.05; done\n"
+      << GetParam().lines << "\n"
       // The exit, item 48: column 6, row 1 of the menu.
       << "rclick 108 440; sleep 1; click 351 157; sleep 0.5; click 624 16; sleep 0.5\n"
       // The target number of pocklets: 1.
@@ -150,3 +160,9 @@ TEST(EditorRoadXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
     headlessGameStop();
     pkTestRun("rm -rf '" + dir + "'");
 }
+
+INSTANTIATE_TEST_SUITE_P(Pipes, EditorGroupXvfb,
+                         ::testing::Values(PipeLaying{"presses", "for i in $(seq 18); do press KP_6; sleep 0.05; done"},
+                                           PipeLaying{"taps", "xdotool key --delay 12 $(printf 'KP_6 %.0s' $(seq 18));"
+                                                              " sleep 1.5"}),
+                         [](const ::testing::TestParamInfo<PipeLaying>& i) { return std::string(i.param.name); });
