@@ -1,5 +1,6 @@
 // Quick key taps in a real window: each tap, even a run of taps of one key
-// faster than a frame, is seen as exactly one press and one release.
+// faster than a frame, is seen as exactly one press and one release; a key
+// held while the system repeats it is one press.
 //
 // The case runs this program again under xvfb-run with PK_KEY_TAPS_CHILD
 // set; the child starts the stages and runs a screen that counts the presses
@@ -124,7 +125,9 @@ TEST(KeyTapsXvfb, EveryTapIsSeenOnce) {
                << "quiet; import -window root '" << childdriver::buildPath("key_taps.png") << "'\n"
                << "press Return; await '^MARK " << ++mark << " ' 3\n";
     }
-    script << "press Escape; await '^LEFT' 4\n";
+    // Held past the system's repeat delay: still one press.
+    script << "press a 1.5; quiet; press Return; await '^MARK " << mark + 1 << " ' 3\n"
+           << "press Escape; await '^LEFT' 4\n";
     std::string log, child;
     int status = childdriver::run(dir, script.str(), 120, &log, &child);
     EXPECT_EQ(status, 0) << log << child;
@@ -137,6 +140,9 @@ TEST(KeyTapsXvfb, EveryTapIsSeenOnce) {
             << "taps of '" << r.keys << "' every " << r.delayMs << " ms: want " << want << "\n"
             << child;
     }
+    char held[80];
+    std::snprintf(held, sizeof held, "MARK %d A 1 1 S 0 0 held 0", mark + 1);
+    EXPECT_NE(child.find(held), std::string::npos) << "a held key is one press\n" << child;
     EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
     pkTestRun("rm -rf '" + dir + "'");
 }
