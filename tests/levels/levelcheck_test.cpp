@@ -83,3 +83,44 @@ TEST_F(LevelCheckTool, WritesTheExpectedReplaysIntoTheSource) {
     }
     groupFree(group);
 }
+
+namespace {
+
+// Levels 1 and 2 are one idea on two maps; level 3 adds a junction on a
+// pipe no pocklet walks.
+const char* const kShapeSource =
+    "group\nname: Shapes\n\n"
+    "level\nname: Switch\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
+    "legend\nT = tap\n- = pipe:L-R\nX = 48.1\nD = deadend\n\\ = pipe:UL-R\nE = exit\n"
+    "map\n.......\nT-X--D.\n...\\--E\n.......\nsolution\n0 click 2 1\nend\n\n"
+    "level\nname: Switch later\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
+    "legend\nT = tap\n- = pipe:L-R\nX = 48.1\nD = deadend\n\\ = pipe:UL-R\nE = exit\n"
+    "map\n........\nT--X--D.\n....\\--E\n........\nsolution\n0 click 3 1\nend\n\n"
+    "level\nname: Spare junction\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
+    "legend\nT = tap\n- = pipe:L-R\nX = 48.1\nD = deadend\n\\ = pipe:UL-R\nE = exit\n"
+    "map\n.......\nT-X--D.\n...\\--E\n.-X-D..\n.......\nsolution\n0 click 2 1\n10 release\n12 click 2 1\n"
+    "12 click 2 3\n40 click 2 1\nend\n";
+
+}  // namespace
+
+// Each level's shape is printed, the two levels that share one are named as
+// a broken rule, and the junction nobody needs is a decoy.
+TEST_F(LevelCheckTool, ShapesNameTheClashAndTheDecoy) {
+    std::ofstream(path) << kShapeSource;
+    std::string out;
+    EXPECT_EQ(run("--shapes", &out), 1) << out;
+    for (const char* line : {
+             "SHAPE: Shapes 1 \"Switch\": deadend,junction|clickA[junction]@0\n",
+             "SHAPE: Shapes 2 \"Switch later\": deadend,junction|clickA[junction]@0\n",
+             "SHAPE: Shapes 3 \"Spare junction\": deadend,junction|clickA[junction]@0 release clickA[junction] "
+             "clickB[junction] clickA[junction]\n",
+             "SHAPE CLASH: Shapes 1 \"Switch\" and 2 \"Switch later\": deadend,junction|clickA[junction]@0\n",
+             "DECOY: Shapes 3 (2,3)\n",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("SHAPE CLASH: Shapes 1 \"Switch\" and 3"), std::string::npos) << out;
+    EXPECT_EQ(out.find("DECOY: Shapes 1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("DECOY: Shapes 3 (2,1)"), std::string::npos) << out;
+    EXPECT_EQ(run("--shapes --level 3", &out), 0) << out;
+    EXPECT_EQ(out.find("SHAPE: Shapes 1"), std::string::npos) << out;
+}

@@ -19,7 +19,10 @@
 //   --shapes          each solution's shape (levelshape.h) as
 //                     "SHAPE: group N "name": shape", then each pair of
 //                     levels of a group that share one as "SHAPE CLASH:
-//                     group N "name" and M "name": shape" (a broken rule)
+//                     group N "name" and M "name": shape" (a broken rule);
+//                     and each clickable square no winner of the search
+//                     needs and whose click never loses as "DECOY: group N
+//                     (column,row)" (levelSearchDecoys)
 // A broken rule is printed as "BROKEN: group level N "name": what".
 // Exit status: 0 no rule broken, 1 a rule broken (a solution that loses a
 // seed always is), 2 bad arguments or unreadable files.
@@ -158,9 +161,18 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
         if (c.shapes) {
             shapeLines.push_back(levelShape(level, info.solution));
             levelNames.push_back(level->name);
-            if (!only || n == only)
-                std::printf("SHAPE: %s %d \"%s\": %s\n", groupName.c_str(), n, level->name,
-                            shapeLines.back().c_str());
+            if (only && n != only) continue;
+            std::printf("SHAPE: %s %d \"%s\": %s\n", groupName.c_str(), n, level->name, shapeLines.back().c_str());
+            LevelSearchOptions decoyOptions = options;
+            decoyOptions.seeds = 1;
+            decoyOptions.releaseWindow = decoyOptions.timingWindow = false;
+            LevelSearchReport rep;
+            if (levelSearch(level, info.solution, decoyOptions, &rep) < 0) {
+                groupFree(group);
+                return 2;
+            }
+            for (const PlaySquare& q : levelSearchDecoys(level, info.solution, rep))
+                std::printf("DECOY: %s %d %s\n", groupName.c_str(), n, levelSearchSquares({q}).c_str());
             continue;
         }
         if (only && n != only) {
@@ -179,7 +191,7 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
             continue;
         }
         LevelSearchReport rep;
-        if (levelSearch(level, n, info.solution, options, &rep) < 0) {
+        if (levelSearch(level, info.solution, options, &rep) < 0) {
             groupFree(group);
             return 2;
         }
