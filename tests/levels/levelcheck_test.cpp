@@ -124,3 +124,35 @@ TEST_F(LevelCheckTool, ShapesNameTheClashAndTheDecoy) {
     EXPECT_EQ(run("--shapes --level 3", &out), 0) << out;
     EXPECT_EQ(out.find("SHAPE: Shapes 1"), std::string::npos) << out;
 }
+
+// --readme puts the tables between the markers and keeps the rest; a second
+// run writes the same file, and a file without the markers is left alone.
+TEST_F(LevelCheckTool, ReadmeTablesReplaceOnlyTheMarkedPart) {
+    const std::string readme = pkTestTempDir("levelcheck_readme") + "/README.md";
+    const std::string head = "# Title\n\ntext before\n\n<!-- level table -->\n";
+    const std::string after = "<!-- end of level table -->\n\ntext after\n";
+    std::ofstream(readme) << head << "old table\n" << after;
+    auto slurp = [&] {
+        std::ifstream in(readme);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string out;
+    ASSERT_EQ(run("--random 10 --seeds 1 --readme '" + readme + "'", &out), 0) << out;
+    const std::string first = slurp();
+    EXPECT_EQ(first.find("old table"), std::string::npos) << first;
+    EXPECT_EQ(first.substr(0, head.size()), head) << first;
+    EXPECT_EQ(first.substr(first.size() - after.size()), after) << first;
+    EXPECT_NE(first.find("\n### Check (check_gp.txt)\n\n"
+                         "| # | level | clickable squares | solution actions | random wins | tightest window |\n"
+                         "|---|---|---|---|---|---|\n| 1 | Idle | 0 | 0 |"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("\n| 2 | Switch | 1 | 1 | "), std::string::npos) << first;
+    ASSERT_EQ(run("--random 10 --seeds 1 --readme '" + readme + "'", &out), 0) << out;
+    EXPECT_EQ(slurp(), first);
+    std::ofstream(readme, std::ios::trunc) << head << "no end marker\n";
+    EXPECT_EQ(run("--random 0 --seeds 1 --readme '" + readme + "'", &out), 2) << out;
+    EXPECT_EQ(slurp(), head + "no end marker\n");
+}
