@@ -56,6 +56,28 @@ TEST_F(LevelCheckTool, ReportsAndNamesTheBrokenRule) {
     EXPECT_EQ(run("--bogus", &out), 2) << out;
 }
 
+// A level's random sample is its own: moved to another place in its group it
+// draws the same scripts and gets the same report.
+TEST_F(LevelCheckTool, ALevelKeepsItsRandomSampleWhenMoved) {
+    std::string first, moved;
+    ASSERT_EQ(run("--random 40 --seeds 1", &first), 0) << first;
+    const std::string text = kSource;
+    const size_t second = text.find("level\nname: Switch");
+    std::ofstream(path, std::ios::trunc) << "group\nname: Check\n\n" << text.substr(second) << "\n\n"
+                                         << text.substr(text.find("level\n"), second - text.find("level\n"));
+    ASSERT_EQ(run("--random 40 --seeds 1", &moved), 0) << moved;
+    auto report = [](const std::string& out, const char* title) {
+        const size_t a = out.find(title);
+        std::string r = a == std::string::npos ? std::string() : out.substr(a, out.find("\ncheck_gp", a + 1) - a);
+        while (!r.empty() && r.back() == '\n') r.pop_back();
+        return r;
+    };
+    const std::string before = report(first, "check_gp level 2 \"Switch\""),
+                      after = report(moved, "check_gp level 1 \"Switch\"");
+    ASSERT_NE(before.find("random: "), std::string::npos) << first;
+    EXPECT_EQ(before.substr(before.find('\n')), after.substr(after.find('\n'))) << first << moved;
+}
+
 TEST_F(LevelCheckTool, WritesTheExpectedReplaysIntoTheSource) {
     std::string out;
     ASSERT_EQ(run("--write-expect", &out), 0) << out;
