@@ -150,7 +150,8 @@ std::vector<PlaySquare> levelSearchDecoys(const Level* level, const PlayScript& 
     std::vector<PlaySquare> out;
     for (const PlaySquare& q : rep.clickable) {
         bool needed = false;
-        for (const PlayScript& w : winners) {
+        for (size_t i = 0; i < winners.size() && !needed; ++i) {
+            const PlayScript& w = winners[i];
             PlayScript without;
             for (const PlayAction& a : w)
                 if (!isOn(a, q)) without.push_back(a);

@@ -10,9 +10,25 @@ namespace {
 
 // Names by tile family; null for what every level has or what is scenery.
 const char* const familyNames[TILE_FAMILY_COUNT] = {
-    nullptr,        nullptr,    nullptr,    "junction",   "controljunction", nullptr,   "ducktap",
-    "nest",         "cyclingnest", "incubator", "delay",   "warp",            "separator2", "separator5",
-    "counter",      "splitter", "deadend",  nullptr,      nullptr,
+    nullptr,            // empty
+    nullptr,            // plain pipe
+    nullptr,            // unused
+    "junction",         // interchange
+    "controljunction",  // interchange with a control pipe
+    nullptr,            // pocklet tap
+    "ducktap",          // ducks'-eggs tap
+    "nest",
+    "cyclingnest",
+    "incubator",
+    "delay",
+    "warp",  // spacewarp
+    "separator2",
+    "separator5",
+    "counter",
+    "splitter",
+    "deadend",
+    nullptr,  // exit
+    nullptr,  // picture
 };
 static_assert(TILE_FAMILY_COUNT == 19, "a new tile family needs a shape name");
 
