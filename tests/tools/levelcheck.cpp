@@ -16,13 +16,13 @@
 //                     "<!-- level table -->" and "<!-- end of level table -->"
 //   --expect          the expect: line of each solution (seed 1)
 //   --write-expect    writes those lines into the source
-//   --shapes          each solution's shape (levelshape.h) as
-//                     "SHAPE: group N "name": shape", then each pair of
-//                     levels of a group that share one as "SHAPE CLASH:
-//                     group N "name" and M "name": shape" (a broken rule);
-//                     and each clickable square no winner of the search
-//                     needs and whose click never loses as "DECOY: group N
-//                     (column,row)" (levelSearchDecoys)
+//   --shapes          instead of the report, each solution's shape
+//                     (levelshape.h) as "SHAPE: group N "name": shape",
+//                     then each pair of levels of a group that share one as
+//                     "SHAPE CLASH: group N "name" and M "name": shape" (a
+//                     broken rule), and each clickable square that no
+//                     winner of the search needs and whose click never
+//                     loses as "DECOY: group N (column,row)"
 // A broken rule is printed as "BROKEN: group level N "name": what".
 // Exit status: 0 no rule broken, 1 a rule broken (a solution that loses a
 // seed always is), 2 bad arguments or unreadable files.
