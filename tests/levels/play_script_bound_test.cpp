@@ -39,7 +39,7 @@ TEST_F(PlayScriptBound, TimePickedUpInPlayIsPlayedOut) {
     o.randomScripts = 0;
     o.timingWindow = false;
     LevelSearchReport rep;
-    ASSERT_EQ(levelSearch(level, 1, {}, o, &rep), XO_OK);
+    ASSERT_EQ(levelSearch(level, {}, o, &rep), XO_OK);
     EXPECT_EQ(rep.solutionWins, 2);
     EXPECT_EQ(rep.span, r.endingStep);
 }
