@@ -2,8 +2,10 @@
 // steps at speed 180, a tick of the effects, every square in view drawn
 // again, the view and the panel flushed to the page, and the present (the
 // page blitted to the window's picture and converted to its 32-bit pixels
-// as the window does; the X server's own copy is not counted). 2048 pocklets
-// walk to and fro on the rows of a 20 x 13 level, all of them in view.
+// by the library's 8-to-32 blitter, the one the X11 window converts its
+// 8-bit screen with; the X server's own copy is not counted). 2048 pocklets
+// walk to and fro on the rows of a 20 x 13 level, all of them in view. Each
+// row also gives the mean time of the steps, the drawing and the present.
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <benchmark/benchmark.h>
@@ -102,16 +104,32 @@ void present() {
     convert(&from, &to);
 }
 
+// Seconds spent in each part of the frames run so far.
+struct FrameParts {
+    double steps, draw, present;
+};
+
+double since(Clock::time_point* t) {
+    const Clock::time_point now = Clock::now();
+    const double s = std::chrono::duration<double>(now - *t).count();
+    *t = now;
+    return s;
+}
+
 // One worst frame of the game screen on top.
-void worstFrame(ScreenNode* node) {
+void worstFrame(ScreenNode* node, FrameParts* parts) {
+    Clock::time_point t = Clock::now();
     for (uint32_t r = 0; r < gameLevel->height; ++r)
         for (uint32_t c = 0; c < gameLevel->width; ++c) gameLevel->rows[r][c].redraw = -1;
     screenInvalidate(node);
     gameRunSteps(node, 1, true);
     countersTickIllumination(1);
     gameTickEffects(1);
+    parts->steps += since(&t);
     gameScreenOps.draw(node);
+    parts->draw += since(&t);
     present();
+    parts->present += since(&t);
 }
 
 // Memory in use now (resident pages).
@@ -152,6 +170,7 @@ void runFrames(benchmark::State& state, uint32_t poolSize, bool paced) {
     node.ops = &gameScreenOps;
     screenStackTop = &node;
     std::vector<double> frames;
+    FrameParts parts{};
     auto due = Clock::now();
     for (auto _ : state) {
         if (paced) {
@@ -159,7 +178,7 @@ void runFrames(benchmark::State& state, uint32_t poolSize, bool paced) {
             std::this_thread::sleep_until(due);
         }
         const auto t0 = Clock::now();
-        worstFrame(&node);
+        worstFrame(&node, &parts);
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(seconds);
         frames.push_back(seconds);
@@ -171,6 +190,10 @@ void runFrames(benchmark::State& state, uint32_t poolSize, bool paced) {
         state.counters["frame_share_%"] = 100.0 * sum / static_cast<double>(frames.size()) / FRAME_SECONDS;
         state.counters["p99_share_%"] = 100.0 * frames[frames.size() * 99 / 100] / FRAME_SECONDS;
         state.counters["worst_share_%"] = 100.0 * frames.back() / FRAME_SECONDS;
+        const double n = static_cast<double>(frames.size());
+        state.counters["steps_us"] = parts.steps / n * 1e6;
+        state.counters["draw_us"] = parts.draw / n * 1e6;
+        state.counters["present_us"] = parts.present / n * 1e6;
     }
     state.counters["enter_ms"] = enterSeconds * 1000.0;
     state.counters["live"] = gameSpritePool.active;

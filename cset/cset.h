@@ -102,6 +102,7 @@ struct EditorState {
     BITMAP** lightStrips[CSET_LIGHT_COUNT];  // objects 5-8 cut into frames
     CarriedBackground backgrounds[CSET_PAGES];
     int32_t pendingRestores;
+    xoError frameFailure;  // a failed frame, for the next update to report
     int32_t bCarriedShown;  // the carried object is on the pages
     int32_t carriedX, carriedY;
     BITMAP* workBitmap;  // 32 x 32

@@ -204,7 +204,16 @@ static void drawDebugOverlay(const Level* level) {
     redrawGridMarkRect(&area);
 }
 
+static xoError drawEditor(ScreenNode* node);
+
+// A failure is not reported inside the frame: the next update shows its box.
 xoError csetScreenDraw(ScreenNode* node) {
+    xoError r = drawEditor(node);
+    if (r < 0 && csetState.frameFailure >= 0) csetState.frameFailure = r;
+    return XO_OK;
+}
+
+static xoError drawEditor(ScreenNode* node) {
     const bool top = screenTop() == node;
     screenUpdateRedrawFlags(node);
     const bool full = screenNeedsFullRedraw(node);
@@ -221,6 +230,9 @@ xoError csetScreenDraw(ScreenNode* node) {
     }
     if (requested) csetListInvalidate();
     xoRect flushed = {0, 0, 0, 0};
+    // The level's picture is made with the level; without it the level
+    // cannot be shown.
+    if (top && level && !levelBitmap) return XO_ERR_SANITY;
     if (top && level && levelBitmap) {
         SquareGrid grid = levelGrid(level);
         levelDrawDirtySquares(&grid, levelBitmap, 0, 0, grid.width, grid.height);

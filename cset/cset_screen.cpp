@@ -182,6 +182,7 @@ xoError csetScreenEnter(ScreenNode*) {
     if (r < 0) return r;
     lvgDefaultLevelDir(csetState.fileName);
     csetState.selection = SelectedArea{-1, -1, 0, 0};
+    csetState.frameFailure = XO_OK;
     csetState.changeState = CSET_SAVED;
     csetSetWindowTitle();
     csetShowChangeState(CSET_SAVED);
@@ -300,10 +301,11 @@ static xoError pointerWork(int32_t* column, int32_t* row, int32_t n) {
     return XO_OK;
 }
 
-// A failed command (out of memory, say) leaves the group as the command
-// left it: the box tells why, the unsaved group may be saved at once, and
-// editing goes on. Only a level that can no longer be shown ends the editor.
-static xoError recoverFromFailedCommand(xoError failure) {
+// A failed command or frame (out of memory, say) leaves the group as it
+// was: the box tells why, the unsaved group may be saved at once, and
+// editing goes on. A level that can no longer be shown ends the editor as
+// leaving it does, its group freed.
+static xoError recoverFromFailure(ScreenNode* node, xoError failure) {
     csetReportError(failure);
     if (csetIsUnsaved(csetState.changeState) &&
         csetAskYesNo(guiStyleError, "Save after an error", XOGUI_WINDOW_CENTRE,
@@ -311,9 +313,9 @@ static xoError recoverFromFailedCommand(xoError failure) {
                      csetState.group && csetState.group->name ? csetState.group->name : ""))
         csetSaveGroup(0);  // its own boxes tell how that went
     screenResetTicks();
-    if (!levelBitmap || !csetCurrentLevel()) {
-        xoError r = csetResetViewForLevel();
-        if (r < 0) return r;
+    if ((!levelBitmap || !csetCurrentLevel()) && csetResetViewForLevel() < 0) {
+        node->done = -1;
+        return XO_OK;
     }
     csetRestoreScreen();
     return XO_OK;
@@ -324,9 +326,14 @@ xoError csetScreenUpdate(ScreenNode* node, int32_t n) {
     int32_t column, row;
     viewScreenToSquare(&column, &row, xoMouseX, xoMouseY);
     bool top = screenTop() == node;
+    if (top && csetState.frameFailure < 0) {
+        const xoError failure = csetState.frameFailure;
+        csetState.frameFailure = XO_OK;
+        return recoverFromFailure(node, failure);
+    }
     if (top) {
         xoError r = pointerWork(&column, &row, n);
-        if (r < 0) return recoverFromFailedCommand(r);
+        if (r < 0) return recoverFromFailure(node, r);
         if (r > 0) return XO_OK;
         csetUpdateCarriedObject();
         marchingAntsAdvance(n);

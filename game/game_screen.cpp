@@ -18,14 +18,28 @@
 
 xoError gameScreenDraw(ScreenNode* node);
 
+// What a square draws over its board; it stays inside the square.
+static void drawSquareOverBoard(Square* square, int32_t column, int32_t row) {
+    if (square->draw) square->draw(square, levelBitmap, column * 32, row * 32);
+    square->redraw = 0;
+    if (displayDirtyRectangles) redrawGridMarkSquare(column, row);
+}
+
 // Draws one square into the level bitmap as play shows it.
 void gameDrawSquare(Square* square, int32_t column, int32_t row) {
     if (!levelBitmap) return;
     const SquareGrid grid = levelGrid(gameLevel);
     if (levelbackgrounddraw) squareBackgroundCacheDraw(levelBitmap, column, row, &grid);
-    if (square->draw) square->draw(square, levelBitmap, column * 32, row * 32);
-    square->redraw = 0;
-    if (displayDirtyRectangles) redrawGridMarkSquare(column, row);
+    drawSquareOverBoard(square, column, row);
+}
+
+// The squares of a row from column c0 up to c1, their boards copied in one
+// run first: what each draws over its board stays inside it.
+void gameDrawSquareRun(int32_t c0, int32_t c1, int32_t row) {
+    if (!levelBitmap) return;
+    const SquareGrid grid = levelGrid(gameLevel);
+    if (levelbackgrounddraw) squareBackgroundCacheDrawRun(levelBitmap, c0, c1, row, &grid);
+    for (int32_t c = c0; c < c1; ++c) drawSquareOverBoard(&gameLevel->rows[row][c], c, row);
 }
 
 static xoError gameScreenEnter(ScreenNode* node) {

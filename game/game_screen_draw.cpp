@@ -16,7 +16,7 @@
 #include "xo/xogfx.h"
 #include "xo/xoinput.h"
 
-void gameDrawSquare(Square* square, int32_t column, int32_t row);
+void gameDrawSquareRun(int32_t c0, int32_t c1, int32_t row);
 
 namespace {
 int32_t lastTimeHalf = -1, lastTimeColour = -1;
@@ -119,8 +119,12 @@ void gameDrawLevelChanges() {
     if (r1 > height) r1 = height;
     for (int32_t r = r0; r < r1; ++r) {
         Square* row = gameLevel->rows[r];
-        for (int32_t c = c0; c < c1; ++c)
-            if (row[c].redraw) gameDrawSquare(&row[c], c, r);
+        for (int32_t c = c0; c < c1;) {
+            int32_t end = c;
+            while (end < c1 && row[end].redraw) ++end;
+            if (end > c) gameDrawSquareRun(c, end, r);
+            c = end + 1;
+        }
     }
     if (!levelBitmap) return;
     for (const EffectSprite* e = effectSpritePoolNextLive(&gameEffectPool, 0); e;

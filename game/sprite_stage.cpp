@@ -345,7 +345,7 @@ xoError spritesInit() {
     spriteExtraPicture = object(OBJ_EXTRA_PICTURE);
     if ((r = buildEffectSets()) < 0) return r;
     paintRadioactive();
-    return XO_OK;
+    return spriteAnimSetsMakeRle();
 }
 
 static void destroyAll(BITMAP** bitmaps, int32_t n) {

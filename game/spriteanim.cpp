@@ -85,6 +85,20 @@ xoError spriteAnimSetBuild(int32_t kind, BITMAP* const strips[SPRITE_FACING_COUN
     return XO_OK;
 }
 
+xoError spriteAnimSetsMakeRle() {
+    for (SpriteAnimSet& set : spriteAnimSets)
+        for (SpriteFacing& facing : set.facings) {
+            if (!facing.frames) continue;
+            for (int32_t j = 0; j < set.frameCount; ++j) {
+                SpriteFrame* frame = &facing.frames[j];
+                if (frame->rle) destroy_rle_sprite(frame->rle);
+                frame->rle = frame->bitmap ? get_rle_sprite(frame->bitmap) : nullptr;
+                if (frame->bitmap && !frame->rle) return XO_ERR_NOMEM;
+            }
+        }
+    return XO_OK;
+}
+
 void spriteAnimSetFree(int32_t kind) {
     if (kind < 0 || kind >= SPRITE_KIND_COUNT) return;
     SpriteAnimSet* set = &spriteAnimSets[kind];
@@ -93,8 +107,10 @@ void spriteAnimSetFree(int32_t kind) {
         SpriteFacing* facing = &set->facings[f];
         if (!facing->frames) continue;
         // Bitmaps first, then the masks made of them.
-        for (int32_t j = 0; j < set->frameCount; ++j)
+        for (int32_t j = 0; j < set->frameCount; ++j) {
+            if (facing->frames[j].rle) destroy_rle_sprite(facing->frames[j].rle);
             if (facing->frames[j].bitmap) destroy_bitmap(facing->frames[j].bitmap);
+        }
         for (int32_t j = 0; j < set->frameCount; ++j)
             if (owns && facing->frames[j].mask) pmaskDestroy(facing->frames[j].mask);
         std::free(facing->frames);

@@ -59,6 +59,7 @@ constexpr int32_t SPRITE_RECOLOUR_CYCLE_FIRST = 64;  // 64-71
 struct SpriteFrame {
     BITMAP* bitmap;  // sub-bitmap of the facing's strip
     PixelMask* mask;
+    RLE_SPRITE* rle;  // the finished picture run-length coded for drawing; may be null
 };
 
 struct SpriteFacing {
@@ -96,6 +97,8 @@ xoError spriteAnimSetBuild(int32_t kind, BITMAP* const strips[SPRITE_FACING_COUN
                            int32_t frameDelay);
 // Destroys a kind's frames; masks only when the kind owns them.
 void spriteAnimSetFree(int32_t kind);
+// Codes every kind's finished frames for drawing (after any painting).
+xoError spriteAnimSetsMakeRle();
 // True for the kinds that make their own masks (0, 1, 4, 5, 8, 9, 12).
 int32_t spriteKindOwnsMasks(int32_t kind);
 

@@ -85,15 +85,8 @@ bool cacheReady(BITMAP* target, const SquareGrid* grid) {
     return true;
 }
 
-}  // namespace
-
-void squareBackgroundCacheDraw(BITMAP* target, int32_t column, int32_t row, const SquareGrid* grid) {
-    const bool shadows = levelbackgroundshadowdraw != 0;
-    if (column < 0 || row < 0 || static_cast<uint32_t>(column) >= grid->width ||
-        static_cast<uint32_t>(row) >= grid->height || !cacheReady(target, grid)) {
-        squareDrawBackground(target, column, row, shadows ? -1 : 0, grid);
-        return;
-    }
+// Brings the kept picture of the square up to date.
+void keepBackground(int32_t column, int32_t row, const SquareGrid* grid, bool shadows) {
     CacheEntry* entry = &cacheEntries[static_cast<size_t>(row) * cacheWidth + static_cast<size_t>(column)];
     SquareShadowCasts casts;
     casts.count = 0;
@@ -103,7 +96,24 @@ void squareBackgroundCacheDraw(BITMAP* target, int32_t column, int32_t row, cons
         entry->casts = casts;
         entry->kept = true;
     }
-    blit(cacheBitmap, target, column * 32, row * 32, column * 32, row * 32, 32, 32);
+}
+
+}  // namespace
+
+void squareBackgroundCacheDrawRun(BITMAP* target, int32_t c0, int32_t c1, int32_t row, const SquareGrid* grid) {
+    const bool shadows = levelbackgroundshadowdraw != 0;
+    if (c0 >= c1) return;
+    if (c0 < 0 || row < 0 || static_cast<uint32_t>(c1) > grid->width || static_cast<uint32_t>(row) >= grid->height ||
+        !cacheReady(target, grid)) {
+        for (int32_t c = c0; c < c1; ++c) squareDrawBackground(target, c, row, shadows ? -1 : 0, grid);
+        return;
+    }
+    for (int32_t c = c0; c < c1; ++c) keepBackground(c, row, grid, shadows);
+    blit(cacheBitmap, target, c0 * 32, row * 32, c0 * 32, row * 32, (c1 - c0) * 32, 32);
+}
+
+void squareBackgroundCacheDraw(BITMAP* target, int32_t column, int32_t row, const SquareGrid* grid) {
+    squareBackgroundCacheDrawRun(target, column, column + 1, row, grid);
 }
 
 void squareBackgroundCacheShutdown() {

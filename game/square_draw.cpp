@@ -21,12 +21,23 @@ static void squareLevelOrigin(const Square* square, int32_t x, int32_t y, int32_
     *originY = static_cast<int32_t>(i / gameLevel->width) * SQUARE_SIZE;
 }
 
-static BITMAP* spritePicture(const Sprite* s) {
-    if (s->subState == SPRITE_SUB_VANISHING && spriteVanishBitmap()) return spriteVanishBitmap();
-    if (s->mainState == SPRITE_FIGHTING && fightCloudFrames && fightCloudFrameCount > 0)
-        return fightCloudFrames[(s->frame % fightCloudFrameCount + fightCloudFrameCount) % fightCloudFrameCount];
-    if (!s->facingFrames || !s->facingFrames->frames || !s->kind || s->kind->frameCount <= 0) return nullptr;
-    return s->facingFrames->frames[s->frame % s->kind->frameCount].bitmap;
+static void drawSpritePicture(const Sprite* s, BITMAP* target, int32_t x, int32_t y) {
+    BITMAP* picture = nullptr;
+    if (s->subState == SPRITE_SUB_VANISHING && spriteVanishBitmap()) {
+        picture = spriteVanishBitmap();
+    } else if (s->mainState == SPRITE_FIGHTING && fightCloudFrames && fightCloudFrameCount > 0) {
+        picture = fightCloudFrames[(s->frame % fightCloudFrameCount + fightCloudFrameCount) % fightCloudFrameCount];
+    } else {
+        if (!s->facingFrames || !s->facingFrames->frames || !s->kind || s->kind->frameCount <= 0) return;
+        const SpriteFrame* frame = &s->facingFrames->frames[s->frame % s->kind->frameCount];
+        // The coded twin draws the same pixels faster.
+        if (frame->rle) {
+            draw_rle_sprite(target, frame->rle, x, y);
+            return;
+        }
+        picture = frame->bitmap;
+    }
+    if (picture) draw_sprite(target, picture, x, y);
 }
 
 void squareDrawSprites(Square* square, int32_t list, BITMAP* target, int32_t x, int32_t y) {
@@ -43,8 +54,7 @@ void squareDrawSprites(Square* square, int32_t list, BITMAP* target, int32_t x, 
     for (xoList* n = xoListFirst(head); n; n = xoListNext(head, n)) {
         const Sprite* s = spriteLinkFromList(n)->sprite;
         if (!s->kind || s->mainState == SPRITE_INCUBATED) continue;
-        BITMAP* picture = spritePicture(s);
-        if (picture) draw_sprite(target, picture, s->pixelX - ox + x, s->pixelY - oy + y);
+        drawSpritePicture(s, target, s->pixelX - ox + x, s->pixelY - oy + y);
     }
     set_clip_rect(target, cl, ct, cr, cb);
 }

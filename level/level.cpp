@@ -9,10 +9,6 @@
 
 namespace {
 
-struct Range {
-    int32_t low, high;
-};
-
 void freeText(char** text) {
     std::free(*text);
     *text = nullptr;
@@ -34,15 +30,13 @@ uint16_t* levelParam(Level* level, int32_t i) {
     return params[i];
 }
 const uint16_t kParamDefaults[10] = {10, 30, 60, 30, 180, 60, 40, 180, 75, 10};
-const Range kParamRanges[10] = {{1, 1024}, {1, 2048}, {1, 512}, {1, 512},   {1, 30000},
-                                {10, 180}, {1, 640},  {40, 1200}, {10, 450}, {3, 300}};
 
 constexpr int32_t LEVEL_DEFAULT_POOL = 2048;
 
 int8_t settingOffsetInitial() { return static_cast<int8_t>(levelbackgroundinitialboardoffset); }
 int8_t settingOffsetNew() { return static_cast<int8_t>(levelbackgroundnewboardoffset); }
 
-int32_t clampTo(int32_t v, Range r) { return v < r.low ? r.low : (v > r.high ? r.high : v); }
+int32_t clampTo(int32_t v, LevelRange r) { return v < r.low ? r.low : (v > r.high ? r.high : v); }
 
 xoError newClearedGrid(Level* level) {
     xoError r = gridAlloc(&level->rows, level->width, level->height);
@@ -52,6 +46,9 @@ xoError newClearedGrid(Level* level) {
 }
 
 }  // namespace
+
+const LevelRange levelParamRanges[10] = {{1, 1024}, {1, 2048}, {1, 512},  {1, 512},  {1, 30000},
+                                         {10, 180}, {1, 640},  {40, 1200}, {10, 450}, {3, 300}};
 
 xoError levelCreate(Level** level) {
     if (!level) return XO_ERR_SANITY;
@@ -200,11 +197,11 @@ xoError levelFixUp(Level* level) {
 void levelClampGameplay(Level* level) {
     for (int32_t i = 0; i < 10; ++i) {
         uint16_t* p = levelParam(level, i);
-        *p = static_cast<uint16_t>(clampTo(*p, kParamRanges[i]));
+        *p = static_cast<uint16_t>(clampTo(*p, levelParamRanges[i]));
     }
-    for (int32_t& k : level->keys) k = clampTo(k, Range{-800, 800});
-    if (level->tune > 254) level->tune = 254;
-    level->spritePoolSize = clampTo(level->spritePoolSize, Range{256, 20000000});
+    for (int32_t& k : level->keys) k = clampTo(k, LEVEL_KEY_RANGE);
+    if (level->tune > LEVEL_TUNE_RANGE.high) level->tune = LEVEL_TUNE_RANGE.high;
+    level->spritePoolSize = clampTo(level->spritePoolSize, LEVEL_POOL_RANGE);
 }
 
 namespace {

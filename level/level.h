@@ -23,6 +23,17 @@ constexpr int32_t LEVEL_KEY_COLOURS = 4;
 
 constexpr int32_t LEVEL_NOT_FOUND = 0x7fff;
 
+// The range the construction set keeps a gameplay value in; a copy made for
+// play is clamped to it (levelClampGameplay).
+struct LevelRange {
+    int32_t low, high;
+};
+// The ten 16-bit parameters in field order, pocklets at start first.
+extern const LevelRange levelParamRanges[10];
+constexpr LevelRange LEVEL_KEY_RANGE = {-800, 800};
+constexpr LevelRange LEVEL_TUNE_RANGE = {0, 254};
+constexpr LevelRange LEVEL_POOL_RANGE = {256, 20000000};
+
 struct Level {
     // Links in the group's circular list; both null while detached.
     union {

@@ -40,7 +40,9 @@ void squareLayerDraw(BITMAP* bitmap, const SquareLayer* layer, int32_t x, int32_
     BITMAP* picture = squareLayerPicture(layer);
     if (!picture) return;
     if (layer->tileType == 0) {
-        if (masked) draw_sprite(bitmap, picture, x, y);
+        // The coded twin draws the same pixels faster.
+        if (masked && layer->tile && layer->tile->rle) draw_rle_sprite(bitmap, layer->tile->rle, x, y);
+        else if (masked) draw_sprite(bitmap, picture, x, y);
         else blit(picture, bitmap, 0, 0, x, y, 32, 32);
         return;
     }

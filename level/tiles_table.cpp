@@ -25,6 +25,9 @@ static void tilesDrawInMode(BITMAP* src, BITMAP* dst, int mode) {
 }
 
 void tileFreeTables() {
+    if (tileDefs)
+        for (int32_t n = 0; n < TILE_KIND_COUNT; ++n)
+            if (tileDefs[n].rle) destroy_rle_sprite(tileDefs[n].rle);
     std::free(obstacleBitmaps);
     obstacleBitmaps = nullptr;
     std::free(tileTransforms);
@@ -202,6 +205,14 @@ xoError tileBuildTables() {
         if (tileTransformsBroken(&tileTransforms[k])) {
             tileFreeTables();
             return XO_ERR_SANITY;
+        }
+    }
+    // Coded once every picture is finished.
+    for (TileKind n = 0; n < TILE_KIND_COUNT; ++n) {
+        TileDef* def = &tileDefs[n];
+        if (def->bitmap && !(def->rle = get_rle_sprite(def->bitmap))) {
+            tileFreeTables();
+            return XO_ERR_NOMEM;
         }
     }
     return XO_OK;

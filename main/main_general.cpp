@@ -8,6 +8,7 @@
 #include "main/main_callbacks.h"
 #include "main/main_stages.h"
 #include "platform/debug_output.h"
+#include "platform/process_end.h"
 #include "shell/display.h"
 #include "shell/settings.h"
 #include "xo/xofile.h"
@@ -49,6 +50,7 @@ xoError mainGeneralInit() {
     if (allegro_init() != 0)
         return mainGeneralFailed("allegro_init");
     mainGeneral.allegro = true;
+    platformEndPromptly();
 
     xoError r = xoRegisterError(MAIN_INFO_SALVAGED,
                                 "POCKLETS: A 'salvage' was performed when loading this group. The resulting group "

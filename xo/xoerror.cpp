@@ -33,6 +33,12 @@ xoErrorEntry* findEntry(xoError code) {
 
 void releaseEntry(void* node) { std::free(node); }
 
+bool isBuiltIn(const xoList* node) {
+    for (const xoErrorEntry& e : gBuiltIn)
+        if (node == &e.link) return true;
+    return false;
+}
+
 }  // namespace
 
 void xoInitErrors() {
@@ -69,10 +75,21 @@ const char* xoGetErrorString(xoError code) {
 }
 
 void xoShutdownErrors() {
-    xoList* ninth = xoListGetNth(&gRegistry, 8);
-    if (!ninth) return;
+    // Every entry that is not a built-in was registered, wherever it lies:
+    // a module may register before the built-ins are linked.
+    bool registered = false;
+    for (xoList* n = gRegistry.next; n != &gRegistry; n = n->next) registered |= !isBuiltIn(n);
+    if (!registered) return;
     xoList rest;
-    xoListSplit(&gRegistry, &rest, ninth);
+    xoListMakeEmpty(&rest);
+    for (xoList* n = gRegistry.next; n != &gRegistry;) {
+        xoList* next = n->next;
+        if (!isBuiltIn(n)) {
+            xoListUnlink(n);
+            xoListLinkBefore(&rest, n);
+        }
+        n = next;
+    }
     xoListClear(&gRegistry);
     xoListFreeAll(&rest, releaseEntry);
 }

@@ -9,15 +9,21 @@
 #include <sstream>
 
 #include "level/leveledit.h"
+#include "level/levelwindow.h"
 #include "level/tilekind.h"
 #include "level/tiles.h"
 #include "xo/xoutil.h"
 
 namespace {
 
+// The view the game shows a level in; a start view lies within its scroll range.
+constexpr int32_t kViewWidth = 640, kViewHeight = 480 - 64;
+
 struct Parser {
     std::string path;
     int32_t line = 0;
+    int32_t viewLine = 0;  // the current level's 'view' line, 0 when none
+    long long view[2] = {0, 0};
     std::string error;
 
     bool fail(const std::string& what) {
@@ -298,13 +304,25 @@ std::string levelSourceObstacleName(Obstacle obstacle) {
 
 namespace {
 
+// A number key's value must lie in the range the game plays it in.
+bool inRange(Parser& p, const std::string& key, long long v, LevelRange r) {
+    if (v >= r.low && v <= r.high) return true;
+    return p.fail("'" + key + "' " + std::to_string(v) + " is out of its range " + std::to_string(r.low) + " to " +
+                  std::to_string(r.high));
+}
+
 bool setParam(Parser& p, Level* level, LevelSourceLevel* info, const std::string& key, const std::string& value) {
-    static const std::map<std::string, uint16_t Level::*> params = {
-        {"pocklets", &Level::pockletsAtStart},   {"target", &Level::pockletTarget},
-        {"releasedelay", &Level::releaseDelay},  {"constipation", &Level::duckConstipation},
-        {"time", &Level::timeLimit},             {"speed", &Level::speed},
-        {"incubatoreggs", &Level::maxIncubatorEggs}, {"hatch", &Level::hatchTime},
-        {"lay", &Level::layTime},                {"superlay", &Level::superfowlLayTime}};
+    struct Param {
+        const char* key;
+        uint16_t Level::*field;
+        int32_t index;  // in levelParamRanges
+    };
+    static const Param params[] = {
+        {"pocklets", &Level::pockletsAtStart, 0},  {"target", &Level::pockletTarget, 1},
+        {"releasedelay", &Level::releaseDelay, 2}, {"constipation", &Level::duckConstipation, 3},
+        {"time", &Level::timeLimit, 4},            {"speed", &Level::speed, 5},
+        {"incubatoreggs", &Level::maxIncubatorEggs, 6}, {"hatch", &Level::hatchTime, 7},
+        {"lay", &Level::layTime, 8},               {"superlay", &Level::superfowlLayTime, 9}};
     static const std::map<std::string, char* Level::*> texts = {
         {"name", &Level::name},         {"author", &Level::author},
         {"password", &Level::password}, {"text", &Level::text},
@@ -328,23 +346,33 @@ bool setParam(Parser& p, Level* level, LevelSourceLevel* info, const std::string
     }
     std::vector<long long> v;
     if (!parseInts(value, &v)) return p.fail("'" + key + "' needs numbers");
-    auto q = params.find(key);
-    if (q != params.end()) {
-        if (v.size() != 1 || v[0] < 0 || v[0] > 0xffff) return p.fail("bad value of '" + key + "'");
-        level->*(q->second) = static_cast<uint16_t>(v[0]);
+    const Param* param = nullptr;
+    for (const Param& q : params)
+        if (key == q.key) param = &q;
+    if (param) {
+        if (v.size() != 1) return p.fail("'" + key + "' needs one number");
+        if (!inRange(p, key, v[0], levelParamRanges[param->index])) return false;
+        level->*(param->field) = static_cast<uint16_t>(v[0]);
     } else if (key == "keys") {
         if (v.size() != LEVEL_KEY_COLOURS) return p.fail("'keys' needs four numbers");
-        for (int32_t i = 0; i < LEVEL_KEY_COLOURS; ++i) level->keys[i] = static_cast<int32_t>(v[i]);
+        for (int32_t i = 0; i < LEVEL_KEY_COLOURS; ++i) {
+            if (!inRange(p, key, v[i], LEVEL_KEY_RANGE)) return false;
+            level->keys[i] = static_cast<int32_t>(v[i]);
+        }
     } else if (key == "tune") {
-        if (v.size() != 1 || v[0] < 0 || v[0] > 254) return p.fail("bad tune");
+        if (v.size() != 1) return p.fail("'tune' needs one number");
+        if (!inRange(p, key, v[0], LEVEL_TUNE_RANGE)) return false;
         level->tune = static_cast<uint8_t>(v[0]);
     } else if (key == "pool") {
-        if (v.size() != 1 || v[0] < 256 || v[0] > 20000000) return p.fail("bad pool size");
+        if (v.size() != 1) return p.fail("'pool' needs one number");
+        if (!inRange(p, key, v[0], LEVEL_POOL_RANGE)) return false;
         level->spritePoolSize = static_cast<int32_t>(v[0]);
     } else if (key == "view") {
         if (v.size() != 2) return p.fail("'view' needs two numbers");
-        level->startViewX = static_cast<int32_t>(v[0]);
-        level->startViewY = static_cast<int32_t>(v[1]);
+        // Checked against the map's scroll range once the map is read.
+        p.view[0] = v[0];
+        p.view[1] = v[1];
+        p.viewLine = p.line;
     } else {
         return p.fail("unknown key '" + key + "'");
     }
@@ -393,6 +421,17 @@ bool levelSourceParse(const std::string& path, LevelGroup** out, LevelSource* so
         if (!level) return true;
         const int32_t readingLine = p.line;
         if (!buildGrid(p, level, groupCountLevels(group) + 1, map, mapLines, legend)) return false;
+        if (p.viewLine) {
+            int32_t limitX, limitY;
+            viewScrollLimit(&limitX, &limitY, static_cast<int32_t>(level->width) * SQUARE_SIZE,
+                            static_cast<int32_t>(level->height) * SQUARE_SIZE, kViewWidth, kViewHeight);
+            p.line = p.viewLine;
+            if (!inRange(p, "view", p.view[0], LevelRange{0, limitX}) ||
+                !inRange(p, "view", p.view[1], LevelRange{0, limitY}))
+                return false;
+            level->startViewX = static_cast<int32_t>(p.view[0]);
+            level->startViewY = static_cast<int32_t>(p.view[1]);
+        }
         p.line = readingLine;
         groupAppendLevel(group, level);
         playScriptSort(&info.solution);
@@ -426,6 +465,7 @@ bool levelSourceParse(const std::string& path, LevelGroup** out, LevelSource* so
             }
             info = LevelSourceLevel();
             info.line = p.line;
+            p.viewLine = 0;
             legend.clear();
             map.clear();
             mapLines.clear();

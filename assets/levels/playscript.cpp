@@ -12,6 +12,9 @@
 
 namespace {
 
+// What one extra-time pickup adds to the clock.
+constexpr uint64_t kExtraTimeSeconds = 15;
+
 struct ActionName {
     const char* name;
     PlayActionKind kind;
@@ -89,8 +92,14 @@ void playScriptSort(PlayScript* script) {
 }
 
 uint32_t playScriptStepBound(const Level* level) {
-    uint32_t speed = level->speed ? level->speed : 60;
-    return (static_cast<uint32_t>(level->timeLimit) + 2) * speed + 1000;
+    Level played = *level;  // the values the game plays: only the fields are clamped
+    levelClampGameplay(&played);
+    uint64_t seconds = static_cast<uint64_t>(played.timeLimit) + 2;
+    for (uint32_t r = 0; r < level->height; ++r)
+        for (uint32_t c = 0; c < level->width; ++c)
+            if (level->rows[r][c].obstacle == OBSTACLE_EXTRA_TIME) seconds += kExtraTimeSeconds;
+    const uint64_t steps = seconds * played.speed + 1000;
+    return steps < UINT32_MAX ? static_cast<uint32_t>(steps) : UINT32_MAX;
 }
 
 xoError playScriptRun(const Level* level, const PlayScript& script, const PlayOptions& options,

@@ -41,10 +41,12 @@ struct PlayOptions {
     bool holdRelease = false;  // the right button held: a release before every step
 };
 
-// Steps a level can run: its time limit plus the closing second.
+// Steps a level can run at most: its time limit with every extra-time
+// pickup it holds, plus the closing second. The game ends every level
+// within them.
 uint32_t playScriptStepBound(const Level* level);
-// Plays the level from its start until it ends or maxSteps ran (outcome
-// "running" then).
+// Plays the level from its start until the game ends it, or until maxSteps
+// ran (outcome "running" then, not a loss).
 xoError playScriptRun(const Level* level, const PlayScript& script, const PlayOptions& options,
                       GamePlayResult* result);
 // "won step=N time=T release=R needed=D pocklets=P eggs=E incubated=I

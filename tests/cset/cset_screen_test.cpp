@@ -1,13 +1,16 @@
 // The editor screen: change marks and the unsaved rule, selection by
 // dragging, the carried object's place, the level test's refusals, select
 // all and none, the light, level reordering by drag and drop.
+#include <cstdio>
 #include <cstring>
 
 #include "cset/cset_extern.h"
+#include "level/levelbitmap.h"
 #include "level/levelwindow.h"
 #include "level/lvg.h"
 #include "shell/settings.h"
 #include "tests/cset/cset_screen_fixture.h"
+#include "tests/support/failing_malloc.h"
 
 using csetscreen::EditorScreenTest;
 using csetscreen::seenBoxes;
@@ -374,6 +377,59 @@ TEST_F(EditorScreenTest, AFailedCommandShowsItsBoxAndKeepsTheGroup) {
     groupFree(loaded);
     // Editing goes on.
     EXPECT_EQ(step(sx(1), sy(1), 0), XO_OK);
+    guiSetFileSelectFn(nullptr);
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
+// A frame that cannot show the level (its picture is gone) takes the path of
+// a failed command: the box, the offer to save, and editing goes on when the
+// picture can be made again; when it cannot, the editor ends as leaving it
+// does, so its group is freed, instead of being dropped with it.
+TEST_F(EditorScreenTest, AFailedFrameShowsItsBoxAndKeepsOrEndsTheEditorWithItsGroup) {
+    std::string dir = pkTestTempDir("cset_failed_frame");
+    failedCommandSavePath = dir + "/kept.lvg";
+    guiSetFileSelectFn(savedToChosen);
+    struct Case {
+        const char* what;
+        bool unsaved;
+        bool pictureFails;
+    };
+    const Case cases[] = {
+        {"unsaved, the picture made again", true, false},
+        {"saved, the picture made again", false, false},
+        {"unsaved, no picture to be had", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seenBoxes.clear();
+        csetscreen::dialogsRun = 0;
+        node.done = 0;
+        std::remove(failedCommandSavePath.c_str());
+        LevelGroup* group = csetState.group;
+        if (c.unsaved) csetRaiseChangeState(CSET_CHANGED);
+        levelBitmapDestroy();
+        EXPECT_EQ(csetScreenDraw(&node), XO_OK) << "the frame is not where the box opens";
+        EXPECT_EQ(csetscreen::dialogsRun, 0);
+        if (c.pictureFails) mallocFailureMinSize = size_t(level()->width) * SQUARE_SIZE * level()->height * SQUARE_SIZE;
+        EXPECT_EQ(step(sx(1), sy(1), 0), XO_OK) << "the failure stays in the editor";
+        mallocFailureMinSize = 0;
+        EXPECT_GE(csetscreen::dialogsRun, c.unsaved ? 2 : 1) << "the error box, and the question when unsaved";
+        ASSERT_EQ(seenBoxes.size(), c.unsaved ? 1u : 0u);
+        if (c.unsaved) {
+            EXPECT_EQ(seenBoxes[0].title, "Save after an error");
+            EXPECT_EQ(csetState.changeState, CSET_SAVED) << "answered Yes: saved";
+            LevelGroup* loaded = nullptr;
+            EXPECT_EQ(lvgLoad(&loaded, failedCommandSavePath.c_str(), nullptr, nullptr), XO_OK);
+            groupFree(loaded);
+        }
+        EXPECT_EQ(csetState.group, group) << "freed only when the editor is left";
+        EXPECT_EQ(node.done != 0, c.pictureFails);
+        EXPECT_EQ(levelBitmap != nullptr, !c.pictureFails);
+        if (!c.pictureFails) {
+            EXPECT_EQ(step(sx(1), sy(1), 0), XO_OK) << "editing goes on";
+        }
+    }
+    node.done = 0;
     guiSetFileSelectFn(nullptr);
     pkTestRun("rm -rf '" + dir + "'");
 }

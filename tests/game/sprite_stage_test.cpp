@@ -7,6 +7,7 @@
 #include "game/spriteanim.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/coded_picture.h"
 #include "xo/xofile.h"
 
 namespace {
@@ -187,6 +188,24 @@ TEST_F(SpriteStageTest, VariantsAreDrawnInTheirRecolourModes) {
     EXPECT_EQ(coloursOf(superHot.facings[0].frames[1].bitmap), std::set<int>{66});
     // The plain pictures are untouched.
     EXPECT_GT(coloursOf(spriteAnimSets[SPRITE_KIND_POCKLET].facings[0].frames[0].bitmap).size(), 3u);
+}
+
+// Play draws the coded frames: each must be the finished frame, painted
+// variants included.
+TEST_F(SpriteStageTest, EveryFramesCodedPictureDrawsTheFrame) {
+    ASSERT_EQ(spritesInit(), XO_OK);
+    for (int k = 0; k < SPRITE_KINDS_USED; ++k)
+        for (int f = 0; f < SPRITE_FACING_COUNT; ++f)
+            for (int j = 0; j < spriteAnimSets[k].frameCount; ++j) {
+                const SpriteFrame& frame = spriteAnimSets[k].facings[f].frames[j];
+                ASSERT_EQ(codedPictureDifference(frame.bitmap, frame.rle), "")
+                    << "kind " << k << " facing " << f << " frame " << j;
+            }
+    // Shut down and started again, the frames are coded afresh.
+    spritesShutdown();
+    ASSERT_EQ(spritesInit(), XO_OK);
+    const SpriteFrame& hot = spriteAnimSets[SPRITE_KIND_RADIOACTIVE_DUCK].facings[5].frames[3];
+    EXPECT_EQ(codedPictureDifference(hot.bitmap, hot.rle), "");
 }
 
 TEST_F(SpriteStageTest, FowlAndEggsFitTheirDefaultHotspots) {

@@ -7,6 +7,7 @@
 #include "tests/game/play_fixture.h"
 
 void gameDrawSquare(Square* square, int32_t column, int32_t row);
+void gameDrawSquareRun(int32_t c0, int32_t c1, int32_t row);
 
 namespace {
 
@@ -20,12 +21,18 @@ protected:
         PlayTest::TearDown();
     }
 
-    // Every square drawn the way play draws it, into the level bitmap.
-    void drawKept() {
-        for (uint32_t r = 0; r < gameLevel->height; ++r)
-            for (uint32_t c = 0; c < gameLevel->width; ++c)
-                gameDrawSquare(live(static_cast<int32_t>(c), static_cast<int32_t>(r)), static_cast<int32_t>(c),
-                               static_cast<int32_t>(r));
+    // Every square drawn the way play draws it, into the level bitmap: one by
+    // one, or in runs of 1 to longest squares along each row.
+    void drawKept(int32_t longest) {
+        const int32_t width = static_cast<int32_t>(gameLevel->width);
+        for (int32_t r = 0; r < static_cast<int32_t>(gameLevel->height); ++r) {
+            if (longest == 0) {
+                for (int32_t c = 0; c < width; ++c) gameDrawSquare(live(c, r), c, r);
+                continue;
+            }
+            for (int32_t c = 0, n = 1 + r % longest; c < width; c += n, n = n % longest + 1)
+                gameDrawSquareRun(c, c + n < width ? c + n : width, r);
+        }
     }
 
     // Every square with its shadows cast anew, into fresh.
@@ -49,9 +56,12 @@ protected:
     }
 
     void expectSame(const char* when) {
-        drawKept();
         drawFresh();
-        EXPECT_EQ(firstDifference(), -1) << when;
+        for (int32_t longest : {0, 3, 8}) {
+            clear_to_color(levelBitmap, 1);
+            drawKept(longest);
+            EXPECT_EQ(firstDifference(), -1) << when << ", runs of up to " << longest;
+        }
     }
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/allegro_env.h"
+#include "tests/support/coded_picture.h"
 
 namespace {
 
@@ -232,6 +233,13 @@ TEST_F(TilesTest, PictureTables) {
     for (int y = 0; y < key->h; ++y)
         for (int x = 0; x < key->w; ++x) EXPECT_EQ(getpixel(keyBitmaps[0], x, y), getpixel(key, x, y));
     EXPECT_EQ(tileScratchBitmap->w, 32);
+}
+
+// Masked layers are drawn from the coded pictures: each must be the finished
+// picture, the control-pipe interchanges painted at the build included.
+TEST_F(TilesTest, EveryKindsCodedPictureDrawsThePicture) {
+    for (TileKind n = 0; n < TILE_KIND_COUNT; ++n)
+        EXPECT_EQ(codedPictureDifference(tileDefs[n].bitmap, tileDefs[n].rle), "") << "kind " << n;
 }
 
 TEST_F(TilesTest, DirectionMapInGroupKeepsTheGroup) {

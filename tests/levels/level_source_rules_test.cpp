@@ -19,12 +19,13 @@ protected:
         ASSERT_EQ(headlessGameStart(pkTestGameDir()), XO_OK);
     }
 
-    // One level "Bad" with the given legend lines and map rows.
-    std::string write(const std::string& legend, const std::string& map) {
+    // One level "Bad" with the given legend lines and map rows; extra
+    // parameter lines come after the target, from line 9 on.
+    std::string write(const std::string& legend, const std::string& map, const std::string& params = "") {
         std::string path = pkTestTempDir("levelrules") + "/bad_gp.txt";
         std::ofstream out(path);
         out << "group\nname: Bad\n\nlevel\nname: Bad\ntext: t\npocklets: 1\ntarget: 1\n"
-            << "legend\nT = tap\n- = pipe:L-R\nE = exit\n" << legend << "map\n" << map << "end\n";
+            << params << "legend\nT = tap\n- = pipe:L-R\nE = exit\n" << legend << "map\n" << map << "end\n";
         return path;
     }
 
@@ -89,6 +90,50 @@ TEST_F(LevelSourceRules, AGoodLevelPassesAndAMissingTapOrExitIsNamed) {
               std::string::npos);
     EXPECT_NE(fault(write("D = deadend\n", ".....\nD---E\n.....\n")).find("no pocklet tap (level not complete)"),
               std::string::npos);
+}
+
+// Every number a level takes lies in the range the game plays it in (the
+// construction set's); a value outside is refused with its line and key,
+// the ends of each range are taken.
+TEST_F(LevelSourceRules, NumbersOutsideTheirRangesAreRefusedWithLineAndKey) {
+    struct Case {
+        const char* key;
+        const char* low;   // the lowest value taken
+        const char* high;  // the highest
+        const char* below, *above;
+        const char* range;
+    };
+    const Case cases[] = {
+        {"pocklets", "1", "1024", "0", "1025", "1 to 1024"},
+        {"target", "1", "2048", "0", "2049", "1 to 2048"},
+        {"releasedelay", "1", "512", "0", "513", "1 to 512"},
+        {"constipation", "1", "512", "0", "9999", "1 to 512"},
+        {"time", "1", "30000", "0", "30001", "1 to 30000"},
+        {"speed", "10", "180", "9", "181", "10 to 180"},
+        {"incubatoreggs", "1", "640", "0", "641", "1 to 640"},
+        {"hatch", "40", "1200", "39", "1201", "40 to 1200"},
+        {"lay", "10", "450", "9", "451", "10 to 450"},
+        {"superlay", "3", "300", "2", "301", "3 to 300"},
+        {"keys", "-800 0 0 0", "0 0 0 800", "0 -801 0 0", "0 0 801 0", "-800 to 800"},
+        {"tune", "0", "254", "-1", "255", "0 to 254"},
+        {"pool", "256", "20000000", "255", "20000001", "256 to 20000000"},
+        // A 30 by 20 map scrolls 320 by 224 pixels in the game's view.
+        {"view", "0 0", "320 224", "-1 0", "321 0", "0 to 320"},
+        {"view", "0 0", "320 224", "0 -32", "0 225", "0 to 224"},
+    };
+    std::string map;
+    for (int r = 0; r < 20; ++r) map += (r == 1 ? "T" + std::string(28, '-') + "E" : std::string(30, '.')) + "\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string key = std::string(c.key) + ": ";
+        EXPECT_EQ(fault(write("", map, key + c.low + "\n")), "");
+        EXPECT_EQ(fault(write("", map, key + c.high + "\n")), "");
+        for (const char* bad : {c.below, c.above}) {
+            std::string error = fault(write("", map, key + bad + "\n"));
+            EXPECT_NE(error.find("bad_gp.txt:9: '" + std::string(c.key) + "' "), std::string::npos) << error;
+            EXPECT_NE(error.find(std::string("out of its range ") + c.range), std::string::npos) << error;
+        }
+    }
 }
 
 // Solutions are read by levelplay's rules for actions files.

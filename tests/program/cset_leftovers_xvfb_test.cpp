@@ -5,7 +5,10 @@
 //
 // The case runs this program again under xvfb-run with PK_CSETLEFT_CHILD set
 // to the rendering type; the child runs the editor and tells where the
-// selector stood and where the carried tile was when each box opened.
+// selector stood and where the carried tile was when each box opened. A box
+// that follows a closed selector waits until the driver has looked at the
+// screen as the editor left it after the selector (HOLD n, then the file
+// $TMPDIR/go_n), before the box draws anything of its own.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -14,6 +17,8 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "cset/cset.h"
 #include "cset/cset_boxes.h"
@@ -26,7 +31,22 @@ namespace {
 
 const char kChildVar[] = "PK_CSETLEFT_CHILD";
 
+bool selectorClosed = false;
+int boxesSeen = 0;
+
+// Until the driver is done with the screen before the box: at most 30 s.
+void holdAfterSelector() {
+    ++boxesSeen;
+    if (!selectorClosed) return;
+    selectorClosed = false;
+    childdriver::report("HOLD %d", boxesSeen);
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string go = std::string(tmp ? tmp : "/tmp") + "/go_" + std::to_string(boxesSeen);
+    for (int i = 0; i < 3000 && access(go.c_str(), F_OK) != 0; ++i) rest(10);
+}
+
 void describeBox(xoguiRunParams* p, char* text, size_t size) {
+    holdAfterSelector();
     int x1, y1;
     childdriver::buttonCentre(p->window->children, 1, &x1, &y1);
     std::snprintf(text, size, "%d %d %d %d", static_cast<int>(csetState.carriedX) + 16,
@@ -38,7 +58,15 @@ void tellAsked(const char* title, const char*) { childdriver::report("ASKED %s",
 int selectorHook(const char* message, char* path, const char* ext, int size, int w, int h) {
     childdriver::report("SELECTOR %d %d", (SCREEN_W - w) / 2 + 4, (SCREEN_H - h) / 2 + 4);
     int r = file_select_ex(message, path, ext, size, w, h);
+    // The library's selector puts back what it covered; this one leaves its
+    // place painted, as a dialog that does not would, so the screen must be
+    // drawn again before anything follows.
+    BITMAP* shown = gui_get_screen();
+    const int x = (SCREEN_W - w) / 2, y = (SCREEN_H - h) / 2;
+    rectfill(shown, x, y, x + w - 1, y + h - 1, gui_bg_color);
+    rect(shown, x, y, x + w - 1, y + h - 1, gui_fg_color);
     childdriver::report("SELECTED %d", r);
+    selectorClosed = true;
     return r;
 }
 
@@ -93,8 +121,11 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
            // A load: a name that is not there, Enter, and the box that tells.
            << "xdotool keydown ctrl; press l; xdotool keyup ctrl\n"
            << "await '^SELECTOR ' 3\n"
-           << "set -- $(grep '^SELECTOR ' \"$out\"); sel=\"$2 $3\"\n"
+           // Two points inside the selector: its corner and the middle of its top.
+           << "set -- $(grep '^SELECTOR ' \"$out\"); sel=\"$2 $3\"; selTop=\"320 $(($3 + 12))\"\n"
+           << "release() { touch '" << dir << "/go_'$1; }\n"
            << "sleep 0.3; xdotool type --delay 60 zz; press Return\n"
+           << "await '^HOLD 1' 4; clean \"$sel\" \"$selTop\"; release 1\n"
            << "await '^BOX 1 ' 4\n"
            << "set -- $(grep '^BOX 1 ' \"$out\")\n"
            << "clean \"$sel\" \"$3 $4\"\n"
@@ -107,6 +138,7 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
            << "for i in $(seq 200); do [ $(grep -c '^SELECTED ' \"$out\") -ge 2 ] && break; sleep 0.05; done\n"
            // Testing the empty level is refused with a box.
            << "xdotool keydown ctrl; press t; xdotool keyup ctrl\n"
+           << "await '^HOLD 2' 6; clean \"$sel\" \"$selTop\"; release 2\n"
            << "await '^BOX 2 ' 6\n"
            << "set -- $(grep '^BOX 2 ' \"$out\")\n"
            << "clean \"$3 $4\"\n"
@@ -126,6 +158,7 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
            << "xdotool mousemove 300 200; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
            << "for i in $(seq 100); do xdotool getwindowname $w | grep -q '\\*' && break; sleep 0.05; done\n"
            << "load 4\n"
+           << "await '^HOLD 3' 9; clean \"$sel\" \"$selTop\"; release 3\n"
            << "await '^BOX 3 ' 9\n"
            << "set -- $(grep '^BOX 3 ' \"$out\")\n"
            << "for i in $(seq 60); do import -window root '" << dir << "/s.png'\n"
@@ -147,7 +180,7 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
     EXPECT_EQ(log.find("LEFT_ON_SCREEN"), std::string::npos) << log;
     int clean = 0;
     for (size_t at = log.find("CLEAN "); at != std::string::npos; at = log.find("CLEAN ", at + 1)) ++clean;
-    EXPECT_EQ(clean, 2) << log;
+    EXPECT_EQ(clean, 5) << log;
     EXPECT_NE(child.find("ASKED Load group confirmation"), std::string::npos) << child;
     EXPECT_EQ(log.find("ANSWERED_UNSEEN"), std::string::npos) << log << child;
     EXPECT_NE(log.find("FILE_AS_IT_WAS"), std::string::npos) << log << child;

@@ -5,7 +5,7 @@
 # lock and socket it can claim, so runs side by side, from any number of
 # test programs or builds, never race for one. -noreset: a server that
 # resets when its last client leaves refuses the clients that connect
-# meanwhile.
+# meanwhile. The command finds the server's process id in PK_XVFB_PID.
 screen=$1
 shift
 dir=$(mktemp -d "${TMPDIR:-/tmp}/pk_xvfb_XXXXXX") || exit 125
@@ -31,7 +31,8 @@ if [ -z "$n" ]; then
   exit 125
 fi
 DISPLAY=:$n
-export DISPLAY
+PK_XVFB_PID=$xpid
+export DISPLAY PK_XVFB_PID
 unset XAUTHORITY
 "$@"
 status=$?

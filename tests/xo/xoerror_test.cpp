@@ -75,6 +75,21 @@ TEST_F(ErrorTest, StartingAgainReleasesWhatWasRegistered) {
     EXPECT_STREQ(xoGetErrorString(code), "again");
 }
 
+// A module that registers its texts before the error module started (as a
+// test of that module alone does) has them released like any others.
+TEST_F(ErrorTest, EntriesRegisteredBeforeTheStartAreReleased) {
+    xoRegisterError(static_cast<xoError>(0x80004001u), "started");
+    xoShutdownErrors();  // the registry is empty now, built-ins unlinked
+    const xoError early = static_cast<xoError>(0x80004002u);
+    ASSERT_EQ(xoRegisterError(early, "early"), 0);
+    xoShutdownErrors();
+    EXPECT_STRNE(xoGetErrorString(early), "early");
+    ASSERT_EQ(xoRegisterError(early, "early"), 0);
+    xoInitErrors();  // the sanitized suite reports the entry if it is dropped
+    EXPECT_STRNE(xoGetErrorString(early), "early");
+    EXPECT_STREQ(xoGetErrorString(XO_ERR_NOMEM), "Couldn't allocate the memory.");
+}
+
 TEST_F(ErrorTest, LogHook) {
     lastLine.clear();
     xoLog("dropped %d", 1);
