@@ -8,10 +8,7 @@
 #include <allegro/platform/aintunix.h>
 #include <signal.h>
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #define PLATFORM_X_INPUT 1
 #endif
@@ -19,11 +16,10 @@
 #ifdef PLATFORM_X_INPUT
 static std::atomic<bool> pumpHeld{false};  // the thread is held and the game reads the events
 static int pumpLent = 0;                   // nested loops of the library running now
-static bool pumpReading = false;           // inside the library's reading of X events
 
 // The library's exit joins the thread, which never comes while it is held,
 // and its signal handler aborts when it finds the thread held: the thread
-// is given back first on every way out.
+// is given back first at exit and before the handler that was there.
 static const int pumpSignals[] = {SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGFPE, SIGSEGV, SIGTERM};
 constexpr int PUMP_SIGNAL_COUNT = sizeof pumpSignals / sizeof pumpSignals[0];
 static struct sigaction pumpLibrarySignal[PUMP_SIGNAL_COUNT];
@@ -32,23 +28,6 @@ static bool pumpSignalWrapped[PUMP_SIGNAL_COUNT];
 static void pumpLetGo() {
     if (pumpHeld.exchange(false) && pumpLent == 0) _unix_bg_man->enable_interrupts();
     pumpLent = 0;
-}
-
-// An exit from within the reading is X's own on a lost connection: given
-// back, the thread would read the dead connection and exit again while this
-// exit waits for it, so the process ends here.
-static void pumpAtExit() {
-    if (pumpReading && pumpHeld) {
-        std::fflush(nullptr);
-        _exit(1);
-    }
-    pumpLetGo();
-}
-
-static void pumpRead() {
-    pumpReading = true;
-    _xwin_handle_input();
-    pumpReading = false;
 }
 
 static void pumpOnSignal(int sig, siginfo_t* info, void* context) {
@@ -96,13 +75,13 @@ static bool pumpCanHold() {
 void platformInputPumpStart() {
     static bool atExitSet = false;
     if (pumpHeld || !pumpCanHold()) return;
-    if (!atExitSet && std::atexit(pumpAtExit) != 0) return;
+    if (!atExitSet && std::atexit(pumpLetGo) != 0) return;
     atExitSet = true;
     pumpWrapSignals();
     _unix_bg_man->disable_interrupts();
     pumpLent = 0;
     pumpHeld = true;
-    pumpRead();
+    _xwin_handle_input();
 }
 
 void platformInputPumpStop() {
@@ -112,7 +91,7 @@ void platformInputPumpStop() {
 }
 
 void platformPumpInput() {
-    if (pumpHeld && pumpLent == 0) pumpRead();
+    if (pumpHeld && pumpLent == 0) _xwin_handle_input();
 }
 
 void platformLendInputThread() {
@@ -122,7 +101,7 @@ void platformLendInputThread() {
 void platformTakeBackInputThread() {
     if (pumpHeld && pumpLent > 0 && --pumpLent == 0) {
         _unix_bg_man->disable_interrupts();
-        pumpRead();
+        _xwin_handle_input();
     }
 }
 #else
