@@ -47,13 +47,12 @@ static void pumpWrapSignals() {
         if (sigaction(pumpSignals[i], nullptr, &library) != 0) continue;
         if (!(library.sa_flags & SA_SIGINFO) && (library.sa_handler == SIG_DFL || library.sa_handler == SIG_IGN))
             continue;
+        pumpLibrarySignal[i] = library;
         struct sigaction ours = {};
         ours.sa_sigaction = pumpOnSignal;
         ours.sa_flags = SA_SIGINFO | (library.sa_flags & SA_RESTART);
         sigemptyset(&ours.sa_mask);
-        if (sigaction(pumpSignals[i], &ours, nullptr) != 0) continue;
-        pumpLibrarySignal[i] = library;
-        pumpSignalWrapped[i] = true;
+        pumpSignalWrapped[i] = sigaction(pumpSignals[i], &ours, nullptr) == 0;
     }
 }
 
