@@ -56,6 +56,28 @@ TEST_F(LevelCheckTool, ReportsAndNamesTheBrokenRule) {
     EXPECT_EQ(run("--bogus", &out), 2) << out;
 }
 
+// A level's random sample is its own: moved to another place in its group it
+// draws the same scripts and gets the same report.
+TEST_F(LevelCheckTool, ALevelKeepsItsRandomSampleWhenMoved) {
+    std::string first, moved;
+    ASSERT_EQ(run("--random 40 --seeds 1", &first), 0) << first;
+    const std::string text = kSource;
+    const size_t second = text.find("level\nname: Switch");
+    std::ofstream(path, std::ios::trunc) << "group\nname: Check\n\n" << text.substr(second) << "\n\n"
+                                         << text.substr(text.find("level\n"), second - text.find("level\n"));
+    ASSERT_EQ(run("--random 40 --seeds 1", &moved), 0) << moved;
+    auto report = [](const std::string& out, const char* title) {
+        const size_t a = out.find(title);
+        std::string r = a == std::string::npos ? std::string() : out.substr(a, out.find("\ncheck_gp", a + 1) - a);
+        while (!r.empty() && r.back() == '\n') r.pop_back();
+        return r;
+    };
+    const std::string before = report(first, "check_gp level 2 \"Switch\""),
+                      after = report(moved, "check_gp level 1 \"Switch\"");
+    ASSERT_NE(before.find("random: "), std::string::npos) << first;
+    EXPECT_EQ(before.substr(before.find('\n')), after.substr(after.find('\n'))) << first << moved;
+}
+
 TEST_F(LevelCheckTool, WritesTheExpectedReplaysIntoTheSource) {
     std::string out;
     ASSERT_EQ(run("--write-expect", &out), 0) << out;
@@ -82,4 +104,77 @@ TEST_F(LevelCheckTool, WritesTheExpectedReplaysIntoTheSource) {
         EXPECT_EQ(playScriptResultText(r), source.levels[n].expected) << level->name;
     }
     groupFree(group);
+}
+
+namespace {
+
+// Levels 1 and 2 are one idea on two maps; level 3 adds a junction on a
+// pipe no pocklet walks.
+const char* const kShapeSource =
+    "group\nname: Shapes\n\n"
+    "level\nname: Switch\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
+    "legend\nT = tap\n- = pipe:L-R\nX = 48.1\nD = deadend\n\\ = pipe:UL-R\nE = exit\n"
+    "map\n.......\nT-X--D.\n...\\--E\n.......\nsolution\n0 click 2 1\nend\n\n"
+    "level\nname: Switch later\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
+    "legend\nT = tap\n- = pipe:L-R\nX = 48.1\nD = deadend\n\\ = pipe:UL-R\nE = exit\n"
+    "map\n........\nT--X--D.\n....\\--E\n........\nsolution\n0 click 3 1\nend\n\n"
+    "level\nname: Spare junction\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
+    "legend\nT = tap\n- = pipe:L-R\nX = 48.1\nD = deadend\n\\ = pipe:UL-R\nE = exit\n"
+    "map\n.......\nT-X--D.\n...\\--E\n.-X-D..\n.......\nsolution\n0 click 2 1\n10 release\n12 click 2 1\n"
+    "12 click 2 3\n40 click 2 1\nend\n";
+
+}  // namespace
+
+// Each level's shape is printed, the two levels that share one are named as
+// a broken rule, and the junction nobody needs is a decoy.
+TEST_F(LevelCheckTool, ShapesNameTheClashAndTheDecoy) {
+    std::ofstream(path) << kShapeSource;
+    std::string out;
+    EXPECT_EQ(run("--shapes", &out), 1) << out;
+    for (const char* line : {
+             "SHAPE: Shapes 1 \"Switch\": deadend,junction|clickA[junction]@0\n",
+             "SHAPE: Shapes 2 \"Switch later\": deadend,junction|clickA[junction]@0\n",
+             "SHAPE: Shapes 3 \"Spare junction\": deadend,junction|clickA[junction]@0 release clickA[junction] "
+             "clickB[junction] clickA[junction]\n",
+             "SHAPE CLASH: Shapes 1 \"Switch\" and 2 \"Switch later\": deadend,junction|clickA[junction]@0\n",
+             "DECOY: Shapes 3 (2,3)\n",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("SHAPE CLASH: Shapes 1 \"Switch\" and 3"), std::string::npos) << out;
+    EXPECT_EQ(out.find("DECOY: Shapes 1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("DECOY: Shapes 3 (2,1)"), std::string::npos) << out;
+    EXPECT_EQ(run("--shapes --level 3", &out), 0) << out;
+    EXPECT_EQ(out.find("SHAPE: Shapes 1"), std::string::npos) << out;
+}
+
+// --readme puts the tables between the markers and keeps the rest; a second
+// run writes the same file, and a file without the markers is left alone.
+TEST_F(LevelCheckTool, ReadmeTablesReplaceOnlyTheMarkedPart) {
+    const std::string readme = pkTestTempDir("levelcheck_readme") + "/README.md";
+    const std::string head = "# Title\n\ntext before\n\n<!-- level table -->\n";
+    const std::string after = "<!-- end of level table -->\n\ntext after\n";
+    std::ofstream(readme) << head << "old table\n" << after;
+    auto slurp = [&] {
+        std::ifstream in(readme);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string out;
+    ASSERT_EQ(run("--random 10 --seeds 1 --readme '" + readme + "'", &out), 0) << out;
+    const std::string first = slurp();
+    EXPECT_EQ(first.find("old table"), std::string::npos) << first;
+    EXPECT_EQ(first.substr(0, head.size()), head) << first;
+    EXPECT_EQ(first.substr(first.size() - after.size()), after) << first;
+    EXPECT_NE(first.find("\n### Check (check_gp.txt)\n\n"
+                         "| # | level | clickable squares | solution actions | random wins | tightest window |\n"
+                         "|---|---|---|---|---|---|\n| 1 | Idle | 0 | 0 |"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("\n| 2 | Switch | 1 | 1 | "), std::string::npos) << first;
+    ASSERT_EQ(run("--random 10 --seeds 1 --readme '" + readme + "'", &out), 0) << out;
+    EXPECT_EQ(slurp(), first);
+    std::ofstream(readme, std::ios::trunc) << head << "no end marker\n";
+    EXPECT_EQ(run("--random 0 --seeds 1 --readme '" + readme + "'", &out), 2) << out;
+    EXPECT_EQ(slurp(), head + "no end marker\n");
 }

@@ -2,19 +2,21 @@
 // a lazy strategy (doing nothing, a set of step-0 clicks, the right button
 // held, one release) unless its source marks that as the lesson, its
 // recorded solution wins on seeds 1-10, and a fixed sample of random
-// 1-4-action scripts wins no more than the group allows. One test a group,
-// so the groups run in parallel. No two standard levels share a map. The
-// full search is levelcheck's (README).
+// 1-4-action scripts wins no more than the group allows, and no two of its
+// levels share the shape of their solutions (levelshape.h). One test a
+// group, so the groups run in parallel. No two standard levels share a map.
+// The full search is levelcheck's (README).
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "assets/levels/levelsource.h"
-#include "level/square.h"
 #include "tests/support/allegro_env.h"
 #include "tests/tools/headless_game.h"
 #include "tests/tools/levelsearch.h"
+#include "tests/tools/levelshape.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
     options.randomScripts = 40;
     options.timingWindow = false;
     int32_t marked = 0, n = 0;
+    std::vector<std::string> shapes, titles, names;
     for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
         const LevelSourceLevel& info = source.levels[n++];
         const std::string title =
@@ -63,8 +66,11 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
         EXPECT_TRUE(level->finishedMessage && *level->finishedMessage) << title << ": no finished message";
         const bool lesson = info.playsItself || info.lazyWin;
         if (lesson) ++marked;
+        shapes.push_back(levelShape(level, info.solution));
+        titles.push_back(title);
+        names.push_back(level->name);
         LevelSearchReport rep;
-        ASSERT_EQ(levelSearch(level, n, info.solution, options, &rep), XO_OK) << title;
+        ASSERT_EQ(levelSearch(level, info.solution, options, &rep), XO_OK) << title;
         for (unsigned seed : rep.lostSeeds) ADD_FAILURE() << title << ": the recorded solution loses on seed " << seed;
         if (rules.lazyChecked && !lesson) {
             for (const std::string& w : rep.lazyWins) ADD_FAILURE() << title << ": won by " << w;
@@ -76,25 +82,13 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
                 << rep.firstRandomWin;
         }
     }
+    for (const LevelShapeClash& k : levelShapeClashes(shapes))
+        ADD_FAILURE() << titles[k.first - 1] << " and level " << k.second << " \"" << names[k.second - 1]
+                      << "\" share the shape " << shapes[k.first - 1];
     if (rules.lazyChecked) {
         EXPECT_LE(marked, rules.markedLazyLevels) << rules.name << ": too many levels marked as lazy lessons";
     }
     groupFree(group);
-}
-
-// The squares of a level as text: kind.type of each layer and the obstacle.
-std::string mapText(const Level* level) {
-    std::string out = std::to_string(level->width) + "x" + std::to_string(level->height);
-    for (uint32_t r = 0; r < level->height; ++r)
-        for (uint32_t c = 0; c < level->width; ++c) {
-            const Square* sq = &level->rows[r][c];
-            out += ' ';
-            for (int32_t i = 0; i < SQUARE_LAYER_COUNT; ++i)
-                if (squareKindAt(sq, i))
-                    out += std::to_string(squareKindAt(sq, i)) + "." + std::to_string(sq->layers[i].tileType) + "+";
-            if (sq->obstacle) out += "/" + std::to_string(sq->obstacle);
-        }
-    return out;
 }
 
 TEST(StandardGroupsMaps, NoTwoLevelsShareAMap) {
@@ -111,7 +105,7 @@ TEST(StandardGroupsMaps, NoTwoLevelsShareAMap) {
         for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
             const std::string title =
                 std::string(rules.name) + " level " + std::to_string(++n) + " \"" + level->name + "\"";
-            auto in = seen.emplace(mapText(level), title);
+            auto in = seen.emplace(levelSearchMapText(level), title);
             EXPECT_TRUE(in.second) << title << " has the map of " << in.first->second;
         }
         groupFree(group);

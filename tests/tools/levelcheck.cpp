@@ -1,6 +1,6 @@
 // levelcheck SOURCE.txt... [--level N] [--seeds N] [--lazy-seeds N] [--random K]
 //            [--max-random PCT] [--no-lazy] [--table] [--readme FILE]
-//            [--expect] [--write-expect] [--data DIR]
+//            [--expect] [--write-expect] [--shapes] [--data DIR]
 //
 // Searches the levels of a level-group source for cheap wins and prints a
 // report a level: its clickable squares, the lazy strategies that win (doing
@@ -16,6 +16,13 @@
 //                     "<!-- level table -->" and "<!-- end of level table -->"
 //   --expect          the expect: line of each solution (seed 1)
 //   --write-expect    writes those lines into the source
+//   --shapes          instead of the report, each solution's shape
+//                     (levelshape.h) as "SHAPE: group N "name": shape",
+//                     then each pair of levels of a group that share one as
+//                     "SHAPE CLASH: group N "name" and M "name": shape" (a
+//                     broken rule), and each clickable square that no
+//                     winner of the search needs and whose click never
+//                     loses as "DECOY: group N (column,row)"
 // A broken rule is printed as "BROKEN: group level N "name": what".
 // Exit status: 0 no rule broken, 1 a rule broken (a solution that loses a
 // seed always is), 2 bad arguments or unreadable files.
@@ -32,6 +39,7 @@
 #include "assets/levels/levelsource.h"
 #include "tests/tools/headless_game.h"
 #include "tests/tools/levelsearch.h"
+#include "tests/tools/levelshape.h"
 
 #ifndef POCKLETS_GAME_DIR
 #define POCKLETS_GAME_DIR "."
@@ -43,7 +51,7 @@ int usage(const char* why) {
     std::fprintf(stderr,
                  "levelcheck: %s\nusage: levelcheck SOURCE.txt... [--level N] [--seeds N] [--lazy-seeds N] "
                  "[--random K] [--max-random PCT] [--no-lazy] [--table] [--readme FILE] [--expect] "
-                 "[--write-expect] [--data DIR]\n",
+                 "[--write-expect] [--shapes] [--data DIR]\n",
                  why);
     return 2;
 }
@@ -122,7 +130,7 @@ bool writeReadme(const std::string& path, const std::string& tables) {
 
 struct Check {
     long only = 0, maxRandom = -1;
-    bool noLazy = false, table = false, expect = false, write = false;
+    bool noLazy = false, table = false, expect = false, write = false, shapes = false;
     LevelSearchOptions options;
 };
 
@@ -145,10 +153,28 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
                    "|---|---|---|---|---|---|\n";
     }
     int status = 0;
-    std::vector<std::string> expectLines;
+    std::vector<std::string> expectLines, shapeLines, levelNames;
+    const std::string groupName = group->name && *group->name ? group->name : name;
     int32_t n = 0;
     for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
         const LevelSourceLevel& info = source.levels[n++];
+        if (c.shapes) {
+            shapeLines.push_back(levelShape(level, info.solution));
+            levelNames.push_back(level->name);
+            if (only && n != only) continue;
+            std::printf("SHAPE: %s %d \"%s\": %s\n", groupName.c_str(), n, level->name, shapeLines.back().c_str());
+            LevelSearchOptions decoyOptions = options;
+            decoyOptions.seeds = 1;
+            decoyOptions.releaseWindow = decoyOptions.timingWindow = false;
+            LevelSearchReport rep;
+            if (levelSearch(level, info.solution, decoyOptions, &rep) < 0) {
+                groupFree(group);
+                return 2;
+            }
+            for (const PlaySquare& q : levelSearchDecoys(level, info.solution, rep))
+                std::printf("DECOY: %s %d %s\n", groupName.c_str(), n, levelSearchSquares({q}).c_str());
+            continue;
+        }
         if (only && n != only) {
             expectLines.push_back(info.expected);
             continue;
@@ -165,7 +191,7 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
             continue;
         }
         LevelSearchReport rep;
-        if (levelSearch(level, n, info.solution, options, &rep) < 0) {
+        if (levelSearch(level, info.solution, options, &rep) < 0) {
             groupFree(group);
             return 2;
         }
@@ -199,6 +225,13 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
             status = 1;
         }
     }
+    for (const LevelShapeClash& k : levelShapeClashes(shapeLines)) {
+        if (only && k.first != only && k.second != only) continue;
+        std::printf("SHAPE CLASH: %s %d \"%s\" and %d \"%s\": %s\n", groupName.c_str(), k.first,
+                    levelNames[k.first - 1].c_str(), k.second, levelNames[k.second - 1].c_str(),
+                    shapeLines[k.first - 1].c_str());
+        status = 1;
+    }
     if (write && !writeExpect(file, source, expectLines)) {
         std::fprintf(stderr, "levelcheck: cannot write %s\n", file.c_str());
         status = 2;
@@ -214,6 +247,7 @@ int main(int argc, char** argv) {
     std::string dataDir = POCKLETS_GAME_DIR, readme;
     long only = 0, seeds = 10, lazySeeds = 1, random = 40, maxRandom = -1;
     bool noLazy = false, table = false, expect = false, write = false;
+    Check check;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -241,6 +275,8 @@ int main(int argc, char** argv) {
             table = true;
         } else if (arg == "--no-lazy") {
             noLazy = true;
+        } else if (arg == "--shapes") {
+            check.shapes = true;
         } else if (arg == "--table") {
             table = true;
         } else if (arg == "--expect") {
@@ -254,12 +290,12 @@ int main(int argc, char** argv) {
         }
     }
     if (files.empty()) return usage("no level-group source given");
+    if (check.shapes && (expect || table)) return usage("--shapes goes with no --expect, --table or --readme");
     char* cwd = getcwd(nullptr, 0);
     for (std::string& f : files)
         if (f[0] != '/' && cwd) f = std::string(cwd) + "/" + f;
     if (!readme.empty() && readme[0] != '/' && cwd) readme = std::string(cwd) + "/" + readme;
     std::free(cwd);
-    Check check;
     check.only = only;
     check.maxRandom = maxRandom;
     check.noLazy = noLazy;

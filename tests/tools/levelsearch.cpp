@@ -49,8 +49,8 @@ void lazy(const Level* level, const LevelSearchOptions& o, LevelSearchReport* re
         if (tryOn("one release at step " + std::to_string(t), {{t, PLAY_RELEASE, 0, 0}}, false)) break;
 }
 
-void randomScripts(const Level* level, int32_t number, const LevelSearchOptions& o, LevelSearchReport* rep) {
-    std::mt19937 gen(o.randomSeed * 1000u + static_cast<uint32_t>(number));
+void randomScripts(const Level* level, const LevelSearchOptions& o, LevelSearchReport* rep) {
+    std::mt19937 gen(levelSearchSampleSeed(level, o.randomSeed));
     const size_t choices = rep->clickable.size() + (rep->hasDelay ? 1 : 0);
     rep->randomScripts = o.randomScripts;
     for (int32_t i = 0; i < o.randomScripts; ++i) {
@@ -65,6 +65,7 @@ void randomScripts(const Level* level, int32_t number, const LevelSearchOptions&
                 s.push_back({step, PLAY_RELEASE, 0, 0});
         }
         if (!wins(level, s, 1)) continue;
+        rep->randomWinners.push_back(s);
         if (!rep->randomWins++) {
             playScriptSort(&s);
             for (const PlayAction& a : s) rep->firstRandomWin += (rep->firstRandomWin.empty() ? "" : "; ") + playScriptActionText(a);
@@ -118,7 +119,62 @@ std::string levelSearchSquares(const std::vector<PlaySquare>& squares) {
     return out;
 }
 
-xoError levelSearch(const Level* level, int32_t number, const PlayScript& solution, const LevelSearchOptions& o,
+std::string levelSearchMapText(const Level* level) {
+    std::string out = std::to_string(level->width) + "x" + std::to_string(level->height);
+    for (uint32_t r = 0; r < level->height; ++r)
+        for (uint32_t c = 0; c < level->width; ++c) {
+            const Square* sq = &level->rows[r][c];
+            out += ' ';
+            for (int32_t i = 0; i < SQUARE_LAYER_COUNT; ++i)
+                if (squareKindAt(sq, i))
+                    out += std::to_string(squareKindAt(sq, i)) + "." + std::to_string(sq->layers[i].tileType) + "+";
+            if (sq->obstacle) out += "/" + std::to_string(sq->obstacle);
+        }
+    return out;
+}
+
+uint32_t levelSearchSampleSeed(const Level* level, uint32_t randomSeed) {
+    const std::string text = std::string(level->name ? level->name : "") + "\n" + levelSearchMapText(level);
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char ch : text) h = (h ^ ch) * 16777619u;
+    return h ^ (randomSeed * 0x9e3779b9u);
+}
+
+std::vector<PlaySquare> levelSearchDecoys(const Level* level, const PlayScript& solution,
+                                          const LevelSearchReport& rep) {
+    std::vector<PlayScript> winners = rep.randomWinners;
+    winners.push_back(solution);
+    auto isOn = [](const PlayAction& a, const PlaySquare& q) {
+        return a.kind == PLAY_CLICK && a.a == q.column && a.b == q.row;
+    };
+    std::vector<PlaySquare> out;
+    for (const PlaySquare& q : rep.clickable) {
+        bool needed = false;
+        for (size_t i = 0; i < winners.size() && !needed; ++i) {
+            const PlayScript& w = winners[i];
+            PlayScript without;
+            for (const PlayAction& a : w)
+                if (!isOn(a, q)) without.push_back(a);
+            if (without.size() != w.size() && !wins(level, without, 1)) needed = true;
+        }
+        if (needed) continue;
+        PlayScript base;
+        for (const PlayAction& a : solution)
+            if (!isOn(a, q)) base.push_back(a);
+        const uint32_t stride = level->speed >= 4 ? level->speed / 4 : 15;
+        bool loses = false;
+        for (uint32_t t = 0; t < rep.span && !loses; t += stride) {
+            PlayScript s = base;
+            s.push_back({t, PLAY_CLICK, q.column, q.row});
+            playScriptSort(&s);
+            loses = !wins(level, s, 1);
+        }
+        if (!loses) out.push_back(q);
+    }
+    return out;
+}
+
+xoError levelSearch(const Level* level, const PlayScript& solution, const LevelSearchOptions& o,
                     LevelSearchReport* rep) {
     *rep = LevelSearchReport();
     xoError e = playScriptClickable(level, &rep->clickable);
@@ -139,7 +195,7 @@ xoError levelSearch(const Level* level, int32_t number, const PlayScript& soluti
         else
             rep->lostSeeds.push_back(seed);
     }
-    randomScripts(level, number, o, rep);
+    randomScripts(level, o, rep);
     if (o.timingWindow && won.outcome == GAME_OUTCOME_WON) timingWindow(level, solution, rep);
     return XO_OK;
 }

@@ -12,7 +12,7 @@ struct LevelSearchOptions {
     int32_t seeds = 10;          // seeds the solution is played on: 1..seeds
     int32_t lazySeeds = 1;       // seeds each lazy strategy is played on
     int32_t randomScripts = 40;  // random 1-4-action scripts
-    uint32_t randomSeed = 1;     // their generator's seed (with the level number)
+    uint32_t randomSeed = 1;     // their generator's seed (with the level's content)
     bool releaseWindow = true;   // single releases every half second
     bool timingWindow = true;    // the solution's tightest window
 };
@@ -29,13 +29,27 @@ struct LevelSearchReport {
     std::vector<unsigned> lostSeeds;
     int32_t randomWins = 0, randomScripts = 0;
     std::string firstRandomWin;  // the first random script that won
+    std::vector<PlayScript> randomWinners;
     // The narrowest range of steps one solution action can move in and still
     // win (seed 1), in seconds, and that action; negative when not measured.
     double windowSeconds = -1;
     std::string windowAction;
 };
 
-// level is the number in its group (mixed into the random generator's seed).
-xoError levelSearch(const Level* level, int32_t number, const PlayScript& solution,
-                    const LevelSearchOptions& options, LevelSearchReport* report);
+// The random scripts are drawn from the level's own content (its name and
+// map), so a level keeps its sample wherever it stands in its group.
+xoError levelSearch(const Level* level, const PlayScript& solution, const LevelSearchOptions& options,
+                    LevelSearchReport* report);
 std::string levelSearchSquares(const std::vector<PlaySquare>& squares);
+// The squares as text: the size, then each square's layers (kind.type) and
+// obstacle.
+std::string levelSearchMapText(const Level* level);
+// The random generator's seed for a level.
+uint32_t levelSearchSampleSeed(const Level* level, uint32_t randomSeed);
+
+// The clickable squares (of report->clickable, after levelSearch) that no
+// winner of the search needs (the solution and each random winner still win
+// without their clicks on it) and whose one click added to the solution
+// loses at no quarter second of the span.
+std::vector<PlaySquare> levelSearchDecoys(const Level* level, const PlayScript& solution,
+                                          const LevelSearchReport& report);
