@@ -1,9 +1,9 @@
 // The worst frame of play and what the pool's size costs. A frame: three
 // steps at speed 180, a tick of the effects, every square in view drawn
 // again, the view and the panel flushed to the page, and the present (the
-// page blitted to the window's picture and converted to its 32-bit pixels
-// by the library's 8-to-32 blitter, the one the X11 window converts its
-// 8-bit screen with; the X server's own copy is not counted). 2048 pocklets
+// page converted to the window's 32-bit pixels by the library's 8-to-32
+// blitter, as the X11 window shows a flipped page of its 8-bit screen; the
+// X server's own copy is not counted). 2048 pocklets
 // walk to and fro on the rows of a 20 x 13 level, all of them in view. Each
 // row also gives the mean time of the steps, the drawing and the present.
 #include <allegro.h>
@@ -39,7 +39,6 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int COLUMNS = 20, ROWS = 13;
 constexpr int SPRITES = 2048;
 
-BITMAP* windowPage = nullptr;  // what the page is blitted to
 BITMAP* windowPixels = nullptr;  // its 32-bit picture in the window
 COLORCONV_BLITTER_FUNC* convert = nullptr;
 
@@ -48,10 +47,9 @@ bool startUp() {
     if (ok >= 0) return ok == 1;
     ok = 0;
     if (!benchGameStart()) return false;
-    windowPage = create_bitmap_ex(8, 640, 480);
     windowPixels = create_bitmap_ex(32, 640, 480);
     convert = _get_colorconv_blitter(8, 32);
-    if (!windowPage || !windowPixels || !convert) return false;
+    if (!windowPixels || !convert) return false;
     _set_colorconv_palette(displayPaletteGlobal, 0, 255);
     ok = 1;
     return true;
@@ -96,9 +94,11 @@ bool enterWithPocklets(const Level* level, double* enterSeconds) {
     return true;
 }
 
+// The page is drawn in place and shown by flipping: the window converts it
+// straight from the page, with no copy between.
 void present() {
-    blit(displayDrawTarget, windowPage, 0, 0, 0, 0, 640, 480);
-    GRAPHICS_RECT from = {640, 480, static_cast<int>(windowPage->line[1] - windowPage->line[0]), windowPage->line[0]};
+    BITMAP* page = displayDrawTarget;
+    GRAPHICS_RECT from = {640, 480, static_cast<int>(page->line[1] - page->line[0]), page->line[0]};
     GRAPHICS_RECT to = {640, 480, static_cast<int>(windowPixels->line[1] - windowPixels->line[0]),
                         windowPixels->line[0]};
     convert(&from, &to);
