@@ -30,6 +30,7 @@
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
+#include "tests/support/level_builder.h"
 #include "game/stage.h"
 
 namespace {
@@ -58,13 +59,8 @@ bool startUp() {
 // Rows of left-right pipes with no way out: a pocklet at a row's end turns
 // back, so none ever leaves.
 Level* rowsLevel(uint32_t poolSize) {
-    Level* l = nullptr;
-    if (levelCreate(&l) < 0 || levelInitDefaults(l) < 0) return nullptr;
-    gridFree(&l->rows);
-    l->width = COLUMNS;
-    l->height = ROWS;
-    if (gridAlloc(&l->rows, COLUMNS, ROWS) < 0) return nullptr;
-    gridClearRect(l->rows, 0, 0, COLUMNS, ROWS);
+    Level* l = pkTestLevel(COLUMNS, ROWS);
+    if (!l) return nullptr;
     for (int r = 0; r < ROWS; ++r)
         for (int c = 0; c < COLUMNS; ++c) squareLayerSetKind(&l->rows[r][c].layers[0], TILE_PIPE_LEFT_RIGHT);
     l->pockletsAtStart = 0;

@@ -92,7 +92,6 @@ void squareDrawDelayHighlighted(Square* square, BITMAP* target, int32_t x, int32
 
 // ---- The game screen, step and panel ----
 extern const ScreenOps gameScreenOps;
-// Runs the game screen on the level; writes the outcome to the outs.
 // Plays the level on the game screen (the level is handed to the screen as
 // its user data); the outcome is written on success.
 xoError gamePlayLevel(Level* level, GamePlayOutcome* outcome);

@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 
+// The view that the game and the construction set show a level in.
+constexpr int32_t VIEW_PLAY_WIDTH = 640;
+constexpr int32_t VIEW_PLAY_HEIGHT = 480 - 64;
+
 struct ViewState {
     int32_t scrollX, scrollY;        // level pixel at the view's top-left corner
     int32_t maxScrollX, maxScrollY;  // never below 0

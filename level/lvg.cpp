@@ -32,10 +32,6 @@ int32_t headerFieldsRead = 0;
         if (lvgTry_ < 0) return lvgTry_; \
     } while (0)
 
-// The view that the game and the construction set show a level in.
-constexpr int32_t LVG_VIEW_WIDTH = 640;
-constexpr int32_t LVG_VIEW_HEIGHT = 480 - 64;
-
 bool reading(const xoSerializer* s) { return !xoSerializerWriting(s); }
 bool present(int32_t sinceVersion) { return lvgFile.version >= sinceVersion; }
 
@@ -239,7 +235,7 @@ xoError lvgSerializeLevel(Level* level, xoSerializer* s) {
         if (width == 0 || height == 0 || width > LEVEL_MAX_SIDE || height > LEVEL_MAX_SIDE) return XO_ERR_LVG_CORRUPT;
         int32_t limitX, limitY;
         viewScrollLimit(&limitX, &limitY, static_cast<int32_t>(width) * SQUARE_SIZE,
-                        static_cast<int32_t>(height) * SQUARE_SIZE, LVG_VIEW_WIDTH, LVG_VIEW_HEIGHT);
+                        static_cast<int32_t>(height) * SQUARE_SIZE, VIEW_PLAY_WIDTH, VIEW_PLAY_HEIGHT);
         level->startViewX = clampView(level->startViewX, limitX);
         level->startViewY = clampView(level->startViewY, limitY);
         gridFree(&level->rows);

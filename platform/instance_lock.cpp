@@ -71,11 +71,12 @@ std::string lockPath(const char* name) {
 void reportUnusable(const std::string& path, int error) {
     struct stat st;
     std::string why = std::strerror(error);
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    const bool known = lstat(path.c_str(), &st) == 0;
+    if (known && S_ISLNK(st.st_mode))
         why = "it is a symbolic link, not a file";
-    else if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    else if (known && S_ISDIR(st.st_mode))
         why = "it is a folder, not a file";
-    else if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    else if (known && !S_ISREG(st.st_mode))
         why = "it is not a plain file";
     platformOutputDebugString(("POCKLETS (main): ERROR: Cannot use the lock file " + path + ": " + why +
                                ". Remove it, or set XDG_RUNTIME_DIR or TMPDIR to another folder.\n").c_str());

@@ -16,9 +16,6 @@
 
 namespace {
 
-// The view the game shows a level in; a start view lies within its scroll range.
-constexpr int32_t kViewWidth = 640, kViewHeight = 480 - 64;
-
 struct Parser {
     std::string path;
     int32_t line = 0;
@@ -424,7 +421,7 @@ bool levelSourceParse(const std::string& path, LevelGroup** out, LevelSource* so
         if (p.viewLine) {
             int32_t limitX, limitY;
             viewScrollLimit(&limitX, &limitY, static_cast<int32_t>(level->width) * SQUARE_SIZE,
-                            static_cast<int32_t>(level->height) * SQUARE_SIZE, kViewWidth, kViewHeight);
+                            static_cast<int32_t>(level->height) * SQUARE_SIZE, VIEW_PLAY_WIDTH, VIEW_PLAY_HEIGHT);
             p.line = p.viewLine;
             if (!inRange(p, "view", p.view[0], LevelRange{0, limitX}) ||
                 !inRange(p, "view", p.view[1], LevelRange{0, limitY}))

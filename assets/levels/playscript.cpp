@@ -79,8 +79,10 @@ int32_t playScriptParseLine(const std::string& text, PlayAction* action, std::st
     return 1;
 }
 
+const char* playScriptActionName(PlayActionKind kind) { return kActions[kind].name; }
+
 std::string playScriptActionText(const PlayAction& a) {
-    std::string out = std::to_string(a.step) + " " + kActions[a.kind].name;
+    std::string out = std::to_string(a.step) + " " + playScriptActionName(a.kind);
     if (a.kind == PLAY_CLICK) out += " " + std::to_string(a.a) + " " + std::to_string(a.b);
     if (a.kind == PLAY_SPEED) out += " " + std::to_string(a.a);
     return out;

@@ -31,6 +31,8 @@ bool playScriptNumber(const std::string& text, long long min, long long max, lon
 // One line: 1 for an action, 0 for a blank line or a # comment, -1 with
 // *error (without a place: the caller adds file and line).
 int32_t playScriptParseLine(const std::string& text, PlayAction* action, std::string* error);
+// The word a script writes for the kind: "click", "release", ...
+const char* playScriptActionName(PlayActionKind kind);
 std::string playScriptActionText(const PlayAction& action);
 // Orders by step, keeping the order of actions of one step.
 void playScriptSort(PlayScript* script);

@@ -166,7 +166,6 @@ std::vector<PlaySquare> levelSearchDecoys(const Level* level, const PlayScript& 
         for (uint32_t t = 0; t < rep.span && !loses; t += stride) {
             PlayScript s = base;
             s.push_back({t, PLAY_CLICK, q.column, q.row});
-            playScriptSort(&s);
             loses = !wins(level, s, 1);
         }
         if (!loses) out.push_back(q);
@@ -190,7 +189,8 @@ xoError levelSearch(const Level* level, const PlayScript& solution, const LevelS
     lazy(level, o, rep);
     rep->solutionSeeds = o.seeds;
     for (unsigned seed = 1; seed <= static_cast<unsigned>(o.seeds); ++seed) {
-        if (wins(level, solution, seed))
+        // Seed 1 is the replay above.
+        if (seed == 1 ? won.outcome == GAME_OUTCOME_WON : wins(level, solution, seed))
             ++rep->solutionWins;
         else
             rep->lostSeeds.push_back(seed);

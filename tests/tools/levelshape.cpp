@@ -88,10 +88,7 @@ std::string levelShape(const Level* level, const PlayScript& solution) {
     std::vector<PlaySquare> used;
     std::string actions;
     for (const PlayAction& a : s) {
-        // The kind as the script writes it: "7 click 4 5" -> "click".
-        const std::string text = playScriptActionText(a);
-        const size_t from = text.find(' ') + 1;
-        std::string word = text.substr(from, text.find(' ', from) - from);
+        std::string word = playScriptActionName(a.kind);
         if (a.kind == PLAY_CLICK) {
             size_t i = 0;
             while (i < used.size() && (used[i].column != a.a || used[i].row != a.b)) ++i;
