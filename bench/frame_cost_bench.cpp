@@ -140,8 +140,7 @@ double residentMegabytes() {
 
 int32_t spritesInView() {
     int32_t n = 0;
-    for (Sprite* s = spritePoolNextLive(&gameSpritePool, 0); s;
-         s = spritePoolNextLive(&gameSpritePool, static_cast<uint32_t>(s - gameSpritePool.records) + 1))
+    for (Sprite* s = spritePoolLiveAfter(&gameSpritePool, nullptr); s; s = spritePoolLiveAfter(&gameSpritePool, s))
         if (s->pixelX + s->frameWidth > 0 && s->pixelX < 640 && s->pixelY + s->frameHeight > 0 && s->pixelY < 416) ++n;
     return n;
 }

@@ -48,6 +48,8 @@ void effectSpritePoolRemove(EffectSpritePool* pool, EffectSprite* effect);
 // The first record in use at or after index from, in pool order; null when
 // none. A record taken or freed meanwhile is seen as it is now.
 EffectSprite* effectSpritePoolNextLive(const EffectSpritePool* pool, uint32_t from);
+// The next record in use after e (the first when e is null), in pool order.
+EffectSprite* effectSpritePoolLiveAfter(const EffectSpritePool* pool, const EffectSprite* e);
 // The effect no longer belongs to its owner.
 void effectSpriteDropOwner(EffectSprite* effect);
 

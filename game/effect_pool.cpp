@@ -41,8 +41,7 @@ void effectSpritePoolDestroy(EffectSpritePool* pool) {
     if (!pool) return;
     // Owners still alive must not list freed records.
     if (pool->records)
-        for (EffectSprite* e = effectSpritePoolNextLive(pool, 0); e;
-             e = effectSpritePoolNextLive(pool, static_cast<uint32_t>(e - pool->records) + 1))
+        for (EffectSprite* e = effectSpritePoolLiveAfter(pool, nullptr); e; e = effectSpritePoolLiveAfter(pool, e))
             effectSpriteDropOwner(e);
     std::free(pool->records);
     liveSlotsDestroy(&pool->live);
@@ -52,6 +51,10 @@ void effectSpritePoolDestroy(EffectSpritePool* pool) {
 EffectSprite* effectSpritePoolNextLive(const EffectSpritePool* pool, uint32_t from) {
     const uint32_t i = liveSlotsNext(&pool->live, from);
     return i == LIVE_SLOTS_NONE ? nullptr : &pool->records[i];
+}
+
+EffectSprite* effectSpritePoolLiveAfter(const EffectSpritePool* pool, const EffectSprite* e) {
+    return effectSpritePoolNextLive(pool, e ? static_cast<uint32_t>(e - pool->records) + 1 : 0);
 }
 
 void effectSpriteDropOwner(EffectSprite* effect) {

@@ -67,8 +67,8 @@ static bool effectTick(EffectSprite* e) {
 void gameTickEffects(int32_t n) {
     if (!gameLevel || !gameEffectPool.records) return;
     const SquareGrid grid = levelGrid(gameLevel);
-    for (EffectSprite* e = effectSpritePoolNextLive(&gameEffectPool, 0); e;
-         e = effectSpritePoolNextLive(&gameEffectPool, static_cast<uint32_t>(e - gameEffectPool.records) + 1)) {
+    for (EffectSprite* e = effectSpritePoolLiveAfter(&gameEffectPool, nullptr); e;
+         e = effectSpritePoolLiveAfter(&gameEffectPool, e)) {
         effectSpriteMarkDirty(e, &grid);
         bool alive = true;
         for (int32_t t = 0; t < n && alive; ++t) alive = effectTick(e);

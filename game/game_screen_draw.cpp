@@ -127,8 +127,8 @@ void gameDrawLevelChanges() {
         }
     }
     if (!levelBitmap) return;
-    for (const EffectSprite* e = effectSpritePoolNextLive(&gameEffectPool, 0); e;
-         e = effectSpritePoolNextLive(&gameEffectPool, static_cast<uint32_t>(e - gameEffectPool.records) + 1)) {
+    for (const EffectSprite* e = effectSpritePoolLiveAfter(&gameEffectPool, nullptr); e;
+         e = effectSpritePoolLiveAfter(&gameEffectPool, e)) {
         if (!e->frames) continue;
         int32_t f = e->frame < e->animSet->frameCount ? e->frame : e->animSet->frameCount - 1;
         if (f < 0) f = 0;

@@ -89,8 +89,7 @@ static void gameStepTakeAwayTime(uint32_t L) {
 static void gameStepSprites() {
     // Pool order; a sprite taken during the walk above the current one has
     // its turn in this step.
-    for (Sprite* s = spritePoolNextLive(&gameSpritePool, 0); s;
-         s = spritePoolNextLive(&gameSpritePool, static_cast<uint32_t>(s - gameSpritePool.records) + 1)) {
+    for (Sprite* s = spritePoolLiveAfter(&gameSpritePool, nullptr); s; s = spritePoolLiveAfter(&gameSpritePool, s)) {
         if (s->countdown != 0) --s->countdown;
         spriteTakeTurn(s);
     }

@@ -67,6 +67,8 @@ void spritePoolDestroy(SpritePool* pool);
 // The first record in use at or after index from, in pool order; null when
 // none. A record taken or freed meanwhile is seen as it is now.
 Sprite* spritePoolNextLive(const SpritePool* pool, uint32_t from);
+// The next record in use after s (the first when s is null), in pool order.
+Sprite* spritePoolLiveAfter(const SpritePool* pool, const Sprite* s);
 // The lowest free record, started on the tile's path for the entry side;
 // null when every record is in use.
 Sprite* spritePoolSpawn(SpritePool* pool, int32_t kind, const SquareGrid* grid, int32_t column, int32_t row,

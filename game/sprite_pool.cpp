@@ -40,8 +40,7 @@ void spritePoolDestroy(SpritePool* pool) {
     if (!pool) return;
     // Effects still owned by its sprites must not point into freed records.
     if (pool->records)
-        for (Sprite* s = spritePoolNextLive(pool, 0); s;
-             s = spritePoolNextLive(pool, static_cast<uint32_t>(s - pool->records) + 1)) {
+        for (Sprite* s = spritePoolLiveAfter(pool, nullptr); s; s = spritePoolLiveAfter(pool, s)) {
             effectSpritesForgetOwner(s);
             spriteCountFowl(s->kind, -1);
         }
@@ -53,6 +52,10 @@ void spritePoolDestroy(SpritePool* pool) {
 Sprite* spritePoolNextLive(const SpritePool* pool, uint32_t from) {
     const uint32_t i = liveSlotsNext(&pool->live, from);
     return i == LIVE_SLOTS_NONE ? nullptr : &pool->records[i];
+}
+
+Sprite* spritePoolLiveAfter(const SpritePool* pool, const Sprite* s) {
+    return spritePoolNextLive(pool, s ? static_cast<uint32_t>(s - pool->records) + 1 : 0);
 }
 
 Sprite* spritePoolSpawn(SpritePool* pool, int32_t kind, const SquareGrid* grid, int32_t column, int32_t row,

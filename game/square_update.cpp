@@ -202,8 +202,7 @@ void squareClick(Square* square, int32_t column, int32_t row) {
 void gameReleaseDelayedEggs() {
     if (!gameSpritePool.records) return;
     bool released = false;
-    for (Sprite* s = spritePoolNextLive(&gameSpritePool, 0); s;
-         s = spritePoolNextLive(&gameSpritePool, static_cast<uint32_t>(s - gameSpritePool.records) + 1)) {
+    for (Sprite* s = spritePoolLiveAfter(&gameSpritePool, nullptr); s; s = spritePoolLiveAfter(&gameSpritePool, s)) {
         if (s->mainState != SPRITE_DELAYED || s->subState == SPRITE_SUB_LEAVING) continue;
         Square* D = playSquareAt(s->column, s->row);
         if (!D) continue;
