@@ -13,32 +13,29 @@
 namespace {
 
 struct Range {
-    int64_t low, high;
+    int32_t param;  // index into levelParamRanges
     const char* message;
 };
 
 // In the order they are tested; keys and tune come after the ten.
 const Range kParamRanges[10] = {
-    {1, 1024,
+    {0,
      "An invalid value has been entered for the Number of Pocklets at Start. Must be a number between %d and %d."},
-    {1, 2048,
+    {1,
      "An invalid value has been entered for the Target Number of Pocklets. Must be a number between %d and %d."},
-    {1, 512, "An invalid value has been entered for the Pocklet Release Delay. Must be a number between %d and %d."},
-    {1, 512, "An invalid value has been entered for the Duck constipation. Must be a number between %d and %d."},
-    {1, 30000, "An invalid value has been entered for the Time limit. Must be a number between %d and %d."},
-    {1, 640,
+    {2, "An invalid value has been entered for the Pocklet Release Delay. Must be a number between %d and %d."},
+    {3, "An invalid value has been entered for the Duck constipation. Must be a number between %d and %d."},
+    {4, "An invalid value has been entered for the Time limit. Must be a number between %d and %d."},
+    {6,
      "An invalid value has been entered for the Maximum eggs in the incubator. Must be a number between %d and %d."},
-    {40, 1200, "An invalid value has been entered for the Time to hatch an egg. Must be a number between %d and %d."},
-    {10, 450, "An invalid value has been entered for the Time to lay an egg. Must be a number between %d and %d."},
-    {3, 300,
+    {7, "An invalid value has been entered for the Time to hatch an egg. Must be a number between %d and %d."},
+    {8, "An invalid value has been entered for the Time to lay an egg. Must be a number between %d and %d."},
+    {9,
      "An invalid value has been entered for the Time for a superfowl to lay an egg. Must be a number between %d and "
      "%d."},
-    {10, 180, "An invalid value has been entered for the Level Speed. Must be a number between %d and %d."},
+    {5, "An invalid value has been entered for the Level Speed. Must be a number between %d and %d."},
 };
 const char* const kKeyNames[LEVEL_KEY_COLOURS] = {"green", "red", "blue", "yellow"};
-constexpr int64_t KEY_LOW = -800, KEY_HIGH = 800;
-constexpr int64_t TUNE_LOW = 0, TUNE_HIGH = 254;
-constexpr int64_t POOL_LOW = 256, POOL_HIGH = 20000000;
 
 bool outside(int64_t v, int64_t low, int64_t high) { return v < low || v > high; }
 
@@ -97,25 +94,26 @@ void csetParseLevelParams(LevelParamsEntry* entry, const LevelDialogText* form) 
 int32_t csetValidateLevelParams(const LevelParamsEntry* entry, const LevelDialogText* form) {
     for (int32_t i = 0; i < 10; ++i) {
         const Range& r = kParamRanges[i];
-        if (outside(entry->params[i], r.low, r.high)) {
-            refuse(r.message, int(r.low), int(r.high));
+        const LevelRange& range = levelParamRanges[r.param];
+        if (outside(entry->params[i], range.low, range.high)) {
+            refuse(r.message, int(range.low), int(range.high));
             return 0;
         }
     }
-    if (outside(entry->tune, TUNE_LOW, TUNE_HIGH)) {
+    if (outside(entry->tune, LEVEL_TUNE_RANGE.low, LEVEL_TUNE_RANGE.high)) {
         refuse("An invalid value has been entered for the Tune Number. Must be a number between %u and %u.",
-               unsigned(TUNE_LOW), unsigned(TUNE_HIGH));
+               unsigned(LEVEL_TUNE_RANGE.low), unsigned(LEVEL_TUNE_RANGE.high));
         return 0;
     }
     for (int32_t i = 0; i < LEVEL_KEY_COLOURS; ++i)
-        if (outside(entry->keys[i], KEY_LOW, KEY_HIGH)) {
+        if (outside(entry->keys[i], LEVEL_KEY_RANGE.low, LEVEL_KEY_RANGE.high)) {
             refuse("An invalid value has been entered for the number of %s keys. Must be a number between %d and %d.",
-                   kKeyNames[i], int(KEY_LOW), int(KEY_HIGH));
+                   kKeyNames[i], int(LEVEL_KEY_RANGE.low), int(LEVEL_KEY_RANGE.high));
             return 0;
         }
-    if (outside(entry->spritePoolSize, POOL_LOW, POOL_HIGH)) {
+    if (outside(entry->spritePoolSize, LEVEL_POOL_RANGE.low, LEVEL_POOL_RANGE.high)) {
         refuse("An invalid value has been entered for the Sprite pool size. Must be a number between %u and %u.",
-               unsigned(POOL_LOW), unsigned(POOL_HIGH));
+               unsigned(LEVEL_POOL_RANGE.low), unsigned(LEVEL_POOL_RANGE.high));
         return 0;
     }
 
