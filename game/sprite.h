@@ -33,23 +33,26 @@ struct SpriteLink {
 inline SpriteLink* spriteLinkFromList(xoList* node) { return reinterpret_cast<SpriteLink*>(node); }
 
 struct Sprite {
+    // What drawing reads comes first, beside link 0: one cache line for most
+    // sprites drawn.
+    const SpriteAnimSet* kind;         // null marks a free record
+    const SpriteFacing* facingFrames;  // displayed facing; follows the motion
+    int32_t pixelX, pixelY;
+    int32_t mainState, subState;
+    int32_t frame;
+    Direction exitSide;  // where it is heading: the exit of the current path
     // Link 0: its own square; links 1-3: neighbours its picture overlaps.
     SpriteLink links[SPRITE_LINK_COUNT];
-    const SpriteAnimSet* kind;  // null marks a free record
-    Direction exitSide;         // where it is heading: the exit of the current path
     const PathPoint* path;
     int32_t pathIndex;
     int32_t x, y;  // 16.16 level pixels of the displayed frame's top-left corner
-    int32_t pixelX, pixelY;
     int32_t frameWidth, frameHeight;
     int32_t column, row;
     int32_t layer;
-    int32_t mainState, subState, countdown;
-    Square* square;
-    Sprite* partner;                 // the sprite it fights
-    const SpriteFacing* facingFrames;  // displayed facing; follows the motion
-    int32_t frame;
+    int32_t countdown;
     int32_t frameCountdown;
+    Square* square;
+    Sprite* partner;  // the sprite it fights
     // Away from the opponent, taken when a clash starts (16.16 pixels).
     int32_t punchX, punchY;
     EffectSprite* effects;  // the effects it owns, linked through them
