@@ -86,10 +86,19 @@ static void gameStepTakeAwayTime(uint32_t L) {
     }
 }
 
+// Asks for the record two places on while this one takes its turn.
+static void prefetchAhead(const Sprite* s) {
+    const size_t ahead = static_cast<size_t>(s - gameSpritePool.records) + 2;
+    if (ahead >= gameSpritePool.capacity) return;
+    const char* p = reinterpret_cast<const char*>(&gameSpritePool.records[ahead]);
+    for (size_t at = 0; at < sizeof(Sprite); at += 64) __builtin_prefetch(p + at, 1);
+}
+
 static void gameStepSprites() {
     // Pool order; a sprite taken during the walk above the current one has
     // its turn in this step.
     for (Sprite* s = spritePoolLiveAfter(&gameSpritePool, nullptr); s; s = spritePoolLiveAfter(&gameSpritePool, s)) {
+        prefetchAhead(s);
         if (s->countdown != 0) --s->countdown;
         spriteTakeTurn(s);
     }
