@@ -5,7 +5,8 @@
 # time (a test that runs four programs at once counts as two, by its
 # PROCESSORS). A failed whole-program test runs once more and passes on its
 # second try; the names of the tests that needed it are kept in
-# BUILD/second_tries.txt.
+# BUILD/second_tries.txt. A skipped test fails the suite: it checks
+# nothing, and every tool the tests use is installed first.
 set -u
 build=$1
 shift
@@ -13,9 +14,23 @@ servers=4
 tries="$build/second_tries.txt"
 : >"$tries"
 failed="$build/Testing/Temporary/LastTestsFailed.log"
-ctest --test-dir "$build" --output-on-failure -LE '^program$' "$@" || exit 1
+results=$(cd "$build" && pwd)/Testing/Temporary
+rm -f "$results/plain.xml" "$results/program.xml"
+# noneSkipped FILE: true when the JUnit results in FILE skipped no test.
+noneSkipped() {
+  names=$(grep -B1 '<skipped' "$1" 2>/dev/null | sed -n 's/.*<testcase name="\([^"]*\)".*/\1/p')
+  [ -z "$names" ] && return 0
+  echo "== skipped, so they checked nothing (is a tool missing?):"
+  echo "$names"
+  return 1
+}
+ctest --test-dir "$build" --output-on-failure -LE '^program$' --output-junit "$results/plain.xml" "$@" || exit 1
+noneSkipped "$results/plain.xml" || exit 1
 rm -f "$failed"
-ctest --test-dir "$build" --output-on-failure -L '^program$' "$@" -j"$servers" && exit 0
+ctest --test-dir "$build" --output-on-failure -L '^program$' --output-junit "$results/program.xml" "$@" -j"$servers"
+status=$?
+noneSkipped "$results/program.xml" || exit 1
+[ $status -eq 0 ] && exit 0
 [ -s "$failed" ] || exit 1
 cut -d: -f2- "$failed" >"$tries"
 echo "== whole-program tests run again:"

@@ -34,7 +34,7 @@ int colours(const std::string& png) {
 
 TEST(FirstLevelsXvfb, EachGroupOpensOnAReadablePreLevelScreenAndPlays) {
     if (!programdriver::haveRoadTools() || pkTestRun("command -v identify") != 0)
-        GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+        GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("first_levels");
     // The system's own pointer stays out of the screenshots.
     ASSERT_TRUE(programdriver::makeGameFolder(

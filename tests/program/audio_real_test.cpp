@@ -39,7 +39,7 @@ struct RealRun {
 class AudioRealSound : public ::testing::TestWithParam<RealRun> {};
 
 TEST_P(AudioRealSound, RecordingIsNotSilence) {
-    if (pkTestRun("command -v xvfb-run") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (pkTestRun("command -v Xvfb") != 0) GTEST_SKIP() << "Xvfb is not installed";
     if (GetParam().what != "effect" && access((pkTestGameDir() + "/patches.dat").c_str(), R_OK) != 0)
         GTEST_SKIP() << "no patch set was built (pat2dat or freepats missing)";
     std::string home = pkTestTempDir("audiohome");

@@ -104,7 +104,7 @@ inline std::string copyWithSettings(const std::string& dir, const std::string& i
     return copy;
 }
 
-inline bool haveTools() { return pkTestRun("command -v xvfb-run && command -v xdotool && command -v import") == 0; }
+inline bool haveTools() { return pkTestRun("command -v Xvfb && command -v xdotool && command -v import") == 0; }
 
 // A file of the build folder, where the screenshots go.
 inline std::string buildPath(const std::string& name) { return std::string(POCKLETS_BINARY_DIR) + "/" + name; }

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(CreditsXvfb, TheEnterThatLeavesTheCreditsDoesNotPressPlay) {
-    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("credits_xvfb");
     ASSERT_TRUE(programdriver::makeGameFolder(
         dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n"));

@@ -3,7 +3,7 @@
 // after it shows, and the carried tile is taken off the level under boxes
 // opened from the keyboard.
 //
-// The case runs this program again under xvfb-run with PK_CSETLEFT_CHILD set
+// The case runs this program again under an X server of its own with PK_CSETLEFT_CHILD set
 // to the rendering type; the child runs the editor and tells where the
 // selector stood and where the carried tile was when each box opened. A box
 // that follows a closed selector waits until the driver has looked at the
@@ -93,7 +93,7 @@ TEST(CsetLeftoversChild, Run) {
 class CsetLeftoversXvfb : public ::testing::TestWithParam<int> {};
 
 TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     const int mode = GetParam();
     std::string dir = pkTestTempDir(("csetleft" + std::to_string(mode)).c_str());
     char var[40];

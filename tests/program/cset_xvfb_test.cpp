@@ -2,7 +2,7 @@
 // editor run, a few squares drawn with the pointer, the level tested, a
 // screenshot taken.
 //
-// The case runs this program again under xvfb-run with PK_CSET_CHILD set;
+// The case runs this program again under an X server of its own with PK_CSET_CHILD set;
 // the child starts the sixteen stages and runs the editor screen, telling on
 // standard output what it sees.
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST(CsetChild, Run) {
 }
 
 TEST(CsetXvfb, DrawTestAndLeave) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("cset");
     std::ostringstream script;
     // Clicks and drags hold the button for a few frames: the editor samples

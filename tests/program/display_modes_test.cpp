@@ -2,7 +2,7 @@
 // without fall-back, the magnified window, the start-up screen, and the
 // whole game's exit when a mode or the global datafile cannot be had.
 //
-// Each case runs this program again under xvfb-run with PK_DISPLAY_CHILD
+// Each case runs this program again under an X server of its own with PK_DISPLAY_CHILD
 // set; the child opens the display with the given settings and reports.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ namespace {
 
 std::string xvfb() { return pkTestXvfbRun("1600x1200x24"); }
 
-bool haveXvfb() { return pkTestRun("command -v xvfb-run") == 0; }
+bool haveXvfb() { return pkTestRun("command -v Xvfb") == 0; }
 
 void onSwitch() {}
 
@@ -142,7 +142,7 @@ struct ModeCase {
 class DisplayModes : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveXvfb()) GTEST_SKIP() << "no xvfb-run";
+        if (!haveXvfb()) GTEST_SKIP() << "no Xvfb";
     }
 };
 
@@ -258,7 +258,7 @@ TEST_F(DisplayModes, StartUpScreenTitleAndPalette) {
 class GameStart : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveXvfb()) GTEST_SKIP() << "no xvfb-run";
+        if (!haveXvfb()) GTEST_SKIP() << "no Xvfb";
         pkTestStartAllegro();
         dir_ = pkTestTempDir("display_game") + "/game";
         // The executable and its datafiles; the display needs nothing more.

@@ -36,7 +36,7 @@ std::string field(const std::string& log, const std::string& key) {
 }  // namespace
 
 TEST(EditorRoadXvfb, TheTitleOpensTheConstructionSetAndItComesBack) {
-    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("editor_road");
     ASSERT_TRUE(programdriver::makeGameFolder(dir, INI));
     std::ostringstream s;
@@ -75,7 +75,7 @@ class EditorGroupXvfb : public ::testing::TestWithParam<PipeLaying> {};
 // enough. Menu cells: tab 1's menu stands at (88, 94), a cell is 40 pixels,
 // 3 in from its corner. The information dialog (614 by 350) is centred.
 TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
-    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     const std::string tag = std::string("editor_group_") + GetParam().name;
     std::string dir = pkTestTempDir(tag.c_str());
     ASSERT_TRUE(programdriver::makeGameFolder(dir, INI, true));

@@ -98,7 +98,7 @@ TEST(CreaturesChild, Run) {
 }
 
 TEST(CreaturesXvfb, CreaturesWalkFightLayAndHatchOnTheRealScreen) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("creatures");
     std::string shots = childdriver::buildPath("creatures_");
     std::ostringstream script;

@@ -2,7 +2,7 @@
 // screen stack, with the speed raised by a held key, the pause box, and the
 // quit confirmation answered by injected keys.
 //
-// The case runs this program again under xvfb-run with PK_GAME_CHILD set;
+// The case runs this program again under an X server of its own with PK_GAME_CHILD set;
 // the child starts every stage, plays a level and tells on standard output
 // when each box opens, with the speed and the steps run so far.
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ TEST(GameChild, Run) {
 }
 
 TEST(GameXvfb, SpeedPauseAndQuitThroughTheRealScreen) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("gamexvfb");
     std::string shot = childdriver::buildPath("game_xvfb.png");
     std::ostringstream script;

@@ -3,7 +3,7 @@
 // ended by that signal, not aborted by the library's handler; an exit() ends
 // it, without waiting for the thread forever.
 //
-// The case runs this program again under xvfb-run with PK_HELD_THREAD_CHILD
+// The case runs this program again under an X server of its own with PK_HELD_THREAD_CHILD
 // set to the way out the child then takes.
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(HeldInputThreadChild, Run) {
 }
 
 TEST(HeldInputThreadXvfb, TheProgramEndsAsItIsTold) {
-    if (pkTestRun("command -v xvfb-run") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (pkTestRun("command -v Xvfb") != 0) GTEST_SKIP() << "Xvfb is not installed";
     const WayOut ways[] = {
         {"sigterm", 128 + SIGTERM},
         {"exit", 0},

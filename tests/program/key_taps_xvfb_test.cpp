@@ -2,7 +2,7 @@
 // faster than a frame, is seen as exactly one press and one release; a key
 // held while the system repeats it is one press.
 //
-// The case runs this program again under xvfb-run with PK_KEY_TAPS_CHILD
+// The case runs this program again under an X server of its own with PK_KEY_TAPS_CHILD
 // set; the child starts the stages and runs a screen that counts the presses
 // of A and S, draws the counts as bars, and on Return tells the counts since
 // the last Return. Taps that come faster than the frames are seen later, each
@@ -102,7 +102,7 @@ TEST(KeyTapsChild, Run) {
 }
 
 TEST(KeyTapsXvfb, EveryTapIsSeenOnce) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     const TapRun runs[] = {
         {"a", 40, 12},     // xdotool's own pace: 6 ms down, 6 ms up
         {"a s", 30, 12},   // two keys in turn

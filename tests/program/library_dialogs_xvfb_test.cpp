@@ -5,7 +5,7 @@
 // must see no key or click of that. Then the file selector answered with
 // Enter over an existing file: the overwrite question is shown and waits.
 //
-// The case runs this program again under xvfb-run with PK_LIBDIALOG_CHILD
+// The case runs this program again under an X server of its own with PK_LIBDIALOG_CHILD
 // set to the rendering type; the child starts the stages and runs a backdrop
 // screen that opens the dialogs, telling on standard output what it does.
 #include <gtest/gtest.h>
@@ -260,7 +260,7 @@ std::string lookLines(const std::string& dir) {
 }
 
 TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     const int mode = GetParam();
     std::string dir = pkTestTempDir(("libdialogs" + std::to_string(mode)).c_str());
     const std::string file = dir + "/existing.lvg";

@@ -1,7 +1,7 @@
 // Real message boxes over a running screen on an X server (Xvfb), answered by
 // injected keys and a pointer click.
 //
-// The case runs this program again under xvfb-run with PK_MSGBOX_CHILD set;
+// The case runs this program again under an X server of its own with PK_MSGBOX_CHILD set;
 // the child starts the stages up to the GUI, runs a backdrop screen and opens
 // three boxes from it, telling on standard output when each one shows.
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ TEST(MessageBoxChild, Run) {
 }
 
 TEST(MessageBoxXvfb, AnsweredByKeysAndClick) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("msgbox");
     std::string shot = childdriver::buildPath("messagebox_xvfb.png");
     std::string errorShot = childdriver::buildPath("messagebox_xvfb_error.png");

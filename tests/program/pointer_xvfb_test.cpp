@@ -5,7 +5,7 @@
 // Clicks shorter than a frame are not lost, and a release followed at once
 // by a move is seen where the button went up.
 //
-// The case runs this program again under xvfb-run with PK_POINTER_CHILD set
+// The case runs this program again under an X server of its own with PK_POINTER_CHILD set
 // to the rendering type; the child starts the stages and runs a screen that
 // tells each new pointer position and every 20th frame.
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST(PointerChild, Run) {
 class PointerXvfb : public ::testing::TestWithParam<int> {};
 
 TEST_P(PointerXvfb, LeavesTheWindowAndIsFollowedBack) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     const int mode = GetParam();
     std::string dir = pkTestTempDir(("pointer" + std::to_string(mode)).c_str());
     char var[40];

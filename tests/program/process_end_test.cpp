@@ -13,7 +13,7 @@
 namespace {
 
 TEST(ProcessEnd, TheGameEndsWhenToldOrWhenItsXServerGoes) {
-    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     // The library's handler ends the program by SIGABRT (134) when the signal
     // came in the middle of one of its X calls.
     struct Case {

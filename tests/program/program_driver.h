@@ -15,7 +15,7 @@ inline bool haveXdotool() { return pkTestRun("command -v xdotool >/dev/null") ==
 
 // Xvfb, xdotool and ImageMagick.
 inline bool haveRoadTools() {
-    return pkTestRun("command -v xvfb-run && command -v import && command -v compare") == 0 && haveXdotool();
+    return pkTestRun("command -v Xvfb && command -v import && command -v compare") == 0 && haveXdotool();
 }
 
 // dir/game: a copy of the program, so its settings file is its own, with

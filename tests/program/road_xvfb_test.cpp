@@ -71,7 +71,7 @@ bool saveRoadGroup(const std::string& path) {
 }
 
 TEST(RoadXvfb, ANewPlayerPlaysAGroupAndLeaves) {
-    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     pkTestStartAllegro();
     // The real tile table: the group is written as the game reads it.
     ASSERT_GE(headlessGameStart(pkTestGameDir()), 0);

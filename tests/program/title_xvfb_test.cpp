@@ -51,7 +51,7 @@ std::string hoverLines(const Hover& h) {
 }
 
 TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
-    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("title_xvfb");
     // With the system's own pointer the library does not warp it to the
     // window's middle, so xdotool's positions are where the game sees them.
