@@ -52,6 +52,14 @@ protected:
         }
         return -1;
     }
+    // One frame on the current page of the fake display, then the flip.
+    void drawPage() {
+        displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
+        ASSERT_EQ(frontendScreenOps.erase(&node), 0);
+        ASSERT_EQ(frontendScreenOps.draw(&node), 0);
+        guiscreen::fakeEndFrame();
+        guiscreen::fakeRetarget();
+    }
     bool buttonsEnabled(int32_t board) const {
         xoguiComponent* c = xoguiListFirst(&frontendBoards[board].components);
         return c && c->enabled;
@@ -241,13 +249,7 @@ TEST_F(TitleScreenTest, AStillTitleIsOnBothPagesAndIsNotDrawnAgain) {
     for (int i = 0; i < 400; ++i) tick();
     ASSERT_EQ(frontendBoards[BOARD_HELP_EXIT].state, BOARD_SHOWN);
     ASSERT_EQ(frontendSuperFowl.pockletCharge, FOWL_ARRIVED);
-    auto frame = [this]() {
-        displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
-        ASSERT_EQ(frontendScreenOps.erase(&node), 0);
-        ASSERT_EQ(frontendScreenOps.draw(&node), 0);
-        guiscreen::fakeEndFrame();
-        guiscreen::fakeRetarget();
-    };
+    auto frame = [this]() { drawPage(); };
     for (int i = 0; i < 6; ++i) frame();
     BITMAP* const* pages = guiscreen::fake.pages;
     BITMAP* background = static_cast<BITMAP*>(frontendData[FRONTDATA_BACKGROUND].dat);
@@ -272,11 +274,7 @@ TEST_F(TitleScreenTest, DebugTextGoesWhenTabIsLetGo) {
     ASSERT_EQ(frontendSuperFowl.pockletCharge, FOWL_ARRIVED);
     auto frame = [this]() {
         tick();
-        displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
-        ASSERT_EQ(frontendScreenOps.erase(&node), 0);
-        ASSERT_EQ(frontendScreenOps.draw(&node), 0);
-        guiscreen::fakeEndFrame();
-        guiscreen::fakeRetarget();
+        drawPage();
     };
     for (int i = 0; i < 6; ++i) frame();
     BITMAP* const* pages = guiscreen::fake.pages;

@@ -112,10 +112,7 @@ TEST_F(ShortcutTest, LatchShowsPressedUntilKeyUp) {
 // A still screen draws a button only when asked: each look the latch gives
 // is drawn, also after the key went up while a box was open.
 TEST_F(ShortcutTest, LatchLooksReachAStripButtonsFace) {
-    BITMAP* strip = create_bitmap_ex(8, 30, 99);
-    clear_to_color(strip, 1);
-    rectfill(strip, 0, 33, 29, 65, 2);
-    rectfill(strip, 0, 66, 29, 98, 3);
+    BITMAP* strip = threeLookStrip();
     xoguiButton* board = nullptr;
     ASSERT_GE(xoguiButtonCreateFromStrip(&board, gui, 50, 60, 0, 0, countAction, 0, strip, nullptr, nullptr, 0), 0);
     xoguiListAddButton(&list, board);
