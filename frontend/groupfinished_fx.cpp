@@ -19,6 +19,19 @@ int32_t messageChars(const GroupFinishedScroller* s) {
     return ustrlen(s->group->finishedMessage);
 }
 
+// One letter to a cell of the character width, centred in it: the line
+// moves by whole cells as the message scrolls, whatever each glyph's width.
+void drawLineInCells(BITMAP* bmp, const char* line, int32_t x, int32_t charWidth, int32_t scale) {
+    FONT* f = xoGetScaledTextFont();
+    char one[8];
+    const char* p = line;
+    for (int c = ugetxc(&p); c != 0; c = ugetxc(&p), x += charWidth) {
+        usetc(one + usetc(one, c), 0);
+        int32_t glyph = f ? static_cast<int32_t>((static_cast<int64_t>(text_length(f, one)) * scale) >> 16) : 0;
+        xoDrawScaledGlyph(bmp, c, x + (charWidth - glyph) / 2, 0, scale, scale, GROUPFINISHED_SPECIAL_COLOUR, 0);
+    }
+}
+
 }  // namespace
 
 void fxResetPhases(FxPhases* phases) { *phases = FxPhases{}; }
@@ -109,7 +122,7 @@ void groupFinishedDrawLine(GroupFinishedScroller* s, BITMAP* target, int32_t cen
     int32_t w = groupFinishedBounce(s->position);
     int32_t y0 = centreY - charWidth / 2 - std::abs(w) + 40;
     clear_to_color(bmp, 0);
-    xoDrawScaledText(bmp, s->line, -(s->position % charWidth), 0, scale, scale, GROUPFINISHED_SPECIAL_COLOUR, 0);
+    drawLineInCells(bmp, s->line, -(s->position % charWidth), charWidth, scale);
     int32_t colour = 12;
     int32_t width = std::min(static_cast<int32_t>(bmp->w), static_cast<int32_t>(target->w));
     for (int32_t r = 0; r < LINE_ROWS && r < bmp->h; r++) {

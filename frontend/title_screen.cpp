@@ -101,6 +101,7 @@ struct TitleLook {
 
 TitleLook titleLookDrawn;
 bool titleLookKnown = false;
+bool titleDebugDrawn = false;  // the debug text is on the pages: draw them again without it
 
 TitleLook titleLookNow() {
     TitleLook look{};
@@ -126,9 +127,10 @@ bool titleLookSame(const TitleLook& a, const TitleLook& b) { return std::memcmp(
 xoError frontendDraw(ScreenNode* node) {
     const TitleLook look = titleLookNow();
     const bool debug = onTop(node) && xoKeyHeldDown(KEY_TAB);
-    if (!titleLookKnown || !titleLookSame(look, titleLookDrawn) || debug) screenInvalidate(node);
+    if (!titleLookKnown || !titleLookSame(look, titleLookDrawn) || debug || titleDebugDrawn) screenInvalidate(node);
     titleLookDrawn = look;
     titleLookKnown = true;
+    titleDebugDrawn = debug;
     screenUpdateRedrawFlags(node);
     BITMAP* target = displayDrawTarget;
     if (screenNeedsFullRedraw(node))

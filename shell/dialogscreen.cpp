@@ -8,6 +8,9 @@ const ScreenOps dialogScreenOps = {
     dialogScreenEnter, dialogScreenLeave, screenForwardTick, dialogScreenUpdate, dialogScreenErase, dialogScreenDraw,
 };
 
+// The dialog whose debug text is on the pages.
+static ScreenNode* dialogDebugNode = nullptr;
+
 static xoguiRunParams* dialogParams(ScreenNode* node) { return static_cast<xoguiRunParams*>(node->user); }
 
 xoError dialogScreenEnter(ScreenNode* node) {
@@ -26,6 +29,7 @@ void dialogScreenLeave(ScreenNode* node) {
     // A drag must not outlive the window it moves.
     xoguiCancelDrag(w->base->instance);
     screenInvalidateBelow(node);
+    if (dialogDebugNode == node) dialogDebugNode = nullptr;
 }
 
 xoError dialogScreenUpdate(ScreenNode* node, int32_t n) {
@@ -78,7 +82,15 @@ static void dialogDebugText(xoguiWindow* w) {
 
 xoError dialogScreenDraw(ScreenNode* node) {
     xoguiWindow* w = dialogParams(node)->window;
+    const bool top = screenTop() == node;
+    const bool debug = top && xoKeyHeldDown(KEY_TAB);
     if (w->base->requestCurrent & XOGUI_MSG_RESTORE_BACKGROUND) screenInvalidateBelow(node);
+    if (dialogDebugNode == node && !debug) {
+        // Tab let go: what lies under the text is drawn again.
+        screenInvalidateBelow(node);
+        screenInvalidate(node);
+        dialogDebugNode = nullptr;
+    }
     if (!w->bModal && node->below) {
         xoError r = node->below->ops->draw(node->below);
         if (r < 0) return r;
@@ -86,11 +98,13 @@ xoError dialogScreenDraw(ScreenNode* node) {
     screenUpdateRedrawFlags(node);
     if (screenRedrawRequested(node)) xoguiWindowSendMessage(w, 0);
     xoguiWindowDraw(w);
-    bool top = screenTop() == node;
     if (top && w->children) {
         xoguiListSaveTooltipBackgrounds(w->children);
         xoguiListBlitTooltips(w->children);
     }
-    if (top && xoKeyHeldDown(KEY_TAB)) dialogDebugText(w);
+    if (debug) {
+        dialogDebugText(w);
+        dialogDebugNode = node;
+    }
     return XO_OK;
 }

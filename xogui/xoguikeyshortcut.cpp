@@ -53,13 +53,14 @@ static bool triggerHolds(int32_t mode, int32_t key) {
     }
 }
 
-// Shows the target's look after its latch count changed, unless the pointer holds it.
+// Shows the target's look after its latch count changed, unless the pointer
+// holds it. Through the target's own message, so a strip button's face shows it.
 static void latchLook(xoguiComponent* target, int32_t before) {
     if (target->pressed) return;
     if (before == 0 && target->latch != 0)
-        xoguiComponentApplyMessage(target, XOGUI_MSG_PRESSED_LOOK);
+        target->ops->message(target, XOGUI_MSG_PRESSED_LOOK);
     else if (before != 0 && target->latch == 0)
-        xoguiComponentApplyMessage(target, target->over ? XOGUI_MSG_OVER_LOOK : XOGUI_MSG_NORMAL_LOOK);
+        target->ops->message(target, target->over ? XOGUI_MSG_OVER_LOOK : XOGUI_MSG_NORMAL_LOOK);
 }
 
 void xoguiKeyShortcutReleaseLatch(xoguiKeyShortcut* k) {

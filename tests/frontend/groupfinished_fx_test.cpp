@@ -4,6 +4,8 @@
 #include <string>
 
 #include "frontend/groupfinished.h"
+#include "shell/globaldata.h"
+#include "tests/support/allegro_env.h"
 #include "tests/support/screen_fixture.h"
 #include "xo/xogfx.h"
 
@@ -126,6 +128,38 @@ TEST_F(GroupFinishedTest, LetterRowsTakeEverySixteenthColourSkippingTheFirstBank
         EXPECT_EQ(getpixel(target, x, y0 + 32), 0);
     }
     destroy_bitmap(target);
+}
+
+// The game's scaled font is proportional: its glyphs are narrower than a
+// cell. One character further on, the line is the same picture a cell to
+// the left, so the scroll never jumps at a character's edge.
+TEST_F(GroupFinishedTest, LineMovesByWholeCellsWithTheGamesFont) {
+    DATAFILE* global = load_datafile((pkTestGameDir() + "/datfiles/pkglobal.dat").c_str());
+    ASSERT_NE(global, nullptr);
+    ASSERT_GE(xoInitScaledTextCache(static_cast<FONT*>(global[GLOBALDATA_FONT_SCALED].dat)), 0);
+    setMessage("I did it! All levels of the group, one by one.");
+    const int32_t cw = 32;
+    BITMAP* target = create_bitmap_ex(8, 640, 480);
+    BITMAP* lines[2];
+    for (int32_t k = 0; k < 2; k++) {
+        scroller.position = 6 + k * cw;
+        groupFinishedFillLine(&scroller, cw);
+        groupFinishedDrawLine(&scroller, target, 240, cw, itofix(4));
+        lines[k] = create_bitmap_ex(8, 640, 32);
+        blit(groupFinishedLineBitmap, lines[k], 0, 0, 0, 0, 640, 32);
+    }
+    int32_t differ = 0, ink = 0;
+    for (int32_t y = 0; y < 32; y++)
+        for (int32_t x = 0; x + cw < 640; x++) {
+            ink += getpixel(lines[0], x + cw, y) != 0;
+            differ += (getpixel(lines[0], x + cw, y) != 0) != (getpixel(lines[1], x, y) != 0);
+        }
+    EXPECT_GT(ink, 1000);
+    EXPECT_EQ(differ, 0);
+    for (BITMAP* b : lines) destroy_bitmap(b);
+    destroy_bitmap(target);
+    xoFreeScaledTextCache();
+    unload_datafile(global);
 }
 
 TEST_F(GroupFinishedTest, WavyPictureAtRestColoursTheSpecialColourByRow) {

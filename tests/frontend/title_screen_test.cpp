@@ -52,6 +52,14 @@ protected:
         }
         return -1;
     }
+    // One frame on the current page of the fake display, then the flip.
+    void drawPage() {
+        displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
+        ASSERT_EQ(frontendScreenOps.erase(&node), 0);
+        ASSERT_EQ(frontendScreenOps.draw(&node), 0);
+        guiscreen::fakeEndFrame();
+        guiscreen::fakeRetarget();
+    }
     bool buttonsEnabled(int32_t board) const {
         xoguiComponent* c = xoguiListFirst(&frontendBoards[board].components);
         return c && c->enabled;
@@ -241,13 +249,7 @@ TEST_F(TitleScreenTest, AStillTitleIsOnBothPagesAndIsNotDrawnAgain) {
     for (int i = 0; i < 400; ++i) tick();
     ASSERT_EQ(frontendBoards[BOARD_HELP_EXIT].state, BOARD_SHOWN);
     ASSERT_EQ(frontendSuperFowl.pockletCharge, FOWL_ARRIVED);
-    auto frame = [this]() {
-        displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
-        ASSERT_EQ(frontendScreenOps.erase(&node), 0);
-        ASSERT_EQ(frontendScreenOps.draw(&node), 0);
-        guiscreen::fakeEndFrame();
-        guiscreen::fakeRetarget();
-    };
+    auto frame = [this]() { drawPage(); };
     for (int i = 0; i < 6; ++i) frame();
     BITMAP* const* pages = guiscreen::fake.pages;
     BITMAP* background = static_cast<BITMAP*>(frontendData[FRONTDATA_BACKGROUND].dat);
@@ -262,6 +264,36 @@ TEST_F(TitleScreenTest, AStillTitleIsOnBothPagesAndIsNotDrawnAgain) {
     for (int i = 0; i < 4; ++i) frame();
     EXPECT_EQ(getpixel(pages[0], 2, 2), 7);
     EXPECT_EQ(getpixel(pages[1], 2, 2), 7);
+}
+
+// Tab shows the debug text over a still title; once it is let go, both
+// pages show the title as it was before.
+TEST_F(TitleScreenTest, DebugTextGoesWhenTabIsLetGo) {
+    usePages(2);
+    for (int i = 0; i < 400; ++i) tick();
+    ASSERT_EQ(frontendSuperFowl.pockletCharge, FOWL_ARRIVED);
+    auto frame = [this]() {
+        tick();
+        drawPage();
+    };
+    for (int i = 0; i < 6; ++i) frame();
+    BITMAP* const* pages = guiscreen::fake.pages;
+    BITMAP* still = create_bitmap_ex(8, 640, 480);
+    blit(pages[0], still, 0, 0, 0, 0, 640, 480);
+    auto differing = [&](BITMAP* page) {
+        int n = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) n += getpixel(page, x, y) != getpixel(still, x, y);
+        return n;
+    };
+    guiscreen::GuiScreenFixture::key(KEY_TAB, true);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_GT(differing(pages[0]) + differing(pages[1]), 100) << "no debug text";
+    guiscreen::GuiScreenFixture::key(KEY_TAB, false);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(differing(pages[0]), 0);
+    EXPECT_EQ(differing(pages[1]), 0);
+    destroy_bitmap(still);
 }
 
 TEST_F(TitleScreenTest, AQuitRequestRunsTheTransitionAndLeaves) {

@@ -126,4 +126,41 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
     pkTestRun("rm -rf '" + dir + "'");
 }
 
+// On a title that keeps still, a board's key that opened a box, and Tab's
+// debug text, leave nothing behind once they are let go.
+TEST(TitleXvfb, KeysLeaveNoTraceOnAStillTitle) {
+    if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    std::string dir = pkTestTempDir("title_keys_xvfb");
+    ASSERT_TRUE(programdriver::makeGameFolder(
+        dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n"));
+    auto changed = [&](const char* name) {
+        return std::string("echo TRACE ") + name + " $(compare -metric AE '" + shotPath("keys_still") + "' '" +
+               shotPath(std::string("keys_") + name) + "' null: 2>&1)\n";
+    };
+    std::ostringstream s;
+    s << programdriver::startLines(dir, "", "title")
+      << "xdotool mousemove 630 470\n"
+      << "titled Pocklets; settle 0 0 640 480; press p; sleep 2; settle 0 0 640 480\n"
+      << "import -window root '" << shotPath("keys_still") << "'\n"
+      // Nice's key opens the Play group dialog; Esc cancels it.
+      << "press F2; differs keys_still 10000; press Escape; sleep 0.5; settle 0 0 640 480\n"
+      << "import -window root '" << shotPath("keys_group") << "'\n" << changed("group")
+      << "xdotool keydown Tab; sleep 0.5; xdotool keyup Tab; sleep 0.5; settle 0 0 640 480\n"
+      << "import -window root '" << shotPath("keys_tab") << "'\n" << changed("tab")
+      << "press Escape\n"
+      << programdriver::endLines();
+
+    std::string log, programOut;
+    programdriver::runUnderXvfb(dir, s.str(), 120, &log, &programOut);
+
+    EXPECT_NE(log.find("STATUS 0"), std::string::npos) << log << programOut;
+    for (const std::string name : {"group", "tab"}) {
+        const std::string key = "TRACE " + name + " ";
+        size_t at = log.find(key);
+        ASSERT_NE(at, std::string::npos) << name << "\n" << log;
+        EXPECT_EQ(std::atoi(log.c_str() + at + key.size()), 0) << name << " left a trace\n" << log;
+    }
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
 }  // namespace

@@ -186,3 +186,33 @@ TEST_F(DialogScreenTest, PressOutsideEndsWhenAsked) {
         xoguiWindowFree(w);
     }
 }
+
+namespace {
+
+// The passes at which the screen under a box was asked to draw itself whole.
+std::vector<int> wholeRedraws;
+int scriptPass = 0;
+xoError belowDrawWhole(ScreenNode* node) {
+    screenUpdateRedrawFlags(node);
+    if (screenRedrawRequested(node)) wholeRedraws.push_back(scriptPass);
+    return XO_OK;
+}
+const ScreenOps belowWholeOps = {belowEnter, screenNoOp, belowTick, belowUpdate, belowErase, belowDrawWhole};
+
+}  // namespace
+
+// Tab prints the debug text over what lies under a box; once Tab is let go
+// that is drawn again, so no text is left behind.
+TEST_F(DialogScreenTest, DebugTextGoesWhenTabIsLetGo) {
+    wholeRedraws.clear();
+    fake.script = [](int pass) {
+        scriptPass = pass;
+        fake.raw.key[KEY_TAB] = pass >= 4 && pass < 8 ? 1 : 0;
+        fake.raw.key[KEY_ENTER] = pass == 14 ? 1 : 0;
+    };
+    below.openBox = [] { xoguiMessageBox(guiStyleNormal, "OK", nullptr, 0x10000, "Hello"); };
+    ASSERT_GE(screenRun(&belowWholeOps, nullptr), 0);
+    bool afterTab = false;
+    for (int pass : wholeRedraws) afterTab |= pass >= 8 && pass < 14;
+    EXPECT_TRUE(afterTab);
+}

@@ -85,6 +85,16 @@ protected:
     int pixel(int32_t x, int32_t y) const { return getpixel(screenBmp, x, y); }
 };
 
+// A strip of three looks stacked vertically, 30 by 100: normal in colour
+// 1, pointed at in 2, pressed in 3.
+inline BITMAP* threeLookStrip() {
+    BITMAP* strip = create_bitmap_ex(8, 30, 100);
+    clear_to_color(strip, 1);
+    rectfill(strip, 0, 33, 29, 65, 2);
+    rectfill(strip, 0, 66, 29, 99, 3);
+    return strip;
+}
+
 // Centre of a component on the screen.
 inline void centreOf(const xoguiComponent* c, int32_t* x, int32_t* y) {
     xoRect r;

@@ -179,10 +179,7 @@ TEST_F(ButtonTest, DisabledButtonIgnoresPointer) {
 }
 
 TEST_F(ButtonTest, StripIsCutInThirds) {
-    BITMAP* strip = create_bitmap_ex(8, 30, 100);
-    clear_to_color(strip, 1);
-    rectfill(strip, 0, 33, 29, 65, 2);
-    rectfill(strip, 0, 66, 29, 99, 3);
+    BITMAP* strip = threeLookStrip();
     xoguiButton* b = nullptr;
     ASSERT_GE(xoguiButtonCreateFromStrip(&b, gui, 50, 60, 1, 0, recordAction, 0, strip, nullptr, nullptr, 0), 0);
     xoguiListAddButton(&list, b);

@@ -109,6 +109,34 @@ TEST_F(ShortcutTest, LatchShowsPressedUntilKeyUp) {
     EXPECT_EQ(look(), XOGUI_MSG_NORMAL_LOOK);
 }
 
+// A still screen draws a button only when asked: each look the latch gives
+// is drawn, also after the key went up while a box was open.
+TEST_F(ShortcutTest, LatchLooksReachAStripButtonsFace) {
+    BITMAP* strip = threeLookStrip();
+    xoguiButton* board = nullptr;
+    ASSERT_GE(xoguiButtonCreateFromStrip(&board, gui, 50, 60, 0, 0, countAction, 0, strip, nullptr, nullptr, 0), 0);
+    xoguiListAddButton(&list, board);
+    xoguiKeyShortcut* k = nullptr;
+    ASSERT_GE(xoguiKeyShortcutCreate(&k, gui, KEY_F2, 0x1F, 3, -1, &board->base, 0, 0), 0);
+    xoguiListAddKeyShortcut(&list, k);
+    frame();
+    xoguiListDraw(&list);
+    EXPECT_EQ(pixel(52, 62), 1);
+    setKey(KEY_F2, true);
+    frame();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(xoguiPictureGetBitmap(board->face), board->stripPressed);
+    xoguiListDraw(&list);
+    EXPECT_EQ(pixel(52, 62), 3);
+    // The box the action opened has closed after the key was let go.
+    setKey(KEY_F2, false);
+    frame();
+    EXPECT_EQ(xoguiPictureGetBitmap(board->face), board->stripNormal);
+    xoguiListDraw(&list);
+    EXPECT_EQ(pixel(52, 62), 1);
+    destroy_bitmap(strip);
+}
+
 TEST_F(ShortcutTest, TwoKeysOnOneButton) {
     addKey(KEY_ENTER, 0x1F, 3);
     addKey(KEY_ENTER_PAD, 0x1F, 3);
