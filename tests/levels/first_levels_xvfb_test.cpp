@@ -2,8 +2,8 @@
 // real window: the group named on the command line, the password dialog
 // confirmed blank, the pre-level screen, then a moment of play. Each
 // screen must show something (not a blank or one-colour picture), the
-// window title names the group, and play looks different from the
-// pre-level screen. The screenshots stay in the build folder.
+// window title names the group, and play shows its panel and looks
+// different from the pre-level screen. The screenshots stay in the build folder.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -32,6 +32,19 @@ int colours(const std::string& png) {
     return std::atoi(out.c_str());
 }
 
+// The colour of one pixel of a picture, as ImageMagick names it.
+std::string pixelAt(const std::string& png, int x, int y) {
+    std::string out;
+    pkTestRun("convert '" + png + "' -format '%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]' info:",
+              &out);
+    return out;
+}
+
+// The game panel's backdrop: the title, which can show for a frame between
+// the pre-level screen and play, has none there.
+constexpr int kPanelX = 345, kPanelY = 425;
+const char* const kPanelColour = "srgb(48,60,130)";
+
 TEST(FirstLevelsXvfb, EachGroupOpensOnAReadablePreLevelScreenAndPlays) {
     if (!programdriver::haveRoadTools() || pkTestRun("command -v identify") != 0)
         GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
@@ -49,7 +62,8 @@ TEST(FirstLevelsXvfb, EachGroupOpensOnAReadablePreLevelScreenAndPlays) {
         s << programdriver::startLines(dir, std::string("levels/") + g.file + ".lvg", std::string("first_") + g.file)
           << "drawn; settle 0 0 640 480; snap password\n"
           << "click 158 378; differs password; settle 0 0 640 480; snap prelevel\n"
-          << "click 158 378; differs prelevel 76800; snap play\n"
+          << "click 158 378; differs prelevel 76800; pixel " << kPanelX << ' ' << kPanelY << " '" << kPanelColour
+          << "' 150; snap play\n"
           << "kill $pk 2>/dev/null\n"
           << "wait $pk\n";
     }
@@ -64,6 +78,7 @@ TEST(FirstLevelsXvfb, EachGroupOpensOnAReadablePreLevelScreenAndPlays) {
         // the wooden board, pipes and the panel.
         EXPECT_GT(colours(shot + "_prelevel.png"), 4) << shot;
         EXPECT_GT(colours(shot + "_play.png"), 40) << shot;
+        EXPECT_EQ(pixelAt(shot + "_play.png", kPanelX, kPanelY), kPanelColour) << "no game panel in " << shot;
         std::string diff;
         pkTestRun("compare -metric AE '" + shot + "_prelevel.png' '" + shot + "_play.png' null: 2>&1", &diff);
         EXPECT_GT(std::atof(diff.c_str()), 640.0 * 480.0 / 4) << "play looks like the pre-level screen: " << diff;
