@@ -41,11 +41,6 @@ void artOutline(BITMAP* bmp, int colour) {
     destroy_bitmap(copy);
 }
 
-void artDither(BITMAP* bmp, int x, int y, int w, int h, int a, int b) {
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) putpixel(bmp, x + i, y + j, ((i ^ j) & 1) ? b : a);
-}
-
 static const int BAYER4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 void artGradientV(BITMAP* bmp, int x, int y, int w, int h, int ramp, int fromShade, int toShade) {

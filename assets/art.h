@@ -15,9 +15,6 @@ void artBevel(BITMAP* bmp, int x, int y, int w, int h, int light, int dark, int 
 // (the outside only; pixels already set stay).
 void artOutline(BITMAP* bmp, int colour);
 
-// Checkerboard of two colours; the corner pixel takes a.
-void artDither(BITMAP* bmp, int x, int y, int w, int h, int a, int b);
-
 // Top-to-bottom gradient through the shades of a ramp, ordered-dithered.
 void artGradientV(BITMAP* bmp, int x, int y, int w, int h, int ramp, int fromShade, int toShade);
 

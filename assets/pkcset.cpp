@@ -8,10 +8,7 @@
 #include "assets/art.h"
 #include "assets/asset_writer.h"
 #include "assets/palette.h"
-
-// Glyph grids, in pkglobal_fonts.cpp.
-BITMAP* fontGridGui();
-BITMAP* fontGridSmall();
+#include "assets/pkglobal_fonts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The three fonts of pkglobal.dat, as glyph grids for Allegro's grabber:
 // every glyph from space to tilde in a cell framed by colour 255, ink 1.
-#include <allegro.h>
+#include "assets/pkglobal_fonts.h"
 
 #include <cstring>
 #include <vector>

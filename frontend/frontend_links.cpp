@@ -2,9 +2,7 @@
 #include "frontend/frontend_links.h"
 
 #include "game/game_state.h"
-#include "level/lvg.h"
 #include "level/lvg_dialogs.h"
-#include "shell/guistyle.h"
 
 xoError frontendLinkPlayLevel(Level* level, GamePlayOutcome* outcome) { return gamePlayLevel(level, outcome); }
 

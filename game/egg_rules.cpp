@@ -1,7 +1,6 @@
 // Laying in nests, eggs in incubators, hatching, and eggs held by delay squares.
 #include "game/counters.h"
 #include "game/play_rules.h"
-#include "level/path.h"
 #include "shell/settings.h"
 #include "xo/xoutil.h"
 

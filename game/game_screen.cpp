@@ -16,8 +16,6 @@
 #include "xo/xogfx.h"
 #include "xo/xoinput.h"
 
-xoError gameScreenDraw(ScreenNode* node);
-
 // What a square draws over its board; it stays inside the square.
 static void drawSquareOverBoard(Square* square, int32_t column, int32_t row) {
     if (square->draw) square->draw(square, levelBitmap, column * 32, row * 32);

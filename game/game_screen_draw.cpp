@@ -16,14 +16,10 @@
 #include "xo/xogfx.h"
 #include "xo/xoinput.h"
 
-void gameDrawSquareRun(int32_t c0, int32_t c1, int32_t row);
-
 namespace {
 int32_t lastTimeHalf = -1, lastTimeColour = -1;
 int32_t lastSpeed = -1, lastMinimumSpeed = -1;
 }  // namespace
-
-BITMAP* gameTarget() { return displayDrawTarget; }
 
 int32_t gameTimeColour(int32_t* half) {
     const uint32_t L = gameLevel->speed;
@@ -109,7 +105,7 @@ static void gameDrawDebug() {
 // bitmap. Only the squares in view are drawn: the others keep their flag and
 // are drawn once they scroll into view, so a busy level costs what its view
 // shows.
-void gameDrawLevelChanges() {
+static void gameDrawLevelChanges() {
     const int32_t width = static_cast<int32_t>(gameLevel->width), height = static_cast<int32_t>(gameLevel->height);
     int32_t c0 = viewState.firstColumn, r0 = viewState.firstRow;
     int32_t c1 = c0 + REDRAW_GRID_COLUMNS, r1 = r0 + REDRAW_GRID_ROWS;
@@ -137,7 +133,7 @@ void gameDrawLevelChanges() {
 }
 
 // The panel with its fixed parts.
-void gameDrawPanel(BITMAP* target) {
+static void gameDrawPanel(BITMAP* target) {
     if (gamePanelBitmap) blit(gamePanelBitmap, target, 0, 0, 0, GAME_PANEL_Y, gamePanelBitmap->w, GAME_PANEL_HEIGHT);
     if (gameDataFile)
         if (BITMAP* b = static_cast<BITMAP*>(gameDataFile[GAME_DATA_RELEASE_EGGS].dat)) draw_sprite(target, b, 525, 445);
@@ -147,7 +143,7 @@ void gameDrawPanel(BITMAP* target) {
 
 xoError gameScreenDraw(ScreenNode* node) {
     if (!gameLevel) return XO_OK;
-    BITMAP* target = gameTarget();
+    BITMAP* target = displayDrawTarget;
     if (!target) return XO_OK;
     int32_t full = viewHasChanged() ? -1 : 0;
     xoRect dirty;

@@ -88,10 +88,14 @@ void squareDrawPlayerInterchangeHighlighted(Square* square, BITMAP* target, int3
 void squareDrawDelay(Square* square, BITMAP* target, int32_t x, int32_t y);
 void squareDrawDelayHighlighted(Square* square, BITMAP* target, int32_t x, int32_t y);
 
-// ---- Sprite motion and square behaviours may add fields below ----
-
 // ---- The game screen, step and panel ----
 extern const ScreenOps gameScreenOps;
+xoError gameScreenDraw(ScreenNode* node);
+// Draws one square into the level bitmap as play shows it.
+void gameDrawSquare(Square* square, int32_t column, int32_t row);
+// The squares of a row from column c0 up to c1, their boards copied in one
+// run first.
+void gameDrawSquareRun(int32_t c0, int32_t c1, int32_t row);
 // Plays the level on the game screen (the level is handed to the screen as
 // its user data); the outcome is written on success.
 xoError gamePlayLevel(Level* level, GamePlayOutcome* outcome);

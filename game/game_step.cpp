@@ -2,7 +2,6 @@
 // losing, the hurry-up bend and the end countdown.
 #include "game/counters.h"
 #include "game/game_state.h"
-#include "level/path.h"
 #include "level/redrawgrid.h"
 #include "level/tiles.h"
 #include "shell/audio.h"

@@ -1,7 +1,6 @@
 // Removing layers and obstacles, clearing squares and their shared corners.
 #include "level/leveledit.h"
 
-#include "level/tiles.h"
 
 void gridRemoveLayer(const SquareGrid* grid, int32_t column, int32_t row, int32_t layer) {
     Square* s = &grid->rows[row][column];

@@ -2,7 +2,6 @@
 
 #include "level/leveledit.h"
 #include "level/levelgroup.h"
-#include "level/tiles.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "xo/xofile.h"
 #include "level/lvg_convert.h"
 #include "level/lvg_safe.h"
-#include "level/tiles.h"
 #include "shell/settings.h"
 
 LvgFileState lvgFile = {0, 0, 0, 0, nullptr};

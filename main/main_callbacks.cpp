@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "main/main_output.h"
-#include "shell/audio.h"
 #include "shell/display.h"
 #include "shell/guistyle.h"
 #include "shell/screen.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "xo/xogfx.h"
-#include "xogui/xoguipointer.h"
 #include "xogui/xoguitextfit.h"
 #include "xogui/xoguiwindow.h"
 

@@ -6,9 +6,6 @@
 #include "level/levelbitmap.h"
 #include "tests/game/play_fixture.h"
 
-void gameDrawSquare(Square* square, int32_t column, int32_t row);
-void gameDrawSquareRun(int32_t c0, int32_t c1, int32_t row);
-
 namespace {
 
 class BackgroundCacheTest : public PlayTest {
