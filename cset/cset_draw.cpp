@@ -233,7 +233,9 @@ static xoError drawEditor(ScreenNode* node) {
     // The level's picture is made with the level; without it the level
     // cannot be shown.
     if (top && level && !levelBitmap) return XO_ERR_SANITY;
-    if (top && level && levelBitmap) {
+    // Under a box the level is drawn again only when asked: a closed box
+    // over a menu leaves its picture there otherwise.
+    if ((top || requested) && level && levelBitmap) {
         SquareGrid grid = levelGrid(level);
         levelDrawDirtySquares(&grid, levelBitmap, 0, 0, grid.width, grid.height);
         if (!leveldrawdirectlyontoscreen) flushLevelView(level, &flushed, viewHasChanged() || requested ? -1 : 0);
