@@ -235,7 +235,7 @@ static xoError drawEditor(ScreenNode* node) {
     if (top && level && !levelBitmap) return XO_ERR_SANITY;
     // Under a box the level is drawn again only when asked: a closed box
     // over a menu leaves its picture there otherwise.
-    if ((top || requested) && level && levelBitmap) {
+    if ((top || full) && level && levelBitmap) {
         SquareGrid grid = levelGrid(level);
         levelDrawDirtySquares(&grid, levelBitmap, 0, 0, grid.width, grid.height);
         if (!leveldrawdirectlyontoscreen) flushLevelView(level, &flushed, viewHasChanged() || requested ? -1 : 0);

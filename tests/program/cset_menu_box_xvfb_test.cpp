@@ -1,0 +1,120 @@
+// A box closed while an editor menu is still open, in a real window under
+// Xvfb, in each rendering mode: "Add borders" from the group menu refuses a
+// negative border with a box, and once that box is closed and the borders
+// dialog shows again, the level view where the box stood is the level again.
+//
+// The case runs this program again under xvfb-run with PK_CSETMENUBOX_CHILD
+// set to the rendering type; the child runs the editor and tells when each
+// library dialog opens and where each error box stood once it closed.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "cset/cset.h"
+#include "main/main_stages.h"
+#include "shell/guistyle.h"
+#include "tests/program/child_driver.h"
+#include "tests/support/allegro_env.h"
+
+namespace {
+
+const char kChildVar[] = "PK_CSETMENUBOX_CHILD";
+
+xoguiRunDialogHook realErrorHook = nullptr;
+int dialogsOpened = 0;
+
+xoError tellErrorBox(xoguiRunParams* params) {
+    childdriver::report("BOX");
+    xoError r = realErrorHook(params);
+    xoRect rect;
+    xoguiWindowGetRect(params->window, &rect);
+    childdriver::report("CLOSED %d %d %d %d", static_cast<int>(rect.x), static_cast<int>(rect.y),
+                        static_cast<int>(rect.w), static_cast<int>(rect.h));
+    return r;
+}
+
+int tellDialog(DIALOG* dialog, int focus) {
+    childdriver::report("DIALOG %d %d %d %d %d", ++dialogsOpened, dialog->x, dialog->y, dialog->w, dialog->h);
+    return popup_dialog(dialog, focus);
+}
+
+}  // namespace
+
+TEST(CsetMenuBoxChild, Run) {
+    const char* mode = std::getenv(kChildVar);
+    if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    set_uformat(U_ASCII);
+    childdriver::chooseWindowedDisplay(std::atoi(mode));
+    ASSERT_GE(mainStartup(), 0);
+    realErrorHook = guiStyleError->runDialogHook;
+    guiStyleError->runDialogHook = tellErrorBox;
+    guiSetPopupDialogFn(tellDialog);
+    childdriver::report("READY");
+    xoError rc = csetRun();
+    childdriver::report("LEFT rc=%d", static_cast<int>(rc));
+    guiSetPopupDialogFn(nullptr);
+    guiStyleError->runDialogHook = realErrorHook;
+    mainShutdown();
+}
+
+class CsetMenuBoxXvfb : public ::testing::TestWithParam<int> {};
+
+TEST_P(CsetMenuBoxXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    const int mode = GetParam();
+    std::string dir = pkTestTempDir(("csetmenubox" + std::to_string(mode)).c_str());
+    char var[40];
+    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
+    const std::string program =
+        childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
+    ASSERT_FALSE(program.empty());
+    const std::string shot = childdriver::buildPath("cset_menu_box_" + std::to_string(mode) + ".png");
+    std::ostringstream script;
+    // Group menu button (557, 432); "Add borders" in the menu (613, 372).
+    script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
+           << childdriver::startLines(dir, var, "CsetMenuBoxChild.Run", 557, 432, "0.15", "", program)
+           << "pixel() { convert \"$1\" -format"
+           << " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
+           << "click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1;"
+           << " sleep 0.3; }\n"
+           << "await READY 2; focus\n"
+           << "for i in $(seq 40); do import -window root '" << dir << "/base.png'\n"
+           << "  [ \"$(pixel '" << dir << "/base.png' 60 200)\" != \"0 0 0\" ] && break; sleep 0.05; done\n"
+           << "click 557 432; sleep 0.5; click 613 372\n"
+           << "await '^DIALOG 1 ' 3\n"
+           // Top border -1, then OK: the refusal's box.
+           << "set -- $(grep '^DIALOG 1 ' \"$out\"); dx=$3; dy=$4\n"
+           << "sleep 0.5; click $((dx + 120)) $((dy + 61)); xdotool key End BackSpace minus 1\n"
+           << "click $((dx + 75)) $((dy + 159))\n"
+           << "await '^BOX' 4; sleep 0.5; press Return\n"
+           << "await '^DIALOG 2 ' 5\n"
+           // Inside the closed box, left of the dialog: as before the menu opened.
+           << "set -- $(grep '^CLOSED ' \"$out\"); px=$(($2 + 6)); py=$(($3 + $5 / 2))\n"
+           << "[ $px -lt $dx ] || echo BOX_UNDER_DIALOG\n"
+           << "clean=0; for i in $(seq 60); do import -window root '" << dir << "/s.png'\n"
+           << "  [ \"$(pixel '" << dir << "/s.png' $px $py)\" = \"$(pixel '" << dir << "/base.png' $px $py)\" ]"
+           << " && { echo CLEAN; clean=1; break; }; sleep 0.05; done\n"
+           << "[ $clean = 1 ] || echo LEFT_ON_SCREEN $px $py: $(pixel '" << dir
+           << "/s.png' $px $py) / $(pixel '" << dir << "/base.png' $px $py)\n"
+           << "cp '" << dir << "/s.png' '" << shot << "'\n"
+           << "press Escape\n"
+           << "for i in $(seq 100); do [ \"$(pixel '" << dir << "/s.png' 320 240)\" = \"$(pixel '" << dir
+           << "/base.png' 320 240)\" ] && break; import -window root '" << dir << "/s.png'; sleep 0.05; done\n"
+           << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "await '^LEFT' 6\n";
+    std::string log, child;
+    int status = childdriver::run(dir, script.str(), 90, &log, &child);
+    EXPECT_EQ(status, 0) << log << child;
+    EXPECT_EQ(log.find("BOX_UNDER_DIALOG"), std::string::npos) << log << child;
+    EXPECT_EQ(log.find("LEFT_ON_SCREEN"), std::string::npos) << log << child;
+    EXPECT_NE(log.find("CLEAN"), std::string::npos) << log << child;
+    EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CsetMenuBoxXvfb, ::testing::Values(1, 2, 3));
