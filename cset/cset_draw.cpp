@@ -241,7 +241,11 @@ static xoError drawEditor(ScreenNode* node) {
         if (!leveldrawdirectlyontoscreen) flushLevelView(level, &flushed, viewHasChanged() || requested ? -1 : 0);
     }
     csetRefreshStatusLight();
-    csetListDraw();
+    // A full redraw has the boxes above drawn again.
+    if (top || full)
+        csetListDraw();
+    else
+        csetListDrawUnderBox();
     BITMAP* image = csetCarriedImage();
     if (top && image) {
         CarriedBackground& b = csetState.backgrounds[displayPageIndex];

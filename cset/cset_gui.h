@@ -91,6 +91,9 @@ xoError csetPollGui(int32_t* activated, int32_t ticks);
 void csetListRestoreTooltipBackgrounds();
 void csetListInvalidate();
 void csetListDraw();
+// The same while a box lies over the editor: without the stipple of greyed
+// controls, which would cover the box.
+void csetListDrawUnderBox();
 void csetListSaveTooltipBackgrounds();
 void csetListBlitTooltips();
 

@@ -48,6 +48,19 @@ xoError csetPollGui(int32_t* activated, int32_t ticks) {
 void csetListRestoreTooltipBackgrounds() { xoguiListRestoreTooltipBackgrounds(&csetGui.main); }
 void csetListInvalidate() { xoguiListInvalidate(&csetGui.main); }
 void csetListDraw() { xoguiListDraw(&csetGui.main); }
+
+// A greyed control is stippled on every pass, and a menu may lie over it.
+void csetListDrawUnderBox() {
+    int32_t greyed[CSET_MAIN_BUTTONS];
+    for (int32_t i = 0; i < CSET_MAIN_BUTTONS; ++i) {
+        xoguiButton* b = csetGui.buttons[i];
+        greyed[i] = b ? b->base->greyed : 0;
+        if (b) b->base->greyed = 0;
+    }
+    xoguiListDraw(&csetGui.main);
+    for (int32_t i = 0; i < CSET_MAIN_BUTTONS; ++i)
+        if (csetGui.buttons[i]) csetGui.buttons[i]->base->greyed = greyed[i];
+}
 void csetListSaveTooltipBackgrounds() { xoguiListSaveTooltipBackgrounds(&csetGui.main); }
 void csetListBlitTooltips() { xoguiListBlitTooltips(&csetGui.main); }
 

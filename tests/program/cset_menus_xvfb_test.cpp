@@ -1,9 +1,9 @@
-// A box closed while an editor menu is still open, in a real window under
-// Xvfb, in each rendering mode: "Add borders" from the group menu refuses a
-// negative border with a box, and once that box is closed and the borders
-// dialog shows again, the level view where the box stood is the level again.
+// What the editor's menus leave and show, in a real window under Xvfb, in
+// each rendering mode: a box closed while the group menu is still open leaves
+// the level view as it was, and the blocks menu, which lies partly over the
+// layer buttons, looks the same whether those are greyed or not.
 //
-// The case runs this program again under xvfb-run with PK_CSETMENUBOX_CHILD
+// Each case runs this program again under xvfb-run with PK_CSETMENUS_CHILD
 // set to the rendering type; the child runs the editor and tells when each
 // library dialog opens and where each error box stood once it closed.
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_CSETMENUBOX_CHILD";
+const char kChildVar[] = "PK_CSETMENUS_CHILD";
 
 xoguiRunDialogHook realErrorHook = nullptr;
 int dialogsOpened = 0;
@@ -45,7 +45,7 @@ int tellDialog(DIALOG* dialog, int focus) {
 
 }  // namespace
 
-TEST(CsetMenuBoxChild, Run) {
+TEST(CsetMenusChild, Run) {
     const char* mode = std::getenv(kChildVar);
     if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
@@ -62,9 +62,9 @@ TEST(CsetMenuBoxChild, Run) {
     mainShutdown();
 }
 
-class CsetMenuBoxXvfb : public ::testing::TestWithParam<int> {};
+class CsetMenusXvfb : public ::testing::TestWithParam<int> {};
 
-TEST_P(CsetMenuBoxXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
+TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
     if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
     const int mode = GetParam();
     std::string dir = pkTestTempDir(("csetmenubox" + std::to_string(mode)).c_str());
@@ -77,7 +77,7 @@ TEST_P(CsetMenuBoxXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
     std::ostringstream script;
     // Group menu button (557, 432); "Add borders" in the menu (613, 372).
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-           << childdriver::startLines(dir, var, "CsetMenuBoxChild.Run", 557, 432, "0.15", "", program)
+           << childdriver::startLines(dir, var, "CsetMenusChild.Run", 557, 432, "0.15", "", program)
            << "pixel() { convert \"$1\" -format"
            << " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
            << "click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1;"
@@ -117,4 +117,44 @@ TEST_P(CsetMenuBoxXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
     pkTestRun("rm -rf '" + dir + "'");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CsetMenuBoxXvfb, ::testing::Values(1, 2, 3));
+// With no selection the layer buttons are greyed, and greyed controls are
+// stippled on every pass: not over the menu.
+TEST_P(CsetMenusXvfb, BlocksMenuLooksTheSameOverGreyedLayerButtons) {
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    const int mode = GetParam();
+    std::string dir = pkTestTempDir(("csetblocksmenu" + std::to_string(mode)).c_str());
+    char var[40];
+    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
+    const std::string program =
+        childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
+    ASSERT_FALSE(program.empty());
+    std::ostringstream script;
+    // Blocks-menu button (378, 469); the menu stands at (345, 291) and
+    // reaches below the panel's top (416), over layer buttons 1 and 2.
+    script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
+           << childdriver::startLines(dir, var, "CsetMenusChild.Run", 200, 100, "0.15", "", program)
+           << "click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown ${3:-1}; sleep 0.2;"
+           << " xdotool mouseup ${3:-1}; sleep 0.3; }\n"
+           << "menu() { click 378 469; xdotool mousemove 200 100; sleep 1.5; import -window root '" << dir
+           << "/'$1.png; convert '" << dir << "/'$1.png -crop 60x150+350+300 +repage '" << dir
+           << "/'$1_menu.png; press Escape; sleep 0.5; }\n"
+           << "await READY 2; focus; sleep 0.5\n"
+           << "menu greyed\n"
+           // A square selected with the right button: the layer buttons are live.
+           << "click 200 100 3\n"
+           << "menu live\n"
+           << "echo DIFFERING $(compare -metric AE '" << dir << "/greyed_menu.png' '" << dir
+           << "/live_menu.png' null: 2>&1)\n"
+           << "cp '" << dir << "/greyed.png' '"
+           << childdriver::buildPath("cset_blocks_menu_" + std::to_string(mode) + ".png") << "'\n"
+           << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "await '^LEFT' 3\n";
+    std::string log, child;
+    int status = childdriver::run(dir, script.str(), 90, &log, &child);
+    EXPECT_EQ(status, 0) << log << child;
+    EXPECT_NE(log.find("DIFFERING 0\n"), std::string::npos) << log << child;
+    EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CsetMenusXvfb, ::testing::Values(1, 2, 3));
