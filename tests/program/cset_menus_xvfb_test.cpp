@@ -1,11 +1,12 @@
 // What the editor's menus leave and show, in a real window under Xvfb, in
 // each rendering mode: a box closed while the group menu is still open leaves
-// the level view as it was, and the blocks menu, which lies partly over the
+// the level view as it was, a level cropped from that menu shows as cropped
+// under the box that tells its size, and the blocks menu, which lies partly over the
 // layer buttons, looks the same whether those are greyed or not.
 //
 // Each case runs this program again under xvfb-run with PK_CSETMENUS_CHILD
 // set to the rendering type; the child runs the editor and tells when each
-// library dialog opens and where each error box stood once it closed.
+// library dialog opens and where each box stood once it closed.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -25,18 +26,23 @@ namespace {
 
 const char kChildVar[] = "PK_CSETMENUS_CHILD";
 
-xoguiRunDialogHook realErrorHook = nullptr;
+xoguiRunDialogHook realHooks[2] = {nullptr, nullptr};
 int dialogsOpened = 0;
 
-xoError tellErrorBox(xoguiRunParams* params) {
-    childdriver::report("BOX");
-    xoError r = realErrorHook(params);
+// "BOX" with the centre of the box's second button.
+xoError tellBox(xoguiRunParams* params, int style) {
+    int x1, y1;
+    childdriver::buttonCentre(params->window->children, 1, &x1, &y1);
+    childdriver::report("BOX %d %d", x1, y1);
+    xoError r = realHooks[style](params);
     xoRect rect;
     xoguiWindowGetRect(params->window, &rect);
     childdriver::report("CLOSED %d %d %d %d", static_cast<int>(rect.x), static_cast<int>(rect.y),
                         static_cast<int>(rect.w), static_cast<int>(rect.h));
     return r;
 }
+xoError tellNormalBox(xoguiRunParams* params) { return tellBox(params, 0); }
+xoError tellErrorBox(xoguiRunParams* params) { return tellBox(params, 1); }
 
 int tellDialog(DIALOG* dialog, int focus) {
     childdriver::report("DIALOG %d %d %d %d %d", ++dialogsOpened, dialog->x, dialog->y, dialog->w, dialog->h);
@@ -51,16 +57,31 @@ TEST(CsetMenusChild, Run) {
     set_uformat(U_ASCII);
     childdriver::chooseWindowedDisplay(std::atoi(mode));
     ASSERT_GE(mainStartup(), 0);
-    realErrorHook = guiStyleError->runDialogHook;
+    realHooks[0] = guiStyleNormal->runDialogHook;
+    realHooks[1] = guiStyleError->runDialogHook;
+    guiStyleNormal->runDialogHook = tellNormalBox;
     guiStyleError->runDialogHook = tellErrorBox;
     guiSetPopupDialogFn(tellDialog);
     childdriver::report("READY");
     xoError rc = csetRun();
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
     guiSetPopupDialogFn(nullptr);
-    guiStyleError->runDialogHook = realErrorHook;
+    guiStyleNormal->runDialogHook = realHooks[0];
+    guiStyleError->runDialogHook = realHooks[1];
     mainShutdown();
 }
+
+namespace {
+
+// Shell helpers of the cases: click X Y [BUTTON]; boxes N CODE (until N boxes,
+// menus among them, have been told, or end with CODE).
+const char kHelpers[] =
+    "click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown ${3:-1}; sleep 0.2;"
+    " xdotool mouseup ${3:-1}; sleep 0.3; }\n"
+    "boxes() { for i in $(seq 1200); do [ $(grep -c '^BOX' \"$out\") -ge $1 ] && { sleep 0.3; return 0; };"
+    " kill -0 $child 2>/dev/null || break; sleep 0.05; done; kill $child; exit $2; }\n";
+
+}  // namespace
 
 class CsetMenusXvfb : public ::testing::TestWithParam<int> {};
 
@@ -80,18 +101,17 @@ TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
            << childdriver::startLines(dir, var, "CsetMenusChild.Run", 557, 432, "0.15", "", program)
            << "pixel() { convert \"$1\" -format"
            << " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
-           << "click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1;"
-           << " sleep 0.3; }\n"
+           << kHelpers
            << "await READY 2; focus\n"
            << "for i in $(seq 40); do import -window root '" << dir << "/base.png'\n"
            << "  [ \"$(pixel '" << dir << "/base.png' 60 200)\" != \"0 0 0\" ] && break; sleep 0.05; done\n"
-           << "click 557 432; sleep 0.5; click 613 372\n"
+           << "click 557 432; boxes 1 3; click 613 372\n"
            << "await '^DIALOG 1 ' 3\n"
            // Top border -1, then OK: the refusal's box.
            << "set -- $(grep '^DIALOG 1 ' \"$out\"); dx=$3; dy=$4\n"
            << "sleep 0.5; click $((dx + 120)) $((dy + 61)); xdotool key End BackSpace minus 1\n"
            << "click $((dx + 75)) $((dy + 159))\n"
-           << "await '^BOX' 4; sleep 0.5; press Return\n"
+           << "boxes 2 4; press Return\n"
            << "await '^DIALOG 2 ' 5\n"
            // Inside the closed box, left of the dialog: as before the menu opened.
            << "set -- $(grep '^CLOSED ' \"$out\"); px=$(($2 + 6)); py=$(($3 + $5 / 2))\n"
@@ -117,6 +137,47 @@ TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
     pkTestRun("rm -rf '" + dir + "'");
 }
 
+// Cropped to 4 by 3 squares: beside the new level the view is black while
+// the size box shows over it.
+TEST_P(CsetMenusXvfb, LevelCroppedFromTheGroupMenuShowsUnderItsSizeBox) {
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    const int mode = GetParam();
+    std::string dir = pkTestTempDir(("csetcropmenu" + std::to_string(mode)).c_str());
+    char var[40];
+    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
+    const std::string program =
+        childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
+    ASSERT_FALSE(program.empty());
+    std::ostringstream script;
+    // Group menu button (557, 432); "Crop level" in the menu (613, 401).
+    script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
+           << childdriver::startLines(dir, var, "CsetMenusChild.Run", 100, 100, "0.15", "", program)
+           << "pixel() { convert \"$1\" -format"
+           << " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
+           << kHelpers
+           << "await READY 2; focus; sleep 0.5\n"
+           // Columns 3-6, rows 3-5, dragged with the right button.
+           << "xdotool mousemove 100 100; sleep 0.1; xdotool mousedown 3; sleep 0.2; xdotool mousemove 150 130;"
+           << " sleep 0.1; xdotool mousemove 200 170; sleep 0.3; xdotool mouseup 3; sleep 0.3\n"
+           << "click 557 432; boxes 1 3; click 613 401; boxes 2 3\n"
+           << "black=0; for i in $(seq 60); do import -window root '" << dir << "/s.png'\n"
+           << "  [ \"$(pixel '" << dir << "/s.png' 300 50)\" = \"0 0 0\" ] && { black=1; break; }; sleep 0.05; done\n"
+           << "[ $black = 1 ] && echo CROPPED_VIEW || echo OLD_VIEW $(pixel '" << dir << "/s.png' 300 50)\n"
+           << "cp '" << dir << "/s.png' '" << childdriver::buildPath("cset_crop_menu_" + std::to_string(mode) + ".png")
+           << "'\n"
+           << "press Return; await '^CLOSED' 4\n"
+           // Leaving asks about the cropped group: No.
+           << "sleep 0.5; xdotool keydown ctrl; press q; xdotool keyup ctrl; boxes 3 5\n"
+           << "set -- $(grep '^BOX' \"$out\" | tail -1); click $2 $3\n"
+           << "await '^LEFT' 5\n";
+    std::string log, child;
+    int status = childdriver::run(dir, script.str(), 90, &log, &child);
+    EXPECT_EQ(status, 0) << log << child;
+    EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
+    EXPECT_NE(log.find("CROPPED_VIEW"), std::string::npos) << log << child;
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
 // With no selection the layer buttons are greyed, and greyed controls are
 // stippled on every pass: not over the menu.
 TEST_P(CsetMenusXvfb, BlocksMenuLooksTheSameOverGreyedLayerButtons) {
@@ -133,16 +194,15 @@ TEST_P(CsetMenusXvfb, BlocksMenuLooksTheSameOverGreyedLayerButtons) {
     // reaches below the panel's top (416), over layer buttons 1 and 2.
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
            << childdriver::startLines(dir, var, "CsetMenusChild.Run", 200, 100, "0.15", "", program)
-           << "click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown ${3:-1}; sleep 0.2;"
-           << " xdotool mouseup ${3:-1}; sleep 0.3; }\n"
-           << "menu() { click 378 469; xdotool mousemove 200 100; sleep 1.5; import -window root '" << dir
+           << kHelpers
+           << "menu() { click 378 469; boxes $2 3; xdotool mousemove 200 100; sleep 1.5; import -window root '" << dir
            << "/'$1.png; convert '" << dir << "/'$1.png -crop 60x150+350+300 +repage '" << dir
            << "/'$1_menu.png; press Escape; sleep 0.5; }\n"
            << "await READY 2; focus; sleep 0.5\n"
-           << "menu greyed\n"
+           << "menu greyed 1\n"
            // A square selected with the right button: the layer buttons are live.
            << "click 200 100 3\n"
-           << "menu live\n"
+           << "menu live 2\n"
            << "echo DIFFERING $(compare -metric AE '" << dir << "/greyed_menu.png' '" << dir
            << "/live_menu.png' null: 2>&1)\n"
            << "cp '" << dir << "/greyed.png' '"
