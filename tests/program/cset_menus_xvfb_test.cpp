@@ -73,9 +73,12 @@ TEST(CsetMenusChild, Run) {
 
 namespace {
 
-// Shell helpers of the cases: click X Y [BUTTON]; boxes N CODE (until N boxes,
-// menus among them, have been told, or end with CODE).
+// Shell helpers of the cases: pixel PNG X Y (its red, green and blue);
+// click X Y [BUTTON]; boxes N CODE (until N boxes, menus among them, have
+// been told, or end with CODE).
 const char kHelpers[] =
+    "pixel() { convert \"$1\" -format"
+    " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
     "click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown ${3:-1}; sleep 0.2;"
     " xdotool mouseup ${3:-1}; sleep 0.3; }\n"
     "boxes() { for i in $(seq 1200); do [ $(grep -c '^BOX' \"$out\") -ge $1 ] && { sleep 0.3; return 0; };"
@@ -83,26 +86,48 @@ const char kHelpers[] =
 
 }  // namespace
 
-class CsetMenusXvfb : public ::testing::TestWithParam<int> {};
+class CsetMenusXvfb : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+    }
+    void TearDown() override {
+        if (!dir.empty()) pkTestRun("rm -rf '" + dir + "'");
+    }
+
+    // The case's folder and the first lines of its script: the child started
+    // with the pointer at x, y, then the helpers. Empty when the copy failed.
+    std::string begin(const char* name, int x, int y) {
+        dir = pkTestTempDir((name + std::to_string(GetParam())).c_str());
+        char var[40];
+        std::snprintf(var, sizeof var, "%s=%d", kChildVar, GetParam());
+        const std::string program =
+            childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
+        if (program.empty()) return "";
+        return "export TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "'\n" +
+               childdriver::startLines(dir, var, "CsetMenusChild.Run", x, y, "0.15", "", program) + kHelpers;
+    }
+
+    // Runs the script to its end and expects the editor left cleanly.
+    void run(const std::string& script) {
+        int status = childdriver::run(dir, script, 90, &log, &child);
+        EXPECT_EQ(status, 0) << log << child;
+        EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
+    }
+
+    std::string shot(const char* name) const {
+        return childdriver::buildPath(std::string(name) + "_" + std::to_string(GetParam()) + ".png");
+    }
+
+    std::string dir, log, child;
+};
 
 TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
-    const int mode = GetParam();
-    std::string dir = pkTestTempDir(("csetmenubox" + std::to_string(mode)).c_str());
-    char var[40];
-    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
-    const std::string program =
-        childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
-    ASSERT_FALSE(program.empty());
-    const std::string shot = childdriver::buildPath("cset_menu_box_" + std::to_string(mode) + ".png");
+    const std::string start = begin("csetmenubox", 557, 432);
+    ASSERT_FALSE(start.empty());
     std::ostringstream script;
     // Group menu button (557, 432); "Add borders" in the menu (613, 372).
-    script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-           << childdriver::startLines(dir, var, "CsetMenusChild.Run", 557, 432, "0.15", "", program)
-           << "pixel() { convert \"$1\" -format"
-           << " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
-           << kHelpers
-           << "await READY 2; focus\n"
+    script << start << "await READY 2; focus\n"
            << "for i in $(seq 40); do import -window root '" << dir << "/base.png'\n"
            << "  [ \"$(pixel '" << dir << "/base.png' 60 200)\" != \"0 0 0\" ] && break; sleep 0.05; done\n"
            << "click 557 432; boxes 1 3; click 613 372\n"
@@ -119,42 +144,28 @@ TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
            << "clean=0; for i in $(seq 60); do import -window root '" << dir << "/s.png'\n"
            << "  [ \"$(pixel '" << dir << "/s.png' $px $py)\" = \"$(pixel '" << dir << "/base.png' $px $py)\" ]"
            << " && { echo CLEAN; clean=1; break; }; sleep 0.05; done\n"
-           << "[ $clean = 1 ] || echo LEFT_ON_SCREEN $px $py: $(pixel '" << dir
-           << "/s.png' $px $py) / $(pixel '" << dir << "/base.png' $px $py)\n"
-           << "cp '" << dir << "/s.png' '" << shot << "'\n"
+           << "[ $clean = 1 ] || echo LEFT_ON_SCREEN $px $py: $(pixel '" << dir << "/s.png' $px $py) / $(pixel '" << dir
+           << "/base.png' $px $py)\n"
+           << "cp '" << dir << "/s.png' '" << shot("cset_menu_box") << "'\n"
            << "press Escape\n"
            << "for i in $(seq 100); do [ \"$(pixel '" << dir << "/s.png' 320 240)\" = \"$(pixel '" << dir
            << "/base.png' 320 240)\" ] && break; import -window root '" << dir << "/s.png'; sleep 0.05; done\n"
            << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
            << "await '^LEFT' 6\n";
-    std::string log, child;
-    int status = childdriver::run(dir, script.str(), 90, &log, &child);
-    EXPECT_EQ(status, 0) << log << child;
+    run(script.str());
     EXPECT_EQ(log.find("BOX_UNDER_DIALOG"), std::string::npos) << log << child;
     EXPECT_EQ(log.find("LEFT_ON_SCREEN"), std::string::npos) << log << child;
     EXPECT_NE(log.find("CLEAN"), std::string::npos) << log << child;
-    EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
-    pkTestRun("rm -rf '" + dir + "'");
 }
 
 // Cropped to 4 by 3 squares: beside the new level the view is black while
 // the size box shows over it.
 TEST_P(CsetMenusXvfb, LevelCroppedFromTheGroupMenuShowsUnderItsSizeBox) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
-    const int mode = GetParam();
-    std::string dir = pkTestTempDir(("csetcropmenu" + std::to_string(mode)).c_str());
-    char var[40];
-    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
-    const std::string program =
-        childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
-    ASSERT_FALSE(program.empty());
+    const std::string start = begin("csetcropmenu", 100, 100);
+    ASSERT_FALSE(start.empty());
     std::ostringstream script;
     // Group menu button (557, 432); "Crop level" in the menu (613, 401).
-    script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-           << childdriver::startLines(dir, var, "CsetMenusChild.Run", 100, 100, "0.15", "", program)
-           << "pixel() { convert \"$1\" -format"
-           << " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
-           << kHelpers
+    script << start
            << "await READY 2; focus; sleep 0.5\n"
            // Columns 3-6, rows 3-5, dragged with the right button.
            << "xdotool mousemove 100 100; sleep 0.1; xdotool mousedown 3; sleep 0.2; xdotool mousemove 150 130;"
@@ -163,40 +174,26 @@ TEST_P(CsetMenusXvfb, LevelCroppedFromTheGroupMenuShowsUnderItsSizeBox) {
            << "black=0; for i in $(seq 60); do import -window root '" << dir << "/s.png'\n"
            << "  [ \"$(pixel '" << dir << "/s.png' 300 50)\" = \"0 0 0\" ] && { black=1; break; }; sleep 0.05; done\n"
            << "[ $black = 1 ] && echo CROPPED_VIEW || echo OLD_VIEW $(pixel '" << dir << "/s.png' 300 50)\n"
-           << "cp '" << dir << "/s.png' '" << childdriver::buildPath("cset_crop_menu_" + std::to_string(mode) + ".png")
-           << "'\n"
+           << "cp '" << dir << "/s.png' '" << shot("cset_crop_menu") << "'\n"
            << "press Return; await '^CLOSED' 4\n"
            // Leaving asks about the cropped group: No.
            << "sleep 0.5; xdotool keydown ctrl; press q; xdotool keyup ctrl; boxes 3 5\n"
            << "set -- $(grep '^BOX' \"$out\" | tail -1); click $2 $3\n"
            << "await '^LEFT' 5\n";
-    std::string log, child;
-    int status = childdriver::run(dir, script.str(), 90, &log, &child);
-    EXPECT_EQ(status, 0) << log << child;
-    EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
+    run(script.str());
     EXPECT_NE(log.find("CROPPED_VIEW"), std::string::npos) << log << child;
-    pkTestRun("rm -rf '" + dir + "'");
 }
 
 // With no selection the layer buttons are greyed, and greyed controls are
 // stippled on every pass: not over the menu.
 TEST_P(CsetMenusXvfb, BlocksMenuLooksTheSameOverGreyedLayerButtons) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
-    const int mode = GetParam();
-    std::string dir = pkTestTempDir(("csetblocksmenu" + std::to_string(mode)).c_str());
-    char var[40];
-    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
-    const std::string program =
-        childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
-    ASSERT_FALSE(program.empty());
+    const std::string start = begin("csetblocksmenu", 200, 100);
+    ASSERT_FALSE(start.empty());
     std::ostringstream script;
     // Blocks-menu button (378, 469); the menu stands at (345, 291) and
     // reaches below the panel's top (416), over layer buttons 1 and 2.
-    script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-           << childdriver::startLines(dir, var, "CsetMenusChild.Run", 200, 100, "0.15", "", program)
-           << kHelpers
-           << "menu() { click 378 469; boxes $2 3; xdotool mousemove 200 100; sleep 1.5; import -window root '" << dir
-           << "/'$1.png; convert '" << dir << "/'$1.png -crop 60x150+350+300 +repage '" << dir
+    script << start << "menu() { click 378 469; boxes $2 3; xdotool mousemove 200 100; sleep 1.5; import -window root '"
+           << dir << "/'$1.png; convert '" << dir << "/'$1.png -crop 60x150+350+300 +repage '" << dir
            << "/'$1_menu.png; press Escape; sleep 0.5; }\n"
            << "await READY 2; focus; sleep 0.5\n"
            << "menu greyed 1\n"
@@ -205,16 +202,11 @@ TEST_P(CsetMenusXvfb, BlocksMenuLooksTheSameOverGreyedLayerButtons) {
            << "menu live 2\n"
            << "echo DIFFERING $(compare -metric AE '" << dir << "/greyed_menu.png' '" << dir
            << "/live_menu.png' null: 2>&1)\n"
-           << "cp '" << dir << "/greyed.png' '"
-           << childdriver::buildPath("cset_blocks_menu_" + std::to_string(mode) + ".png") << "'\n"
+           << "cp '" << dir << "/greyed.png' '" << shot("cset_blocks_menu") << "'\n"
            << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
            << "await '^LEFT' 3\n";
-    std::string log, child;
-    int status = childdriver::run(dir, script.str(), 90, &log, &child);
-    EXPECT_EQ(status, 0) << log << child;
+    run(script.str());
     EXPECT_NE(log.find("DIFFERING 0\n"), std::string::npos) << log << child;
-    EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
-    pkTestRun("rm -rf '" + dir + "'");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CsetMenusXvfb, ::testing::Values(1, 2, 3));
