@@ -242,10 +242,11 @@ static xoError drawEditor(ScreenNode* node) {
     }
     csetRefreshStatusLight();
     // A full redraw has the boxes above drawn again.
+    bool underBoxes = false;
     if (top || full)
         csetListDraw();
     else
-        csetListDrawUnderBox();
+        underBoxes = csetListDrawUnderBoxes(node);
     BITMAP* image = csetCarriedImage();
     if (top && image) {
         CarriedBackground& b = csetState.backgrounds[displayPageIndex];
@@ -277,7 +278,7 @@ static xoError drawEditor(ScreenNode* node) {
         DirectionMask mask = p.dirOfPrev == DIR_NONE ? 0 : (1u << p.dirOfPrev);
         if (sy <= 384) squareDrawExitMarks(target, mask, 0, sx, sy);
     }
-    if (requested || copied) screenInvalidateAbove(node);
+    if (requested || copied || underBoxes) screenInvalidateAbove(node);
     if (top && xoKeyHeldDown(KEY_TAB)) drawDebugOverlay(level);
     viewClearChanged();
     return XO_OK;

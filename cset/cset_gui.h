@@ -91,9 +91,9 @@ xoError csetPollGui(int32_t* activated, int32_t ticks);
 void csetListRestoreTooltipBackgrounds();
 void csetListInvalidate();
 void csetListDraw();
-// The same while a box lies over the editor: without the stipple of greyed
-// controls, which would cover the box.
-void csetListDrawUnderBox();
+// The same while boxes lie over the editor: whether a control under one of
+// them was drawn, so that they must be drawn again.
+bool csetListDrawUnderBoxes(ScreenNode* editor);
 void csetListSaveTooltipBackgrounds();
 void csetListBlitTooltips();
 

@@ -1,8 +1,9 @@
 // What the editor's menus leave and show, in a real window under Xvfb, in
 // each rendering mode: a box closed while the group menu is still open leaves
-// the level view as it was, a level cropped from that menu shows as cropped
-// under the box that tells its size, and the blocks menu, which lies partly over the
-// layer buttons, looks the same whether those are greyed or not.
+// the level view as it was; a level cropped from that menu shows as cropped
+// under the box that tells its size; the blocks menu, which lies partly over
+// the layer buttons, looks the same whether those are greyed or not; the
+// tile-type menu stays whole while the tab face under it turns.
 //
 // Each case runs this program again under xvfb-run with PK_CSETMENUS_CHILD
 // set to the rendering type; the child runs the editor and tells when each
@@ -205,6 +206,29 @@ TEST_P(CsetMenusXvfb, BlocksMenuLooksTheSameOverGreyedLayerButtons) {
            << "cp '" << dir << "/greyed.png' '" << shot("cset_blocks_menu") << "'\n"
            << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
            << "await '^LEFT' 3\n";
+    run(script.str());
+    EXPECT_NE(log.find("DIFFERING 0\n"), std::string::npos) << log << child;
+}
+
+// Page Up turns the item of tab 1, whose face lies under the tile-type menu;
+// the menu stays as it was over it.
+TEST_P(CsetMenusXvfb, TileTypeMenuStaysOverTheTabFaceTurnedUnderIt) {
+    const std::string start = begin("csettypemenu", 300, 200);
+    ASSERT_FALSE(start.empty());
+    std::ostringstream script;
+    // Tab 1 (108, 440); the tile-types button (108, 471) opens its menu with
+    // the right button, over tab 1's face.
+    script << start << "shot() { import -window root '" << dir << "/'$1.png; convert '" << dir
+           << "/'$1.png -crop 60x180+85+290 +repage '" << dir << "/'$1_menu.png; }\n"
+           << "await READY 2; focus; sleep 0.5\n"
+           << "click 108 440; click 108 471 3; boxes 1 3; xdotool mousemove 300 200; sleep 1\n"
+           << "shot before; press Prior; sleep 1; shot after\n"
+           << "echo DIFFERING $(compare -metric AE '" << dir << "/before_menu.png' '" << dir
+           << "/after_menu.png' null: 2>&1)\n"
+           << "cp '" << dir << "/after.png' '" << shot("cset_type_menu") << "'\n"
+           << "press Escape; sleep 0.5\n"
+           << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "await '^LEFT' 4\n";
     run(script.str());
     EXPECT_NE(log.find("DIFFERING 0\n"), std::string::npos) << log << child;
 }
