@@ -76,14 +76,17 @@ namespace {
 
 // Shell helpers of the cases: pixel PNG X Y (its red, green and blue);
 // click X Y [BUTTON]; boxes N CODE (until N boxes, menus among them, have
-// been told, or end with CODE).
+// been told, or end with CODE); region NAME GEOMETRY (a screenshot NAME and
+// its part in GEOMETRY); differing A B (how many pixels the parts differ in).
 const char kHelpers[] =
     "pixel() { convert \"$1\" -format"
     " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
     "click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown ${3:-1}; sleep 0.2;"
     " xdotool mouseup ${3:-1}; sleep 0.3; }\n"
     "boxes() { for i in $(seq 1200); do [ $(grep -c '^BOX' \"$out\") -ge $1 ] && { sleep 0.3; return 0; };"
-    " kill -0 $child 2>/dev/null || break; sleep 0.05; done; kill $child; exit $2; }\n";
+    " kill -0 $child 2>/dev/null || break; sleep 0.05; done; kill $child; exit $2; }\n"
+    "region() { import -window root \"$dir/$1.png\"; convert \"$dir/$1.png\" -crop $2 +repage \"$dir/$1_part.png\"; }\n"
+    "differing() { echo DIFFERING $(compare -metric AE \"$dir/$1_part.png\" \"$dir/$2_part.png\" null: 2>&1); }\n";
 
 }  // namespace
 
@@ -105,7 +108,7 @@ protected:
         const std::string program =
             childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
         if (program.empty()) return "";
-        return "export TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "'\n" +
+        return "dir='" + dir + "'\nexport TMPDIR=\"$dir\" XDG_RUNTIME_DIR=\"$dir\"\n" +
                childdriver::startLines(dir, var, "CsetMenusChild.Run", x, y, "0.15", "", program) + kHelpers;
     }
 
@@ -193,16 +196,14 @@ TEST_P(CsetMenusXvfb, BlocksMenuLooksTheSameOverGreyedLayerButtons) {
     std::ostringstream script;
     // Blocks-menu button (378, 469); the menu stands at (345, 291) and
     // reaches below the panel's top (416), over layer buttons 1 and 2.
-    script << start << "menu() { click 378 469; boxes $2 3; xdotool mousemove 200 100; sleep 1.5; import -window root '"
-           << dir << "/'$1.png; convert '" << dir << "/'$1.png -crop 60x150+350+300 +repage '" << dir
-           << "/'$1_menu.png; press Escape; sleep 0.5; }\n"
+    script << start << "menu() { click 378 469; boxes $2 3; xdotool mousemove 200 100; sleep 1.5;"
+           << " region $1 60x150+350+300; press Escape; sleep 0.5; }\n"
            << "await READY 2; focus; sleep 0.5\n"
            << "menu greyed 1\n"
            // A square selected with the right button: the layer buttons are live.
            << "click 200 100 3\n"
            << "menu live 2\n"
-           << "echo DIFFERING $(compare -metric AE '" << dir << "/greyed_menu.png' '" << dir
-           << "/live_menu.png' null: 2>&1)\n"
+           << "differing greyed live\n"
            << "cp '" << dir << "/greyed.png' '" << shot("cset_blocks_menu") << "'\n"
            << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
            << "await '^LEFT' 3\n";
@@ -218,13 +219,10 @@ TEST_P(CsetMenusXvfb, TileTypeMenuStaysOverTheTabFaceTurnedUnderIt) {
     std::ostringstream script;
     // Tab 1 (108, 440); the tile-types button (108, 471) opens its menu with
     // the right button, over tab 1's face.
-    script << start << "shot() { import -window root '" << dir << "/'$1.png; convert '" << dir
-           << "/'$1.png -crop 60x180+85+290 +repage '" << dir << "/'$1_menu.png; }\n"
-           << "await READY 2; focus; sleep 0.5\n"
+    script << start << "await READY 2; focus; sleep 0.5\n"
            << "click 108 440; click 108 471 3; boxes 1 3; xdotool mousemove 300 200; sleep 1\n"
-           << "shot before; press Prior; sleep 1; shot after\n"
-           << "echo DIFFERING $(compare -metric AE '" << dir << "/before_menu.png' '" << dir
-           << "/after_menu.png' null: 2>&1)\n"
+           << "region before 60x180+85+290; press Prior; sleep 1; region after 60x180+85+290\n"
+           << "differing before after\n"
            << "cp '" << dir << "/after.png' '" << shot("cset_type_menu") << "'\n"
            << "press Escape; sleep 0.5\n"
            << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
