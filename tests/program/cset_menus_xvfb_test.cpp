@@ -5,9 +5,10 @@
 // the layer buttons, looks the same whether those are greyed or not; the
 // tile-type menu stays whole while the tab face under it turns.
 //
-// Each case runs this program again under xvfb-run with PK_CSETMENUS_CHILD
-// set to the rendering type; the child runs the editor and tells when each
-// library dialog opens and where each box stood once it closed.
+// Each case runs this program again under an X server of its own with
+// PK_CSETMENUS_CHILD set to the rendering type; the child runs the editor and
+// tells when each library dialog opens and where each box stood once it
+// closed, menus among the boxes.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -93,7 +94,7 @@ const char kHelpers[] =
 class CsetMenusXvfb : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        if (!childdriver::haveTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and ImageMagick";
+        if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     }
     void TearDown() override {
         if (!dir.empty()) pkTestRun("rm -rf '" + dir + "'");
