@@ -233,13 +233,20 @@ static xoError drawEditor(ScreenNode* node) {
     // The level's picture is made with the level; without it the level
     // cannot be shown.
     if (top && level && !levelBitmap) return XO_ERR_SANITY;
-    if (top && level && levelBitmap) {
+    // Under a box the level is drawn again only when asked: a closed box
+    // over a menu leaves its picture there otherwise.
+    if ((top || full) && level && levelBitmap) {
         SquareGrid grid = levelGrid(level);
         levelDrawDirtySquares(&grid, levelBitmap, 0, 0, grid.width, grid.height);
         if (!leveldrawdirectlyontoscreen) flushLevelView(level, &flushed, viewHasChanged() || requested ? -1 : 0);
     }
     csetRefreshStatusLight();
-    csetListDraw();
+    // A full redraw has the boxes above drawn again.
+    bool underBoxes = false;
+    if (top || full)
+        csetListDraw();
+    else
+        underBoxes = csetListDrawUnderBoxes(node);
     BITMAP* image = csetCarriedImage();
     if (top && image) {
         CarriedBackground& b = csetState.backgrounds[displayPageIndex];
@@ -271,7 +278,7 @@ static xoError drawEditor(ScreenNode* node) {
         DirectionMask mask = p.dirOfPrev == DIR_NONE ? 0 : (1u << p.dirOfPrev);
         if (sy <= 384) squareDrawExitMarks(target, mask, 0, sx, sy);
     }
-    if (requested || copied) screenInvalidateAbove(node);
+    if (requested || copied || underBoxes) screenInvalidateAbove(node);
     if (top && xoKeyHeldDown(KEY_TAB)) drawDebugOverlay(level);
     viewClearChanged();
     return XO_OK;

@@ -91,6 +91,9 @@ xoError csetPollGui(int32_t* activated, int32_t ticks);
 void csetListRestoreTooltipBackgrounds();
 void csetListInvalidate();
 void csetListDraw();
+// The same while boxes lie over the editor: whether a control under one of
+// them was drawn, so that they must be drawn again.
+bool csetListDrawUnderBoxes(ScreenNode* editor);
 void csetListSaveTooltipBackgrounds();
 void csetListBlitTooltips();
 

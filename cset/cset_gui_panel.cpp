@@ -48,6 +48,55 @@ xoError csetPollGui(int32_t* activated, int32_t ticks) {
 void csetListRestoreTooltipBackgrounds() { xoguiListRestoreTooltipBackgrounds(&csetGui.main); }
 void csetListInvalidate() { xoguiListInvalidate(&csetGui.main); }
 void csetListDraw() { xoguiListDraw(&csetGui.main); }
+
+namespace {
+
+bool redrawPending(xoguiComponent* c) {
+    if (c->requestCurrent | c->requestPrevious | c->requestBeforePrevious) return true;
+    if (c->type != XOGUI_TYPE_BUTTON) return false;
+    xoguiList* children = &xoguiButtonFromComponent(c)->children;
+    for (xoguiComponent* k = children->sentinel->next; k != children->sentinel; k = k->next)
+        if (k->requestCurrent | k->requestPrevious | k->requestBeforePrevious) return true;
+    return false;
+}
+
+bool underBox(const xoRect& r, ScreenNode* editor) {
+    for (ScreenNode* n = editor->above; n; n = n->above) {
+        if (!screenIsDialog(n) || !n->user) continue;
+        xoRect w;
+        xoguiWindowGetRect(static_cast<xoguiRunParams*>(n->user)->window, &w);
+        if (r.x < w.x + w.w && w.x < r.x + r.w && r.y < w.y + w.h && w.y < r.y + r.h) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A greyed control is stippled on every pass and the light changes on its
+// own; under a box either would cover the box. The stipple of a control that
+// is not drawn again is left out; one that is drawn under a box has the boxes
+// drawn again over it.
+bool csetListDrawUnderBoxes(ScreenNode* editor) {
+    int32_t greyed[CSET_MAIN_BUTTONS];
+    bool covered = false;
+    for (int32_t i = 0; i < CSET_MAIN_BUTTONS; ++i) {
+        xoguiButton* b = csetGui.buttons[i];
+        greyed[i] = b ? b->base->greyed : 0;
+        if (!b) continue;
+        if (!redrawPending(b->base)) {
+            b->base->greyed = 0;
+            continue;
+        }
+        xoRect r;
+        xoguiComponentGetAbsoluteRect(&r, b->base);
+        if (underBox(r, editor)) covered = true;
+    }
+    xoguiListDraw(&csetGui.main);
+    for (int32_t i = 0; i < CSET_MAIN_BUTTONS; ++i)
+        if (csetGui.buttons[i]) csetGui.buttons[i]->base->greyed = greyed[i];
+    return covered;
+}
+
 void csetListSaveTooltipBackgrounds() { xoguiListSaveTooltipBackgrounds(&csetGui.main); }
 void csetListBlitTooltips() { xoguiListBlitTooltips(&csetGui.main); }
 

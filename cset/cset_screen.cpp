@@ -124,6 +124,9 @@ xoError csetResetViewForLevel() {
     SquareGrid grid = levelGrid(level);
     if (levelBitmap) levelDrawSquares(&grid, levelBitmap, 0, 0, grid.width, grid.height);
     if (screenTop()) screenInvalidate(screenTop());
+    // Under a menu the top screen is the menu; the editor below is drawn again too.
+    ScreenNode* editor = screenTopNonDialog();
+    if (editor && editor->ops == &csetScreenOps) screenInvalidate(editor);
     csetRefreshCompletenessNoAnimation();
     return XO_OK;
 }
