@@ -3,7 +3,6 @@
 #include "cset/cset_cmds.h"
 #include "cset/cset_edit.h"
 #include "level/leveledit.h"
-#include "level/tiles.h"
 
 void csetSetLastLaidPipe(const Level* level, int32_t object, int32_t column, int32_t row, int32_t layer,
                          int32_t tileType, Direction dirOfPrev) {

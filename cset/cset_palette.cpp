@@ -3,7 +3,6 @@
 #include <allegro.h>
 
 #include "cset/cset.h"
-#include "cset/cset_cmds.h"
 #include "cset/cset_gui.h"
 #include "level/leveldraw.h"
 #include "level/tiles.h"

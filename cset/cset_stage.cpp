@@ -13,7 +13,6 @@
 #include "shell/guistyle.h"
 #include "shell/settings.h"
 #include "xo/xodatafile_layout.h"
-#include "xo/xofile.h"
 #include "xo/xogfx.h"
 
 namespace {
