@@ -432,6 +432,8 @@ void settingsValidate() {
     settingsGuardTable();
     if (pitchbendrange < 1) pitchbendrange = 1;
     if (numundolevels < 1) numundolevels = 1;
+    // A countdown of 0 means none is running: it would never open a tooltip.
+    if (tooltiptimetodisplay < 1) tooltiptimetodisplay = 1;
     if (translucentshadowtranslucency > 255) translucentshadowtranslucency = 255;
     if (carriedobjecttranslucency > 255) carriedobjecttranslucency = 255;
     if (leveltuneoverride < -1 || leveltuneoverride > 6) leveltuneoverride = -1;

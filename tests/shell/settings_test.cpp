@@ -374,6 +374,10 @@ TEST_F(SettingsTest, ValidateGuardsShiftCountsShadesCountdownsAndDivisors)
          [] { return int64_t(illuminationcountdownexittilesnumbers); }, 5},
         {"[GAMEPLAY]\nilluminationcountdownstatusdisplayvalue = 99999\n",
          [] { return int64_t(illuminationcountdownstatusdisplayvalue); }, 10},
+        // A tooltip countdown of 0 is "not counting": 0 would show no tooltip at all.
+        {"[GUI]\ntooltiptimetodisplay = 0\n", [] { return int64_t(tooltiptimetodisplay); }, 1},
+        {"[GUI]\ntooltiptimetodisplay = 1\n", [] { return int64_t(tooltiptimetodisplay); }, 1},
+        {"[GUI]\ntooltiptimetodisplay = 4294967295\n", [] { return int64_t(tooltiptimetodisplay); }, 4294967295},
         {"[SQUARES]\ncurveinterplinelenghdivisor_quater = 0\n",
          [] { return int64_t(curveinterplinelenghdivisor_quater); }, 0x16D00},
         {"[SQUARES]\ncurveinterplinelenghdivisor_orthgonalhalf = -5\n",
