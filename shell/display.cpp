@@ -281,6 +281,9 @@ xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
 
     r = displaySetUpBuffers(depth, m, switchIn, switchOut);
     if (r < 0) return r;
+    // A level drawn straight onto one page would never reach the others:
+    // with paging it keeps its own bitmap, and later readers see that.
+    if (displayGetPageCount() > 1) leveldrawdirectlyontoscreen = 0;
 
     std::memcpy(displayPaletteGlobal, globalDataFile[GLOBALDATA_PALETTE].dat, sizeof(PALETTE));
     displayFontScaled = static_cast<FONT*>(globalDataFile[GLOBALDATA_FONT_SCALED].dat);

@@ -47,6 +47,7 @@ void applyChildSettings(const char* settingsText) {
         if (key == "iswindowed") iswindowed = v;
         if (key == "multiplier") windowedmodesizemultiplier = v;
         if (key == "translucency") translucentshadowtranslucency = static_cast<uint32_t>(v);
+        if (key == "direct") leveldrawdirectlyontoscreen = v;
     }
 }
 
@@ -80,7 +81,7 @@ TEST(DisplayChild, Run) {
         // Installing again and again must not pile up Allegro's callbacks.
         int refused = 0;
         for (int i = 0; i < 12; ++i) refused += xoInstallDisplaySwitchCallbacks(onSwitch, onSwitch) < 0;
-        std::printf(" refused=%d", refused);
+        std::printf(" refused=%d direct=%d", refused, static_cast<int>(leveldrawdirectlyontoscreen));
         std::string titles = windowTitles();
         for (char& c : titles)
             if (c == '\n') c = ' ';
@@ -169,6 +170,28 @@ TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
         {"iswindowed=1 renderingtype=2 fallback=0 multiplier=-3", "rc=00000000 mode=2 magnified=0 screen=640x480"},
         // Only a window can be magnified.
         {"iswindowed=2 renderingtype=2 fallback=0 multiplier=2", "rc=00000000 mode=2 magnified=0 screen=640x480"},
+    };
+    std::vector<std::string> settings;
+    for (const ModeCase& c : cases) settings.push_back(c.settings);
+    std::vector<std::string> reports = runChildren(settings);
+    ASSERT_EQ(settings.size(), reports.size());
+    for (size_t i = 0; i < settings.size(); ++i) {
+        std::istringstream want(cases[i].expect);
+        std::string piece;
+        while (want >> piece) EXPECT_NE(std::string::npos, reports[i].find(piece)) << settings[i] << "\n" << reports[i];
+    }
+}
+
+// Drawing the level straight onto the draw target holds only where that is
+// one bitmap for the whole run; a paging mode turns it off.
+TEST_F(DisplayModes, LevelDrawnStraightOntoTheScreenOnlyWithoutPaging) {
+    const ModeCase cases[] = {
+        {"iswindowed=1 renderingtype=1 fallback=0 direct=-1", "rc=00000000 mode=1 pages=1 direct=-1"},
+        {"iswindowed=1 renderingtype=2 fallback=0 direct=-1", "rc=00000000 mode=2 pages=1 direct=-1"},
+        {"iswindowed=1 renderingtype=3 fallback=0 direct=-1", "rc=00000000 mode=3 pages=2 direct=0"},
+        {"iswindowed=2 renderingtype=4 fallback=0 direct=-1", "rc=00000000 mode=3 pages=2 direct=0"},
+        {"iswindowed=1 renderingtype=3 fallback=0 multiplier=2 direct=-1", "rc=00000000 mode=2 pages=1 direct=-1"},
+        {"iswindowed=1 renderingtype=3 fallback=0 direct=0", "rc=00000000 mode=3 pages=2 direct=0"},
     };
     std::vector<std::string> settings;
     for (const ModeCase& c : cases) settings.push_back(c.settings);
