@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +146,19 @@ protected:
     void SetUp() override {
         if (!haveXvfb()) GTEST_SKIP() << "no Xvfb";
     }
+    // One child per case on one server; each report holds every fragment.
+    static void expectReports(const ModeCase* cases, size_t n, const std::string& screen = "1600x1200x24") {
+        std::vector<std::string> settings;
+        for (size_t i = 0; i < n; ++i) settings.push_back(cases[i].settings);
+        std::vector<std::string> reports = runChildren(settings, "", screen);
+        ASSERT_EQ(settings.size(), reports.size());
+        for (size_t i = 0; i < n; ++i) {
+            std::istringstream want(cases[i].expect);
+            std::string piece;
+            while (want >> piece)
+                EXPECT_NE(std::string::npos, reports[i].find(piece)) << settings[i] << "\n" << reports[i];
+        }
+    }
 };
 
 TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
@@ -171,15 +185,7 @@ TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
         // Only a window can be magnified.
         {"iswindowed=2 renderingtype=2 fallback=0 multiplier=2", "rc=00000000 mode=2 magnified=0 screen=640x480"},
     };
-    std::vector<std::string> settings;
-    for (const ModeCase& c : cases) settings.push_back(c.settings);
-    std::vector<std::string> reports = runChildren(settings);
-    ASSERT_EQ(settings.size(), reports.size());
-    for (size_t i = 0; i < settings.size(); ++i) {
-        std::istringstream want(cases[i].expect);
-        std::string piece;
-        while (want >> piece) EXPECT_NE(std::string::npos, reports[i].find(piece)) << settings[i] << "\n" << reports[i];
-    }
+    expectReports(cases, std::size(cases));
 }
 
 // Drawing the level straight onto the draw target holds only where that is
@@ -193,15 +199,7 @@ TEST_F(DisplayModes, LevelDrawnStraightOntoTheScreenOnlyWithoutPaging) {
         {"iswindowed=1 renderingtype=3 fallback=0 multiplier=2 direct=-1", "rc=00000000 mode=2 pages=1 direct=-1"},
         {"iswindowed=1 renderingtype=3 fallback=0 direct=0", "rc=00000000 mode=3 pages=2 direct=0"},
     };
-    std::vector<std::string> settings;
-    for (const ModeCase& c : cases) settings.push_back(c.settings);
-    std::vector<std::string> reports = runChildren(settings);
-    ASSERT_EQ(settings.size(), reports.size());
-    for (size_t i = 0; i < settings.size(); ++i) {
-        std::istringstream want(cases[i].expect);
-        std::string piece;
-        while (want >> piece) EXPECT_NE(std::string::npos, reports[i].find(piece)) << settings[i] << "\n" << reports[i];
-    }
+    expectReports(cases, std::size(cases));
 }
 
 // On a 1024x768 desktop a 2x window (1280x960) cannot fit: the multiplier
@@ -212,15 +210,7 @@ TEST_F(DisplayModes, MagnifiedWindowLargerThanTheDesktopComesDown) {
         {"iswindowed=1 renderingtype=2 fallback=0 multiplier=2", "rc=00000000 mode=2 magnified=0 screen=640x480"},
         {"iswindowed=1 renderingtype=3 fallback=-1 multiplier=3", "rc=00000000 mode=3 magnified=0 screen=640x480"},
     };
-    std::vector<std::string> settings;
-    for (const ModeCase& c : cases) settings.push_back(c.settings);
-    std::vector<std::string> reports = runChildren(settings, "", "1024x768x24");
-    ASSERT_EQ(settings.size(), reports.size());
-    for (size_t i = 0; i < settings.size(); ++i) {
-        std::istringstream want(cases[i].expect);
-        std::string piece;
-        while (want >> piece) EXPECT_NE(std::string::npos, reports[i].find(piece)) << settings[i] << "\n" << reports[i];
-    }
+    expectReports(cases, std::size(cases), "1024x768x24");
 }
 
 TEST_F(DisplayModes, StartUpScreenTitleAndPalette) {
