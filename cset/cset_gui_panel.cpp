@@ -52,11 +52,11 @@ void csetListDraw() { xoguiListDraw(&csetGui.main); }
 namespace {
 
 bool redrawPending(xoguiComponent* c) {
-    if (c->requestCurrent | c->requestPrevious | c->requestBeforePrevious) return true;
+    if (xoguiComponentRequests(c)) return true;
     if (c->type != XOGUI_TYPE_BUTTON) return false;
     xoguiList* children = &xoguiButtonFromComponent(c)->children;
     for (xoguiComponent* k = children->sentinel->next; k != children->sentinel; k = k->next)
-        if (k->requestCurrent | k->requestPrevious | k->requestBeforePrevious) return true;
+        if (xoguiComponentRequests(k)) return true;
     return false;
 }
 

@@ -254,8 +254,7 @@ void frontendDrawBoards() {
         if (!frontendBoardVisible(b)) continue;
         // The board is drawn on this page for its own and the other pages' requests.
         const xoguiComponent* base = b->window->base;
-        bool redraw = ((base->requestCurrent | base->requestPrevious | base->requestBeforePrevious) &
-                       XOGUI_MSG_REDRAW) != 0;
+        bool redraw = (xoguiComponentRequests(base) & XOGUI_MSG_REDRAW) != 0;
         xoguiWindowDraw(b->window);
         if (!redraw) continue;
         BITMAP* target = xoguiGetTarget(guiStyleNormal);

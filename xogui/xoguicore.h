@@ -119,6 +119,11 @@ struct xoguiComponent {
     xoguiDropCallback drop;
 };
 
+// What is still asked of the component on any page.
+inline uint32_t xoguiComponentRequests(const xoguiComponent* c) {
+    return c->requestCurrent | c->requestPrevious | c->requestBeforePrevious;
+}
+
 struct xoguiList {
     xoguiComponent* owner;
     xoguiComponent* sentinel;
