@@ -28,7 +28,8 @@ void MidiTrack::name(const std::string& text) {
 
 void MidiTrack::tempo(uint32_t tick, uint32_t bpm) {
     uint32_t us = 60000000u / bpm;
-    add(tick, 1, {0xFF, 0x51, 0x03, static_cast<uint8_t>(us >> 16), static_cast<uint8_t>(us >> 8), static_cast<uint8_t>(us)});
+    add(tick, 1,
+        {0xFF, 0x51, 0x03, static_cast<uint8_t>(us >> 16), static_cast<uint8_t>(us >> 8), static_cast<uint8_t>(us)});
 }
 
 void MidiTrack::timeSignature(uint32_t tick, int beatsPerBar) {

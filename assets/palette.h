@@ -70,9 +70,9 @@ enum PalIndex : int {
     PAL_RED_LIT = 200,
     PAL_GREEN_LIT = 208,
     PAL_AQUA_LIT = 216,
-    PAL_NIGHT = 224,     // dark blue backgrounds
-    PAL_PEACH = 232,     // skin and beaks
-    PAL_WOOD = 240,      // seven board shades 240-246
+    PAL_NIGHT = 224,  // dark blue backgrounds
+    PAL_PEACH = 232,  // skin and beaks
+    PAL_WOOD = 240,   // seven board shades 240-246
     PAL_SPARE = 247,
     PAL_WOOD_SHADOW = 248,  // 248-254
     PAL_SHADOW_MARK = 255,

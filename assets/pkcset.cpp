@@ -79,10 +79,8 @@ void curvedArrow(BITMAP* bmp, int x, int y, bool left, int colour) {
         int py = cy - static_cast<int>(std::lround(std::sin(r) * 5));
         rectfill(bmp, px, py, px + 1, py + 1, colour);
     }
-    if (left)
-        triangle(bmp, cx - 8, cy - 1, cx - 2, cy - 1, cx - 5, cy + 4, colour);
-    else
-        triangle(bmp, cx + 8, cy - 1, cx + 2, cy - 1, cx + 5, cy + 4, colour);
+    if (left) triangle(bmp, cx - 8, cy - 1, cx - 2, cy - 1, cx - 5, cy + 4, colour);
+    else triangle(bmp, cx + 8, cy - 1, cx + 2, cy - 1, cx + 5, cy + 4, colour);
 }
 
 BITMAP* drawPanel(const Fonts& fonts) {
@@ -188,11 +186,11 @@ BITMAP* drawMenu(const Fonts& fonts, int w, int h, const MenuEntry* entries, int
 
 BITMAP* drawGroupMenu(const Fonts& fonts) {
     static const MenuEntry entries[] = {
-        {32, 3, 45, 28, PAL_NIGHT, "New", "Group"},     {32, 33, 45, 28, PAL_NIGHT, "Load", "Group"},
-        {32, 63, 45, 28, PAL_NIGHT, "Merge", "Group"},  {32, 93, 45, 28, PAL_NIGHT, "Save", "Group"},
-        {32, 123, 45, 28, PAL_NIGHT, "Save", "As..."},  {32, 153, 45, 28, PAL_NIGHT, "Split", "Group"},
-        {79, 3, 45, 28, PAL_FOREST, "New", "Level"},    {79, 33, 45, 28, PAL_FOREST, "Delete", "Level"},
-        {79, 63, 45, 28, PAL_FOREST, "Clear", "Level"}, {79, 93, 45, 28, PAL_FOREST, "Select", "Level"},
+        {32, 3, 45, 28, PAL_NIGHT, "New", "Group"},      {32, 33, 45, 28, PAL_NIGHT, "Load", "Group"},
+        {32, 63, 45, 28, PAL_NIGHT, "Merge", "Group"},   {32, 93, 45, 28, PAL_NIGHT, "Save", "Group"},
+        {32, 123, 45, 28, PAL_NIGHT, "Save", "As..."},   {32, 153, 45, 28, PAL_NIGHT, "Split", "Group"},
+        {79, 3, 45, 28, PAL_FOREST, "New", "Level"},     {79, 33, 45, 28, PAL_FOREST, "Delete", "Level"},
+        {79, 63, 45, 28, PAL_FOREST, "Clear", "Level"},  {79, 93, 45, 28, PAL_FOREST, "Select", "Level"},
         {79, 123, 45, 28, PAL_FOREST, "Add", "Borders"}, {79, 153, 45, 28, PAL_FOREST, "Crop", "Level"},
         {3, 153, 27, 28, PAL_RED, "Exit", nullptr},
     };
@@ -201,10 +199,10 @@ BITMAP* drawGroupMenu(const Fonts& fonts) {
 
 BITMAP* drawBlocksMenu(const Fonts& fonts) {
     static const MenuEntry entries[] = {
-        {51, 59, 26, 26, PAL_RED, "Del", nullptr},        {3, 59, 46, 26, PAL_FOREST, "Cut", nullptr},
-        {3, 87, 60, 26, PAL_FOREST, "Copy", nullptr},     {3, 115, 74, 26, PAL_NIGHT, "Paste", "overwrite"},
+        {51, 59, 26, 26, PAL_RED, "Del", nullptr},           {3, 59, 46, 26, PAL_FOREST, "Cut", nullptr},
+        {3, 87, 60, 26, PAL_FOREST, "Copy", nullptr},        {3, 115, 74, 26, PAL_NIGHT, "Paste", "overwrite"},
         {3, 143, 74, 26, PAL_NIGHT, "Paste", "transparent"}, {3, 3, 26, 26, PAL_AMBER, nullptr, nullptr},
-        {31, 3, 26, 26, PAL_AMBER, nullptr, nullptr},     {3, 31, 26, 26, PAL_AMBER, nullptr, nullptr},
+        {31, 3, 26, 26, PAL_AMBER, nullptr, nullptr},        {3, 31, 26, 26, PAL_AMBER, nullptr, nullptr},
         {31, 31, 26, 26, PAL_AMBER, nullptr, nullptr},
     };
     BITMAP* bmp = drawMenu(fonts, 80, 172, entries, static_cast<int>(sizeof entries / sizeof entries[0]));

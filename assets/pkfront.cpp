@@ -18,14 +18,14 @@ struct StripSpec {
 
 // Sizes fit the button offsets on their boards.
 const StripSpec MAIN_STRIPS[] = {
-    {"btn_play", "PLAY", 97, 34, 3},      {"btn_cset", "EDITOR", 112, 32, 2},  {"btn_settings", "SETUP", 88, 30, 2},
-    {"btn_credits", "CREDITS", 104, 26, 2}, {"btn_about", "ABOUT", 74, 26, 2}, {"btn_help", "HELP", 90, 32, 2},
+    {"btn_play", "PLAY", 97, 34, 3},        {"btn_cset", "EDITOR", 112, 32, 2}, {"btn_settings", "SETUP", 88, 30, 2},
+    {"btn_credits", "CREDITS", 104, 26, 2}, {"btn_about", "ABOUT", 74, 26, 2},  {"btn_help", "HELP", 90, 32, 2},
     {"btn_exit", "EXIT", 78, 32, 2},
 };
 const StripSpec PLAY_STRIPS[] = {
-    {"btn_back", "BACK", 68, 30, 2},       {"btn_easy", "EASY", 96, 26, 2},    {"btn_nice", "NICE", 84, 36, 2},
-    {"btn_ohmy", "OHMY", 74, 32, 2},       {"btn_aaaargh", "AAARGH!", 104, 34, 2},
-    {"btn_logic", "LOGIC", 186, 30, 3},    {"btn_loadown", "LOAD OWN", 146, 38, 2},
+    {"btn_back", "BACK", 68, 30, 2},         {"btn_easy", "EASY", 96, 26, 2},        {"btn_nice", "NICE", 84, 36, 2},
+    {"btn_ohmy", "OHMY", 74, 32, 2},         {"btn_aaaargh", "AAARGH!", 104, 34, 2}, {"btn_logic", "LOGIC", 186, 30, 3},
+    {"btn_loadown", "LOAD OWN", 146, 38, 2},
 };
 
 void makePkfront(AssetWriter& out) {

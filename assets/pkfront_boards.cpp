@@ -134,7 +134,8 @@ BITMAP* frontDrawLogo() {
     // A soft drop shadow, then the letters.
     for (int y = 0; y < letters->h; ++y)
         for (int x = 0; x < letters->w; ++x)
-            if (getpixel(letters, x, y)) putpixel(b, (284 - letters->w) / 2 + x + 3, (60 - letters->h) / 2 + y + 3, PAL_WOOD + 6);
+            if (getpixel(letters, x, y))
+                putpixel(b, (284 - letters->w) / 2 + x + 3, (60 - letters->h) / 2 + y + 3, PAL_WOOD + 6);
     draw_sprite(b, letters, (284 - letters->w) / 2, (60 - letters->h) / 2);
     destroy_bitmap(letters);
     return b;

@@ -14,7 +14,9 @@ void eye(BITMAP* b, int x, int y, int r, int lookX) {
     putpixel(b, x + lookX - 1, y - 1, PAL_WHITE);
 }
 
-void triangle3(BITMAP* b, int x1, int y1, int x2, int y2, int x3, int y3, int c) { triangle(b, x1, y1, x2, y2, x3, y3, c); }
+void triangle3(BITMAP* b, int x1, int y1, int x2, int y2, int x3, int y3, int c) {
+    triangle(b, x1, y1, x2, y2, x3, y3, c);
+}
 
 void leg(BITMAP* b, int x, int top, int bottom, int toeDir) {
     rectfill(b, x - 1, top, x + 1, bottom, PAL_ORANGE);

@@ -11,8 +11,8 @@
 namespace {
 
 const int PANEL_W = 640, PANEL_H = 64;
-const int BASE = PAL_NIGHT;        // the panel's metal
-const int WELL = PAL_GREY + 11;     // recessed displays
+const int BASE = PAL_NIGHT;      // the panel's metal
+const int WELL = PAL_GREY + 11;  // recessed displays
 const int RIM_LIGHT = PAL_GREY + 4;
 const int RIM_DARK = PAL_GREY + 15;
 

@@ -37,8 +37,7 @@ BITMAP* makeGrid(const std::vector<Glyph>& glyphs, int height) {
         const int y = 1 + r * (height + 1);
         const Glyph& g = glyphs[i];
         for (int j = 0; j < height; ++j)
-            for (int c = 0; c < g.width; ++c)
-                putpixel(grid, x + c, y + j, g.ink[j * g.width + c] ? GRID_INK : 0);
+            for (int c = 0; c < g.width; ++c) putpixel(grid, x + c, y + j, g.ink[j * g.width + c] ? GRID_INK : 0);
     }
     return grid;
 }

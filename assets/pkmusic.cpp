@@ -32,10 +32,12 @@
 namespace {
 
 // General MIDI programs used here (all present in the freepats set).
+// clang-format off
 enum Program { ELECTRIC_PIANO = 4, HARPSICHORD = 6, CELESTA = 8, ACCORDION = 21, NYLON_GUITAR = 24, ACOUSTIC_BASS = 32,
                FINGER_BASS = 33, SYNTH_BASS = 38, VIOLIN = 40, PIZZICATO = 45, HARP = 46, STRINGS = 48, VOICE_OOHS = 53,
                TRUMPET = 56, TUBA = 58, FRENCH_HORN = 60, CLARINET = 71, PICCOLO = 72, FLUTE = 73, RECORDER = 74,
                SQUARE_LEAD = 80, HALO_PAD = 94 };
+// clang-format on
 
 // How loud each patch comes out at velocity 100 and volume 100 (RMS, dB of
 // full scale, rendered through the freepats set): the patches differ by up
@@ -45,10 +47,10 @@ struct PatchLoudness {
     int db;
 };
 const PatchLoudness patchLoudness[] = {
-    {ELECTRIC_PIANO, -29}, {HARPSICHORD, -33}, {CELESTA, -29}, {ACCORDION, -33}, {NYLON_GUITAR, -33},
-    {ACOUSTIC_BASS, -27},  {FINGER_BASS, -31}, {SYNTH_BASS, -29}, {VIOLIN, -34},  {PIZZICATO, -26},
-    {HARP, -30},           {STRINGS, -30},     {VOICE_OOHS, -27}, {TRUMPET, -30}, {TUBA, -28},
-    {FRENCH_HORN, -27},    {CLARINET, -26},    {PICCOLO, -28},    {FLUTE, -29},   {RECORDER, -22},
+    {ELECTRIC_PIANO, -29}, {HARPSICHORD, -33}, {CELESTA, -29},    {ACCORDION, -33}, {NYLON_GUITAR, -33},
+    {ACOUSTIC_BASS, -27},  {FINGER_BASS, -31}, {SYNTH_BASS, -29}, {VIOLIN, -34},    {PIZZICATO, -26},
+    {HARP, -30},           {STRINGS, -30},     {VOICE_OOHS, -27}, {TRUMPET, -30},   {TUBA, -28},
+    {FRENCH_HORN, -27},    {CLARINET, -26},    {PICCOLO, -28},    {FLUTE, -29},     {RECORDER, -22},
     {SQUARE_LEAD, -31},    {HALO_PAD, -30},
 };
 
@@ -86,12 +88,13 @@ struct TuneScore {
     const char* name;
     uint32_t bpm;
     int beatsPerBar;
-    int unitsPerBeat;  // melody units per quarter note
+    int unitsPerBeat;                     // melody units per quarter note
     int lead, second, chords, bass, pad;  // programs
     std::vector<Section> sections;
     std::vector<Pass> form;
 };
 
+// clang-format off
 const std::vector<TuneScore> tunes = {
     // The front end: an easy-going C major song on celesta; a lyrical flute middle.
     {"coop_welcome", 120, 4, 2, CELESTA, FLUTE, NYLON_GUITAR, ACOUSTIC_BASS, STRINGS,
@@ -190,6 +193,7 @@ const std::vector<TuneScore> tunes = {
       {'C', FIRST, 0, STRUM, "k.hhs.hhs.hh", "k.s.s.ssSSSS", 84, 106, true},
       {'A', BOTH, 0, WALTZ, "k..hs..hs..h", "k...s.ssttml", 100, 90, false}}},
 };
+// clang-format on
 
 constexpr uint16_t DIVISION = 96;  // ticks per quarter note
 constexpr int LEAD = 0, SECOND_LEAD = 1, CHORDS = 2, BASS = 3, PAD = 4, DRUMS = 9;
@@ -276,7 +280,8 @@ std::vector<Note> parseBar(const std::string& text, uint32_t unitsPerBar, const 
 // table above), on the usual curve of volume squared.
 int volumeFor(int program, int db) {
     for (const PatchLoudness& p : patchLoudness)
-        if (p.program == program) return std::max(40, std::min(127, static_cast<int>(std::lround(100 * std::pow(10.0, (db - p.db) / 40.0)))));
+        if (p.program == program)
+            return std::max(40, std::min(127, static_cast<int>(std::lround(100 * std::pow(10.0, (db - p.db) / 40.0)))));
     throw std::runtime_error("no loudness for program " + std::to_string(program));
 }
 
@@ -309,7 +314,8 @@ struct Builder {
 
     // The pass's loudness (per cent) at a tick of it.
     static int level(const Pass& p, uint32_t from, uint32_t length, uint32_t at) {
-        return p.from + static_cast<int>((static_cast<int64_t>(p.to - p.from) * (at - from)) / static_cast<int64_t>(length));
+        return p.from +
+               static_cast<int>((static_cast<int64_t>(p.to - p.from) * (at - from)) / static_cast<int64_t>(length));
     }
 
     void melody(const Pass& p, const std::vector<Note>& bar, uint32_t start, uint32_t length) {
@@ -321,7 +327,8 @@ struct Builder {
             int vel = clampVelocity(base * level(p, start, length, at) / 100);
             int key = n.key + 12 * p.octave;
             if (p.voices & FIRST) lead.note(at, dur - dur / 8, LEAD, key, vel);
-            if (p.voices & SECOND) second.note(at, dur - dur / 8, SECOND_LEAD, p.voices == BOTH ? key - 12 : key, vel * 9 / 10);
+            if (p.voices & SECOND)
+                second.note(at, dur - dur / 8, SECOND_LEAD, p.voices == BOTH ? key - 12 : key, vel * 9 / 10);
         }
     }
 
@@ -337,82 +344,85 @@ struct Builder {
             if (p.pad)
                 for (size_t k = 0; k < 3; ++k) pad.note(at, part - part / 16, PAD, keys[k], vel(64, at));
             switch (p.style) {
-            case OOMPAH:
-                for (uint32_t t = 0; t < part; t += beat) {
-                    if ((t / beat) % 2 == 0)
-                        bass.note(at + t, beat * 3 / 4, BASS, (t / beat) % 4 == 0 ? root : root + 7, vel(100, at + t));
-                    else
-                        for (int k : keys) chords.note(at + t, beat / 2, CHORDS, k, vel(72, at + t));
+                case OOMPAH:
+                    for (uint32_t t = 0; t < part; t += beat) {
+                        if ((t / beat) % 2 == 0)
+                            bass.note(at + t, beat * 3 / 4, BASS, (t / beat) % 4 == 0 ? root : root + 7,
+                                      vel(100, at + t));
+                        else
+                            for (int k : keys) chords.note(at + t, beat / 2, CHORDS, k, vel(72, at + t));
+                    }
+                    break;
+                case ARPEGGIO: {
+                    std::vector<int> run = keys;
+                    run.push_back(keys[0] + 12);
+                    for (size_t j = keys.size() - 1; j > 0; --j) run.push_back(keys[j]);
+                    size_t j = 0;
+                    for (uint32_t t = 0; t < part; t += unitTicks, ++j)
+                        chords.note(at + t, std::min(unitTicks * 2, part - t), CHORDS, run[j % run.size()] + 12,
+                                    vel(j % 2 ? 62 : 74, at + t));
+                    bass.note(at, part - part / 8, BASS, root, vel(100, at));
+                    break;
                 }
-                break;
-            case ARPEGGIO: {
-                std::vector<int> run = keys;
-                run.push_back(keys[0] + 12);
-                for (size_t j = keys.size() - 1; j > 0; --j) run.push_back(keys[j]);
-                size_t j = 0;
-                for (uint32_t t = 0; t < part; t += unitTicks, ++j)
-                    chords.note(at + t, std::min(unitTicks * 2, part - t), CHORDS, run[j % run.size()] + 12,
-                                vel(j % 2 ? 62 : 74, at + t));
-                bass.note(at, part - part / 8, BASS, root, vel(100, at));
-                break;
-            }
-            case STRUM: {
-                const int walk[] = {0, 7, 12, 7};
-                for (uint32_t t = 0; t < part; t += beat) {
-                    for (int k : keys) chords.note(at + t, beat * 2 / 3, CHORDS, k, vel((t / beat) % 2 ? 60 : 70, at + t));
-                    bass.note(at + t, beat * 3 / 4, BASS, root + walk[(t / beat) % 4], vel(96, at + t));
+                case STRUM: {
+                    const int walk[] = {0, 7, 12, 7};
+                    for (uint32_t t = 0; t < part; t += beat) {
+                        for (int k : keys)
+                            chords.note(at + t, beat * 2 / 3, CHORDS, k, vel((t / beat) % 2 ? 60 : 70, at + t));
+                        bass.note(at + t, beat * 3 / 4, BASS, root + walk[(t / beat) % 4], vel(96, at + t));
+                    }
+                    break;
                 }
-                break;
-            }
-            case WALTZ:
-                for (uint32_t t = 0; t < part; t += beat) {
-                    if (t == 0)
-                        bass.note(at, beat, BASS, root, vel(100, at));
-                    else
-                        for (int k : keys) chords.note(at + t, beat * 2 / 3, CHORDS, k + 12, vel(60, at + t));
-                }
-                break;
-            case HALF:
-                for (uint32_t t = 0; t < part; t += 2 * beat) {
-                    uint32_t len = std::min(2 * beat, part - t);
-                    for (int k : keys) chords.note(at + t, len - len / 8, CHORDS, k, vel(58, at + t));
-                    bass.note(at + t, len - len / 4, BASS, t == 0 ? root : root + 7, vel(92, at + t));
-                }
-                break;
-            case DRIVE:
-                for (uint32_t t = 0; t < part; t += beat / 2) {
-                    bool off = (t / (beat / 2)) % 2 == 1;
-                    bass.note(at + t, beat / 3, BASS, off && (t / beat) % 2 ? root + 12 : root, vel(off ? 84 : 100, at + t));
-                    if (off)
-                        for (int k : keys) chords.note(at + t, beat / 3, CHORDS, k + 12, vel(64, at + t));
-                }
-                break;
+                case WALTZ:
+                    for (uint32_t t = 0; t < part; t += beat) {
+                        if (t == 0) bass.note(at, beat, BASS, root, vel(100, at));
+                        else
+                            for (int k : keys) chords.note(at + t, beat * 2 / 3, CHORDS, k + 12, vel(60, at + t));
+                    }
+                    break;
+                case HALF:
+                    for (uint32_t t = 0; t < part; t += 2 * beat) {
+                        uint32_t len = std::min(2 * beat, part - t);
+                        for (int k : keys) chords.note(at + t, len - len / 8, CHORDS, k, vel(58, at + t));
+                        bass.note(at + t, len - len / 4, BASS, t == 0 ? root : root + 7, vel(92, at + t));
+                    }
+                    break;
+                case DRIVE:
+                    for (uint32_t t = 0; t < part; t += beat / 2) {
+                        bool off = (t / (beat / 2)) % 2 == 1;
+                        bass.note(at + t, beat / 3, BASS, off && (t / beat) % 2 ? root + 12 : root,
+                                  vel(off ? 84 : 100, at + t));
+                        if (off)
+                            for (int k : keys) chords.note(at + t, beat / 3, CHORDS, k + 12, vel(64, at + t));
+                    }
+                    break;
             }
         }
     }
 
     void percussion(const Pass& p, const std::string& pattern, uint32_t start, uint32_t length) {
         uint32_t step = DIVISION / 4;
-        if (pattern.size() * step != barTicks) throw std::runtime_error(std::string(score.name) + ": drum bar has the wrong length");
+        if (pattern.size() * step != barTicks)
+            throw std::runtime_error(std::string(score.name) + ": drum bar has the wrong length");
         for (size_t i = 0; i < pattern.size(); ++i) {
             uint32_t at = tick + static_cast<uint32_t>(i) * step;
             int key = 0, vel = 80;
             switch (pattern[i]) {
-            case 'k': key = 36, vel = 100; break;
-            case 's': key = 38, vel = 80; break;
-            case 'S': key = 38, vel = 104; break;
-            case 'h': key = 42, vel = i % 4 ? 50 : 64; break;
-            case 'o': key = 46, vel = 60; break;
-            case 'p': key = 44, vel = 56; break;
-            case 'c': key = 39, vel = 80; break;
-            case 'r': key = 51, vel = i % 4 ? 52 : 66; break;
-            case 'a': key = 54, vel = 60; break;
-            case 't': key = 50, vel = 84; break;
-            case 'm': key = 47, vel = 84; break;
-            case 'l': key = 43, vel = 88; break;
-            case 'x': key = 49, vel = 76; break;
-            case '.': break;
-            default: throw std::runtime_error(std::string(score.name) + ": unknown drum " + pattern[i]);
+                case 'k': key = 36, vel = 100; break;
+                case 's': key = 38, vel = 80; break;
+                case 'S': key = 38, vel = 104; break;
+                case 'h': key = 42, vel = i % 4 ? 50 : 64; break;
+                case 'o': key = 46, vel = 60; break;
+                case 'p': key = 44, vel = 56; break;
+                case 'c': key = 39, vel = 80; break;
+                case 'r': key = 51, vel = i % 4 ? 52 : 66; break;
+                case 'a': key = 54, vel = 60; break;
+                case 't': key = 50, vel = 84; break;
+                case 'm': key = 47, vel = 84; break;
+                case 'l': key = 43, vel = 88; break;
+                case 'x': key = 49, vel = 76; break;
+                case '.': break;
+                default: throw std::runtime_error(std::string(score.name) + ": unknown drum " + pattern[i]);
             }
             if (key) drums.note(at, step, DRUMS, key, clampVelocity(vel * level(p, start, length, at) / 100));
         }
@@ -428,7 +438,8 @@ struct Builder {
         uint32_t units = static_cast<uint32_t>(score.beatsPerBar * score.unitsPerBeat);
         uint32_t start = tick, length = static_cast<uint32_t>(chordBars.size()) * barTicks;
         // A crash marks each new pass that starts out loud.
-        if (p.from >= 80 || start == 0) drums.note(start, DIVISION, DRUMS, 49, clampVelocity(72 * std::max(p.from, 80) / 100));
+        if (p.from >= 80 || start == 0)
+            drums.note(start, DIVISION, DRUMS, 49, clampVelocity(72 * std::max(p.from, 80) / 100));
         for (size_t b = 0; b < chordBars.size(); ++b) {
             std::string where = std::string(score.name) + ": bar " + std::to_string(b + 1) + " of " + s.name;
             melody(p, parseBar(melodyBars[b], units, where), start, length);

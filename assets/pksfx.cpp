@@ -12,8 +12,25 @@ using namespace synth;
 namespace {
 
 // Pitches as MIDI note numbers.
-enum Note { G3 = 55, C4 = 60, E4 = 64, F4 = 65, FS4 = 66, G4 = 67, A4 = 69, C5 = 72, D5 = 74, E5 = 76,
-            G5 = 79, A5 = 81, B5 = 83, C6 = 84, E6 = 88, G6 = 91, C7 = 96 };
+enum Note {
+    G3 = 55,
+    C4 = 60,
+    E4 = 64,
+    F4 = 65,
+    FS4 = 66,
+    G4 = 67,
+    A4 = 69,
+    C5 = 72,
+    D5 = 74,
+    E5 = 76,
+    G5 = 79,
+    A5 = 81,
+    B5 = 83,
+    C6 = 84,
+    E6 = 88,
+    G6 = 91,
+    C7 = 96
+};
 
 float hz(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
 
@@ -351,47 +368,47 @@ struct Effect {
 constexpr float LEVEL = -10.0f;
 
 const Effect effects[] = {
-    {"welcome_ding", welcomeDing, LEVEL},                 // 0
-    {"pocklet_nest", pockletTakesNest, LEVEL},            // 1
+    {"welcome_ding", welcomeDing, LEVEL},       // 0
+    {"pocklet_nest", pockletTakesNest, LEVEL},  // 1
     {"superpocklet_nest", superPockletTakesNest, LEVEL},
     {"pocklet_egg", pockletEggLaid, LEVEL},
     {"duck_egg", duckEggLaid, LEVEL},
-    {"superpocklet_egg", superPockletEggLaid, LEVEL},     // 5
+    {"superpocklet_egg", superPockletEggLaid, LEVEL},  // 5
     {"superduck_egg", superDuckEggLaid, LEVEL},
     {"hatch", eggHatches, LEVEL},
     {"switch", switchClick, LEVEL},
     {"explosion", explosion, -8.0f},
-    {"bomb_wick", bombWick, -11.0f},                      // 10
+    {"bomb_wick", bombWick, -11.0f},  // 10
     {"vanish", vanish, -7.0f},
     {"warp_in", warpIn, LEVEL},
     {"duck_nest", duckTakesNest, LEVEL},
     {"superduck_nest", superDuckTakesNest, LEVEL},
-    {"incubator", incubatorChange, LEVEL},                // 15
+    {"incubator", incubatorChange, LEVEL},  // 15
     {"warp_out", warpOut, LEVEL},
     {"splitter", splitterRatchet, LEVEL},
     {"superfowl_pickup", superfowlPickup, -7.5f},
     {"radioactive", radioactiveFeed, -6.0f},
-    {"delay_capture", delayCapture, LEVEL},               // 20
+    {"delay_capture", delayCapture, LEVEL},  // 20
     {"delay_release", delayRelease, LEVEL},
     {"eggs_released", eggsReleased, LEVEL},
     {"separator", separatorSort, -8.0f},
     {"tap_release", tapRelease, LEVEL},
-    {"fight", fightScuffle, LEVEL},                       // 25
+    {"fight", fightScuffle, LEVEL},  // 25
     {"superpocklet_wins", superPockletWins, LEVEL},
     {"superduck_wins", superDuckWins, LEVEL},
     {"super_bounce", superBounce, LEVEL},
     {"level_won", levelWon, LEVEL},
-    {"level_lost", levelLost, -11.0f},                    // 30
+    {"level_lost", levelLost, -11.0f},  // 30
     {"incubator_egg", eggIntoIncubator, LEVEL},
     {"time_pickup", timePickup, LEVEL},
     {"extra_time", extraTime, LEVEL},
     {"takeaway_time", takeAwayTime, LEVEL},
-    {"key", keyJingle, LEVEL},                            // 35
+    {"key", keyJingle, LEVEL},  // 35
     {"lock_open", lockOpens, LEVEL},
     {"lock_close", lockCloses, LEVEL},
     {"speed_up", minimumSpeedUp, LEVEL},
     {"board", boardArrives, LEVEL},
-    {"superfowl_charge", superfowlCharge, LEVEL},         // 40
+    {"superfowl_charge", superfowlCharge, LEVEL},  // 40
 };
 
 void makeSfx(AssetWriter& out) {

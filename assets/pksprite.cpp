@@ -46,8 +46,7 @@ void add(AssetWriter& out, const PALETTE pal, BITMAP* b, const std::string& name
     destroy_bitmap(b);
 }
 
-void addFowlStrips(AssetWriter& out, const PALETTE pal, const FowlLook& look, int n, bool running,
-                   const char* name) {
+void addFowlStrips(AssetWriter& out, const PALETTE pal, const FowlLook& look, int n, bool running, const char* name) {
     for (int f = 0; f < FACINGS; ++f) {
         int w, h;
         fowlFrameSize(f, &w, &h);
@@ -221,8 +220,8 @@ void riseAndSparkle(BITMAP* b, BITMAP* icon, int i, int n) {
     double a = i * 0.9;
     drawSparkle(b, 10 + static_cast<int>(std::cos(a) * 8), 10 + static_cast<int>(std::sin(a) * 8), 1 + (i & 1),
                 PAL_YELLOW + SHADE_LIGHT, PAL_WHITE);
-    drawSparkle(b, 10 - static_cast<int>(std::cos(a) * 7), 10 - static_cast<int>(std::sin(a) * 6), 1,
-                PAL_LIGHT + 2, PAL_WHITE);
+    drawSparkle(b, 10 - static_cast<int>(std::cos(a) * 7), 10 - static_cast<int>(std::sin(a) * 6), 1, PAL_LIGHT + 2,
+                PAL_WHITE);
 }
 
 BITMAP* clockIcon(int rimRamp, bool broken) {
@@ -376,10 +375,13 @@ void makeSprites(AssetWriter& out) {
     add(out, pal, strip(16, 12, clouds, [&](BITMAP* b, int i) { fightCloudFrame(b, i, clouds); }), "fightcloud");
 
     int wick = frames(apdbombexplosionwick), blast = frames(apdbombexplosion);
-    add(out, pal, strip(32, 32, wick + blast, [&](BITMAP* b, int i) {
-        if (i < wick) bombWickFrame(b, i, wick);
-        else bombExplosionFrame(b, i - wick, blast);
-    }), "bomb");
+    add(out, pal,
+        strip(32, 32, wick + blast,
+              [&](BITMAP* b, int i) {
+                  if (i < wick) bombWickFrame(b, i, wick);
+                  else bombExplosionFrame(b, i - wick, blast);
+              }),
+        "bomb");
 
     const int pockletPhase[4] = {frames(apdpockletexplodedbeingblownup), frames(apdpockletexplodedcovering),
                                  frames(apdpockletexplodedwaitingtodisintegrate),
@@ -400,8 +402,7 @@ void makeSprites(AssetWriter& out) {
     add(out, pal, pickup(frames(apdextratimepickuppocklet), [](int) { return clockIcon(PAL_AQUA, false); }),
         "timepocklet");
     add(out, pal, pickup(frames(apdextratimepickupduck), [](int) { return clockIcon(PAL_RED, true); }), "timeduck");
-    add(out, pal, pickup(frames(apdincreaseminimumselectablespeedpickup), [](int) { return speedIcon(); }),
-        "minspeed");
+    add(out, pal, pickup(frames(apdincreaseminimumselectablespeedpickup), [](int) { return speedIcon(); }), "minspeed");
     add(out, pal, pickup(frames(apdkeypickuppocklet), [](int) { return keyIcon(PAL_GREEN); }), "keypocklet");
     add(out, pal, keyLost(PAL_GREEN, frames(apdkeypickupduck)), "keyduck");
     add(out, pal, pickup(frames(apdradioactivepickup), [](int i) { return radiationIcon(i); }), "radioactive");
@@ -421,9 +422,9 @@ void makeSprites(AssetWriter& out) {
                         {"burstduck", lookDuck.bodyRamp, frames(apdduckfeathersexplosion)}};
     for (const auto& set : featherSets)
         for (int d = 0; d < FACINGS; ++d)
-            add(out, pal, flung(24, d, set.n, 4, [&](BITMAP* b, double x, double y, double a) {
-                    drawFeather(b, x, y, a, set.ramp);
-                }),
+            add(out, pal,
+                flung(24, d, set.n, 4,
+                      [&](BITMAP* b, double x, double y, double a) { drawFeather(b, x, y, a, set.ramp); }),
                 std::string(set.name) + std::to_string(d));
     const struct {
         const char* name;
@@ -433,9 +434,9 @@ void makeSprites(AssetWriter& out) {
                       {"shellduck", PAL_EGGSHELL, frames(apdduckeggeggshellexplosion)}};
     for (const auto& set : shellSets)
         for (int d = 0; d < FACINGS; ++d)
-            add(out, pal, flung(16, d, set.n, 3, [&](BITMAP* b, double x, double y, double a) {
-                    drawShellPiece(b, x, y, a, set.ramp);
-                }),
+            add(out, pal,
+                flung(16, d, set.n, 3,
+                      [&](BITMAP* b, double x, double y, double a) { drawShellPiece(b, x, y, a, set.ramp); }),
                 std::string(set.name) + std::to_string(d));
 }
 

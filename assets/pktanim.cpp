@@ -9,7 +9,10 @@
 static void makePkTileAnim(AssetWriter& out) {
     PALETTE pal;
     palMakeGame(pal);
-    static const struct { bool sad, lit; const char* name; } sets[4] = {
+    static const struct {
+        bool sad, lit;
+        const char* name;
+    } sets[4] = {
         {true, false, "sadhatch"}, {true, true, "sadfade"}, {false, false, "happyhatch"}, {false, true, "happyfade"}};
     for (const auto& set : sets)
         for (int f = 0; f < 12; ++f) {

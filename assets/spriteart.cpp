@@ -69,11 +69,11 @@ struct Body {
 static Body bodyFor(View view, bool duck, const Pose& pose) {
     int bob = pose.bob;
     switch (view) {
-    case VIEW_SIDE: return {6, 5 + bob, duck ? 5 : 4, 2, duck ? 9 : 10, 3 + bob, 2};
-    case VIEW_DIAG_DOWN: return {5, 5 + bob, 4, 2, duck ? 7 : 8, 3 + bob, 2};
-    case VIEW_DIAG_UP: return {5, 5 + bob, 4, 2, 7, 3 + bob, 2};
-    case VIEW_FRONT:
-    case VIEW_BACK: return {5, 6, 3, 2, 5 + pose.sway, 3 + bob, 2};
+        case VIEW_SIDE: return {6, 5 + bob, duck ? 5 : 4, 2, duck ? 9 : 10, 3 + bob, 2};
+        case VIEW_DIAG_DOWN: return {5, 5 + bob, 4, 2, duck ? 7 : 8, 3 + bob, 2};
+        case VIEW_DIAG_UP: return {5, 5 + bob, 4, 2, 7, 3 + bob, 2};
+        case VIEW_FRONT:
+        case VIEW_BACK: return {5, 6, 3, 2, 5 + pose.sway, 3 + bob, 2};
     }
     return {5, 5, 4, 2, 8, 3, 2};
 }
@@ -83,29 +83,30 @@ static Body bodyFor(View view, bool duck, const Pose& pose) {
 static void drawCape(BITMAP* b, View view, int frame, int ramp, int hx, int hy, int cx, int cy, int rx) {
     int wave = frame & 1;
     switch (view) {
-    case VIEW_SIDE:
-    case VIEW_DIAG_DOWN:
-    case VIEW_DIAG_UP: {
-        int back = cx - rx;
-        int pts[8] = {hx - 2, hy, hx - 1, hy + 2, back + 1, cy + 2 - wave, back - 1, cy - 1 - wave};
-        polygon(b, 4, pts, ramp + SHADE_BRIGHT);
-        line(b, hx - 2, hy, back - 1, cy - 1 - wave, ramp + SHADE_LIGHT);
-        line(b, hx - 1, hy + 2, back + 1, cy + 2 - wave, ramp + SHADE_DARK);
-        break;
-    }
-    case VIEW_BACK:
-        for (int y = 4; y <= 8; ++y)
-            for (int x = 2 + (y < 5); x <= 8 - (y < 5); ++x) px(b, x, y, ramp + (x == 5 ? SHADE_MID : SHADE_BRIGHT));
-        px(b, 2 + wave, 8, 0);
-        break;
-    case VIEW_FRONT:
-        for (int y = 5; y <= 8; ++y) {
-            px(b, 2, y, ramp + SHADE_MID);
-            px(b, 8, y, ramp + SHADE_MID);
+        case VIEW_SIDE:
+        case VIEW_DIAG_DOWN:
+        case VIEW_DIAG_UP: {
+            int back = cx - rx;
+            int pts[8] = {hx - 2, hy, hx - 1, hy + 2, back + 1, cy + 2 - wave, back - 1, cy - 1 - wave};
+            polygon(b, 4, pts, ramp + SHADE_BRIGHT);
+            line(b, hx - 2, hy, back - 1, cy - 1 - wave, ramp + SHADE_LIGHT);
+            line(b, hx - 1, hy + 2, back + 1, cy + 2 - wave, ramp + SHADE_DARK);
+            break;
         }
-        px(b, 3, 5, ramp + SHADE_BRIGHT);
-        px(b, 7, 5, ramp + SHADE_BRIGHT);
-        break;
+        case VIEW_BACK:
+            for (int y = 4; y <= 8; ++y)
+                for (int x = 2 + (y < 5); x <= 8 - (y < 5); ++x)
+                    px(b, x, y, ramp + (x == 5 ? SHADE_MID : SHADE_BRIGHT));
+            px(b, 2 + wave, 8, 0);
+            break;
+        case VIEW_FRONT:
+            for (int y = 5; y <= 8; ++y) {
+                px(b, 2, y, ramp + SHADE_MID);
+                px(b, 8, y, ramp + SHADE_MID);
+            }
+            px(b, 3, 5, ramp + SHADE_BRIGHT);
+            px(b, 7, 5, ramp + SHADE_BRIGHT);
+            break;
     }
 }
 
@@ -113,42 +114,42 @@ static void drawCape(BITMAP* b, View view, int frame, int ramp, int hx, int hy, 
 static void drawDuckFace(BITMAP* b, View view, const Body& body, int eye, int beak, int beakDark, int collar) {
     int hx = body.hx, hy = body.hy;
     switch (view) {
-    case VIEW_SIDE:
-        px(b, hx + 1, hy - 1, eye);
-        px(b, hx + 3, hy, beak);
-        px(b, hx + 4, hy, beak);
-        px(b, hx + 3, hy + 1, beakDark);
-        px(b, hx - 1, hy + 2, collar);
-        px(b, hx, hy + 2, collar);
-        break;
-    case VIEW_DIAG_DOWN:
-        px(b, hx + 1, hy - 1, eye);
-        px(b, hx + 3, hy + 1, beak);
-        px(b, hx + 2, hy + 2, beak);
-        px(b, hx + 3, hy + 2, beakDark);
-        px(b, hx - 1, hy + 2, collar);
-        break;
-    case VIEW_DIAG_UP:
-        px(b, hx, hy - 1, eye);
-        px(b, hx + 3, hy - 1, beak);
-        px(b, hx + 2, hy - 2, beak);
-        px(b, hx + 3, hy, beakDark);
-        px(b, hx - 1, hy + 2, collar);
-        px(b, hx, hy + 2, collar);
-        break;
-    case VIEW_FRONT:
-        px(b, hx - 1, hy - 1, eye);
-        px(b, hx + 1, hy - 1, eye);
-        px(b, hx - 1, hy + 1, beak);
-        px(b, hx, hy + 1, beak);
-        px(b, hx + 1, hy + 1, beak);
-        px(b, hx, hy + 2, beakDark);
-        break;
-    case VIEW_BACK:
-        px(b, hx - 1, hy + 2, collar);
-        px(b, hx, hy + 2, collar);
-        px(b, hx + 1, hy + 2, collar);
-        break;
+        case VIEW_SIDE:
+            px(b, hx + 1, hy - 1, eye);
+            px(b, hx + 3, hy, beak);
+            px(b, hx + 4, hy, beak);
+            px(b, hx + 3, hy + 1, beakDark);
+            px(b, hx - 1, hy + 2, collar);
+            px(b, hx, hy + 2, collar);
+            break;
+        case VIEW_DIAG_DOWN:
+            px(b, hx + 1, hy - 1, eye);
+            px(b, hx + 3, hy + 1, beak);
+            px(b, hx + 2, hy + 2, beak);
+            px(b, hx + 3, hy + 2, beakDark);
+            px(b, hx - 1, hy + 2, collar);
+            break;
+        case VIEW_DIAG_UP:
+            px(b, hx, hy - 1, eye);
+            px(b, hx + 3, hy - 1, beak);
+            px(b, hx + 2, hy - 2, beak);
+            px(b, hx + 3, hy, beakDark);
+            px(b, hx - 1, hy + 2, collar);
+            px(b, hx, hy + 2, collar);
+            break;
+        case VIEW_FRONT:
+            px(b, hx - 1, hy - 1, eye);
+            px(b, hx + 1, hy - 1, eye);
+            px(b, hx - 1, hy + 1, beak);
+            px(b, hx, hy + 1, beak);
+            px(b, hx + 1, hy + 1, beak);
+            px(b, hx, hy + 2, beakDark);
+            break;
+        case VIEW_BACK:
+            px(b, hx - 1, hy + 2, collar);
+            px(b, hx, hy + 2, collar);
+            px(b, hx + 1, hy + 2, collar);
+            break;
     }
 }
 
@@ -175,27 +176,27 @@ static void drawFowlBody(BITMAP* b, View view, int frame, int frames, const Fowl
     // Wing: folded when walking, beating when running.
     int wingUp = running && (frame & 1);
     switch (view) {
-    case VIEW_SIDE:
-    case VIEW_DIAG_DOWN:
-    case VIEW_DIAG_UP:
-        if (wingUp) {
-            px(b, body.cx - 2, body.cy - 2, ramp + SHADE_MIDDARK);
-            px(b, body.cx - 1, body.cy - 2, ramp + SHADE_MIDDARK);
-            px(b, body.cx, body.cy - 1, ramp + SHADE_MIDDARK);
-        } else {
-            px(b, body.cx - 2, body.cy, ramp + SHADE_MIDDARK);
-            px(b, body.cx - 1, body.cy, ramp + SHADE_MIDDARK);
-            px(b, body.cx, body.cy, ramp + SHADE_MIDDARK);
-            px(b, body.cx - 1, body.cy + 1, ramp + SHADE_DARK);
+        case VIEW_SIDE:
+        case VIEW_DIAG_DOWN:
+        case VIEW_DIAG_UP:
+            if (wingUp) {
+                px(b, body.cx - 2, body.cy - 2, ramp + SHADE_MIDDARK);
+                px(b, body.cx - 1, body.cy - 2, ramp + SHADE_MIDDARK);
+                px(b, body.cx, body.cy - 1, ramp + SHADE_MIDDARK);
+            } else {
+                px(b, body.cx - 2, body.cy, ramp + SHADE_MIDDARK);
+                px(b, body.cx - 1, body.cy, ramp + SHADE_MIDDARK);
+                px(b, body.cx, body.cy, ramp + SHADE_MIDDARK);
+                px(b, body.cx - 1, body.cy + 1, ramp + SHADE_DARK);
+            }
+            break;
+        case VIEW_FRONT:
+        case VIEW_BACK: {
+            int wy = body.cy - (wingUp ? 1 : 0);
+            px(b, body.cx - body.rx, wy, ramp + SHADE_DARK);
+            px(b, body.cx + body.rx, wy, ramp + SHADE_DARK);
+            break;
         }
-        break;
-    case VIEW_FRONT:
-    case VIEW_BACK: {
-        int wy = body.cy - (wingUp ? 1 : 0);
-        px(b, body.cx - body.rx, wy, ramp + SHADE_DARK);
-        px(b, body.cx + body.rx, wy, ramp + SHADE_DARK);
-        break;
-    }
     }
     if (look.cape) drawCape(b, view, frame, look.cape, body.hx, body.hy, body.cx, body.cy, body.rx);
 
@@ -207,26 +208,24 @@ static void drawFowlBody(BITMAP* b, View view, int frame, int frames, const Fowl
         drawDuckFace(b, view, body, eye, beak, beakDark, eyes ? ramp + SHADE_HIGHLIGHT : 0);
     } else {
         switch (view) {
-        case VIEW_SIDE:
-            px(b, body.hx + 1, body.hy - 1, eye);
-            px(b, body.hx + 3, body.hy, beak);
-            break;
-        case VIEW_DIAG_DOWN:
-            px(b, body.hx + 1, body.hy, eye);
-            px(b, body.hx + 3, body.hy + 1, beak);
-            break;
-        case VIEW_DIAG_UP:
-            px(b, body.hx + 1, body.hy - 1, eye);
-            px(b, body.hx + 3, body.hy - 1, beak);
-            break;
-        case VIEW_FRONT:
-            px(b, body.hx - 1, body.hy, eye);
-            px(b, body.hx + 1, body.hy, eye);
-            px(b, body.hx, body.hy + 1, beak);
-            break;
-        case VIEW_BACK:
-            px(b, body.hx, body.hy - 1, ramp + SHADE_MIDDARK);
-            break;
+            case VIEW_SIDE:
+                px(b, body.hx + 1, body.hy - 1, eye);
+                px(b, body.hx + 3, body.hy, beak);
+                break;
+            case VIEW_DIAG_DOWN:
+                px(b, body.hx + 1, body.hy, eye);
+                px(b, body.hx + 3, body.hy + 1, beak);
+                break;
+            case VIEW_DIAG_UP:
+                px(b, body.hx + 1, body.hy - 1, eye);
+                px(b, body.hx + 3, body.hy - 1, beak);
+                break;
+            case VIEW_FRONT:
+                px(b, body.hx - 1, body.hy, eye);
+                px(b, body.hx + 1, body.hy, eye);
+                px(b, body.hx, body.hy + 1, beak);
+                break;
+            case VIEW_BACK: px(b, body.hx, body.hy - 1, ramp + SHADE_MIDDARK); break;
         }
     }
     // The super fowl's headband.

@@ -5,13 +5,13 @@
 // Who is drawn: colours of body, outline, beak and feet, and the cape of
 // the super fowl.
 struct FowlLook {
-    int bodyRamp;   // ramp of the feathers, lightest first
-    int outline;    // ring around the whole creature
-    int beak;       // beak and feet
+    int bodyRamp;  // ramp of the feathers, lightest first
+    int outline;   // ring around the whole creature
+    int beak;      // beak and feet
     int beakDark;
-    int cape;       // ramp of the cape, 0 for none
-    bool duck;      // long flat bill and upturned tail
-    int headRamp;   // ramp of the head, 0 for the feathers' own
+    int cape;      // ramp of the cape, 0 for none
+    bool duck;     // long flat bill and upturned tail
+    int headRamp;  // ramp of the head, 0 for the feathers' own
 };
 
 extern const FowlLook lookPocklet;

@@ -18,14 +18,10 @@ Wave silence(float seconds) { return Wave(samples(seconds), 0.0f); }
 
 static float shapeAt(Shape shape, float phase) {
     switch (shape) {
-    case SINE:
-        return std::sin(TWO_PI * phase);
-    case TRIANGLE:
-        return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-    case SQUARE:
-        return phase < 0.5f ? 0.8f : -0.8f;
-    case SAW:
-        return 2.0f * phase - 1.0f;
+        case SINE: return std::sin(TWO_PI * phase);
+        case TRIANGLE: return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+        case SQUARE: return phase < 0.5f ? 0.8f : -0.8f;
+        case SAW: return 2.0f * phase - 1.0f;
     }
     return 0.0f;
 }
@@ -68,12 +64,9 @@ void adsr(Wave& w, float attack, float decay, float sustain, float release) {
     int n = static_cast<int>(w.size());
     for (int i = 0; i < n; ++i) {
         float env;
-        if (i < a)
-            env = static_cast<float>(i) / a;
-        else if (i < a + d)
-            env = 1.0f - (1.0f - sustain) * static_cast<float>(i - a) / d;
-        else
-            env = sustain;
+        if (i < a) env = static_cast<float>(i) / a;
+        else if (i < a + d) env = 1.0f - (1.0f - sustain) * static_cast<float>(i - a) / d;
+        else env = sustain;
         if (i > n - r) env *= static_cast<float>(n - i) / r;
         w[i] *= env;
     }

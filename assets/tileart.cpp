@@ -31,9 +31,11 @@ static float curveDivisor(Direction s, Direction e) {
     if (isDiagonal(s) && isDiagonal(e)) return 1.75f;
     if (!isDiagonal(s) && !isDiagonal(e)) return 2.5f;
     bool top[2] = {inRow(s, DIR_UP_LEFT, DIR_UP, DIR_UP_RIGHT), inRow(e, DIR_UP_LEFT, DIR_UP, DIR_UP_RIGHT)};
-    bool bottom[2] = {inRow(s, DIR_DOWN_LEFT, DIR_DOWN, DIR_DOWN_RIGHT), inRow(e, DIR_DOWN_LEFT, DIR_DOWN, DIR_DOWN_RIGHT)};
+    bool bottom[2] = {inRow(s, DIR_DOWN_LEFT, DIR_DOWN, DIR_DOWN_RIGHT),
+                      inRow(e, DIR_DOWN_LEFT, DIR_DOWN, DIR_DOWN_RIGHT)};
     bool left[2] = {inRow(s, DIR_UP_LEFT, DIR_LEFT, DIR_DOWN_LEFT), inRow(e, DIR_UP_LEFT, DIR_LEFT, DIR_DOWN_LEFT)};
-    bool right[2] = {inRow(s, DIR_UP_RIGHT, DIR_RIGHT, DIR_DOWN_RIGHT), inRow(e, DIR_UP_RIGHT, DIR_RIGHT, DIR_DOWN_RIGHT)};
+    bool right[2] = {inRow(s, DIR_UP_RIGHT, DIR_RIGHT, DIR_DOWN_RIGHT),
+                     inRow(e, DIR_UP_RIGHT, DIR_RIGHT, DIR_DOWN_RIGHT)};
     bool opposite = (top[0] && bottom[1]) || (bottom[0] && top[1]) || (left[0] && right[1]) || (right[0] && left[1]);
     return opposite ? 1.42578f : 2.125f;
 }

@@ -43,18 +43,18 @@ void tileArtDisc(BITMAP* bmp, float cx, float cy, float r, int colour);
 void tileArtRing(BITMAP* bmp, float cx, float cy, float r0, float r1, int colour);
 
 // Pictures of the tiles datafile, each into a cleared bitmap of its size.
-void tileArtKind(BITMAP* bmp, int kind);          // kinds 0-172
+void tileArtKind(BITMAP* bmp, int kind);  // kinds 0-172
 void tileArtCornerOverlay(BITMAP* bmp, int corners);
-void tileArtArrow(BITMAP* bmp, Direction d);        // 16x16
+void tileArtArrow(BITMAP* bmp, Direction d);          // 16x16
 void tileArtSplitterArrow(BITMAP* bmp, Direction d);  // 8x8
 // An 8x8 arrow at (x, y): fill, a lighter top-left rim (0 for none), an
 // outline around it (0 for none), which takes the ring just outside.
 void tileArtArrowMark(BITMAP* bmp, int x, int y, Direction d, int fill, int light, int edge);
 // The minimum-speed obstacle's two chevrons, 12x12.
 void tileArtChevrons(BITMAP* bmp);
-void tileArtObstacle(BITMAP* bmp, int obstacle);   // 17-21, 12x12
-void tileArtKey(BITMAP* bmp);                      // 12x12
-void tileArtEggColour(BITMAP* bmp);                // 8x8
-void tileArtDuck(BITMAP* bmp, Direction facing);   // 12x12
+void tileArtObstacle(BITMAP* bmp, int obstacle);  // 17-21, 12x12
+void tileArtKey(BITMAP* bmp);                     // 12x12
+void tileArtEggColour(BITMAP* bmp);               // 8x8
+void tileArtDuck(BITMAP* bmp, Direction facing);  // 12x12
 // Incubator faces: sad or happy, lit (fading) or hatching, frame 0-11.
 void tileArtFace(BITMAP* bmp, bool sad, bool lit, int frame);

@@ -11,15 +11,15 @@
 static const ArtPoint CENTRE = {16.0f, 16.0f};
 
 // Ramps that the recolour modes move (see assets/palette.h).
-static const int RAMP_COLOUR0 = PAL_GREEN;      // egg, key and nest colour 0
-static const int RAMP_WARP = PAL_VIOLET;        // spacewarp set 0
-static const int RAMP_FOWL_GATE = PAL_BROWN;    // two-way separator gates
+static const int RAMP_COLOUR0 = PAL_GREEN;    // egg, key and nest colour 0
+static const int RAMP_WARP = PAL_VIOLET;      // spacewarp set 0
+static const int RAMP_FOWL_GATE = PAL_BROWN;  // two-way separator gates
 static const int RAMP_EGG_GATE = PAL_EGGSHELL;
-static const int RAMP_GATE_C1 = PAL_GREEN;      // five-way separator gates
+static const int RAMP_GATE_C1 = PAL_GREEN;  // five-way separator gates
 static const int RAMP_GATE_C2 = PAL_RED;
 static const int RAMP_GATE_C3 = PAL_BLUE;
 static const int RAMP_GATE_C4 = PAL_YELLOW;
-static const int RAMP_SPLITTER = PAL_PINK;      // splitter and cycling nest mode
+static const int RAMP_SPLITTER = PAL_PINK;  // splitter and cycling nest mode
 // Fixed colours that no tile mode moves.
 static const int HOUSING = PAL_GREY;
 static const int INK = PAL_BLACK;

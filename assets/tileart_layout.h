@@ -7,7 +7,7 @@
 #include "level/tilekind.h"
 
 struct TileLayout {
-    DirectionMask mask;    // open sides
+    DirectionMask mask;     // open sides
     Direction exitSide[8];  // by entry side; DIR_NONE for none
     int32_t flhc, flvc, rotc;
 };

@@ -73,7 +73,8 @@ static void drawMask(BITMAP* bmp, int ox, int oy, int w, int h, Mask inside, int
 }
 
 void tileArtArrowMark(BITMAP* bmp, int x, int y, Direction d, int fill, int light, int edge) {
-    drawMask(bmp, x, y, 8, 8, [d](int i, int j) { return arrowFill(d, i, j); }, fill, light, edge);
+    drawMask(
+        bmp, x, y, 8, 8, [d](int i, int j) { return arrowFill(d, i, j); }, fill, light, edge);
 }
 
 void tileArtSplitterArrow(BITMAP* bmp, Direction d) {

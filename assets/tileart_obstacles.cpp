@@ -21,8 +21,8 @@ void tileArtCornerOverlay(BITMAP* bmp, int corners) {
         if (corners & (1 << c)) tileArtTube(bmp, ends[c], 2, TUBE_PIPE);
 }
 
-static const ArtPoint ARROW[7] = {{1.0f, 0.0f},    {0.1f, -0.9f},  {0.1f, -0.4f}, {-0.9f, -0.4f},
-                                  {-0.9f, 0.4f},   {0.1f, 0.4f},   {0.1f, 0.9f}};
+static const ArtPoint ARROW[7] = {{1.0f, 0.0f},  {0.1f, -0.9f}, {0.1f, -0.4f}, {-0.9f, -0.4f},
+                                  {-0.9f, 0.4f}, {0.1f, 0.4f},  {0.1f, 0.9f}};
 
 void tileArtArrow(BITMAP* bmp, Direction d) {
     tileArtPolygon(bmp, ARROW, 7, 8.0f, 8.0f, 6.3f, d, PAL_YELLOW_PURE);
@@ -43,15 +43,14 @@ static void radioactiveFeed(BITMAP* bmp) {
         for (float r = 1.8f; r < 5.0f; r += 0.3f)
             for (float a = -0.5f; a <= 0.5f; a += 0.1f) {
                 float t = blade * 2.094f - 1.571f + a;
-                putpixel(bmp, static_cast<int>(6.0f + std::cos(t) * r), static_cast<int>(6.0f + std::sin(t) * r),
-                         INK);
+                putpixel(bmp, static_cast<int>(6.0f + std::cos(t) * r), static_cast<int>(6.0f + std::sin(t) * r), INK);
             }
     tileArtDisc(bmp, 6.0f, 6.0f, 1.2f, INK);
 }
 
 static void superfowl(BITMAP* bmp) {
-    static const ArtPoint star[10] = {{1.0f, 0.0f},    {0.31f, 0.22f},  {0.31f, 0.95f}, {-0.12f, 0.36f},
-                                      {-0.81f, 0.59f}, {-0.38f, 0.0f},  {-0.81f, -0.59f}, {-0.12f, -0.36f},
+    static const ArtPoint star[10] = {{1.0f, 0.0f},    {0.31f, 0.22f}, {0.31f, 0.95f},   {-0.12f, 0.36f},
+                                      {-0.81f, 0.59f}, {-0.38f, 0.0f}, {-0.81f, -0.59f}, {-0.12f, -0.36f},
                                       {0.31f, -0.95f}, {0.31f, -0.22f}};
     tileArtPolygon(bmp, star, 10, 6.0f, 6.5f, 5.8f, DIR_UP, PAL_CORAL + SHADE_BRIGHT);
     putpixel(bmp, 5, 5, PAL_WHITE);

@@ -72,16 +72,15 @@ static void logPut(XImage* image, int x, int y, unsigned w, unsigned h) {
     }
 }
 
-Bool XShmPutImage(Display* d, Drawable dr, GC gc, XImage* image, int sx, int sy, int dx, int dy, unsigned w,
-                  unsigned h, Bool send) {
+Bool XShmPutImage(Display* d, Drawable dr, GC gc, XImage* image, int sx, int sy, int dx, int dy, unsigned w, unsigned h,
+                  Bool send) {
     static Bool (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool);
     if (!real) real = dlsym(RTLD_NEXT, "XShmPutImage");
     logPut(image, sx, sy, w, h);
     return real(d, dr, gc, image, sx, sy, dx, dy, w, h, send);
 }
 
-int XPutImage(Display* d, Drawable dr, GC gc, XImage* image, int sx, int sy, int dx, int dy, unsigned w,
-              unsigned h) {
+int XPutImage(Display* d, Drawable dr, GC gc, XImage* image, int sx, int sy, int dx, int dy, unsigned w, unsigned h) {
     static int (*real)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
     if (!real) real = dlsym(RTLD_NEXT, "XPutImage");
     logPut(image, sx, sy, w, h);

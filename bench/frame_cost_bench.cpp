@@ -80,8 +80,8 @@ bool enterWithPocklets(const Level* level, double* enterSeconds) {
     const SquareGrid grid = levelGrid(gameLevel);
     for (int i = 0; i < SPRITES; ++i) {
         const int square = i % (COLUMNS * ROWS);
-        Sprite* s = spritePoolSpawn(&gameSpritePool, SPRITE_KIND_POCKLET, &grid, square % COLUMNS, square / COLUMNS,
-                                    0, &tileDefs[TILE_PIPE_LEFT_RIGHT], i % 2 ? DIR_LEFT : DIR_RIGHT, (i * 37) % 120);
+        Sprite* s = spritePoolSpawn(&gameSpritePool, SPRITE_KIND_POCKLET, &grid, square % COLUMNS, square / COLUMNS, 0,
+                                    &tileDefs[TILE_PIPE_LEFT_RIGHT], i % 2 ? DIR_LEFT : DIR_RIGHT, (i * 37) % 120);
         if (!s) return false;
         counterIncrementQuiet(0, COUNTER_FOWL);
     }

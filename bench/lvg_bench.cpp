@@ -114,4 +114,9 @@ void BM_LvgLoadBiggestGroupWarmHeap(benchmark::State& state) {
 
 BENCHMARK(BM_LvgSaveBiggestGroup)->Arg(0)->Arg(1)->ArgName("packed")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LvgLoadBiggestGroup)->Arg(0)->Arg(1)->ArgName("packed")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LvgLoadBiggestGroupWarmHeap)->Arg(0)->Arg(1)->ArgName("packed")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LvgLoadBiggestGroupWarmHeap)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("packed")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -40,9 +40,15 @@ Level* busyLevel() {
     Level* l = nullptr;
     if (levelCreate(&l) < 0 || levelInitDefaults(l) < 0) return nullptr;
     std::mt19937 rng(180);
-    const TileKind specials[] = {TILE_NEST_FIRST,       TILE_CYCLING_NEST_FIRST, TILE_INCUBATOR_FIRST,
-                                 TILE_DELAY_FIRST,      TILE_COUNTER_FIRST,      TILE_SPLITTER,
-                                 TILE_SEPARATOR5_FIRST + DIR_LEFT, 46,           78};
+    const TileKind specials[] = {TILE_NEST_FIRST,
+                                 TILE_CYCLING_NEST_FIRST,
+                                 TILE_INCUBATOR_FIRST,
+                                 TILE_DELAY_FIRST,
+                                 TILE_COUNTER_FIRST,
+                                 TILE_SPLITTER,
+                                 TILE_SEPARATOR5_FIRST + DIR_LEFT,
+                                 46,
+                                 78};
     for (int r = 0; r < 13; ++r) {
         put(l, 0, r, TILE_POCKLET_TAP);
         for (int c = 1; c < 19; ++c) {

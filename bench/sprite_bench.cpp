@@ -71,7 +71,8 @@ void BM_RelinkFullPool(benchmark::State& state) {
         }
     SpritePool pool{};
     spritePoolCreate(&pool, static_cast<uint32_t>(n));
-    for (int i = 0; i < n; ++i) spritePoolSpawn(&pool, SPRITE_KIND_POCKLET, &grid, i % 62 + 1, (i / 62) % 64, 0, &pipe, DIR_LEFT, i % 128);
+    for (int i = 0; i < n; ++i)
+        spritePoolSpawn(&pool, SPRITE_KIND_POCKLET, &grid, i % 62 + 1, (i / 62) % 64, 0, &pipe, DIR_LEFT, i % 128);
     int32_t step = 0;
     for (auto _ : state) {
         // Everyone moves a quarter pixel right and back, and is relinked.

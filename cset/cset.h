@@ -24,7 +24,7 @@ constexpr uint32_t CSET_DRASTIC = 4;
 
 constexpr int32_t CSET_TAB_COUNT = 6;
 constexpr int32_t CSET_NO_OBJECT = 0x7fff;
-constexpr int32_t CSET_OBJECT_COUNT = 196;       // tile kinds 0-158, obstacles 159-195
+constexpr int32_t CSET_OBJECT_COUNT = 196;           // tile kinds 0-158, obstacles 159-195
 constexpr int32_t CSET_FIRST_OBSTACLE_OBJECT = 159;  // object 158 + n is obstacle n
 constexpr int32_t CSET_PAGES = 3;
 constexpr int32_t CSET_CLIPBOARD_SLOTS = 9;
@@ -94,15 +94,15 @@ struct ClipboardRing {
 
 struct EditorState {
     DATAFILE* csetDatafile;
-    BITMAP* framePicture;      // object 0: the 640 x 64 panel
-    BITMAP* groupMenuPicture;  // object 1
-    BITMAP* blocksMenuPicture;  // object 2
-    BITMAP* eraserImage;       // object 3
-    BITMAP* randomTileImage;   // object 4
+    BITMAP* framePicture;                    // object 0: the 640 x 64 panel
+    BITMAP* groupMenuPicture;                // object 1
+    BITMAP* blocksMenuPicture;               // object 2
+    BITMAP* eraserImage;                     // object 3
+    BITMAP* randomTileImage;                 // object 4
     BITMAP** lightStrips[CSET_LIGHT_COUNT];  // objects 5-8 cut into frames
     CarriedBackground backgrounds[CSET_PAGES];
     int32_t pendingRestores;
-    xoError frameFailure;  // a failed frame, for the next update to report
+    xoError frameFailure;   // a failed frame, for the next update to report
     int32_t bCarriedShown;  // the carried object is on the pages
     int32_t carriedX, carriedY;
     BITMAP* workBitmap;  // 32 x 32
@@ -110,8 +110,8 @@ struct EditorState {
     char fileName[CSET_FILE_NAME_MAX + 1];
     uint32_t changeState;
     StatusLight light;
-    int32_t currentLayer;  // 0-3
-    int32_t paletteTab;    // 0-5
+    int32_t currentLayer;           // 0-3
+    int32_t paletteTab;             // 0-5
     int32_t items[CSET_TAB_COUNT];  // current object of each tab
     int32_t tileType;
     int32_t bEraser;

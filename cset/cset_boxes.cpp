@@ -25,13 +25,13 @@ void csetTell(xoguiInstance* style, const char* button, const char* title, uint3
     xoguiMessageBox(style, button, title, windowFlags, "%s", text);
 }
 
-#define CSET_ASK(Name, Box)                                                                         \
+#define CSET_ASK(Name, Box)                                                                                \
     int32_t Name(xoguiInstance* style, const char* title, uint32_t windowFlags, const char* format, ...) { \
-        va_list args;                                                                               \
-        va_start(args, format);                                                                     \
-        const char* text = csetBoxText(title, format, args);                                        \
-        va_end(args);                                                                               \
-        return Box(style, title, windowFlags, "%s", text);                                          \
+        va_list args;                                                                                      \
+        va_start(args, format);                                                                            \
+        const char* text = csetBoxText(title, format, args);                                               \
+        va_end(args);                                                                                      \
+        return Box(style, title, windowFlags, "%s", text);                                                 \
     }
 
 CSET_ASK(csetAskYesNo, xoguiMessageBoxYesNo)

@@ -8,16 +8,11 @@
 
 const char* csetChangeMark(uint32_t state) {
     switch (state) {
-    case CSET_SAVED:
-        return "";
-    case CSET_OTHER_LEVEL:
-        return "+";
-    case CSET_CHANGED:
-        return "*";
-    case CSET_DRASTIC:
-        return "*!";
-    default:
-        return "?";
+        case CSET_SAVED: return "";
+        case CSET_OTHER_LEVEL: return "+";
+        case CSET_CHANGED: return "*";
+        case CSET_DRASTIC: return "*!";
+        default: return "?";
     }
 }
 
@@ -35,7 +30,8 @@ const char* csetWindowTitle() { return windowTitle; }
 int32_t csetIsChanged(uint32_t state) { return state != CSET_SAVED ? -1 : 0; }
 
 int32_t csetIsUnsaved(uint32_t state) {
-    if (donotprompttosaveunsavedwhengroupchangedslightly) return state == CSET_CHANGED || state == CSET_DRASTIC ? -1 : 0;
+    if (donotprompttosaveunsavedwhengroupchangedslightly)
+        return state == CSET_CHANGED || state == CSET_DRASTIC ? -1 : 0;
     return csetIsChanged(state);
 }
 

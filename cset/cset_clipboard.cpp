@@ -96,10 +96,8 @@ xoError paste(bool transparent) {
         refuse("Cannot be placed here", transparent ? kCannotMerge : kCannotOverwrite);
         return XO_OK;
     }
-    if (transparent)
-        blosPasteTransparent(block, level, x, y);
-    else
-        blosPasteOverwrite(level, block, x, y);
+    if (transparent) blosPasteTransparent(block, level, x, y);
+    else blosPasteOverwrite(level, block, x, y);
     xoError r = csetSetSelection(x, y, static_cast<int32_t>(block->width), static_cast<int32_t>(block->height));
     afterChange();
     return r < 0 ? r : XO_OK;

@@ -93,8 +93,8 @@ xoError csetScreenErase(ScreenNode* node) {
 static void statusText(int32_t stripY, int32_t width, int32_t colour, const char* text) {
     if (csetState.framePicture)
         blit(csetState.framePicture, displayDrawTarget, 212, stripY, 212, CSET_PANEL_Y + stripY, width, 6);
-    textout_ex(displayDrawTarget, displayFontSmall ? displayFontSmall : font, text, 212, CSET_PANEL_Y + stripY,
-               colour, -1);
+    textout_ex(displayDrawTarget, displayFontSmall ? displayFontSmall : font, text, 212, CSET_PANEL_Y + stripY, colour,
+               -1);
 }
 
 int32_t csetStatusText(int32_t which, char* out, size_t size) {
@@ -102,27 +102,27 @@ int32_t csetStatusText(int32_t which, char* out, size_t size) {
     const Level* level = csetCurrentLevel();
     const SelectedArea& s = csetState.selection;
     switch (which) {
-    case CSET_STATUS_SELECTION:
-        if (!csetHasSelection()) {
-            std::snprintf(out, size, "NO AREA SELECTED");
-            return xoguiGetColourControlsDarkVery(guiStyleNormal);
-        }
-        std::snprintf(out, size, hex ? "%04X,%04X - %04X,%04X (%04X,%04X)" : "%04d,%04d - %04d,%04d (%04d,%04d)", s.x,
-                      s.y, s.x + s.w - 1, s.y + s.h - 1, s.w, s.h);
-        return black;
-    case CSET_STATUS_SIZE:
-        std::snprintf(out, size, hex ? "%04Xx%04X" : "%04dx%04d", level ? static_cast<int32_t>(level->width) : 0,
-                      level ? static_cast<int32_t>(level->height) : 0);
-        return xoguiGetColourControlsLightVery(guiStyleNormal);
-    default:
-        if (!csetPointerOverLevel()) {
-            std::snprintf(out, size, "NOT OVER ANY LEVEL SQUARE");
-            return xoguiGetColourControlsDarkVery(guiStyleNormal);
-        }
-        int32_t column, row;
-        viewScreenToSquare(&column, &row, xoMouseX, xoMouseY);
-        std::snprintf(out, size, hex ? "%04X,%04X" : "%04d,%04d", column, row);
-        return black;
+        case CSET_STATUS_SELECTION:
+            if (!csetHasSelection()) {
+                std::snprintf(out, size, "NO AREA SELECTED");
+                return xoguiGetColourControlsDarkVery(guiStyleNormal);
+            }
+            std::snprintf(out, size, hex ? "%04X,%04X - %04X,%04X (%04X,%04X)" : "%04d,%04d - %04d,%04d (%04d,%04d)",
+                          s.x, s.y, s.x + s.w - 1, s.y + s.h - 1, s.w, s.h);
+            return black;
+        case CSET_STATUS_SIZE:
+            std::snprintf(out, size, hex ? "%04Xx%04X" : "%04dx%04d", level ? static_cast<int32_t>(level->width) : 0,
+                          level ? static_cast<int32_t>(level->height) : 0);
+            return xoguiGetColourControlsLightVery(guiStyleNormal);
+        default:
+            if (!csetPointerOverLevel()) {
+                std::snprintf(out, size, "NOT OVER ANY LEVEL SQUARE");
+                return xoguiGetColourControlsDarkVery(guiStyleNormal);
+            }
+            int32_t column, row;
+            viewScreenToSquare(&column, &row, xoMouseX, xoMouseY);
+            std::snprintf(out, size, hex ? "%04X,%04X" : "%04d,%04d", column, row);
+            return black;
     }
 }
 
@@ -143,7 +143,8 @@ static void composeCarried(BITMAP* image) {
     if (!csetState.bEraser && !csetState.bRandomTile && item <= TILE_EXIT) {
         SquareLayer layer = {};
         squareLayerSetKind(&layer, item);
-        layer.tileType = item < TILE_PLACEABLE_COUNT && csetState.tileType < tileKindStateCount(item) ? csetState.tileType : 0;
+        layer.tileType =
+            item < TILE_PLACEABLE_COUNT && csetState.tileType < tileKindStateCount(item) ? csetState.tileType : 0;
         squareLayerDraw(work, &layer, 0, 0, -1);
     } else if (image) {
         blit(image, work, 0, 0, 0, 0, image->w, image->h);
@@ -243,10 +244,8 @@ static xoError drawEditor(ScreenNode* node) {
     csetRefreshStatusLight();
     // A full redraw has the boxes above drawn again.
     bool underBoxes = false;
-    if (top || full)
-        csetListDraw();
-    else
-        underBoxes = csetListDrawUnderBoxes(node);
+    if (top || full) csetListDraw();
+    else underBoxes = csetListDrawUnderBoxes(node);
     BITMAP* image = csetCarriedImage();
     if (top && image) {
         CarriedBackground& b = csetState.backgrounds[displayPageIndex];

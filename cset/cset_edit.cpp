@@ -18,9 +18,7 @@ void csetSetLastLaidPipe(const Level* level, int32_t object, int32_t column, int
 namespace {
 
 // Records for undo an edit that changed its square.
-void changed(const UndoEntry* entry) {
-    csetUndoPush(&csetState.undo, entry);
-}
+void changed(const UndoEntry* entry) { csetUndoPush(&csetState.undo, entry); }
 
 void raised() {
     csetRaiseChangeState(CSET_CHANGED);
@@ -69,10 +67,8 @@ int32_t csetEditSetTileType(Level* level, int32_t column, int32_t row, int32_t l
     l->tileType = tileType;
     s->redraw = -1;
     changed(&e);
-    if (!csetHasLastLaidPipe())
-        csetSetLastLaidPipe(level, squareLayerKind(l), column, row, layer, tileType, DIR_NONE);
-    else if (csetState.lastLaidPipe.layer == layer)
-        csetSetLastLaidPipeType(tileType);
+    if (!csetHasLastLaidPipe()) csetSetLastLaidPipe(level, squareLayerKind(l), column, row, layer, tileType, DIR_NONE);
+    else if (csetState.lastLaidPipe.layer == layer) csetSetLastLaidPipeType(tileType);
     raised();
     return layer;
 }
@@ -180,10 +176,8 @@ int32_t csetEditSwapLayers(Level* level, int32_t column, int32_t row, int32_t a,
     changed(&e);
     // The last laid pipe follows its tile, on this square only.
     if (onSquare(column, row)) {
-        if (csetState.lastLaidPipe.layer == a)
-            csetSetLastLaidPipeLayer(b);
-        else if (csetState.lastLaidPipe.layer == b)
-            csetSetLastLaidPipeLayer(a);
+        if (csetState.lastLaidPipe.layer == a) csetSetLastLaidPipeLayer(b);
+        else if (csetState.lastLaidPipe.layer == b) csetSetLastLaidPipeLayer(a);
     }
     raised();
     return b;
@@ -197,12 +191,9 @@ int32_t csetEditMoveLayer(Level* level, int32_t column, int32_t row, int32_t fro
     changed(&e);
     if (onSquare(column, row)) {
         int32_t l = csetState.lastLaidPipe.layer;
-        if (l == from)
-            l = to;
-        else if (from < to && l > from && l <= to)
-            --l;
-        else if (from > to && l >= to && l < from)
-            ++l;
+        if (l == from) l = to;
+        else if (from < to && l > from && l <= to) --l;
+        else if (from > to && l >= to && l < from) ++l;
         csetSetLastLaidPipeLayer(l);
     }
     raised();

@@ -144,10 +144,8 @@ xoError csetLoadOrMergeGroup(int32_t merge) {
         csetState.group = loaded;
         groupFree(group);
         csetTakeFileName(path);
-        if (salvaged)
-            csetRaiseChangeState(CSET_DRASTIC);
-        else
-            csetSetChangeState(CSET_SAVED);
+        if (salvaged) csetRaiseChangeState(CSET_DRASTIC);
+        else csetSetChangeState(CSET_SAVED);
         if (empty) csetRaiseChangeState(CSET_CHANGED);
         r = csetResetViewForLevel();
     }
@@ -189,9 +187,7 @@ xoError csetCmdExit(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     if (!csetConfirmUnsavedChanges(1)) return XO_OK;
     ScreenNode* top = screenTop();
     if (!top) return XO_OK;
-    if (top->ops == &csetScreenOps)
-        top->done = -1;
-    else if (top->below)
-        top->below->done = -1;
+    if (top->ops == &csetScreenOps) top->done = -1;
+    else if (top->below) top->below->done = -1;
     return XO_OK;
 }

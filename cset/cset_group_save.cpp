@@ -58,9 +58,7 @@ const ConfirmTexts kConfirm[4] = {
 
 constexpr uint32_t ASK_FLAGS = XOGUI_WINDOW_CENTRE | XOGUI_WINDOW_CRITICAL;
 
-const char* groupName() {
-    return csetState.group && csetState.group->name ? csetState.group->name : "";
-}
+const char* groupName() { return csetState.group && csetState.group->name ? csetState.group->name : ""; }
 
 }  // namespace
 

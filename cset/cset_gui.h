@@ -105,8 +105,7 @@ void csetClearSquarePanel();
 void csetEnableSquarePanel();
 int32_t csetLayerUnderPointer();
 void csetLayerFacePosition(int32_t* x, int32_t* y, int32_t layer);
-void csetFindLayerButtons(int32_t* a, int32_t* b, const xoguiComponent* componentA,
-                          const xoguiComponent* componentB);
+void csetFindLayerButtons(int32_t* a, int32_t* b, const xoguiComponent* componentA, const xoguiComponent* componentB);
 void csetLayerPanelRect(xoRect* out);
 
 void csetSetTestButtonFace(BITMAP* bitmap);

@@ -42,8 +42,8 @@ const char* const TAB_TOOLTIPS[CSET_TAB_COUNT] = {
     "a menu.\nMiddle mouse-button flips the direction of the arrow.",
 };
 
-#define CSET_LAYER_TOOLTIP(n)                                                                                   \
-    "Layer " #n                                                                                                 \
+#define CSET_LAYER_TOOLTIP(n)                                                                                    \
+    "Layer " #n                                                                                                  \
     " of the currently-selected square:\nLeft mouse-button to draw currently selected object onto.\nRight "      \
     "mouse-button to change the type of object in that layer.\nMiddle mouse-button to switch interchange state " \
     "or flip obstacle.\nLayers can be exchanged by dragging one layer on to another layer with the left "        \
@@ -60,6 +60,7 @@ const char* const CORNERS_TOOLTIP =
     "you wish to toggle, and the corner's visibility (whether or not the pipe crossing this pipe at the corner is "
     "displayed on top of or undeneath of) will be toggled.";
 
+// clang-format off
 const MainButton MAIN_BUTTONS[CSET_MAIN_BUTTONS] = {
     {{560, 449, 28, 28}, 1, 0, csetCmdLevelGroupInfo, 0, 0,
      "Level and group information:\nBrings up a dialog where settings of the level and group can be edited. Also "
@@ -116,6 +117,7 @@ const MainButton MAIN_BUTTONS[CSET_MAIN_BUTTONS] = {
     {{152, 463, 16, 16}, 0, 0, csetCmdFlipTileHorizontally, 0, 0,
      "Flips the currently selected tile/obstacle horizontally."},
 };
+// clang-format on
 
 struct MenuButton {
     xoRect rect;
@@ -124,6 +126,7 @@ struct MenuButton {
     const char* tooltip;
 };
 
+// clang-format off
 const MenuButton GROUP_MENU[CSET_GROUP_MENU_BUTTONS] = {
     {{32, 3, 45, 28}, csetCmdNewGroup, 0, "New Group:\nCreates a new level-group (the existing group is deleted)."},
     {{32, 33, 45, 28}, csetCmdLoadOrMergeGroup, 0, "Load Group:\nReads in a group (the existing group is deleted)."},
@@ -144,7 +147,9 @@ const MenuButton GROUP_MENU[CSET_GROUP_MENU_BUTTONS] = {
      "outside the cropped area will be lost."},
     {{3, 153, 27, 28}, csetCmdExit, 0, "Exit:\nExit the Pocklets construction set and return to the main front-end."},
 };
+// clang-format on
 
+// clang-format off
 const MenuButton BLOCKS_MENU[CSET_BLOCKS_MENU_BUTTONS] = {
     {{51, 59, 26, 26}, csetCmdDeleteArea, 0,
      "Delete:\nDeletes the selected area from the level.\nTo select an area of squares to cut, drag the area while "
@@ -171,6 +176,7 @@ const MenuButton BLOCKS_MENU[CSET_BLOCKS_MENU_BUTTONS] = {
      "Flip Horizontally:\nFlips the current block of squares horizontally (around the vertical axis) (if it is "
      "possible to do so)."},
 };
+// clang-format on
 
 xoError makeMenu(xoguiList* list, int32_t* made, xoguiWindow** window, BITMAP* picture, int32_t x, int32_t y,
                  const MenuButton* table, int32_t n, xoguiButton** buttons) {
@@ -180,9 +186,8 @@ xoError makeMenu(xoguiList* list, int32_t* made, xoguiWindow** window, BITMAP* p
     r = xoguiWindowCreateOnBitmap(window, picture, list, guiStyleNormal, x, y, XOGUI_WINDOW_CLOSE_ON_OUTSIDE_PRESS);
     if (r < 0) return r;
     for (int32_t i = 0; i < n; ++i) {
-        r = xoguiButtonCreate(&buttons[i], guiStyleNormal, &table[i].rect, 1, 0, table[i].action,
-                              table[i].userValue, nullptr, 0, 0, 0, table[i].tooltip, nullptr,
-                              XOGUI_FLAG_CLOSES_DIALOG);
+        r = xoguiButtonCreate(&buttons[i], guiStyleNormal, &table[i].rect, 1, 0, table[i].action, table[i].userValue,
+                              nullptr, 0, 0, 0, table[i].tooltip, nullptr, XOGUI_FLAG_CLOSES_DIALOG);
         if (r < 0) return r;
         xoguiListAddButton(list, buttons[i]);
     }
@@ -206,7 +211,8 @@ xoError makeMainList() {
         xoguiDropCallback drop =
             i >= CSET_BTN_LAYER_FIRST && i < CSET_BTN_LAYER_FIRST + SQUARE_LAYER_COUNT ? csetOnLayerDragDrop : nullptr;
         BITMAP* face = nullptr;
-        if (i == CSET_BTN_TEST && csetState.lightStrips[CSET_LIGHT_READY]) face = csetState.lightStrips[CSET_LIGHT_READY][0];
+        if (i == CSET_BTN_TEST && csetState.lightStrips[CSET_LIGHT_READY])
+            face = csetState.lightStrips[CSET_LIGHT_READY][0];
         r = xoguiButtonCreate(&csetGui.buttons[i], guiStyleNormal, &m.rect, m.pointer, m.toggle, m.action, value, face,
                               m.faceSize ? -1 : 0, m.faceSize, m.faceSize, tooltip, drop, 0);
         if (r < 0) return r;
@@ -239,8 +245,8 @@ xoError makePaletteMenus() {
         for (int32_t i = 0; i < csetPaletteItemCount(t); ++i) {
             xoRect cell;
             csetPaletteItemRect(t, i, &cell);
-            r = xoguiButtonCreate(&csetGui.paletteItems[t][i], guiStyleNormal, &cell, 1, -1, csetOnPaletteItemChosen,
-                                  i, nullptr, -1, face, face, nullptr, nullptr, XOGUI_FLAG_CLOSES_DIALOG);
+            r = xoguiButtonCreate(&csetGui.paletteItems[t][i], guiStyleNormal, &cell, 1, -1, csetOnPaletteItemChosen, i,
+                                  nullptr, -1, face, face, nullptr, nullptr, XOGUI_FLAG_CLOSES_DIALOG);
             if (r < 0) return r;
             clear_to_color(xoguiPictureGetBitmap(xoguiButtonGetFace(csetGui.paletteItems[t][i])), black);
             xoguiListAddButton(&csetGui.palette[t], csetGui.paletteItems[t][i]);
@@ -266,14 +272,10 @@ xoError makePaletteMenus() {
 
 xoguiComponent* bindingTarget(const CsetKeyBinding& k) {
     switch (k.targetList) {
-    case CSET_KEYS_MAIN:
-        return csetGui.buttons[k.target]->base;
-    case CSET_KEYS_GROUP_MENU:
-        return csetGui.groupMenuButtons[k.target]->base;
-    case CSET_KEYS_BLOCKS_MENU:
-        return csetGui.blocksMenuButtons[k.target]->base;
-    default:
-        return nullptr;
+        case CSET_KEYS_MAIN: return csetGui.buttons[k.target]->base;
+        case CSET_KEYS_GROUP_MENU: return csetGui.groupMenuButtons[k.target]->base;
+        case CSET_KEYS_BLOCKS_MENU: return csetGui.blocksMenuButtons[k.target]->base;
+        default: return nullptr;
     }
 }
 
@@ -282,14 +284,15 @@ xoError makeKeyShortcuts() {
         const CsetKeyBinding& k = csetKeyBindings[i];
         int32_t key = k.key;
         // The wheel's swap applies to the two page keys as well.
-        if (invertmousewheelrotatedir && (key == KEY_PGUP || key == KEY_PGDN)) key = key == KEY_PGUP ? KEY_PGDN : KEY_PGUP;
+        if (invertmousewheelrotatedir && (key == KEY_PGUP || key == KEY_PGDN))
+            key = key == KEY_PGUP ? KEY_PGDN : KEY_PGUP;
         xoguiComponent* target = bindingTarget(k);
         const uint32_t flags = k.menusOnly ? XOGUI_FLAG_CLOSES_DIALOG : 0;
         xoguiKeyShortcut* s = nullptr;
-        xoError r = target ? xoguiKeyShortcutCreate(&s, guiStyleNormal, key, k.mask, k.trigger, -1, &target,
-                                                    k.userValue, flags)
-                           : xoguiKeyShortcutCreate(&s, guiStyleNormal, key, k.mask, k.trigger, 0, &k.callback,
-                                                    k.userValue, flags);
+        xoError r =
+            target ? xoguiKeyShortcutCreate(&s, guiStyleNormal, key, k.mask, k.trigger, -1, &target, k.userValue, flags)
+                   : xoguiKeyShortcutCreate(&s, guiStyleNormal, key, k.mask, k.trigger, 0, &k.callback, k.userValue,
+                                            flags);
         if (r < 0) return r;
         if (k.menusOnly) {
             r = csetAddKeyToMenus(s, XOGUI_FLAG_CLOSES_DIALOG);
@@ -336,8 +339,8 @@ xoError csetBuildGui(BITMAP* groupMenuPicture, BITMAP* blocksMenuPicture) {
     xoError r = makeMenu(&csetGui.groupMenu, &csetGui.bGroupMenuMade, &csetGui.groupMenuWindow, groupMenuPicture, 513,
                          235, GROUP_MENU, CSET_GROUP_MENU_BUTTONS, csetGui.groupMenuButtons);
     if (r < 0) return r;
-    r = makeMenu(&csetGui.blocksMenu, &csetGui.bBlocksMenuMade, &csetGui.blocksMenuWindow, blocksMenuPicture, 345,
-                 291, BLOCKS_MENU, CSET_BLOCKS_MENU_BUTTONS, csetGui.blocksMenuButtons);
+    r = makeMenu(&csetGui.blocksMenu, &csetGui.bBlocksMenuMade, &csetGui.blocksMenuWindow, blocksMenuPicture, 345, 291,
+                 BLOCKS_MENU, CSET_BLOCKS_MENU_BUTTONS, csetGui.blocksMenuButtons);
     if (r < 0) return r;
     r = makeMainList();
     if (r < 0) return r;

@@ -167,8 +167,7 @@ void csetLayerFacePosition(int32_t* x, int32_t* y, int32_t layer) {
     *y = b ? b->base->rect->y + 4 : 0;
 }
 
-void csetFindLayerButtons(int32_t* a, int32_t* b, const xoguiComponent* componentA,
-                          const xoguiComponent* componentB) {
+void csetFindLayerButtons(int32_t* a, int32_t* b, const xoguiComponent* componentA, const xoguiComponent* componentB) {
     *a = *b = SQUARE_NO_LAYER;
     for (int32_t layer = 0; layer < SQUARE_LAYER_COUNT; ++layer) {
         xoguiButton* button = layerButton(layer);

@@ -174,8 +174,8 @@ xoError csetCmdAddBorders(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     }
     if (width == level->width && height == level->height) return XO_OK;
 
-    xoError r = levelAddBorders(&csetState.group->current, int32_t(left), int32_t(right), int32_t(top),
-                                int32_t(bottom));
+    xoError r =
+        levelAddBorders(&csetState.group->current, int32_t(left), int32_t(right), int32_t(top), int32_t(bottom));
     if (r < 0) {
         resizeFailed(r);
         return XO_OK;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int TEXT = 4, BACK = 1, EDIT_BACK = 162, HIGHLIGHT = 6;
 
+// clang-format off
 #define CSET_SHADOW(w, h) {d_shadow_box_proc, 0, 0, w, h, TEXT, BACK, 0, 0, 0, 0, nullptr, nullptr, nullptr}
 #define CSET_BUTTON(x, y, label) \
     {d_button_proc, x, y, 80, 24, TEXT, BACK, 0, D_EXIT, 0, 0, const_cast<char*>(label), nullptr, nullptr}
@@ -32,6 +33,7 @@ constexpr int TEXT = 4, BACK = 1, EDIT_BACK = 162, HIGHLIGHT = 6;
 #define CSET_BORDER(cx, cy, ex, ey, label) \
     CSET_CTEXT(cx, cy, TEXT, label), CSET_BOX((ex) - 2, (ey) - 2, 36, 12), CSET_EDIT(ex, ey, 32, 5)
 
+// clang-format on
 }  // namespace
 
 DIALOG csetInfoDialog[CSET_INFO_OBJECTS + 1] = {
@@ -112,11 +114,20 @@ void csetInfoDialogAttach(GroupDialogText* group, LevelDialogText* level) {
         csetInfoDialog[CSET_INFO_GROUP_FIELDS + 3 * i + 2].dp = groupTexts[i];
         csetInfoDialog[CSET_INFO_LEVEL_FIELDS + 3 * i + 2].dp = levelTexts[i];
     }
-    char* numbers[11] = {level->pockletsAtStart,  level->pockletTarget, level->releaseDelay, level->duckConstipation,
-                         level->timeLimit,        level->maxIncubatorEggs, level->hatchTime, level->layTime,
-                         level->superfowlLayTime, level->speed,         level->tune};
+    char* numbers[11] = {level->pockletsAtStart,
+                         level->pockletTarget,
+                         level->releaseDelay,
+                         level->duckConstipation,
+                         level->timeLimit,
+                         level->maxIncubatorEggs,
+                         level->hatchTime,
+                         level->layTime,
+                         level->superfowlLayTime,
+                         level->speed,
+                         level->tune};
     for (int32_t i = 0; i < 11; ++i) csetInfoDialog[CSET_INFO_NUMBER_FIELDS + 3 * i + 2].dp = numbers[i];
-    for (int32_t i = 0; i < LEVEL_KEY_COLOURS; ++i) csetInfoDialog[CSET_INFO_KEY_FIELDS + 3 * i + 2].dp = level->keys[i];
+    for (int32_t i = 0; i < LEVEL_KEY_COLOURS; ++i)
+        csetInfoDialog[CSET_INFO_KEY_FIELDS + 3 * i + 2].dp = level->keys[i];
     csetInfoDialog[CSET_INFO_POOL_FIELD + 2].dp = level->spritePoolSize;
     for (DIALOG* d = csetInfoDialog; d->proc; ++d)
         if (d->proc == d_edit_proc) d->d2 = 0;

@@ -19,15 +19,12 @@ struct Range {
 
 // In the order they are tested; keys and tune come after the ten.
 const Range kParamRanges[10] = {
-    {0,
-     "An invalid value has been entered for the Number of Pocklets at Start. Must be a number between %d and %d."},
-    {1,
-     "An invalid value has been entered for the Target Number of Pocklets. Must be a number between %d and %d."},
+    {0, "An invalid value has been entered for the Number of Pocklets at Start. Must be a number between %d and %d."},
+    {1, "An invalid value has been entered for the Target Number of Pocklets. Must be a number between %d and %d."},
     {2, "An invalid value has been entered for the Pocklet Release Delay. Must be a number between %d and %d."},
     {3, "An invalid value has been entered for the Duck constipation. Must be a number between %d and %d."},
     {4, "An invalid value has been entered for the Time limit. Must be a number between %d and %d."},
-    {6,
-     "An invalid value has been entered for the Maximum eggs in the incubator. Must be a number between %d and %d."},
+    {6, "An invalid value has been entered for the Maximum eggs in the incubator. Must be a number between %d and %d."},
     {7, "An invalid value has been entered for the Time to hatch an egg. Must be a number between %d and %d."},
     {8, "An invalid value has been entered for the Time to lay an egg. Must be a number between %d and %d."},
     {9,
@@ -52,10 +49,11 @@ void refuse(const char* format, ...) {
 void warn(const char* text) { csetTell(guiStyleError, "OK", "Ahem!", XOGUI_WINDOW_CENTRE, "%s", text); }
 
 uint16_t* levelParam(Level* level, int32_t i) {
-    uint16_t* fields[10] = {&level->pockletsAtStart, &level->pockletTarget,    &level->releaseDelay,
-                            &level->duckConstipation, &level->timeLimit,       &level->maxIncubatorEggs,
-                            &level->hatchTime,        &level->layTime,         &level->superfowlLayTime,
-                            &level->speed};
+    uint16_t* fields[10] = {&level->pockletsAtStart,  &level->pockletTarget,
+                            &level->releaseDelay,     &level->duckConstipation,
+                            &level->timeLimit,        &level->maxIncubatorEggs,
+                            &level->hatchTime,        &level->layTime,
+                            &level->superfowlLayTime, &level->speed};
     return fields[i];
 }
 
@@ -81,10 +79,9 @@ int64_t csetParseNumber(const char* text) {
 }
 
 void csetParseLevelParams(LevelParamsEntry* entry, const LevelDialogText* form) {
-    const char* texts[10] = {form->pockletsAtStart, form->pockletTarget, form->releaseDelay,
-                             form->duckConstipation, form->timeLimit,    form->maxIncubatorEggs,
-                             form->hatchTime,        form->layTime,      form->superfowlLayTime,
-                             form->speed};
+    const char* texts[10] = {
+        form->pockletsAtStart,  form->pockletTarget, form->releaseDelay, form->duckConstipation, form->timeLimit,
+        form->maxIncubatorEggs, form->hatchTime,     form->layTime,      form->superfowlLayTime, form->speed};
     for (int32_t i = 0; i < 10; ++i) entry->params[i] = csetParseNumber(texts[i]);
     for (int32_t i = 0; i < LEVEL_KEY_COLOURS; ++i) entry->keys[i] = csetParseNumber(form->keys[i]);
     entry->tune = csetParseNumber(form->tune);
@@ -123,9 +120,10 @@ int32_t csetValidateLevelParams(const LevelParamsEntry* entry, const LevelDialog
     const char* password = form->password;
     if (level == groupFirstLevel(group)) {
         if (password[0])
-            warn("There is no point in entering a password for the first level in a group because to start playing "
-                 "a group at the first level, you just leave the password blank. The password will be ingored, "
-                 "unless you move the level further along the group.");
+            warn(
+                "There is no point in entering a password for the first level in a group because to start playing "
+                "a group at the first level, you just leave the password blank. The password will be ingored, "
+                "unless you move the level further along the group.");
     } else if (!password[0]) {
         warn("Warning: This level has no password.\nOnly the first level should have no password.");
     } else {

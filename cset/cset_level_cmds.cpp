@@ -150,10 +150,8 @@ xoError csetCmdNewLevel(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     Level* level = nullptr;
     xoError r = makeDefaultLevel(&level);
     if (r < 0) return r;
-    if (group->current)
-        groupInsertAfter(level, group->current);
-    else
-        groupAppendLevel(group, level);
+    if (group->current) groupInsertAfter(level, group->current);
+    else groupAppendLevel(group, level);
     group->current = level;
     r = afterListChange(CSET_CHANGED);
     return r < 0 ? r : XO_OK;

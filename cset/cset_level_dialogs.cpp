@@ -27,12 +27,24 @@ struct LevelDialogKind {
 };
 
 const LevelDialogKind kSelect = {
-    -1, 0, csetOnLevelListSelect, "Select", "Cancel", "Select the level to work on", "Go back to the existing level",
+    -1,
+    0,
+    csetOnLevelListSelect,
+    "Select",
+    "Cancel",
+    "Select the level to work on",
+    "Go back to the existing level",
     "Select the level to edit.\nThe level-order can also be rearranged by dragging the levels (left mouse-button "
     "exchanges, right mouse-button shuffles).",
     "Select level"};
 const LevelDialogKind kSplit = {
-    0, 3, csetOnSplitLevelChosen, "Split", "Cancel", "Split the level", "Do not split the level",
+    0,
+    3,
+    csetOnSplitLevelChosen,
+    "Split",
+    "Cancel",
+    "Split the level",
+    "Do not split the level",
     "Split level-group\nChoose the first level that will be moved to the new level-group.\nThe levels in the new "
     "group will be saved to the new file, and the existing group will only contain levels not in the new group.\nThe "
     "level-order can also be rearranged by dragging the levels (left mouse-button exchanges, right mouse-button "
@@ -63,10 +75,9 @@ xoError buildLevelGrid(xoguiList* list, LevelGroup* group, const LevelDialogKind
 
 xoError addLevelInfoButton(xoguiList* list, int32_t y) {
     xoguiButton* b = nullptr;
-    xoError r = xoguiButtonCreateText(&b, list->instance, 0, 0, csetOnLevelListInfo, 0, "Level info",
-                                      list->instance->colourDialogBodyText, -1, 300, y, 20, 5,
-                                      "Shows the info for the level currently selected in the level-select dialog.",
-                                      nullptr, 0);
+    xoError r = xoguiButtonCreateText(
+        &b, list->instance, 0, 0, csetOnLevelListInfo, 0, "Level info", list->instance->colourDialogBodyText, -1, 300,
+        y, 20, 5, "Shows the info for the level currently selected in the level-select dialog.", nullptr, 0);
     if (r < 0) return r;
     xoguiListAddButton(list, b);
     xoguiKeyShortcut* k = nullptr;
@@ -85,8 +96,7 @@ int32_t answerOf(const xoguiComponent* c) {
     return XOGUI_ID_NEGATIVE;
 }
 
-xoError runLevelDialog(int32_t* answer, int32_t* index, LevelGroup* group, const LevelDialogKind& kind,
-                       int32_t start) {
+xoError runLevelDialog(int32_t* answer, int32_t* index, LevelGroup* group, const LevelDialogKind& kind, int32_t start) {
     *answer = XOGUI_ID_NEGATIVE;
     xoguiList list;
     xoError r = xoguiListInit(&list, guiStyleNormal);
@@ -127,9 +137,8 @@ xoError runLevelDialog(int32_t* answer, int32_t* index, LevelGroup* group, const
 
 int32_t countLevelButtons(const xoguiList* list) {
     int32_t n = 0;
-    for (xoguiComponent* c = xoguiListGetAt(list, 0); c && c->type == XOGUI_TYPE_BUTTON &&
-                                                       xoguiButtonFromComponent(c)->userValue == n;
-         c = xoguiListGetAt(list, n))
+    for (xoguiComponent* c = xoguiListGetAt(list, 0);
+         c && c->type == XOGUI_TYPE_BUTTON && xoguiButtonFromComponent(c)->userValue == n; c = xoguiListGetAt(list, n))
         ++n;
     return n;
 }

@@ -55,7 +55,7 @@ int32_t csetPaletteFaceSize(int32_t tab) {
 
 void csetPaletteWindowSize(int32_t tab, int32_t* w, int32_t* h) {
     static const int32_t sizes[CSET_TAB_COUNT][2] = {{166, 326}, {326, 326}, {406, 326},
-                                                      {166, 26},  {86, 86},   {102, 102}};
+                                                     {166, 26},  {86, 86},   {102, 102}};
     *w = sizes[tab][0];
     *h = sizes[tab][1];
 }
@@ -63,30 +63,30 @@ void csetPaletteWindowSize(int32_t tab, int32_t* w, int32_t* h) {
 void csetPaletteCell(int32_t tab, int32_t item, int32_t* column, int32_t* row) {
     int32_t r;
     switch (tab) {
-    case 0:
-        r = item + 4;
-        *column = r / 8;
-        *row = r % 8;
-        return;
-    case 1:
-    case 2:
-        r = tab == 1 ? item + 2 : item;
-        *column = 2 * (r / 16) + r % 2;
-        *row = (r % 16) / 2;
-        return;
-    case 3:
-        *column = item;
-        *row = 0;
-        return;
-    case 4:
-        r = item + 3;
-        *column = r / 4;
-        *row = r % 4;
-        return;
-    default:
-        *column = item / 4;
-        *row = item % 4;
-        return;
+        case 0:
+            r = item + 4;
+            *column = r / 8;
+            *row = r % 8;
+            return;
+        case 1:
+        case 2:
+            r = tab == 1 ? item + 2 : item;
+            *column = 2 * (r / 16) + r % 2;
+            *row = (r % 16) / 2;
+            return;
+        case 3:
+            *column = item;
+            *row = 0;
+            return;
+        case 4:
+            r = item + 3;
+            *column = r / 4;
+            *row = r % 4;
+            return;
+        default:
+            *column = item / 4;
+            *row = item % 4;
+            return;
     }
 }
 
@@ -152,8 +152,7 @@ xoError csetActivateTab(int32_t tab) {
 }
 
 xoError csetActivateTileType(int32_t tileType) {
-    if (tileType < 0 || tileType >= CSET_TILE_TYPE_BUTTONS || !csetGui.tileTypeButtons[tileType])
-        return XO_ERR_SANITY;
+    if (tileType < 0 || tileType >= CSET_TILE_TYPE_BUTTONS || !csetGui.tileTypeButtons[tileType]) return XO_ERR_SANITY;
     return xoguiButtonActivate(csetGui.tileTypeButtons[tileType], 0, nullptr);
 }
 

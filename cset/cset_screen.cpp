@@ -23,7 +23,7 @@
 #include "xo/xogfx.h"
 #include "xo/xoinput.h"
 
-const ScreenOps csetScreenOps = {csetScreenEnter, csetScreenLeave, screenReturnZero,
+const ScreenOps csetScreenOps = {csetScreenEnter,  csetScreenLeave, screenReturnZero,
                                  csetScreenUpdate, csetScreenErase, csetScreenDraw};
 
 static const int32_t initialItems[CSET_TAB_COUNT] = {2, 110, 35, 188, 175, 159};
@@ -242,8 +242,8 @@ static xoError pointerWork(int32_t* column, int32_t* row, int32_t n) {
     if (!level) return XO_OK;
     int32_t over = csetPointerOverLevel();
     if (xoPDButtonHeldDown(1) && over) {
-        int32_t changed = csetDrawItemAt(*column, *row, SQUARE_NO_LAYER, csetState.items[csetState.paletteTab],
-                                         csetState.tileType);
+        int32_t changed =
+            csetDrawItemAt(*column, *row, SQUARE_NO_LAYER, csetState.items[csetState.paletteTab], csetState.tileType);
         csetSetSelection(*column, *row, 1, 1);
         if (changed != SQUARE_NO_LAYER && changed != csetState.currentLayer) {
             r = csetActivateLayer(changed);

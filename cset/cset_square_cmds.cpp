@@ -127,7 +127,8 @@ xoError csetCmdRandomPosition(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     if (!level) return XO_OK;
     const int32_t c = xoRandom(static_cast<int32_t>(level->width));
     const int32_t r = xoRandom(static_cast<int32_t>(level->height));
-    const int32_t placed = csetDrawItemAt(c, r, SQUARE_NO_LAYER, csetState.items[csetState.paletteTab], csetState.tileType);
+    const int32_t placed =
+        csetDrawItemAt(c, r, SQUARE_NO_LAYER, csetState.items[csetState.paletteTab], csetState.tileType);
     if (placed == SQUARE_NO_LAYER) return XO_OK;
     xoError e = csetSetSelection(c, r, 1, 1);
     if (e < 0) return e;

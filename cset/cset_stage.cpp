@@ -45,9 +45,7 @@ BITMAP* datafileBitmap(int32_t index) {
 }  // namespace
 
 int32_t csetLightFrameCount(int32_t animation) { return static_cast<int32_t>(lightSettings[animation]->count); }
-int32_t csetLightTicksPerFrame(int32_t animation) {
-    return static_cast<int32_t>(lightSettings[animation]->delay);
-}
+int32_t csetLightTicksPerFrame(int32_t animation) { return static_cast<int32_t>(lightSettings[animation]->delay); }
 
 xoError csetInit() {
     xoLog("Loading construction-set data.");

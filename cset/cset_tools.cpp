@@ -45,7 +45,8 @@ xoError csetUseTileType(int32_t tileType) {
 
 xoError csetUseItem(int32_t tab, int32_t object) {
     xoError r = csetSelectPaletteObject(tab, object);
-    if (r == XO_ERR_SANITY && csetPaletteObjectToItem(tab, object) >= 0) return unlessUnbuilt(csetChooseItem(tab, object));
+    if (r == XO_ERR_SANITY && csetPaletteObjectToItem(tab, object) >= 0)
+        return unlessUnbuilt(csetChooseItem(tab, object));
     return unlessUnbuilt(r);
 }
 
@@ -150,12 +151,13 @@ constexpr int32_t kArrowBase = OBSTACLE_ARROW_FIRST;
 int32_t mappedItem(TileKindMap kinds, DirectionMap directions) {
     const int32_t tab = csetState.paletteTab, item = currentItem();
     int32_t mapped = item;
-    if (tab <= 2)
-        mapped = tileApplyKindMap(item, kinds);
+    if (tab <= 2) mapped = tileApplyKindMap(item, kinds);
     else if (tab == 3)
-        mapped = LEVEL_OBJECT_OBSTACLE_BASE + directionMapInGroup(item - LEVEL_OBJECT_OBSTACLE_BASE, kDuckBase, directions);
+        mapped =
+            LEVEL_OBJECT_OBSTACLE_BASE + directionMapInGroup(item - LEVEL_OBJECT_OBSTACLE_BASE, kDuckBase, directions);
     else if (tab == 5)
-        mapped = LEVEL_OBJECT_OBSTACLE_BASE + directionMapInGroup(item - LEVEL_OBJECT_OBSTACLE_BASE, kArrowBase, directions);
+        mapped =
+            LEVEL_OBJECT_OBSTACLE_BASE + directionMapInGroup(item - LEVEL_OBJECT_OBSTACLE_BASE, kArrowBase, directions);
     // A kind the tables cannot turn stays as it is.
     return csetPaletteObjectToItem(tab, mapped) >= 0 ? mapped : item;
 }
@@ -198,16 +200,12 @@ xoError csetFlipItemVertically() { return flipItem(tileKindMirrorUpDown, directi
 xoError csetFlipItemHorizontally() { return flipItem(tileKindMirrorLeftRight, directionMirrorLeftRight); }
 
 xoError csetCmdFlipTileVertically(xoguiComponent*, intptr_t, xoguiEventInfo*) { return csetFlipItemVertically(); }
-xoError csetCmdFlipTileHorizontally(xoguiComponent*, intptr_t, xoguiEventInfo*) {
-    return csetFlipItemHorizontally();
-}
+xoError csetCmdFlipTileHorizontally(xoguiComponent*, intptr_t, xoguiEventInfo*) { return csetFlipItemHorizontally(); }
 
 void csetToggleCurrentItem() {
     const int32_t tab = csetState.paletteTab;
     int32_t item = currentItem();
-    if (tab == 2)
-        tileKindTogglePair(&item);
-    else if (tab == 3 || tab == 5)
-        item = mappedItem(nullptr, directionOpposite);
+    if (tab == 2) tileKindTogglePair(&item);
+    else if (tab == 3 || tab == 5) item = mappedItem(nullptr, directionOpposite);
     csetUseItem(tab, item);
 }

@@ -66,20 +66,32 @@ const char* const DUCK[] = {
 };
 const char* const TAP_POCKLETS = "Pocklets tap:\nThis is where the pocklets originate from.";
 const char* const TAP_DUCK_EGGS = "Ducks' eggs tap:\nSends a stream of ducks' eggs into the level.";
-const char* const DELAY = "Delay:\nIf empty, it stores the first passing egg until it is activated (clicked on) or the right-mouse-button is pressed.";
-const char* const SEPARATOR2 = "Separator with two outputs:\nPocklets and ducks go through the brown wall, and eggs go through the grey wall (Fowl/Egg Separator). Pocklets and pocklets' eggs go through the pink wall, and ducks and ducks' eggs go through the purple wall (Species Separator).\nUse the tile-type menu to change between Egg/Fowl and Species Separators and to swap the colours of the coloured walls.";
-const char* const SEPARATOR5 = "Separator with five outputs:\nThe eggs go through the wall of their colour. All non-coloured eggs and fowl exit via the middle pipe (with the grey wall) (Egg separators). Normal fowl go through the brown wall. Superfowl go through the bright-red wall. Radioactive fowl that are also superfowl go through the orange wall. Radioactive fowl that are not superfowl go through the yellow wall. All eggs exit via the middle pipe (with the grey wall) (Super/Radioactive Separators).\nUse the tile-type menu to change between Egg Separators and Super/Radioactive Separators and to swap walls.";
-const char* const DEAD_END = "Dead-end:\nAnything entering here gets destroyed. Currently, the four dead-end types are the same, but in the future, each one will have a different animation. Don't rely on the colours being preserved.";
-const char* const EXIT = "Exit:\nThis is where your pocklets should end up. There are 4 types of exit - the types only make a difference when there are keys in the level. If there are keys, a key of a certain colour will only unlock the exit with the same colour.";
+const char* const DELAY =
+    "Delay:\nIf empty, it stores the first passing egg until it is activated (clicked on) or the right-mouse-button is pressed.";
+const char* const SEPARATOR2 =
+    "Separator with two outputs:\nPocklets and ducks go through the brown wall, and eggs go through the grey wall (Fowl/Egg Separator). Pocklets and pocklets' eggs go through the pink wall, and ducks and ducks' eggs go through the purple wall (Species Separator).\nUse the tile-type menu to change between Egg/Fowl and Species Separators and to swap the colours of the coloured walls.";
+const char* const SEPARATOR5 =
+    "Separator with five outputs:\nThe eggs go through the wall of their colour. All non-coloured eggs and fowl exit via the middle pipe (with the grey wall) (Egg separators). Normal fowl go through the brown wall. Superfowl go through the bright-red wall. Radioactive fowl that are also superfowl go through the orange wall. Radioactive fowl that are not superfowl go through the yellow wall. All eggs exit via the middle pipe (with the grey wall) (Super/Radioactive Separators).\nUse the tile-type menu to change between Egg Separators and Super/Radioactive Separators and to swap walls.";
+const char* const DEAD_END =
+    "Dead-end:\nAnything entering here gets destroyed. Currently, the four dead-end types are the same, but in the future, each one will have a different animation. Don't rely on the colours being preserved.";
+const char* const EXIT =
+    "Exit:\nThis is where your pocklets should end up. There are 4 types of exit - the types only make a difference when there are keys in the level. If there are keys, a key of a certain colour will only unlock the exit with the same colour.";
 const char* const ARROW = "Arrow:\nOnly objects heading in the direction of the arrow can pass through.";
-const char* const SPLITTER_ARROW = "Splitter-Arrow:\nPlace on a splitter to determine it's initial state.\nA splitter without an arrow-obstacle will start the level with a random initial state.";
+const char* const SPLITTER_ARROW =
+    "Splitter-Arrow:\nPlace on a splitter to determine it's initial state.\nA splitter without an arrow-obstacle will start the level with a random initial state.";
 const char* const BOMB = "Bomb:\nBlows up any object that touches it (and then disappears).";
-const char* const RADIOACTIVE = "Radioactive pocklet feed:\nAny pocklet or duck that eats it becomes radioactive (sterile) meaning that it can no longer lay eggs.";
-const char* const SUPERFOWL = "Superfowl:\nAny pocklet or duck that touches this becomes Super-Pocklet or Super-Duck (and then it disappears).\nSuper-fowl are invincible in fights (unless with another superfowl) and 1.5 times as fast as regular fowl.";
-const char* const EXTRA_TIME = "Extra time:\nA pocklet collecting this will add on 15 seconds to the time remaining. If a duck collects it, the remaining time is decreased by 15 seconds.";
-const char* const MINIMUM_SPEED = "Increase minimum selectable speed.\nAny pocklet or duck that takes this increases the minimum selectable level-speed by 10 ticks per second.";
-const char* const KEY = "Key:\nA pocklet collecting a key of a certain colour decreases the lock count on all exits of that colour. A duck taking it increases the lock count on all exits of that colour.\nIf the lock-count is above 0, the exit is locked. Each key below 0 is considered a surplus.";
-const char* const EGG_COLOUR = "Lay egg eggcolour:\nPlace on an uncoloured lay-egg to determine it's initial state.\nAn uncoloured lay-egg without a lay egg eggcolour-obstacle will start the level with a random initial state.";
+const char* const RADIOACTIVE =
+    "Radioactive pocklet feed:\nAny pocklet or duck that eats it becomes radioactive (sterile) meaning that it can no longer lay eggs.";
+const char* const SUPERFOWL =
+    "Superfowl:\nAny pocklet or duck that touches this becomes Super-Pocklet or Super-Duck (and then it disappears).\nSuper-fowl are invincible in fights (unless with another superfowl) and 1.5 times as fast as regular fowl.";
+const char* const EXTRA_TIME =
+    "Extra time:\nA pocklet collecting this will add on 15 seconds to the time remaining. If a duck collects it, the remaining time is decreased by 15 seconds.";
+const char* const MINIMUM_SPEED =
+    "Increase minimum selectable speed.\nAny pocklet or duck that takes this increases the minimum selectable level-speed by 10 ticks per second.";
+const char* const KEY =
+    "Key:\nA pocklet collecting a key of a certain colour decreases the lock count on all exits of that colour. A duck taking it increases the lock count on all exits of that colour.\nIf the lock-count is above 0, the exit is locked. Each key below 0 is considered a surplus.";
+const char* const EGG_COLOUR =
+    "Lay egg eggcolour:\nPlace on an uncoloured lay-egg to determine it's initial state.\nAn uncoloured lay-egg without a lay egg eggcolour-obstacle will start the level with a random initial state.";
 
 }  // namespace
 

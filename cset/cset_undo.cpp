@@ -60,7 +60,8 @@ void csetUndoRecord(UndoEntry* entry, const Level* level, int32_t column, int32_
     entry->column = column;
     entry->row = row;
     int32_t corners = 0;
-    if (row > 0) corners |= level->rows[row - 1][column].flags & (SQUARE_CORNER_BOTTOM_LEFT | SQUARE_CORNER_BOTTOM_RIGHT);
+    if (row > 0)
+        corners |= level->rows[row - 1][column].flags & (SQUARE_CORNER_BOTTOM_LEFT | SQUARE_CORNER_BOTTOM_RIGHT);
     if (static_cast<uint32_t>(row) + 1 < level->height)
         corners |= level->rows[row + 1][column].flags & (SQUARE_CORNER_TOP_LEFT | SQUARE_CORNER_TOP_RIGHT);
     entry->neighbourCorners = corners;
@@ -98,9 +99,9 @@ void csetApplyUndoEntry(UndoEntry* entry, Level* level) {
     // Each corner point the square shares with the rows above and below has
     // its neighbour bit and the partner bit on the same diagonal.
     struct Shared {
-        int32_t bit;       // in neighbourCorners
-        int32_t dy;        // the square above or below
-        int32_t partnerDx; // the square beside (c, r)
+        int32_t bit;        // in neighbourCorners
+        int32_t dy;         // the square above or below
+        int32_t partnerDx;  // the square beside (c, r)
         int32_t partnerBit;
     };
     static const Shared kShared[4] = {

@@ -63,7 +63,8 @@ char* aboutBuildText(char* buffer, int32_t size) {
     aboutAppend(&t, "LVG file version: %d (Using %scompression (scheme #%u) for saving)\n", LVG_VERSION,
                 compressionschemetouseforsaving ? "" : "no ", static_cast<unsigned>(compressionschemetouseforsaving));
     aboutAppend(&t, "Number of level-tunes: %d\n", LEVEL_TUNES);
-    aboutAppend(&t, "\nAllegro version: %s %s%s\n", ALLEGRO_VERSION_STR, ALLEGRO_PLATFORM_STR, xoGetBuildSuffix(suffix));
+    aboutAppend(&t, "\nAllegro version: %s %s%s\n", ALLEGRO_VERSION_STR, ALLEGRO_PLATFORM_STR,
+                xoGetBuildSuffix(suffix));
     aboutAppend(&t, "PMASK version: %d\n", PMASK_VERSION);
     aboutAppend(&t, "\nRunning under %s\n", xoGetOSTypeString());
     if (xoIsVistaOrLater())

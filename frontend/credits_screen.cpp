@@ -12,7 +12,7 @@
 
 FxScroller creditsScroller = {0, 0, 0, 0, 0, 0, CREDITS_WAVE_SCALE_MAX};
 
-const ScreenOps creditsScreenOps = {creditsScreenEnter, screenNoOp, screenReturnZero,
+const ScreenOps creditsScreenOps = {creditsScreenEnter,  screenNoOp,         screenReturnZero,
                                     creditsScreenUpdate, creditsScreenErase, creditsScreenDraw};
 
 namespace {
@@ -71,18 +71,16 @@ xoError creditsScreenEnter(ScreenNode* node) {
 
 xoError creditsScreenUpdate(ScreenNode* node, int32_t n) {
     if (screenTop() != node) return XO_OK;
-    if (xoKeyPressed(KEY_SPACE) || xoKeyPressed(KEY_ESC) || xoKeyPressed(KEY_ENTER) ||
-        xoKeyPressed(KEY_ENTER_PAD) || xoPDButtonPressed(1) || xoPDButtonPressed(2))
+    if (xoKeyPressed(KEY_SPACE) || xoKeyPressed(KEY_ESC) || xoKeyPressed(KEY_ENTER) || xoKeyPressed(KEY_ENTER_PAD) ||
+        xoPDButtonPressed(1) || xoPDButtonPressed(2))
         node->done = -1;
     if (screenQuitRequest) {
         xoError rc = quitTransitionStart();
         return rc < 0 ? rc : XO_OK;
     }
     FxScroller& s = creditsScroller;
-    if (xoPDButtonHeldDown(3))
-        s.waveScale = std::max(s.waveScale - 512 * n, CREDITS_WAVE_SCALE_MIN);
-    else
-        s.waveScale = std::min(s.waveScale + 512 * n, CREDITS_WAVE_SCALE_MAX);
+    if (xoPDButtonHeldDown(3)) s.waveScale = std::max(s.waveScale - 512 * n, CREDITS_WAVE_SCALE_MIN);
+    else s.waveScale = std::min(s.waveScale + 512 * n, CREDITS_WAVE_SCALE_MAX);
     int32_t length = 0;
     creditsText(&length);
     fxAdvanceScroller(&s, length, n, 8 * xoMickeyZ);

@@ -31,8 +31,7 @@ const xoDatafileObjects FRONTDATA_OBJECTS[] = {
     {FRONTDATA_STRIP_BACK, FRONTDATA_STRIP_LOADOWN, DAT_BITMAP, 1, 3, 0, 0, 3, "a select-level button"},
     {FRONTDATA_SUPERPOCKLET, FRONTDATA_SUPERPOCKLET, DAT_BITMAP, 132, 124, 0, 0, 0, "the super-pocklet"},
     {FRONTDATA_SUPERDUCK, FRONTDATA_SUPERDUCK, DAT_BITMAP, 43, 95, 0, 0, 0, "the super-duck"},
-    {FRONTDATA_THROWN_POCKLET, FRONTDATA_THROWN_POCKLET, DAT_BITMAP, 1, 1, 0, 0, 0,
-     "what the super-pocklet throws"},
+    {FRONTDATA_THROWN_POCKLET, FRONTDATA_THROWN_POCKLET, DAT_BITMAP, 1, 1, 0, 0, 0, "what the super-pocklet throws"},
     {FRONTDATA_THROWN_DUCK, FRONTDATA_THROWN_DUCK, DAT_BITMAP, 1, 1, 0, 0, 0, "what the super-duck throws"},
     {FRONTDATA_PALETTE_INTERLUDE, FRONTDATA_PALETTE_INTERLUDE, DAT_PALETTE, 0, 0, 0, 0, 0, "the interlude palette"},
     {FRONTDATA_GROUPFINISHED, FRONTDATA_GROUPFINISHED, DAT_BITMAP, 1, 1, 0, 0, 0, "the group-finished picture"},
@@ -40,9 +39,9 @@ const xoDatafileObjects FRONTDATA_OBJECTS[] = {
     {FRONTDATA_CREDITS_TEXT, FRONTDATA_CREDITS_TEXT, DAT_DATA, CREDITS_TEXT_MIN, 0, 0, 0, 0, "the credits text"},
 };
 
-const xoDatafileLayout FRONTDATA_LAYOUT = {
-    FRONTDATA_PATH, FRONTDATA_COUNT, FRONTDATA_OBJECTS,
-    static_cast<int32_t>(sizeof FRONTDATA_OBJECTS / sizeof FRONTDATA_OBJECTS[0]), 0};
+const xoDatafileLayout FRONTDATA_LAYOUT = {FRONTDATA_PATH, FRONTDATA_COUNT, FRONTDATA_OBJECTS,
+                                           static_cast<int32_t>(sizeof FRONTDATA_OBJECTS / sizeof FRONTDATA_OBJECTS[0]),
+                                           0};
 
 }  // namespace
 
@@ -51,8 +50,7 @@ bool frontendDataCheck(const DATAFILE* data, char* why, int32_t room) {
     // The credits screen reads the text as one string.
     const DATAFILE& text = data[FRONTDATA_CREDITS_TEXT];
     if (static_cast<const char*>(text.dat)[text.size - 1] != '\0') {
-        std::snprintf(why, static_cast<size_t>(room), "%s: the credits text does not end in a 0 byte.",
-                      FRONTDATA_PATH);
+        std::snprintf(why, static_cast<size_t>(room), "%s: the credits text does not end in a 0 byte.", FRONTDATA_PATH);
         return false;
     }
     return true;

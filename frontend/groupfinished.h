@@ -57,7 +57,6 @@ void groupFinishedFillLine(GroupFinishedScroller* s, int32_t charWidth);
 void groupFinishedDrawRaster(GroupFinishedScroller* s, BITMAP* target, int32_t pictureHeight);
 void groupFinishedDrawBarPair(BITMAP* target, int32_t centreY, int32_t angleA, int32_t angleB, int32_t bankA,
                               int32_t bankB);
-void groupFinishedDrawLine(GroupFinishedScroller* s, BITMAP* target, int32_t centreY, int32_t charWidth,
-                           int32_t scale);
+void groupFinishedDrawLine(GroupFinishedScroller* s, BITMAP* target, int32_t centreY, int32_t charWidth, int32_t scale);
 // The bounce of the line at a scroll position, in pixels.
 int32_t groupFinishedBounce(int32_t position);

@@ -11,7 +11,7 @@
 FxPhases groupFinishedPhases;
 BITMAP* groupFinishedLineBitmap = nullptr;
 
-const ScreenOps groupFinishedScreenOps = {groupFinishedEnter, screenNoOp, screenReturnZero,
+const ScreenOps groupFinishedScreenOps = {groupFinishedEnter,  screenNoOp,         screenReturnZero,
                                           groupFinishedUpdate, groupFinishedErase, groupFinishedDraw};
 
 namespace {

@@ -38,8 +38,7 @@ void copyCut(char* to, size_t room, const char* text) {
 }
 
 // Every box of group play: error style, centred.
-void groupPlayBox(const char* button, const char* title, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void groupPlayBox(const char* button, const char* title, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void groupPlayBox(const char* button, const char* title, const char* format, ...) {
     static char text[2048];
     va_list args;
@@ -62,8 +61,8 @@ Level* levelForPassword(const char* typed, int32_t slot) {
         return level;
     }
     groupPlayBox("OK", "No such level with password",
-                    "There is no level in this level-group that has this password. Try a different password, or "
-                    "leave the password blank to play the first level of this group.");
+                 "There is no level in this level-group that has this password. Try a different password, or "
+                 "leave the password blank to play the first level of this group.");
     return nullptr;
 }
 
@@ -103,21 +102,21 @@ xoError frontendChooseGroupFile(int32_t index) {
     xoError rc = xoFileExists(path, &exists);
     if (rc < 0) {
         groupPlayBox("Oh dear!", "ERROR!",
-                        "Error checking to see if the file \"%s\" actually exists:\n%s\nThis means we cannot load it.",
-                        path, xoGetErrorString(rc));
+                     "Error checking to see if the file \"%s\" actually exists:\n%s\nThis means we cannot load it.",
+                     path, xoGetErrorString(rc));
         return XO_NOT_PERFORMED;
     }
     if (exists) return frontendPlayGroupFile(path, index);
     rc = xoFileExists(name, &exists);
     if (rc >= 0 && exists) {
         groupPlayBox("OK. I'll do it properly next time.", "A file is in the wrong place.",
-                        "Warning: The file \"%s\" was found, but it wasn't in the \"levels\" directory meaning that "
-                        "you didn't install Pocklets properly (directories were not preserved).",
-                        name);
+                     "Warning: The file \"%s\" was found, but it wasn't in the \"levels\" directory meaning that "
+                     "you didn't install Pocklets properly (directories were not preserved).",
+                     name);
         return frontendPlayGroupFile(name, index);
     }
     groupPlayBox("AAARGH!!!", "AIEEEE!",
-                    "The file \"%s\" does not exist, and it's one of the ones that should be there!!!", name);
+                 "The file \"%s\" does not exist, and it's one of the ones that should be there!!!", name);
     return XO_NOT_PERFORMED;
 }
 
@@ -135,13 +134,12 @@ xoError frontendPlayGroupFile(const char* path, int32_t slot) {
         const char* name = group->name ? group->name : "";
         if (slot != 0)
             groupPlayBox("AAARGH!!!", "Incomplete standard-group",
-                            "The standard-group \"%s\" contains levels that are not complete. Please make sure this "
-                            "group is complete, as it's one of the standard groups.",
-                            name);
+                         "The standard-group \"%s\" contains levels that are not complete. Please make sure this "
+                         "group is complete, as it's one of the standard groups.",
+                         name);
         else
             groupPlayBox("Oh dear", "Incomplete group",
-                            "The group \"%s\" contains levels that are not complete: Please complete your group.",
-                            name);
+                         "The group \"%s\" contains levels that are not complete: Please complete your group.", name);
         frontendFreeGroup();
         return XO_NOT_PERFORMED;
     }

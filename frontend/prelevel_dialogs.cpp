@@ -13,9 +13,10 @@ namespace {
 constexpr int LABEL_FG = 1, FIELD_FG = 9, BODY_BG = 11;
 
 // Label and value pairs of the pre-level dialog: right-aligned label, value beside it.
-#define PK_PAIR(x, y, label)                                                                 \
-    {d_rtext_proc, x, y, 0, 12, LABEL_FG, BODY_BG, 0, 0, 0, 0, (void*)label, nullptr, nullptr}, \
-    {d_text_proc, x + 7, y, 0, 12, FIELD_FG, BODY_BG, 0, 0, 0, 0, nullptr, nullptr, nullptr}
+#define PK_PAIR(x, y, label)                                                                      \
+    {d_rtext_proc, x, y, 0, 12, LABEL_FG, BODY_BG, 0, 0, 0, 0, (void*)label, nullptr, nullptr}, { \
+        d_text_proc, x + 7, y, 0, 12, FIELD_FG, BODY_BG, 0, 0, 0, 0, nullptr, nullptr, nullptr    \
+    }
 
 const DIALOG PLAYGROUP_TEMPLATE[PLAYGROUP_OBJECTS + 1] = {
     {d_shadow_box_proc, 0, 0, 584, 340, LABEL_FG, BODY_BG, 0, 0, 0, 0, nullptr, nullptr, nullptr},
@@ -26,8 +27,7 @@ const DIALOG PLAYGROUP_TEMPLATE[PLAYGROUP_OBJECTS + 1] = {
     {d_text_proc, 46, 56, 0, 12, FIELD_FG, BODY_BG, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {d_text_proc, 46, 68, 0, 12, LABEL_FG, BODY_BG, 0, 0, 0, 0, (void*)"By:", nullptr, nullptr},
     {d_text_proc, 78, 68, 0, 12, FIELD_FG, BODY_BG, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-    {d_text_proc, 46, 88, 0, 12, LABEL_FG, BODY_BG, 0, 0, 0, 0, (void*)"Number of levels in group:", nullptr,
-     nullptr},
+    {d_text_proc, 46, 88, 0, 12, LABEL_FG, BODY_BG, 0, 0, 0, 0, (void*)"Number of levels in group:", nullptr, nullptr},
     {d_text_proc, 226, 88, 0, 12, FIELD_FG, BODY_BG, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {d_textbox_proc, 16, 112, 552, 64, 1, 10, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {d_text_proc, 46, 202, 0, 12, LABEL_FG, BODY_BG, 0, 0, 0, 0,
@@ -137,8 +137,8 @@ void preLevelSetupDialog(const LevelGroup* group, const Level* level) {
     d[10].dp = t.text;
     d[10].d1 = 0;
     d[10].d2 = 0;
-    char* values[] = {t.pockletsAtStart, t.pockletTarget, t.releaseDelay,     t.duckConstipation, t.timeLimit,
-                      t.maxIncubatorEggs, t.hatchTime,   t.layTime,          t.superfowlLayTime, t.speed};
+    char* values[] = {t.pockletsAtStart,  t.pockletTarget, t.releaseDelay, t.duckConstipation, t.timeLimit,
+                      t.maxIncubatorEggs, t.hatchTime,     t.layTime,      t.superfowlLayTime, t.speed};
     for (int32_t k = 0; k < 10; k++) d[12 + 2 * k].dp = values[k];
 }
 

@@ -14,7 +14,7 @@
 #include "xo/xoinput.h"
 #include "xogui/xogui.h"
 
-const ScreenOps preLevelScreenOps = {preLevelEnter, screenNoOp,   screenForwardTick,
+const ScreenOps preLevelScreenOps = {preLevelEnter,  screenNoOp,    screenForwardTick,
                                      preLevelUpdate, preLevelErase, preLevelDraw};
 
 namespace {

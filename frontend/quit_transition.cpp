@@ -60,8 +60,7 @@ xoError quitTransitionEnter(ScreenNode* node) {
 
 xoError quitTransitionUpdate(ScreenNode* node, int32_t n) {
     if (onTop(node)) {
-        if (transitionCountdown == 0)
-            transitionCountdown = -1;
+        if (transitionCountdown == 0) transitionCountdown = -1;
         else {
             transitionCountdown -= n;
             if (transitionCountdown < 0) transitionCountdown = 0;

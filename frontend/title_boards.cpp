@@ -25,12 +25,13 @@ struct ButtonLayout {
 };
 
 struct BoardLayout {
-    int32_t image;            // datafile object, or 0 for a plank
-    const int32_t* plank;     // plank-number setting
+    int32_t image;         // datafile object, or 0 for a plank
+    const int32_t* plank;  // plank-number setting
     const xoVec* position;
     ButtonLayout buttons[2];
 };
 
+// clang-format off
 const BoardLayout BOARDS[FRONTEND_BOARD_COUNT] = {
     {FRONTDATA_BOARD_TITLE, nullptr, &frontendboardmainpos, {}},
     {FRONTDATA_BOARD_MAKER, nullptr, &frontendboardzindosoftwarelogopos, {}},
@@ -71,6 +72,7 @@ const BoardLayout BOARDS[FRONTEND_BOARD_COUNT] = {
      {{FRONTDATA_STRIP_LOADOWN, &frontendboardlevelgroupsbuttongrouploadandplay, frontendOnGroupButton, 0,
        "Load your own level-group and play it.", {KEY_L}}}},
 };
+// clang-format on
 
 BITMAP* boardImage(int32_t i) {
     const BoardLayout& layout = BOARDS[i];

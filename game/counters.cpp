@@ -27,8 +27,8 @@ xoError counterCreateWidget(int32_t side, int32_t index, BITMAP* icon, int32_t x
     if (!c || !list) return XO_ERR_SANITY;
     xoRect r = {x, y, COUNTER_WIDTH, COUNTER_HEIGHT};
     xoguiPicture* picture = nullptr;
-    xoError e = xoguiPictureCreate(&picture, guiStyleNormal, &r, nullptr, -1, COUNTER_WIDTH, COUNTER_HEIGHT,
-                                   tooltip, nullptr, XOGUI_FLAG_MASKED);
+    xoError e = xoguiPictureCreate(&picture, guiStyleNormal, &r, nullptr, -1, COUNTER_WIDTH, COUNTER_HEIGHT, tooltip,
+                                   nullptr, XOGUI_FLAG_MASKED);
     if (e < 0) return e;
     xoguiListAddPicture(list, picture);
     c->widget = picture;
@@ -126,19 +126,14 @@ void countersDraw() {
                     const xoRect* r = c.widget->base->rect;
                     if (gamePanelBitmap)
                         blit(gamePanelBitmap, b, r->x, r->y - GAME_PANEL_Y, 0, 0, COUNTER_WIDTH, COUNTER_HEIGHT);
-                    else
-                        clear_to_color(b, 0);
+                    else clear_to_color(b, 0);
                     draw_sprite(b, c.icon, 0, 0);
                     char text[16];
-                    if (showdigitsashex)
-                        std::snprintf(text, sizeof text, "%4X", c.value > 0xFFFFu ? 0xFFFFu : c.value);
-                    else
-                        std::snprintf(text, sizeof text, "%4u", c.value > 9999u ? 9999u : c.value);
+                    if (showdigitsashex) std::snprintf(text, sizeof text, "%4X", c.value > 0xFFFFu ? 0xFFFFu : c.value);
+                    else std::snprintf(text, sizeof text, "%4u", c.value > 9999u ? 9999u : c.value);
                     FONT* f = displayFontSmall ? displayFontSmall : font;
-                    if (c.illumination)
-                        xoDrawOutlinedText(b, text, f, 2, 17, black, c.colour, -1);
-                    else
-                        xoDrawOutlinedText(b, text, f, 2, 17, c.colour, black, -1);
+                    if (c.illumination) xoDrawOutlinedText(b, text, f, 2, 17, black, c.colour, -1);
+                    else xoDrawOutlinedText(b, text, f, 2, 17, c.colour, black, -1);
                     xoguiPictureSendMessage(c.widget, 0);
                 }
             }
@@ -179,8 +174,7 @@ void countersBuildWidgets(xoguiList* list) {
         {124, colourstatustexteggcolour1count, 0, "Number of green pocklets' eggs currently in circulation", nullptr},
         {146, colourstatustexteggcolour2count, 0, "Number of red pocklets' eggs currently in circulation", nullptr},
         {168, colourstatustexteggcolour3count, 0, "Number of blue pocklets' eggs currently in circulation", nullptr},
-        {190, colourstatustexteggcolour4count, 0, "Number of yellow pocklets' eggs currently in circulation",
-         nullptr},
+        {190, colourstatustexteggcolour4count, 0, "Number of yellow pocklets' eggs currently in circulation", nullptr},
         {222, colourstatustexteggcounttotal, colourstatustexteggcounttotal,
          "Number of pocklets' eggs (of all colours) currently in incubators (of all colours)",
          "Number of ducks' eggs currently in incubators (of all colours)"},

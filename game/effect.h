@@ -19,8 +19,8 @@ struct EffectSprite {
     int32_t state;
     Sprite* owner;  // null once the owner has been removed from its pool
     Square* square;
-    int32_t x, y;    // 16.16 level pixels of the frame's top-left corner
-    int32_t vx, vy;  // 16.16 pixels per step
+    int32_t x, y;     // 16.16 level pixels of the frame's top-left corner
+    int32_t vx, vy;   // 16.16 pixels per step
     BITMAP** frames;  // one of the set's eight tables
     int32_t frame;
     int32_t frameCountdown;

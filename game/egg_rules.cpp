@@ -38,8 +38,8 @@ void spriteLay(Sprite* s) {
     const int32_t eggKind = spriteKindIsDuck(kind) ? SPRITE_KIND_DUCK_EGG : SPRITE_KIND_POCKLET_EGG + colour;
 
     const SquareGrid grid = playGrid();
-    Sprite* egg = spritePoolSpawn(&gameSpritePool, eggKind, &grid, s->column, s->row, s->layer, nest->tile,
-                                  s->exitSide, 64);
+    Sprite* egg =
+        spritePoolSpawn(&gameSpritePool, eggKind, &grid, s->column, s->row, s->layer, nest->tile, s->exitSide, 64);
     if (!egg) return;  // the pool is full: try again next step
 
     if (cycling) {

@@ -75,9 +75,7 @@ void spriteFightTest(Sprite* m) {
     spriteRelink(o, &grid);
 }
 
-static void effectMakeOwnerless(EffectSprite* e) {
-    effectSpriteDropOwner(e);
-}
+static void effectMakeOwnerless(EffectSprite* e) { effectSpriteDropOwner(e); }
 
 void spritePunch(Sprite* s) {
     const SquareGrid grid = playGrid();

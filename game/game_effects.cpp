@@ -20,14 +20,24 @@ static bool effectTick(EffectSprite* e) {
                 if (owner && owner->kind) spriteExplode(owner);
             }
             return true;
-        case 2: case 6: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
+        case 2:
+        case 6:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
             effectSpriteAdvanceFrame(e, set->frameDelay);
             if (e->frame >= set->frameCount) {
                 effectSpritePoolRemove(&gameEffectPool, e);
                 return false;
             }
             return true;
-        case 3: case 4: case 5: {
+        case 3:
+        case 4:
+        case 5: {
             effectSpriteAdvanceFrame(e, set->frameDelay);
             if (e->frame >= set->frameCount) {
                 effectSpriteSetType(e, effectTypeOf(e) + 7);
@@ -51,7 +61,8 @@ static bool effectTick(EffectSprite* e) {
             e->vy += gravity;
             return true;
         }
-        case 15: case 16:
+        case 15:
+        case 16:
             effectSpriteAdvanceFrame(e, set->frameDelay);
             if (e->frame >= set->frameCount) {
                 effectSpritePoolRemove(&gameEffectPool, e);

@@ -37,8 +37,8 @@ static const char* gameFormatOutcome(GamePlayOutcome outcome, const char* timeTe
         std::snprintf(gameOutcomeTitle, sizeof gameOutcomeTitle, "Congratulations!");
         std::snprintf(gameOutcomeText, sizeof gameOutcomeText,
                       "You got %s %d pocklet%s needed to complete the level, and you still had %s left.%s%s",
-                      target == 1 ? "the" : "all", target, xoPluralSuffix(target), timeText,
-                      finished[0] ? "\n\n" : "", finished);
+                      target == 1 ? "the" : "all", target, xoPluralSuffix(target), timeText, finished[0] ? "\n\n" : "",
+                      finished);
         return "Whoopee!";
     }
     if (outcome == GAME_OUTCOME_FAILED) {

@@ -19,7 +19,8 @@ void gameFreeWorkingState() {
     if (gameSpritePool.records)
         while (Sprite* s = spritePoolNextLive(&gameSpritePool, 0)) spritePoolRemove(&gameSpritePool, s);
     if (gameEffectPool.records)
-        while (EffectSprite* e = effectSpritePoolNextLive(&gameEffectPool, 0)) effectSpritePoolRemove(&gameEffectPool, e);
+        while (EffectSprite* e = effectSpritePoolNextLive(&gameEffectPool, 0))
+            effectSpritePoolRemove(&gameEffectPool, e);
     effectSpritePoolDestroy(&gameEffectPool);
     spritePoolDestroy(&gameSpritePool);
     if (gameLevel) levelFree(gameLevel);

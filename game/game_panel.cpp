@@ -151,6 +151,7 @@ struct PanelButton {
     const char* tooltip;
 };
 
+// clang-format off
 const PanelButton kButtons[] = {
     {{537, 462, 11, 11}, speedButtonAction, SPEED_DECREASE,
      "Decrease level speed:\nPressing this decreases the level-speed. Level speed can only be decreased if above "
@@ -175,6 +176,7 @@ const PanelButton kButtons[] = {
     {{599, 450, 28, 11}, pauseAction, 0, "Pause:\nPauses the game."},
     {{628, 450, 11, 11}, quitAction, 0, "Quit:\nQuits the level."},
 };
+// clang-format on
 constexpr int32_t BUTTON_DECREASE = 0, BUTTON_INCREASE = 1, BUTTON_MINIMUM = 2, BUTTON_MAXIMUM = 3,
                   BUTTON_SPEED_BAR = 4, BUTTON_RELEASE = 5, BUTTON_INFO = 6, BUTTON_PAUSE = 7, BUTTON_QUIT = 8;
 constexpr int32_t BUTTON_COUNT = 9;
@@ -216,8 +218,8 @@ xoError gameBuildGui() {
     for (int32_t i = 0; i < BUTTON_COUNT; ++i) {
         const PanelButton& p = kButtons[i];
         const bool bar = i == BUTTON_SPEED_BAR;
-        e = xoguiButtonCreate(&buttons[i], guiStyleNormal, &p.rect, 0, 0, p.action, p.userValue, nullptr,
-                              bar ? -1 : 0, bar ? 62 : 0, bar ? 7 : 0, p.tooltip, nullptr, 0);
+        e = xoguiButtonCreate(&buttons[i], guiStyleNormal, &p.rect, 0, 0, p.action, p.userValue, nullptr, bar ? -1 : 0,
+                              bar ? 62 : 0, bar ? 7 : 0, p.tooltip, nullptr, 0);
         if (e < 0) return e;
         xoguiListAddButton(&gameGui, buttons[i]);
     }

@@ -157,14 +157,10 @@ static xoError gameScreenUpdate(ScreenNode* node, int32_t n) {
     if (!gameLevel) return XO_OK;
     viewEdgeScroll(xoMouseX, xoMouseY, xoMickeyX * n, xoMickeyY * n);
     int32_t dx = 0, dy = 0;
-    if (xoKeyHeldDown(KEY_3_PAD) || xoKeyHeldDown(KEY_6_PAD) || xoKeyHeldDown(KEY_9_PAD))
-        dx = 3 * n;
-    else if (xoKeyHeldDown(KEY_1_PAD) || xoKeyHeldDown(KEY_4_PAD) || xoKeyHeldDown(KEY_7_PAD))
-        dx = -3 * n;
-    if (xoKeyHeldDown(KEY_1_PAD) || xoKeyHeldDown(KEY_2_PAD) || xoKeyHeldDown(KEY_3_PAD))
-        dy = 3 * n;
-    else if (xoKeyHeldDown(KEY_7_PAD) || xoKeyHeldDown(KEY_8_PAD) || xoKeyHeldDown(KEY_9_PAD))
-        dy = -3 * n;
+    if (xoKeyHeldDown(KEY_3_PAD) || xoKeyHeldDown(KEY_6_PAD) || xoKeyHeldDown(KEY_9_PAD)) dx = 3 * n;
+    else if (xoKeyHeldDown(KEY_1_PAD) || xoKeyHeldDown(KEY_4_PAD) || xoKeyHeldDown(KEY_7_PAD)) dx = -3 * n;
+    if (xoKeyHeldDown(KEY_1_PAD) || xoKeyHeldDown(KEY_2_PAD) || xoKeyHeldDown(KEY_3_PAD)) dy = 3 * n;
+    else if (xoKeyHeldDown(KEY_7_PAD) || xoKeyHeldDown(KEY_8_PAD) || xoKeyHeldDown(KEY_9_PAD)) dy = -3 * n;
     viewScrollBy(dx, dy);
     int32_t column = 0, row = 0;
     gameUpdateHover(gamePointedSquare(&column, &row));
@@ -192,7 +188,7 @@ static xoError gameScreenErase(ScreenNode* node) {
     return XO_OK;
 }
 
-const ScreenOps gameScreenOps = {gameScreenEnter, screenNoOp,       screenReturnZero,
+const ScreenOps gameScreenOps = {gameScreenEnter,  screenNoOp,      screenReturnZero,
                                  gameScreenUpdate, gameScreenErase, gameScreenDraw};
 
 xoError gamePlayLevel(Level* level, GamePlayOutcome* outcome) {

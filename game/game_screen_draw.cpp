@@ -25,24 +25,17 @@ int32_t gameTimeColour(int32_t* half) {
     const uint32_t L = gameLevel->speed;
     const bool extra = gameExtraTimePool != 0, takeAway = gameTakeAwayTimePool != 0;
     int32_t colour = white;
-    if (extra && takeAway)
-        colour = yellow;
-    else if (extra)
-        colour = green;
-    else if (takeAway)
-        colour = red;
+    if (extra && takeAway) colour = yellow;
+    else if (extra) colour = green;
+    else if (takeAway) colour = red;
     const uint32_t halfUnit = L / 2 ? L / 2 : 1, quarterUnit = L / 4 ? L / 4 : 1;
     const uint32_t h = gameTimeLeft / halfUnit;
     *half = static_cast<int32_t>(h);
     if (gameTimeLeft < 10 * L) {
-        if (gameTimeLeft <= 1)
-            colour = redbright;
-        else if (!extra && !takeAway && (h & 1))
-            colour = redbright;
-        else if (extra != takeAway && (h & 4))
-            colour = redbright;
-        else if (extra && takeAway && ((gameTimeLeft / quarterUnit) & 1))
-            colour = redbright;
+        if (gameTimeLeft <= 1) colour = redbright;
+        else if (!extra && !takeAway && (h & 1)) colour = redbright;
+        else if (extra != takeAway && (h & 4)) colour = redbright;
+        else if (extra && takeAway && ((gameTimeLeft / quarterUnit) & 1)) colour = redbright;
     }
     return colour;
 }
@@ -136,7 +129,8 @@ static void gameDrawLevelChanges() {
 static void gameDrawPanel(BITMAP* target) {
     if (gamePanelBitmap) blit(gamePanelBitmap, target, 0, 0, 0, GAME_PANEL_Y, gamePanelBitmap->w, GAME_PANEL_HEIGHT);
     if (gameDataFile)
-        if (BITMAP* b = static_cast<BITMAP*>(gameDataFile[GAME_DATA_RELEASE_EGGS].dat)) draw_sprite(target, b, 525, 445);
+        if (BITMAP* b = static_cast<BITMAP*>(gameDataFile[GAME_DATA_RELEASE_EGGS].dat))
+            draw_sprite(target, b, 525, 445);
     xoDrawOutlinedText(target, gameLevel->name ? gameLevel->name : "", displayFontGui ? displayFontGui : font, 0,
                        GAME_PANEL_Y, black, white, -1);
 }

@@ -19,7 +19,7 @@ struct ScreenNode;
 struct ScreenOps;
 
 constexpr int32_t GAME_MAXIMUM_SPEED = 180;
-constexpr int32_t GAME_PANEL_Y = 416;        // the status panel covers y 416 to 479
+constexpr int32_t GAME_PANEL_Y = 416;  // the status panel covers y 416 to 479
 constexpr int32_t GAME_PANEL_HEIGHT = 64;
 constexpr int32_t GAME_LEVEL_AREA_BOTTOM = 415;
 
@@ -33,7 +33,7 @@ constexpr int32_t GAME_DATA_RELEASE_EGGS = 17;
 constexpr int32_t GAME_DATA_OBJECTS = 18;
 
 // ---- The game state ----
-extern Level* gameLevel;        // the working copy (null outside a game)
+extern Level* gameLevel;                       // the working copy (null outside a game)
 extern int32_t gameWon, gameQuit, gameFailed;  // -1 / 0
 extern uint32_t gameTimeLeft;                  // game steps
 extern uint16_t gameMinimumSpeed;              // starts at the level's speed, only rises

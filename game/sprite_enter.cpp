@@ -15,7 +15,8 @@ static void spritePlaceOnPathStart(Sprite* s) {
 static void spriteTurnBackInSquare(Sprite* s) {
     Square* here = playSquareAt(s->column, s->row);
     const Direction back = s->exitSide;
-    const TileDef* tile = here && s->layer >= 0 && s->layer < SQUARE_LAYER_COUNT ? here->layers[s->layer].tile : nullptr;
+    const TileDef* tile =
+        here && s->layer >= 0 && s->layer < SQUARE_LAYER_COUNT ? here->layers[s->layer].tile : nullptr;
     s->pathIndex = 0;
     if (tile && back >= 0 && back < DIRECTION_COUNT && tile->paths[back] && tile->exitSide[back] != DIR_NONE) {
         s->path = tile->paths[back];

@@ -52,14 +52,14 @@ enum SpriteObject {
 typedef BITMAP* Strips[SPRITE_FACING_COUNT];
 
 // Made here and destroyed at shutdown; everything else is the datafile's.
-static Strips eggColourStrips[3];        // pocklet egg, colours 2-4
-static Strips eggshellColourStrips[3];   // eggshells, colours 2-4
-static BITMAP* eggBlastColour[3];        // pocklet egg blast, colours 2-4
-static BITMAP* keyPockletColour[3];      // key pickups, colours 2-4
+static Strips eggColourStrips[3];       // pocklet egg, colours 2-4
+static Strips eggshellColourStrips[3];  // eggshells, colours 2-4
+static BITMAP* eggBlastColour[3];       // pocklet egg blast, colours 2-4
+static BITMAP* keyPockletColour[3];     // key pickups, colours 2-4
 static BITMAP* keyDuckColour[3];
-static Strips radioactiveStrips[4];      // kinds 2, 3, 10, 11
-static BITMAP* bombParts[2];             // wick, explosion
-static BITMAP* blastParts[7][4];         // pocklet, duck, 4 egg colours, duck egg; four phases
+static Strips radioactiveStrips[4];  // kinds 2, 3, 10, 11
+static BITMAP* bombParts[2];         // wick, explosion
+static BITMAP* blastParts[7][4];     // pocklet, duck, 4 egg colours, duck egg; four phases
 
 static const int32_t radioactiveKinds[4] = {SPRITE_KIND_RADIOACTIVE_POCKLET, SPRITE_KIND_SUPER_RADIOACTIVE_POCKLET,
                                             SPRITE_KIND_RADIOACTIVE_DUCK, SPRITE_KIND_SUPER_RADIOACTIVE_DUCK};
@@ -73,8 +73,12 @@ static void strips(int32_t first, Strips out) {
 
 // Settings beyond the signed range read as its top; the builders refuse
 // counts the strips cannot hold.
-static int32_t count(const SettingAnimPair& p) { return p.count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p.count); }
-static int32_t delay(const SettingAnimPair& p) { return p.delay > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p.delay); }
+static int32_t count(const SettingAnimPair& p) {
+    return p.count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p.count);
+}
+static int32_t delay(const SettingAnimPair& p) {
+    return p.delay > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p.delay);
+}
 
 // A strip refused for its frame count names the count's setting.
 static xoError named(xoError r, const SettingAnimPair* pair) {
@@ -161,18 +165,18 @@ static xoError splitBlast(BITMAP* blast, BITMAP** parts, const SettingAnimPair* 
                  largest(phases, 4));
 }
 
-static const SettingAnimPair* const pockletPhases[4] = {
-    &apdpockletexplodedbeingblownup, &apdpockletexplodedcovering, &apdpockletexplodedwaitingtodisintegrate,
-    &apdpockletexplodeddisintegrating};
-static const SettingAnimPair* const duckPhases[4] = {
-    &apdduckexplodedbeingblownup, &apdduckexplodedcovering, &apdduckexplodedwaitingtodisintegrate,
-    &apdduckexplodeddisintegrating};
+static const SettingAnimPair* const pockletPhases[4] = {&apdpockletexplodedbeingblownup, &apdpockletexplodedcovering,
+                                                        &apdpockletexplodedwaitingtodisintegrate,
+                                                        &apdpockletexplodeddisintegrating};
+static const SettingAnimPair* const duckPhases[4] = {&apdduckexplodedbeingblownup, &apdduckexplodedcovering,
+                                                     &apdduckexplodedwaitingtodisintegrate,
+                                                     &apdduckexplodeddisintegrating};
 static const SettingAnimPair* const pockletEggPhases[4] = {
-    &apdpockleteggexplodedbeingblownup, &apdpockleteggexplodedcovering,
-    &apdpockleteggexplodedwaitingtodisintegrate, &apdpockleteggexplodeddisintegrating};
-static const SettingAnimPair* const duckEggPhases[4] = {
-    &apdduckeggexplodedbeingblownup, &apdduckeggexplodedcovering, &apdduckeggexplodedwaitingtodisintegrate,
-    &apdduckeggexplodeddisintegrating};
+    &apdpockleteggexplodedbeingblownup, &apdpockleteggexplodedcovering, &apdpockleteggexplodedwaitingtodisintegrate,
+    &apdpockleteggexplodeddisintegrating};
+static const SettingAnimPair* const duckEggPhases[4] = {&apdduckeggexplodedbeingblownup, &apdduckeggexplodedcovering,
+                                                        &apdduckeggexplodedwaitingtodisintegrate,
+                                                        &apdduckeggexplodeddisintegrating};
 
 // Blast order in blastParts and in the effect types: pocklet, duck, egg colours 1-4, duck egg.
 static const SettingAnimPair* const* blastPhases(int32_t blast) {
@@ -194,7 +198,8 @@ static xoError cutParts() {
     if (!bombParts[0] || !bombParts[1]) return SPRITE_ERR_BITMAP;
 
     BITMAP* blasts[7] = {object(OBJ_BLAST_POCKLET), object(OBJ_BLAST_DUCK), object(OBJ_BLAST_POCKLET_EGG),
-                         eggBlastColour[0], eggBlastColour[1], eggBlastColour[2], object(OBJ_BLAST_DUCK_EGG)};
+                         eggBlastColour[0],         eggBlastColour[1],      eggBlastColour[2],
+                         object(OBJ_BLAST_DUCK_EGG)};
     for (int32_t b = 0; b < 7; ++b) {
         xoError r = splitBlast(blasts[b], blastParts[b], blastPhases(b));
         if (r < 0) return r;

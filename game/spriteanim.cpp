@@ -175,8 +175,8 @@ void effectAnimSetFree(int32_t type) {
     *set = EffectAnimSet{};
 }
 
-xoError bitmapSplit4(BITMAP* bitmap, BITMAP** partA, int32_t countA, BITMAP** partB, int32_t countB,
-                     BITMAP** partC, int32_t countC, BITMAP** partD, int32_t countD) {
+xoError bitmapSplit4(BITMAP* bitmap, BITMAP** partA, int32_t countA, BITMAP** partB, int32_t countB, BITMAP** partC,
+                     int32_t countC, BITMAP** partD, int32_t countD) {
     BITMAP** parts[4] = {partA, partB, partC, partD};
     const int32_t counts[4] = {countA, countB, countC, countD};
     for (BITMAP** p : parts) *p = nullptr;

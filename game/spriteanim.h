@@ -40,9 +40,9 @@ constexpr int32_t EFFECT_FEATHERS_EXPLODED_POCKLET = 6;
 constexpr int32_t EFFECT_FEATHERS_EXPLODED_DUCK = 7;
 constexpr int32_t EFFECT_EGGSHELL_POCKLET_EGG = 8;  // 8-11 by colour
 constexpr int32_t EFFECT_EGGSHELL_DUCK_EGG = 12;
-constexpr int32_t EFFECT_BLOWN_UP_FIRST = 13;       // 13-19: pocklet, duck, 4 egg colours, duck egg
-constexpr int32_t EFFECT_COVERING_FIRST = 20;       // 20-26, same order
-constexpr int32_t EFFECT_WAITING_FIRST = 27;        // 27-33
+constexpr int32_t EFFECT_BLOWN_UP_FIRST = 13;        // 13-19: pocklet, duck, 4 egg colours, duck egg
+constexpr int32_t EFFECT_COVERING_FIRST = 20;        // 20-26, same order
+constexpr int32_t EFFECT_WAITING_FIRST = 27;         // 27-33
 constexpr int32_t EFFECT_DISINTEGRATING_FIRST = 34;  // 34-40
 constexpr int32_t EFFECT_EXTRA_TIME_POCKLET = 41;
 constexpr int32_t EFFECT_EXTRA_TIME_DUCK = 42;
@@ -110,8 +110,8 @@ xoError effectAnimSetBuildDirections(int32_t type, BITMAP* const strips[SPRITE_F
 void effectAnimSetFree(int32_t type);
 
 // Four parts of heights a, b, c, d units stacked from the top.
-xoError bitmapSplit4(BITMAP* bitmap, BITMAP** partA, int32_t countA, BITMAP** partB, int32_t countB,
-                     BITMAP** partC, int32_t countC, BITMAP** partD, int32_t countD);
+xoError bitmapSplit4(BITMAP* bitmap, BITMAP** partA, int32_t countA, BITMAP** partB, int32_t countB, BITMAP** partC,
+                     int32_t countC, BITMAP** partD, int32_t countD);
 
 // Species hotspot of a kind's facing, 16.16, from the SPRITES offset keys.
 void spriteKindHotspot(int32_t kind, int32_t facing, int32_t* x, int32_t* y);

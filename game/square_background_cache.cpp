@@ -72,8 +72,8 @@ bool cacheReady(BITMAP* target, const SquareGrid* grid) {
     }
     squareBackgroundCacheShutdown();
     if (grid->width < 1 || grid->height < 1) return false;
-    cacheEntries = static_cast<CacheEntry*>(std::calloc(static_cast<size_t>(grid->width) * grid->height,
-                                                        sizeof(CacheEntry)));
+    cacheEntries =
+        static_cast<CacheEntry*>(std::calloc(static_cast<size_t>(grid->width) * grid->height, sizeof(CacheEntry)));
     cacheBitmap = create_bitmap_ex(key.depth, static_cast<int>(grid->width) * 32, static_cast<int>(grid->height) * 32);
     if (!cacheEntries || !cacheBitmap) {
         squareBackgroundCacheShutdown();

@@ -168,8 +168,7 @@ typedef void (*CentreFn)(const CentreAt& at);
 
 // By TileCentre.
 static const CentreFn centreEvents[TILE_CENTRE_COUNT] = {
-    centreNone,   atNest,     atIncubator, atDelay,   atSpacewarp,
-    atSeparator2, atSeparator5, atSplitter, atDeadEnd, atExit,
+    centreNone, atNest, atIncubator, atDelay, atSpacewarp, atSeparator2, atSeparator5, atSplitter, atDeadEnd, atExit,
 };
 
 void spriteAtSquareCentre(Sprite* s) {

@@ -143,9 +143,9 @@ typedef void (*InstallFn)(const InstallAt& at);
 
 // By TileInstall; the two interchange families move their layers themselves.
 static const InstallFn installInLayer0[TILE_INSTALL_COUNT] = {
-    nullptr,          nullptr,          nullptr,        installTap,     installNest,
-    installCyclingNest, installIncubator, installDelay, installSpacewarp, installSeparator,
-    installCounter,   installSplitter,  installDeadEnd, installExit,
+    nullptr,          nullptr,      nullptr,          installTap,       installNest,    installCyclingNest,
+    installIncubator, installDelay, installSpacewarp, installSeparator, installCounter, installSplitter,
+    installDeadEnd,   installExit,
 };
 
 static void installSpecial(Square* square, Level* level, int32_t column, int32_t row, int32_t from, TileKind K) {

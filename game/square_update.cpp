@@ -126,10 +126,9 @@ int32_t squareIncubatorFaceFrame(const Square* square) {
 
 void squareUpdateExit(Square* square, int32_t, int32_t) {
     squareIlluminationTick(square);
-    const intptr_t enough = counterGet(COUNTER_SIDE_POCKLETS, COUNTER_FOWL) >=
-                                    counterGet(COUNTER_SIDE_POCKLETS, COUNTER_STILL_NEEDED)
-                                ? 1
-                                : 0;
+    const intptr_t enough =
+        counterGet(COUNTER_SIDE_POCKLETS, COUNTER_FOWL) >= counterGet(COUNTER_SIDE_POCKLETS, COUNTER_STILL_NEEDED) ? 1
+                                                                                                                   : 0;
     if (enough != square->layers[1].heldWord) {
         square->layers[1].heldWord = enough;
         square->redraw = -1;

@@ -102,8 +102,7 @@ void blosPasteTransparent(const Blos* block, Level* level, int32_t column, int32
         for (int32_t j = 1; j < w; ++j) {
             const Square* s = &b[i][j];
             const Square* left = &b[i][j - 1];
-            if (((s->flags & 1) || (left->flags & 2)) && has(s, DIR_UP_LEFT) && has(left, DIR_UP_RIGHT))
-                apply(j, i, 1);
+            if (((s->flags & 1) || (left->flags & 2)) && has(s, DIR_UP_LEFT) && has(left, DIR_UP_RIGHT)) apply(j, i, 1);
             if (i == h - 1 && row + i < H - 1 && ((s->flags & 4) || (left->flags & 8)) && has(s, DIR_DOWN_LEFT) &&
                 has(left, DIR_DOWN_RIGHT))
                 apply(j, i, 4);
@@ -111,7 +110,8 @@ void blosPasteTransparent(const Blos* block, Level* level, int32_t column, int32
         if (i < 1) continue;
         const Square* first = &b[i][0];
         const Square* firstAbove = &b[i - 1][0];
-        if (((first->flags & 1) || (firstAbove->flags & 4)) && has(first, DIR_UP_LEFT) && has(firstAbove, DIR_DOWN_LEFT))
+        if (((first->flags & 1) || (firstAbove->flags & 4)) && has(first, DIR_UP_LEFT) &&
+            has(firstAbove, DIR_DOWN_LEFT))
             apply(0, i, 1);
         const Square* last = &b[i][w - 1];
         const Square* lastAbove = &b[i - 1][w - 1];

@@ -63,8 +63,7 @@ void blosFlipVertical(Blos* block) {
     const uint32_t h = block->height;
     for (uint32_t i = 0; i < (h + 1) / 2; ++i)
         for (uint32_t j = 0; j < block->width; ++j) {
-            if (i == h - 1 - i)
-                transformInPlace(&block->rows[i][j], tileKindMirrorUpDown, directionMirrorUpDown);
+            if (i == h - 1 - i) transformInPlace(&block->rows[i][j], tileKindMirrorUpDown, directionMirrorUpDown);
             else
                 exchangeTransformed(&block->rows[i][j], &block->rows[h - 1 - i][j], tileKindMirrorUpDown,
                                     directionMirrorUpDown);
@@ -75,8 +74,7 @@ void blosFlipHorizontal(Blos* block) {
     const uint32_t w = block->width;
     for (uint32_t i = 0; i < block->height; ++i)
         for (uint32_t j = 0; j < (w + 1) / 2; ++j) {
-            if (j == w - 1 - j)
-                transformInPlace(&block->rows[i][j], tileKindMirrorLeftRight, directionMirrorLeftRight);
+            if (j == w - 1 - j) transformInPlace(&block->rows[i][j], tileKindMirrorLeftRight, directionMirrorLeftRight);
             else
                 exchangeTransformed(&block->rows[i][j], &block->rows[i][w - 1 - j], tileKindMirrorLeftRight,
                                     directionMirrorLeftRight);

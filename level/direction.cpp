@@ -6,9 +6,8 @@ struct DirectionInfo {
 };
 
 static const DirectionInfo directionInfo[DIRECTION_COUNT] = {
-    {-1, -1, {BORDER_NEAR, BORDER_NEAR}},  {1, -1, {BORDER_FAR, BORDER_NEAR}},
-    {-1, 1, {BORDER_NEAR, BORDER_FAR}},    {1, 1, {BORDER_FAR, BORDER_FAR}},
-    {-1, 0, {BORDER_NEAR, BORDER_MIDDLE}}, {1, 0, {BORDER_FAR, BORDER_MIDDLE}},
+    {-1, -1, {BORDER_NEAR, BORDER_NEAR}},  {1, -1, {BORDER_FAR, BORDER_NEAR}},    {-1, 1, {BORDER_NEAR, BORDER_FAR}},
+    {1, 1, {BORDER_FAR, BORDER_FAR}},      {-1, 0, {BORDER_NEAR, BORDER_MIDDLE}}, {1, 0, {BORDER_FAR, BORDER_MIDDLE}},
     {0, -1, {BORDER_MIDDLE, BORDER_NEAR}}, {0, 1, {BORDER_MIDDLE, BORDER_FAR}},
 };
 

@@ -23,9 +23,9 @@ const char* const kLevelTextDefaults[5] = {"untitled", "", "", "", ""};
 
 // The ten parameters in field order with their defaults.
 uint16_t* levelParam(Level* level, int32_t i) {
-    uint16_t* params[10] = {&level->pockletsAtStart, &level->pockletTarget, &level->releaseDelay,
-                            &level->duckConstipation, &level->timeLimit,    &level->speed,
-                            &level->maxIncubatorEggs, &level->hatchTime,    &level->layTime,
+    uint16_t* params[10] = {&level->pockletsAtStart,  &level->pockletTarget, &level->releaseDelay,
+                            &level->duckConstipation, &level->timeLimit,     &level->speed,
+                            &level->maxIncubatorEggs, &level->hatchTime,     &level->layTime,
                             &level->superfowlLayTime};
     return params[i];
 }
@@ -47,7 +47,7 @@ xoError newClearedGrid(Level* level) {
 
 }  // namespace
 
-const LevelRange levelParamRanges[10] = {{1, 1024}, {1, 2048}, {1, 512},  {1, 512},  {1, 30000},
+const LevelRange levelParamRanges[10] = {{1, 1024}, {1, 2048}, {1, 512},   {1, 512},  {1, 30000},
                                          {10, 180}, {1, 640},  {40, 1200}, {10, 450}, {3, 300}};
 
 xoError levelCreate(Level** level) {

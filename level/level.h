@@ -57,9 +57,9 @@ struct Level {
     uint16_t timeLimit;         // seconds
     uint16_t speed;             // game steps per second
     uint16_t maxIncubatorEggs;
-    uint16_t hatchTime;         // ticks
-    uint16_t layTime;           // ticks
-    uint16_t superfowlLayTime;  // ticks
+    uint16_t hatchTime;               // ticks
+    uint16_t layTime;                 // ticks
+    uint16_t superfowlLayTime;        // ticks
     int32_t keys[LEVEL_KEY_COLOURS];  // green, red, blue, yellow
     uint8_t tune;
     int32_t spritePoolSize;
@@ -94,8 +94,8 @@ int32_t levelIsComplete(const Level* level);
 enum LevelIncompleteRule : int32_t {
     LEVEL_COMPLETE = 0,
     LEVEL_NO_SQUARES,
-    LEVEL_UNMATCHED_EXIT,   // exit names the exit the neighbour does not answer
-    LEVEL_LONE_SPACEWARP,   // spacewarpSet names the set used once
+    LEVEL_UNMATCHED_EXIT,  // exit names the exit the neighbour does not answer
+    LEVEL_LONE_SPACEWARP,  // spacewarpSet names the set used once
     LEVEL_NO_POCKLET_TAP,
     LEVEL_NO_EXIT,
 };
@@ -113,8 +113,7 @@ int32_t levelCountKindInRow(const SquareGrid* grid, int32_t row, TileKind kind, 
 int32_t levelFindNextKind(const Level* level, TileKind kind, int32_t* column, int32_t* row, int32_t* layer);
 int32_t levelFindNextObstacle(const Level* level, Obstacle obstacle, int32_t* column, int32_t* row);
 int32_t levelCountDuckEggTaps(const Level* level);
-Square* levelFindSpacewarpTwin(const Level* level, const Square* square, int32_t* column, int32_t* row,
-                               int32_t* layer);
+Square* levelFindSpacewarpTwin(const Level* level, const Square* square, int32_t* column, int32_t* row, int32_t* layer);
 int32_t levelCounterRowCount();
 
 inline SquareGrid levelGrid(const Level* level) { return SquareGrid{level->width, level->height, level->rows}; }

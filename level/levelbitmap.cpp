@@ -17,8 +17,8 @@ xoError levelBitmapCreate(const Level* level) {
         return XO_OK;
     }
     if (!level || level->width < 1 || level->height < 1) return XO_ERR_GENERIC;
-    levelBitmap = create_bitmap_ex(xoGetColourDepth(), static_cast<int>(level->width) * 32,
-                                   static_cast<int>(level->height) * 32);
+    levelBitmap =
+        create_bitmap_ex(xoGetColourDepth(), static_cast<int>(level->width) * 32, static_cast<int>(level->height) * 32);
     levelBitmapOwned = levelBitmap != nullptr;
     return levelBitmap ? XO_OK : XO_ERR_GENERIC;
 }

@@ -22,8 +22,7 @@ constexpr int32_t LEVELDRAW_MODE_CORNER_OVER = 51;
 void tileDrawRecoloured(BITMAP* picture, BITMAP* bitmap, int32_t mode, int32_t x, int32_t y, int32_t masked);
 void tileDrawRecolouredSized(BITMAP* picture, BITMAP* bitmap, int32_t mode, int32_t x, int32_t y, int32_t masked);
 void tileDrawMasked(BITMAP* picture, BITMAP* bitmap, int32_t x, int32_t y, int32_t mode);
-void tileDrawMaskedOffset(BITMAP* picture, BITMAP* bitmap, int32_t x, int32_t y, int32_t dx, int32_t dy,
-                          int32_t mode);
+void tileDrawMaskedOffset(BITMAP* picture, BITMAP* bitmap, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t mode);
 
 // A layer's kind and picture; empty layers are kind 0.
 int32_t squareLayerIsEmpty(const SquareLayer* layer);
@@ -58,8 +57,8 @@ void squareDrawBackgroundCasts(BITMAP* bitmap, int32_t column, int32_t row, cons
 void squareDraw(Square* square, BITMAP* bitmap, int32_t column, int32_t row, const SquareGrid* grid);
 
 // Half-open rectangles of squares, row by row.
-void levelDrawSquares(const SquareGrid* grid, BITMAP* bitmap, int32_t firstColumn, int32_t firstRow,
-                      int32_t endColumn, int32_t endRow);
+void levelDrawSquares(const SquareGrid* grid, BITMAP* bitmap, int32_t firstColumn, int32_t firstRow, int32_t endColumn,
+                      int32_t endRow);
 void levelDrawDirtySquares(const SquareGrid* grid, BITMAP* bitmap, int32_t firstColumn, int32_t firstRow,
                            int32_t endColumn, int32_t endRow);
 

@@ -93,8 +93,8 @@ void squareDraw(Square* square, BITMAP* bitmap, int32_t column, int32_t row, con
     square->redraw = 0;
 }
 
-static void drawRect(const SquareGrid* grid, BITMAP* bitmap, int32_t firstColumn, int32_t firstRow,
-                     int32_t endColumn, int32_t endRow, bool onlyDirty) {
+static void drawRect(const SquareGrid* grid, BITMAP* bitmap, int32_t firstColumn, int32_t firstRow, int32_t endColumn,
+                     int32_t endRow, bool onlyDirty) {
     // Only squares of the grid are read.
     if (firstColumn < 0) firstColumn = 0;
     if (firstRow < 0) firstRow = 0;
@@ -109,8 +109,8 @@ static void drawRect(const SquareGrid* grid, BITMAP* bitmap, int32_t firstColumn
         }
 }
 
-void levelDrawSquares(const SquareGrid* grid, BITMAP* bitmap, int32_t firstColumn, int32_t firstRow,
-                      int32_t endColumn, int32_t endRow) {
+void levelDrawSquares(const SquareGrid* grid, BITMAP* bitmap, int32_t firstColumn, int32_t firstRow, int32_t endColumn,
+                      int32_t endRow) {
     drawRect(grid, bitmap, firstColumn, firstRow, endColumn, endRow, false);
 }
 

@@ -18,8 +18,7 @@ void tileDrawMasked(BITMAP* picture, BITMAP* bitmap, int32_t x, int32_t y, int32
     else draw_lit_sprite(bitmap, picture, x, y, mode);
 }
 
-void tileDrawMaskedOffset(BITMAP* picture, BITMAP* bitmap, int32_t x, int32_t y, int32_t dx, int32_t dy,
-                          int32_t mode) {
+void tileDrawMaskedOffset(BITMAP* picture, BITMAP* bitmap, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t mode) {
     if (!picture) return;
     if (mode == 0 || mode == 8) draw_sprite(bitmap, picture, x + dx, y + dy);
     else draw_lit_sprite(bitmap, picture, x + dx, y + dy, mode);

@@ -23,8 +23,7 @@ int32_t squareCanTakeKind(const Square* square, TileKind kind);
 // 127 asks for the lowest empty layer; a layer index must itself be empty.
 int32_t squareFreeLayer(const Square* square, int32_t layer);
 // Stores without any rule; the layer must be 0-3.
-void gridStoreTile(const SquareGrid* grid, int32_t column, int32_t row, TileKind kind, int32_t layer,
-                   int32_t tileType);
+void gridStoreTile(const SquareGrid* grid, int32_t column, int32_t row, TileKind kind, int32_t layer, int32_t tileType);
 // -1 when it changed; no fit test.
 int32_t squareSetObstacle(Square* square, Obstacle obstacle);
 

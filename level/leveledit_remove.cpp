@@ -1,7 +1,6 @@
 // Removing layers and obstacles, clearing squares and their shared corners.
 #include "level/leveledit.h"
 
-
 void gridRemoveLayer(const SquareGrid* grid, int32_t column, int32_t row, int32_t layer) {
     Square* s = &grid->rows[row][column];
     const DirectionMask exits = squareLayerExits(&s->layers[layer]);
@@ -88,7 +87,8 @@ void levelClearRect(Level* level, int32_t column, int32_t row, int32_t width, in
     if (static_cast<uint32_t>(bottom) + 1 < level->height)
         gridClearCornerBitsInRow(rows, column, bottom + 1, width, SQUARE_CORNER_TOP_LEFT | SQUARE_CORNER_TOP_RIGHT);
     if (column > 0)
-        gridClearCornerBitsInColumn(rows, column - 1, row, height, SQUARE_CORNER_TOP_RIGHT | SQUARE_CORNER_BOTTOM_RIGHT);
+        gridClearCornerBitsInColumn(rows, column - 1, row, height,
+                                    SQUARE_CORNER_TOP_RIGHT | SQUARE_CORNER_BOTTOM_RIGHT);
     if (static_cast<uint32_t>(right) + 1 < level->width)
         gridClearCornerBitsInColumn(rows, right + 1, row, height, SQUARE_CORNER_TOP_LEFT | SQUARE_CORNER_BOTTOM_LEFT);
     // A crossing of two pipes outside can still pass over the outer corners.

@@ -94,10 +94,8 @@ void groupSwapLevels(Level* a, Level* b) {
 void groupMoveLevel(Level* level, Level* position, int32_t after) {
     if (level == position) return;
     levelUnlink(level);
-    if (after)
-        groupInsertAfter(level, position);
-    else
-        groupInsertBefore(position, level);
+    if (after) groupInsertAfter(level, position);
+    else groupInsertBefore(position, level);
 }
 
 void groupLevelsToArray(Level** array, LevelGroup* group) {

@@ -44,8 +44,7 @@ void levelToDialog(LevelDialogText* form, const Level* level, int32_t minutes) {
         char wide[32];
         std::snprintf(wide, sizeof wide, "%d:%02d", level->timeLimit / 60, level->timeLimit % 60);
         cutInto(form->timeLimit, wide);
-    } else
-        numberInto(form->timeLimit, "%llu", level->timeLimit);
+    } else numberInto(form->timeLimit, "%llu", level->timeLimit);
     numberInto(form->maxIncubatorEggs, "%llu", level->maxIncubatorEggs);
     numberInto(form->hatchTime, "%llu", level->hatchTime);
     numberInto(form->layTime, "%llu", level->layTime);
@@ -53,5 +52,6 @@ void levelToDialog(LevelDialogText* form, const Level* level, int32_t minutes) {
     for (int32_t i = 0; i < LEVEL_KEY_COLOURS; ++i) numberInto(form->keys[i], "%lld", level->keys[i]);
     numberInto(form->speed, "%llu", level->speed);
     numberInto(form->tune, "%llu", level->tune);
-    numberInto(form->spritePoolSize, "%llu", static_cast<unsigned long long>(static_cast<uint32_t>(level->spritePoolSize)));
+    numberInto(form->spritePoolSize, "%llu",
+               static_cast<unsigned long long>(static_cast<uint32_t>(level->spritePoolSize)));
 }

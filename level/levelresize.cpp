@@ -76,8 +76,7 @@ xoError levelCopyWithBorders(Level** copy, const Level* level, int32_t left, int
                        static_cast<int32_t>(level->height));
 }
 
-xoError levelCopyCropped(Level** copy, const Level* level, int32_t left, int32_t right, int32_t top,
-                         int32_t bottom) {
+xoError levelCopyCropped(Level** copy, const Level* level, int32_t left, int32_t right, int32_t top, int32_t bottom) {
     if (!level || left < 0 || right < 0 || top < 0 || bottom < 0) {
         if (copy) *copy = nullptr;
         return XO_ERR_SANITY;

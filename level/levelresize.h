@@ -12,5 +12,4 @@ xoError levelCrop(Level** level, int32_t left, int32_t right, int32_t top, int32
 // Detached copies (links null) with every other field copied.
 xoError levelCopyWithBorders(Level** copy, const Level* level, int32_t left, int32_t right, int32_t top,
                              int32_t bottom);
-xoError levelCopyCropped(Level** copy, const Level* level, int32_t left, int32_t right, int32_t top,
-                         int32_t bottom);
+xoError levelCopyCropped(Level** copy, const Level* level, int32_t left, int32_t right, int32_t top, int32_t bottom);

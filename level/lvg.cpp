@@ -25,9 +25,9 @@ namespace {
 // 2 the version and the scheme (implied plain before version 7).
 int32_t headerFieldsRead = 0;
 
-#define LVG_TRY(expr)                \
-    do {                             \
-        xoError lvgTry_ = (expr);    \
+#define LVG_TRY(expr)                    \
+    do {                                 \
+        xoError lvgTry_ = (expr);        \
         if (lvgTry_ < 0) return lvgTry_; \
     } while (0)
 
@@ -169,8 +169,8 @@ xoError lvgOpenWrite(const char* path, xoSerializer* s) {
     s->direction = -1;
     s->file = nullptr;
     lvgFile.version = LVG_VERSION;
-    lvgFile.scheme = compressionschemetouseforsaving > LVG_SCHEME_PACKED ? LVG_SCHEME_PLAIN
-                                                                         : compressionschemetouseforsaving;
+    lvgFile.scheme =
+        compressionschemetouseforsaving > LVG_SCHEME_PACKED ? LVG_SCHEME_PLAIN : compressionschemetouseforsaving;
     lvgFile.outer = nullptr;
     xoClearErrno();
     PACKFILE* f = pack_fopen(path, F_WRITE);
@@ -421,8 +421,7 @@ xoError checkCopy(const char* temp, void* user) {
     xoError r = XO_OK;
     if (fsync(fd) != 0 || fstat(fd, &copy) != 0 || stat(static_cast<const char*>(user), &source) != 0)
         r = xoErrnoToFailure(XO_ERR_IO);
-    else if (copy.st_size != source.st_size)
-        r = XO_ERR_IO_EOF;
+    else if (copy.st_size != source.st_size) r = XO_ERR_IO_EOF;
     close(fd);
     return r;
 }

@@ -30,18 +30,12 @@ void lvgConvertLayer(int32_t version, int32_t* kind, int32_t* tileType) {
     if (version <= 4 && k == 130) t = (t == 0) ? 1 : 0;
     if (version <= 5 && k >= 128) k += 4;
     if (version <= 6) {
-        if (k == 110 || k == 111)
-            k += 10;
-        else if (k == 114 || k == 115)
-            k += 2;
-        else if ((k >= 116 && k <= 119) || (k >= 124 && k <= 135))
-            k += 8;
-        else if (k == 120 || k == 121)
-            k -= 10;
-        else if (k == 122 || k == 123)
-            k += 34;
-        else if (k == 136)
-            k = 158;
+        if (k == 110 || k == 111) k += 10;
+        else if (k == 114 || k == 115) k += 2;
+        else if ((k >= 116 && k <= 119) || (k >= 124 && k <= 135)) k += 8;
+        else if (k == 120 || k == 121) k -= 10;
+        else if (k == 122 || k == 123) k += 34;
+        else if (k == 136) k = 158;
     }
     *kind = k;
     *tileType = t;

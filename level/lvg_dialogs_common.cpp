@@ -61,8 +61,8 @@ int32_t lvgBoxOkCancel(xoguiInstance* style, const char* title, uint32_t flags, 
 void lvgProgressOpen(const char* text, const char* title) {
     lvgProgressClose();
     xoguiWindow* w = nullptr;
-    xoError r = xoguiDialogCreate(&w, nullptr, text, guiStyleNormal, black, -1, 100,
-                                  (xoGetScreenHeight() - 64) / 2, 12, 3, title, XOGUI_WINDOW_REMEMBER_BACKGROUND);
+    xoError r = xoguiDialogCreate(&w, nullptr, text, guiStyleNormal, black, -1, 100, (xoGetScreenHeight() - 64) / 2, 12,
+                                  3, title, XOGUI_WINDOW_REMEMBER_BACKGROUND);
     if (r < 0) return;
     progress.window = w;
     progress.open = -1;
@@ -84,6 +84,4 @@ void lvgProgressClose() {
     progress.open = 0;
 }
 
-bool lvgHasExtension(const char* path, const char* extension) {
-    return ustricmp(get_extension(path), extension) == 0;
-}
+bool lvgHasExtension(const char* path, const char* extension) { return ustricmp(get_extension(path), extension) == 0; }

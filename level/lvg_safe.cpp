@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t LVG_HEADER_BYTES = 10;  // magic, version, scheme, count, word
+constexpr int32_t LVG_HEADER_BYTES = 10;       // magic, version, scheme, count, word
 constexpr int32_t LVG_CHUNK_HEADER_BYTES = 8;  // stored size, expanded size
 constexpr int32_t LVG_MAX_LINKS = 40;
 constexpr char LVG_TEMP_SUFFIX[] = ".pksave";

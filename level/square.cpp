@@ -89,10 +89,8 @@ int32_t squareObstacleFitsTop(const Square* square, Obstacle obstacle) {
     bool fits = false;
     if (obstacle >= OBSTACLE_ARROW_FIRST && obstacle < OBSTACLE_SPLITTER_ARROW_FIRST)
         fits = k == straightPipeAlong(obstacle - OBSTACLE_ARROW_FIRST);
-    else if (obstacle >= OBSTACLE_SPLITTER_ARROW_FIRST && obstacle < OBSTACLE_BOMB)
-        fits = k == TILE_SPLITTER;
-    else if (obstacle >= OBSTACLE_BOMB && obstacle < OBSTACLE_EGG_COLOUR_FIRST)
-        fits = isStraightPipe(k);
+    else if (obstacle >= OBSTACLE_SPLITTER_ARROW_FIRST && obstacle < OBSTACLE_BOMB) fits = k == TILE_SPLITTER;
+    else if (obstacle >= OBSTACLE_BOMB && obstacle < OBSTACLE_EGG_COLOUR_FIRST) fits = isStraightPipe(k);
     else if (obstacle >= OBSTACLE_EGG_COLOUR_FIRST && obstacle <= OBSTACLE_EGG_COLOUR_LAST)
         fits = tileKindFamily(k) == TILE_FAMILY_CYCLING_NEST;
     else if (obstacle >= OBSTACLE_DUCK_FIRST && obstacle <= OBSTACLE_LAST)

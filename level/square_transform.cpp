@@ -14,7 +14,7 @@ void squareApplyTransform(Square* square, TileKindMap kindMap, DirectionMap dire
     Obstacle o = square->obstacle;
     if (o >= OBSTACLE_ARROW_FIRST && o < OBSTACLE_BOMB)
         square->obstacle = directionMapInGroup(o, OBSTACLE_ARROW_FIRST, directionMap);
-    else if (o >= OBSTACLE_DUCK_FIRST)
-        square->obstacle = directionMapInGroup(o, OBSTACLE_DUCK_FIRST, directionMap);
-    square->flags = static_cast<int32_t>(directionMaskMap(static_cast<DirectionMask>(square->flags & 15), directionMap));
+    else if (o >= OBSTACLE_DUCK_FIRST) square->obstacle = directionMapInGroup(o, OBSTACLE_DUCK_FIRST, directionMap);
+    square->flags =
+        static_cast<int32_t>(directionMaskMap(static_cast<DirectionMask>(square->flags & 15), directionMap));
 }

@@ -39,7 +39,8 @@ void gridCopyRect(Square** destination, Square** source, int32_t sourceColumn, i
                   int32_t destinationColumn, int32_t destinationRow, int32_t width, int32_t height) {
     for (int32_t r = 0; r < height; ++r)
         for (int32_t c = 0; c < width; ++c)
-            squareCopy(&destination[destinationRow + r][destinationColumn + c], &source[sourceRow + r][sourceColumn + c]);
+            squareCopy(&destination[destinationRow + r][destinationColumn + c],
+                       &source[sourceRow + r][sourceColumn + c]);
 }
 
 Square* gridNeighbour(Square** rows, Direction direction, int32_t column, int32_t row) {

@@ -6,6 +6,7 @@
 #include "shell/settings.h"
 
 // Every kind by family: its tile-types, recolour base and behaviours.
+// clang-format off
 const TileFamily tileFamilies[TILE_FAMILY_COUNT] = {
     {TILE_FAMILY_EMPTY, 0, 0, 1, 0, TILE_INSTALL_PLAIN, TILE_CENTRE_NONE, TILE_ENTRY_NONE, {&range_pipe_uncoloured, 6}},
     {TILE_FAMILY_PIPE, 1, 28, 4, 0, TILE_INSTALL_PLAIN, TILE_CENTRE_NONE, TILE_ENTRY_NONE, {&range_pipe_uncoloured, 6}},
@@ -43,6 +44,7 @@ const TileFamily tileFamilies[TILE_FAMILY_COUNT] = {
     {TILE_FAMILY_PICTURE, 159, 172, 1, 0, TILE_INSTALL_PLAIN, TILE_CENTRE_NONE, TILE_ENTRY_NONE,
      {&range_pipe_uncoloured, 6}},
 };
+// clang-format on
 
 // The family of every kind, built once from the table.
 static const std::array<uint8_t, TILE_KIND_COUNT> familyByKind = [] {

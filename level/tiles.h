@@ -14,10 +14,10 @@
 typedef xoVec PathPoint;
 
 struct TileDef {
-    BITMAP* bitmap;           // 32x32, owned by the tiles datafile
-    RLE_SPRITE* rle;          // the finished picture run-length coded for masked drawing; may be null
-    DirectionMask exitMask;   // sides a path may leave or enter by
-    Direction exitSide[8];    // by entry side; DIR_NONE where it cannot be entered
+    BITMAP* bitmap;             // 32x32, owned by the tiles datafile
+    RLE_SPRITE* rle;            // the finished picture run-length coded for masked drawing; may be null
+    DirectionMask exitMask;     // sides a path may leave or enter by
+    Direction exitSide[8];      // by entry side; DIR_NONE where it cannot be entered
     const PathPoint* paths[8];  // by entry side; null where there is none
 };
 

@@ -53,8 +53,7 @@ static const xoDatafileObjects tileAnimDataObjects[] = {
 static const xoDatafileLayout tileDataLayout = {
     "datfiles/pktiles.dat", TILEOBJ_COUNT, tileDataObjects,
     static_cast<int32_t>(sizeof tileDataObjects / sizeof tileDataObjects[0]), 0};
-static const xoDatafileLayout tileAnimDataLayout = {"datfiles/pktanim.dat", TILE_ANIM_COUNT, tileAnimDataObjects, 1,
-                                                    0};
+static const xoDatafileLayout tileAnimDataLayout = {"datfiles/pktanim.dat", TILE_ANIM_COUNT, tileAnimDataObjects, 1, 0};
 
 xoError tilesInit() {
     xoLog("Loading tile data.");

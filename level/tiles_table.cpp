@@ -18,10 +18,8 @@ static const int MODE_COLOUR_FIRST = 9;  // 9, 10, 11: red, blue, yellow
 // Opaque, at the picture's own size. Without a recolour map (programs that
 // never set up the display) the picture is copied as it is.
 static void tilesDrawInMode(BITMAP* src, BITMAP* dst, int mode) {
-    if (color_map)
-        displayDrawRecoloured(src, dst, mode, 0, 0, src->w, src->h, tileScratchBitmap, 0);
-    else
-        blit(src, dst, 0, 0, 0, 0, src->w, src->h);
+    if (color_map) displayDrawRecoloured(src, dst, mode, 0, 0, src->w, src->h, tileScratchBitmap, 0);
+    else blit(src, dst, 0, 0, 0, 0, src->w, src->h);
 }
 
 void tileFreeTables() {

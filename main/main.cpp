@@ -3,7 +3,5 @@
 
 #include "main/main_run.h"
 
-int main(int argc, char** argv) {
-    return mainRun(argc, argv);
-}
+int main(int argc, char** argv) { return mainRun(argc, argv); }
 END_OF_MAIN()

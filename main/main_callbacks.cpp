@@ -13,17 +13,11 @@
 
 static int32_t mainAssertNesting = 0;
 
-void mainOnCloseButton() {
-    screenQuitRequest = -1;
-}
+void mainOnCloseButton() { screenQuitRequest = -1; }
 
-void mainOnLogicTimer() {
-    screenSignalTick();
-}
+void mainOnLogicTimer() { screenSignalTick(); }
 
-void mainOnFpsTimer() {
-    screenFpsSamplesPending++;
-}
+void mainOnFpsTimer() { screenFpsSamplesPending++; }
 
 int mainOnAllegroAssert(const char* text) {
     mainAssertNesting++;
@@ -32,12 +26,10 @@ int mainOnAllegroAssert(const char* text) {
         return 0;
     }
     if (guiStyleNormal) {
-        if (!forcedisableacquire && displayDrawTarget)
-            release_bitmap(displayDrawTarget);
+        if (!forcedisableacquire && displayDrawTarget) release_bitmap(displayDrawTarget);
         if (mainAssertNesting == 1)
             xoguiMessageBox(guiStyleError, "Oh sugar!", "Houston, we have a problem!", 0x150000, "%s", text);
-        else
-            allegro_message("ASSERT FAILURE!: %s", text);
+        else allegro_message("ASSERT FAILURE!: %s", text);
     }
     mainAssertNesting--;
     return 1;
@@ -46,8 +38,8 @@ int mainOnAllegroAssert(const char* text) {
 void mainOnDatafileError(const char* path, xoError code) {
     if (guiStyleError) {
         xoguiMessageBox(guiStyleError, "Oh dear!", "ERROR!", 0x10000,
-                         "Unable to load the datafile \"%s\".\nThe following error occured:\n%s", path,
-                         xoGetErrorString(code));
+                        "Unable to load the datafile \"%s\".\nThe following error occured:\n%s", path,
+                        xoGetErrorString(code));
     } else {
         mainPrint("Pocklets: Error!: Unable to load the datafile \"%s\".\nThe following error occured:\n%s", path,
                   xoGetErrorString(code));

@@ -47,8 +47,7 @@ xoError mainGeneralInit() {
     xoLog("Setting up Pocklets.");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     register_assert_handler(mainOnAllegroAssert);
-    if (allegro_init() != 0)
-        return mainGeneralFailed("allegro_init");
+    if (allegro_init() != 0) return mainGeneralFailed("allegro_init");
     mainGeneral.allegro = true;
     platformEndPromptly();
 
@@ -56,60 +55,44 @@ xoError mainGeneralInit() {
                                 "POCKLETS: A 'salvage' was performed when loading this group. The resulting group "
                                 "does not contain all of the data from the original group, but at least the "
                                 "resulting group is not corrupt.");
-    if (r < 0)
-        return r;
+    if (r < 0) return r;
     r = settingsLoad();
-    if (r != 0)
-        return r < 0 ? r : XO_ERR_GENERIC;
+    if (r != 0) return r < 0 ? r : XO_ERR_GENERIC;
     settingsValidate();
     displayApplyVistaWorkaround();
 
     r = xoInputRegisterErrors();
-    if (r < 0)
-        return r;
+    if (r < 0) return r;
     r = xoInstallKeyboard();
-    if (r < 0)
-        return r;
+    if (r < 0) return r;
     mainGeneral.keyboard = true;
 
-    if (install_timer() != 0)
-        return mainGeneralFailed("install_timer");
+    if (install_timer() != 0) return mainGeneralFailed("install_timer");
     mainGeneral.timer = true;
     set_close_button_callback(mainOnCloseButton);
     mainGeneral.closeButton = true;
-    if (install_int_ex(mainOnLogicTimer, MAIN_LOGIC_TIMER_SPEED) != 0)
-        return mainGeneralFailed("install_int_ex");
+    if (install_int_ex(mainOnLogicTimer, MAIN_LOGIC_TIMER_SPEED) != 0) return mainGeneralFailed("install_int_ex");
     mainGeneral.logicTimer = true;
     if (enablefpsmeasurement) {
-        if (install_int_ex(mainOnFpsTimer, MAIN_FPS_TIMER_SPEED) != 0)
-            return mainGeneralFailed("install_int_ex");
+        if (install_int_ex(mainOnFpsTimer, MAIN_FPS_TIMER_SPEED) != 0) return mainGeneralFailed("install_int_ex");
         mainGeneral.fpsTimer = true;
     }
 
     r = xoInstallMouse(usevirtualpointerdevicebuttons);
-    if (r < 0)
-        return r;
+    if (r < 0) return r;
     mainGeneral.mouse = true;
     xoSetDatafileErrorHandler(mainOnDatafileError);
     return XO_OK;
 }
 
 void mainGeneralTeardown() {
-    if (mainGeneral.keyboard)
-        clear_keybuf();
-    if (mainGeneral.mouse)
-        xoRemoveMouse();
-    if (mainGeneral.fpsTimer)
-        remove_int(mainOnFpsTimer);
-    if (mainGeneral.logicTimer)
-        remove_int(mainOnLogicTimer);
-    if (mainGeneral.closeButton)
-        set_close_button_callback(nullptr);
-    if (mainGeneral.timer)
-        remove_timer();
-    if (mainGeneral.keyboard)
-        xoRemoveKeyboard();
-    if (mainGeneral.allegro)
-        allegro_exit();
+    if (mainGeneral.keyboard) clear_keybuf();
+    if (mainGeneral.mouse) xoRemoveMouse();
+    if (mainGeneral.fpsTimer) remove_int(mainOnFpsTimer);
+    if (mainGeneral.logicTimer) remove_int(mainOnLogicTimer);
+    if (mainGeneral.closeButton) set_close_button_callback(nullptr);
+    if (mainGeneral.timer) remove_timer();
+    if (mainGeneral.keyboard) xoRemoveKeyboard();
+    if (mainGeneral.allegro) allegro_exit();
     mainGeneral = {};
 }

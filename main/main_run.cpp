@@ -15,26 +15,25 @@
 
 // The level group to open first; null when none was given or it is unusable.
 static const char* mainCommandLineGroup(int argc, char** argv) {
-    if (argc < 2)
-        return nullptr;
+    if (argc < 2) return nullptr;
     const char* path = argv[1];
     struct stat st;
     if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
         xoguiMessageBox(guiStyleError, "Oopsie", "Level group file is a folder!", 0x150000,
-                         "The level-file \"%s\" specified on the command-line is a folder, not a file:\n%s", path,
-                         xoGetErrorString(XO_ERR_IO_ISDIR));
+                        "The level-file \"%s\" specified on the command-line is a folder, not a file:\n%s", path,
+                        xoGetErrorString(XO_ERR_IO_ISDIR));
         return nullptr;
     }
     int32_t exists = 0;
     xoError r = xoFileExists(path, &exists);
     if (r != 0) {
         xoguiMessageBox(guiStyleError, "Oh dear!", "ERROR!", 0x10000,
-                         "Error checking to see if the file \"%s\" actually exists:\n%s\nThis means we cannot load it.",
-                         path, xoGetErrorString(r));
+                        "Error checking to see if the file \"%s\" actually exists:\n%s\nThis means we cannot load it.",
+                        path, xoGetErrorString(r));
     }
     if (!exists) {
         xoguiMessageBox(guiStyleError, "Oopsie", "Level group file does not exist!", 0x150000,
-                         "The level-file \"%s\" specified on the command-line does not exist:", path);
+                        "The level-file \"%s\" specified on the command-line does not exist:", path);
         return nullptr;
     }
     return r == 0 ? path : nullptr;
@@ -77,7 +76,7 @@ int mainRun(int argc, char** argv) {
     }
 
     xoguiMessageBox(guiStyleError, "AAARGH!!!", "AIEEEE!", 0x150000, "The following error was not handled:\n%s",
-                     xoGetErrorString(rc));
+                    xoGetErrorString(rc));
     mainShutdown();
     mainPrint("\nUnhandled error in Pocklets:\n %s\n\n", xoGetErrorString(rc));
     xoShutdownErrors();

@@ -40,8 +40,7 @@ static const MainStage mainStageTable[MAIN_STAGE_COUNT] = {
     {"Setting up GUI subsystem.", guiInit, guiShutdown, "POCKLETS: Error setting up Pocklets GUI: %s\n"},
     {"Setting up sprites.", spritesInit, spritesShutdown, "POCKLETS: Error setting up Pocklets sprites: %s\n"},
     {"Setting up tiles subsystem.", tilesInit, tilesShutdown, "POCKLETS: Error setting up Pocklets tiles: %s\n"},
-    {"Setting up levels subsystem.", levelsInit, levelsShutdown,
-     "POCKLETS: Error setting up Pocklets levels: %s\n"},
+    {"Setting up levels subsystem.", levelsInit, levelsShutdown, "POCKLETS: Error setting up Pocklets levels: %s\n"},
     {"Setting up frontend subsystem.", frontendInit, frontendShutdown,
      "POCKLETS: Error setting up Pocklets front-end: %s\n"},
     {"Setting up credits-screen subsystem.", creditsInit, creditsShutdown,
@@ -64,8 +63,7 @@ xoError mainStartup() {
     for (int32_t k = 0; k < MAIN_STAGE_COUNT; k++) {
         const MainStage& stage = mainStages[k];
         // Stage 0 logs its own line: it runs before the log has anywhere to go.
-        if (k > 0)
-            xoLog("%s", stage.logLine);
+        if (k > 0) xoLog("%s", stage.logLine);
         xoError rc = stage.init();
         if (rc != 0) {
             stage.shutdown();
@@ -83,6 +81,5 @@ xoError mainStartup() {
 void mainShutdown() {
     platformInputPumpStop();
     for (int32_t k = MAIN_STAGE_COUNT - 1; k >= 0; k--)
-        if (mainStageDone[k])
-            mainStages[k].shutdown();
+        if (mainStageDone[k]) mainStages[k].shutdown();
 }

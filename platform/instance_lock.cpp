@@ -42,8 +42,8 @@ std::string privateFolder() {
     if (lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) != 0)
         chmod(dir.c_str(), 0700);
     if (!folderIsOwnDirectory(dir, 077)) {
-        platformOutputDebugString(("POCKLETS (main): ERROR: The lock folder " + dir +
-                                   " is not a private folder of this user.\n").c_str());
+        platformOutputDebugString(
+            ("POCKLETS (main): ERROR: The lock folder " + dir + " is not a private folder of this user.\n").c_str());
         return std::string();
     }
     return dir;
@@ -72,14 +72,12 @@ void reportUnusable(const std::string& path, int error) {
     struct stat st;
     std::string why = std::strerror(error);
     const bool known = lstat(path.c_str(), &st) == 0;
-    if (known && S_ISLNK(st.st_mode))
-        why = "it is a symbolic link, not a file";
-    else if (known && S_ISDIR(st.st_mode))
-        why = "it is a folder, not a file";
-    else if (known && !S_ISREG(st.st_mode))
-        why = "it is not a plain file";
+    if (known && S_ISLNK(st.st_mode)) why = "it is a symbolic link, not a file";
+    else if (known && S_ISDIR(st.st_mode)) why = "it is a folder, not a file";
+    else if (known && !S_ISREG(st.st_mode)) why = "it is not a plain file";
     platformOutputDebugString(("POCKLETS (main): ERROR: Cannot use the lock file " + path + ": " + why +
-                               ". Remove it, or set XDG_RUNTIME_DIR or TMPDIR to another folder.\n").c_str());
+                               ". Remove it, or set XDG_RUNTIME_DIR or TMPDIR to another folder.\n")
+                                  .c_str());
 }
 
 }  // namespace
@@ -87,8 +85,7 @@ void reportUnusable(const std::string& path, int error) {
 PlatformInstanceLock* platformCreateInstanceLock(const char* name, int32_t* alreadyExists) {
     *alreadyExists = 0;
     std::string path = lockPath(name);
-    if (path.empty())
-        return nullptr;
+    if (path.empty()) return nullptr;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         reportUnusable(path, errno);
@@ -106,16 +103,15 @@ PlatformInstanceLock* platformCreateInstanceLock(const char* name, int32_t* alre
             platformReleaseInstanceLock(lock);
             return nullptr;
         }
-        platformOutputDebugString(("POCKLETS (main): Pocklets is running already: another copy holds the lock " +
-                                   path + ".\n").c_str());
+        platformOutputDebugString(
+            ("POCKLETS (main): Pocklets is running already: another copy holds the lock " + path + ".\n").c_str());
         *alreadyExists = -1;
     }
     return lock;
 }
 
 void platformReleaseInstanceLock(PlatformInstanceLock* lock) {
-    if (!lock)
-        return;
+    if (!lock) return;
     close(lock->fd);
     std::free(lock);
 }

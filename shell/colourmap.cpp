@@ -93,10 +93,9 @@ int32_t colourMapTargetIndex(int32_t mode, int32_t i) {
             return moveTwo(i, range_separator2_fowl_gate, range_separator2_duck_gate, range_separator2_egg_gate,
                            range_separator2_pocklet_gate);
         case 23:
-            return moveGates(i, range_separator5_eggseparator_eggcolour4_gate,
-                             range_separator5_eggseparator_eggcolour3_gate,
-                             range_separator5_eggseparator_eggcolour2_gate,
-                             range_separator5_eggseparator_eggcolour1_gate);
+            return moveGates(
+                i, range_separator5_eggseparator_eggcolour4_gate, range_separator5_eggseparator_eggcolour3_gate,
+                range_separator5_eggseparator_eggcolour2_gate, range_separator5_eggseparator_eggcolour1_gate);
         case 24:
             return moveGates(i, range_separator5_superradioactiveseparator_normal_gate,
                              range_separator5_superradioactiveseparator_super_gate,
@@ -166,7 +165,14 @@ void displayRebuildRecolourMap(RGB* pal) {
 
 bool colourMapIsIdentityMode(int32_t mode) {
     switch (mode) {
-        case 0: case 4: case 8: case 14: case 18: case 22: case 26: case 47: return true;
+        case 0:
+        case 4:
+        case 8:
+        case 14:
+        case 18:
+        case 22:
+        case 26:
+        case 47: return true;
         default: return false;
     }
 }

@@ -43,8 +43,8 @@ int32_t drawRing(BITMAP* dest, int32_t x, int32_t y, int32_t w, int32_t h, const
 }  // namespace
 
 void marchingAntsAdvance(int32_t ticks) {
-    marchingAntsPhase = static_cast<int32_t>((static_cast<uint32_t>(marchingAntsPhase) +
-                                              static_cast<uint32_t>(ticks) * 16384u) & PHASE_MASK);
+    marchingAntsPhase = static_cast<int32_t>(
+        (static_cast<uint32_t>(marchingAntsPhase) + static_cast<uint32_t>(ticks) * 16384u) & PHASE_MASK);
 }
 
 void marchingAntsDrawOutline(BITMAP* dest, int32_t x, int32_t y, int32_t width, int32_t height, int32_t visibleLeft,

@@ -46,12 +46,10 @@ xoError dialogScreenUpdate(ScreenNode* node, int32_t n) {
         if (activated) xoPollInput();
         xoRect rect;
         xoguiWindowGetRect(w, &rect);
-        if (activated && activated->closesDialog)
-            node->done = -1;
+        if (activated && activated->closesDialog) node->done = -1;
         else if (w->bPressingButtonOutsideClosesDialog && !xoguiRectContainsPointer(&rect) && xoPDButtonPressed(0))
             node->done = -1;
-        else if (screenQuitRequest && !w->bCritical)
-            node->done = -1;
+        else if (screenQuitRequest && !w->bCritical) node->done = -1;
     }
     if (w->bModal || !node->below) return XO_OK;
     xoError r = node->below->ops->update(node->below, n);

@@ -127,8 +127,8 @@ int32_t displayFitMultiplier(int32_t multiplier, int32_t width, int32_t height, 
     return std::max<int32_t>(1, std::min(multiplier, fit));
 }
 
-xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t multiplier,
-                          xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
+xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t multiplier, xoSwitchCallback switchIn,
+                          xoSwitchCallback switchOut) {
     xoRemoveDisplaySwitchCallbacks(switchIn, switchOut);
     const int32_t m = iswindowed == 1 ? clampedMultiplier(multiplier) : 1;
     const int card = cardForSetting(iswindowed);
@@ -155,12 +155,9 @@ xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t 
         if (trySetMode(card, w, h, w, vh, mode)) break;
         if (trySetMode(card, w, h, 0, 0, mode)) break;
         if (!setlesserrenderingtypeifsettingfails) return noMode(w, h, depth, mode);
-        if (mode == DISPLAY_MODE_TRIPLE_BUFFER)
-            renderingtype = DISPLAY_MODE_PAGE_FLIP;
-        else if (mode == DISPLAY_MODE_PAGE_FLIP)
-            renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
-        else
-            return noMode(w, h, depth, mode);
+        if (mode == DISPLAY_MODE_TRIPLE_BUFFER) renderingtype = DISPLAY_MODE_PAGE_FLIP;
+        else if (mode == DISPLAY_MODE_PAGE_FLIP) renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
+        else return noMode(w, h, depth, mode);
         fellBack = true;
     }
     xoSetScreenSize(width, height);
@@ -174,8 +171,7 @@ void displayApplyVistaWorkaround() {
     if (xoIsVistaOrLater() && vistacompatibilityworkarounds) gfxoverridecolourdepthwithdesktopcolourdepth = 1;
 }
 
-static xoError displaySetUpBuffers(int32_t depth, int32_t m, xoSwitchCallback switchIn,
-                                   xoSwitchCallback switchOut) {
+static xoError displaySetUpBuffers(int32_t depth, int32_t m, xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
     displayPageIndex = 0;
     if (renderingtype < DISPLAY_MODE_STRAIGHT || renderingtype > DISPLAY_MODE_TRIPLE_BUFFER)
         renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;

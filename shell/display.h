@@ -52,8 +52,8 @@ void displayShutdown();
 void displayOnSwitchIn();
 void displayOnSwitchOut();
 
-xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t multiplier,
-                          xoSwitchCallback switchIn, xoSwitchCallback switchOut);
+xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t multiplier, xoSwitchCallback switchIn,
+                          xoSwitchCallback switchOut);
 void displayApplyVistaWorkaround();
 // The window multiplier in use: the setting lowered to the largest whose
 // window fits the desktop (1 when the desktop size is unknown), at least 1.

@@ -21,6 +21,5 @@ extern DATAFILE* globalDataFile;
 // with the reason written into why.
 bool globalDataCheck(const DATAFILE* data, char* why, int32_t room);
 
-
 xoError globalDataLoad();
 void globalDataUnload();

@@ -19,11 +19,13 @@ struct GuiColourScheme {
     const int32_t* colour[11];
 };
 
-#define GUI_SCHEME(prefix)                                                                              \
-    GuiColourScheme {                                                                                   \
-        {&prefix##controlsmedium, &prefix##controlslight, &prefix##controlsdark, &prefix##controlslightvery, \
-         &prefix##controlsdarkvery, &prefix##dialogbodytext, &prefix##titlebar, &prefix##titlebartext,  \
-         &prefix##tooltipbackground, &prefix##tooltipborder, &prefix##tooltiptext}                      \
+#define GUI_SCHEME(prefix)                                                                                      \
+    GuiColourScheme {                                                                                           \
+        {                                                                                                       \
+            &prefix##controlsmedium, &prefix##controlslight, &prefix##controlsdark, &prefix##controlslightvery, \
+                &prefix##controlsdarkvery, &prefix##dialogbodytext, &prefix##titlebar, &prefix##titlebartext,   \
+                &prefix##tooltipbackground, &prefix##tooltipborder, &prefix##tooltiptext                        \
+        }                                                                                                       \
     }
 
 static const GuiColourScheme guiSchemeGame = GUI_SCHEME(guigamecolour);
@@ -33,9 +35,9 @@ static const GuiColourScheme guiSchemeFrontendError = GUI_SCHEME(guierrorfronten
 
 typedef void (*GuiColourSetter)(xoguiInstance*, int32_t);
 static const GuiColourSetter guiColourSetters[11] = {
-    xoguiSetColourControlsMedium,    xoguiSetColourControlsLight,     xoguiSetColourControlsDark,
-    xoguiSetColourControlsLightVery, xoguiSetColourControlsDarkVery,  xoguiSetColourDialogBodyText,
-    xoguiSetColourTitleBar,          xoguiSetColourTitleBarText,      xoguiSetColourTooltipBackground,
+    xoguiSetColourControlsMedium,    xoguiSetColourControlsLight,    xoguiSetColourControlsDark,
+    xoguiSetColourControlsLightVery, xoguiSetColourControlsDarkVery, xoguiSetColourDialogBodyText,
+    xoguiSetColourTitleBar,          xoguiSetColourTitleBarText,     xoguiSetColourTooltipBackground,
     xoguiSetColourTooltipBorder,     xoguiSetColourTooltipText,
 };
 
@@ -54,9 +56,7 @@ static void guiApplySchemes(const GuiColourScheme& normal, const GuiColourScheme
 
 void guiApplyGameColours() { guiApplySchemes(guiSchemeGame, guiSchemeGameError, displayPaletteGlobal); }
 
-void guiApplyFrontendColours() {
-    guiApplySchemes(guiSchemeFrontend, guiSchemeFrontendError, displayPaletteFrontend);
-}
+void guiApplyFrontendColours() { guiApplySchemes(guiSchemeFrontend, guiSchemeFrontendError, displayPaletteFrontend); }
 
 static void guiSetUpStyle(xoguiInstance* style, int32_t pages) {
     xoguiSetFont(style, displayFontGui);

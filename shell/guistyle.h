@@ -37,7 +37,6 @@ int guiFileSelect(const char* message, char* path, const char* extension, int si
 // Replace the library's dialog loop and file selector (tests script them);
 // null puts the library's back.
 typedef int (*GuiPopupDialogFn)(DIALOG* dialog, int focus);
-typedef int (*GuiFileSelectFn)(const char* message, char* path, const char* extension, int size, int width,
-                               int height);
+typedef int (*GuiFileSelectFn)(const char* message, char* path, const char* extension, int size, int width, int height);
 void guiSetPopupDialogFn(GuiPopupDialogFn fn);
 void guiSetFileSelectFn(GuiFileSelectFn fn);

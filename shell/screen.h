@@ -52,7 +52,7 @@ void screenWaitForTick();
 extern std::atomic<int32_t> screenDisplaySwitchedIn;
 
 // Traits of screens, registered by their modules at their stage's start.
-constexpr int32_t SCREEN_OVERLAY = 1;            // drawn over the screen below
+constexpr int32_t SCREEN_OVERLAY = 1;             // drawn over the screen below
 constexpr int32_t SCREEN_NO_SWITCH_IN_SOUND = 2;  // silent when the display comes back
 xoError screenRegisterKind(const ScreenOps* ops, int32_t traits);
 void screenForgetKind(const ScreenOps* ops);

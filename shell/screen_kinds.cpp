@@ -14,21 +14,17 @@ ScreenKind screenKinds[SCREEN_KIND_MAX];
 
 ScreenKind* screenKindOf(const ScreenOps* ops) {
     for (ScreenKind& k : screenKinds)
-        if (k.ops == ops)
-            return &k;
+        if (k.ops == ops) return &k;
     return nullptr;
 }
 
 }  // namespace
 
 xoError screenRegisterKind(const ScreenOps* ops, int32_t traits) {
-    if (!ops)
-        return XO_ERR_SANITY;
+    if (!ops) return XO_ERR_SANITY;
     ScreenKind* k = screenKindOf(ops);
-    if (!k)
-        k = screenKindOf(nullptr);
-    if (!k)
-        return XO_ERR_OVERFLOW;
+    if (!k) k = screenKindOf(nullptr);
+    if (!k) return XO_ERR_OVERFLOW;
     k->ops = ops;
     k->traits = traits;
     return XO_OK;
@@ -36,8 +32,7 @@ xoError screenRegisterKind(const ScreenOps* ops, int32_t traits) {
 
 void screenForgetKind(const ScreenOps* ops) {
     ScreenKind* k = ops ? screenKindOf(ops) : nullptr;
-    if (k)
-        *k = ScreenKind{};
+    if (k) *k = ScreenKind{};
 }
 
 int32_t screenKindTraits(const ScreenOps* ops) {

@@ -19,9 +19,7 @@ int32_t screenFpsRing[SCREEN_FPS_RING_SIZE];
 int32_t screenFpsRingIndex = 0;
 int32_t screenFramesPerSecond = 0;
 
-static void screenRealSleep(int32_t ms) {
-    rest(ms);
-}
+static void screenRealSleep(int32_t ms) { rest(ms); }
 
 // What was put on view goes out at once, and input that came meanwhile is read.
 static void screenRealEndFrame() {
@@ -33,22 +31,18 @@ static void screenRealEndFrame() {
 static void screenRetargetGuiStyles() {
     xoguiInstance* styles[] = {guiStyleError, guiStyleNormal};
     for (xoguiInstance* style : styles) {
-        if (!style)
-            continue;
+        if (!style) continue;
         xoguiSetCurrentPage(style, displayPageIndex);
         xoguiSetTarget(style, displayDrawTarget);
     }
 }
 
 // Sound effect 0 from the top-left corner.
-static void screenPlaySwitchSound() {
-    soundPlayAt(0, 0, 0);
-}
+static void screenPlaySwitchSound() { soundPlayAt(0, 0, 0); }
 
 static const ScreenPlatform screenRealPlatform = {
-    screenRealSleep, displayBeginFrame, screenRealEndFrame,
-    displayGetPageCount, screenRetargetGuiStyles, screenPlaySwitchSound,
-    screenWaitForTick,
+    screenRealSleep,         displayBeginFrame,     screenRealEndFrame, displayGetPageCount,
+    screenRetargetGuiStyles, screenPlaySwitchSound, screenWaitForTick,
 };
 static const ScreenPlatform* screenPlatform = &screenRealPlatform;
 
@@ -56,23 +50,16 @@ void screenTestUsePlatform(const ScreenPlatform* platform) {
     screenPlatform = platform ? platform : &screenRealPlatform;
 }
 
-void screenResetTicks() {
-    screenPendingTicks = 0;
-}
+void screenResetTicks() { screenPendingTicks = 0; }
 
-void screenBeginFrame() {
-    screenPlatform->beginFrame();
-}
+void screenBeginFrame() { screenPlatform->beginFrame(); }
 
-int32_t screenCurrentPageCount() {
-    return screenPlatform->pageCount();
-}
+int32_t screenCurrentPageCount() { return screenPlatform->pageCount(); }
 
 // The GUI styles follow the page being drawn when pages flip.
 static void screenRetargetGui() {
     int32_t pages = screenPlatform->pageCount();
-    if (pages == 2 || pages == 3)
-        screenPlatform->retargetGui();
+    if (pages == 2 || pages == 3) screenPlatform->retargetGui();
 }
 
 void screenEndFrame() {
@@ -81,8 +68,7 @@ void screenEndFrame() {
 }
 
 int32_t screenGetFramesPerSecond() {
-    if (enablefpsmeasurement)
-        return screenFramesPerSecond;
+    if (enablefpsmeasurement) return screenFramesPerSecond;
     // The counter falls below zero after nested screens consumed ticks.
     int32_t divisor = screenPendingTicks + 1;
     return 60 / (divisor < 1 ? 1 : divisor);
@@ -91,28 +77,23 @@ int32_t screenGetFramesPerSecond() {
 static void screenDisplaySwitched(ScreenNode* node) {
     screenPlatform->sleep(40);
     node->redrawRequest = -1;
-    if (screenIsOverlay(node))
-        screenInvalidateBelow(node);
-    if (screenPlaysSwitchInSound(node))
-        screenPlatform->playSwitchSound();
+    if (screenIsOverlay(node)) screenInvalidateBelow(node);
+    if (screenPlaysSwitchInSound(node)) screenPlatform->playSwitchSound();
     screenDisplaySwitchedIn = 0;
     screenPendingTicks = 0;
 }
 
 xoError screenDrawTopOnEveryPage() {
     ScreenNode* node = screenStackTop;
-    if (!node)
-        return XO_OK;
+    if (!node) return XO_OK;
     for (int32_t p = 0; p < screenPlatform->pageCount(); p++) {
         screenInvalidate(node);
         screenPlatform->beginFrame();
         xoError rc = node->ops->erase(node);
-        if (rc >= 0)
-            rc = node->ops->draw(node);
+        if (rc >= 0) rc = node->ops->draw(node);
         screenPlatform->endFrame();
         screenRetargetGui();
-        if (rc < 0)
-            return rc;
+        if (rc < 0) return rc;
     }
     return XO_OK;
 }
@@ -128,64 +109,51 @@ static void screenSampleFrameRate() {
         screenFpsSamplesPending--;
     }
     // Frames drawn between samples count towards the next one.
-    if (!first)
-        screenFramesCounted = 0;
+    if (!first) screenFramesCounted = 0;
 }
 
 xoError screenLoop(ScreenNode* node) {
     const ScreenOps* ops = node->ops;
     bool fps = enablefpsmeasurement;
     for (;;) {
-        if (node->done)
-            return XO_OK;
-        while (screenPendingTicks <= 0)
-            screenPlatform->waitForTick();
+        if (node->done) return XO_OK;
+        while (screenPendingTicks <= 0) screenPlatform->waitForTick();
 
         while (screenPendingTicks > 0 && !node->done) {
             int32_t n = screenPendingTicks;
             xoPollInput();
-            if (useglobalexitkey && xoKeyPressed(KEY_EQUALS))
-                screenQuitRequest = -1;
+            if (useglobalexitkey && xoKeyPressed(KEY_EQUALS)) screenQuitRequest = -1;
             xoError rc = ops->update(node, n);
-            if (rc < 0)
-                return rc;
+            if (rc < 0) return rc;
             if (node->done) {
                 screenFrameDue = -1;
                 return XO_OK;
             }
             for (int32_t i = 0; i < n; i++) {
                 rc = ops->tick(node);
-                if (rc < 0)
-                    return rc;
+                if (rc < 0) return rc;
                 if (node->done) {
                     screenFrameDue = -1;
                     return XO_OK;
                 }
                 screenPendingTicks--;
             }
-            if (screenDisplaySwitchedIn)
-                screenDisplaySwitched(node);
+            if (screenDisplaySwitchedIn) screenDisplaySwitched(node);
             screenFrameDue = -1;
         }
 
-        if (fps)
-            screenSampleFrameRate();
-        if (!screenFrameDue)
-            continue;
+        if (fps) screenSampleFrameRate();
+        if (!screenFrameDue) continue;
 
         screenPlatform->beginFrame();
         xoError rc = ops->erase(node);
-        if (rc < 0)
-            return rc;
+        if (rc < 0) return rc;
         rc = ops->draw(node);
-        if (rc < 0)
-            return rc;
+        if (rc < 0) return rc;
         screenPlatform->endFrame();
         screenRetargetGui();
         screenFrameDue = 0;
-        if (fps)
-            screenFramesCounted++;
-        if (node->done)
-            return XO_OK;
+        if (fps) screenFramesCounted++;
+        if (node->done) return XO_OK;
     }
 }

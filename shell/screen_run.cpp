@@ -14,8 +14,7 @@ xoError screenRunProgram(xoError (*run)()) {
     screenFramesCounted = 0;
     screenFramesPerSecond = 0;
     if (enablefpsmeasurement) {
-        for (int32_t& entry : screenFpsRing)
-            entry = 0;
+        for (int32_t& entry : screenFpsRing) entry = 0;
         screenFpsRingIndex = 0;
     }
     xoError rc = run ? run() : XO_OK;

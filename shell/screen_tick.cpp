@@ -34,11 +34,9 @@ void screenWaitForTick() {
         ++until.tv_sec;
     }
     int r;
-    while ((r = sem_clockwait(&screenTicks.sem, CLOCK_MONOTONIC, &until)) != 0 && errno == EINTR) {
-    }
+    while ((r = sem_clockwait(&screenTicks.sem, CLOCK_MONOTONIC, &until)) != 0 && errno == EINTR) {}
     // With no tick the loop polls no input: the window's events are read here.
     if (r != 0) platformPumpInput();
     // Posts of ticks already counted must not end the next wait early.
-    while (sem_trywait(&screenTicks.sem) == 0) {
-    }
+    while (sem_trywait(&screenTicks.sem) == 0) {}
 }

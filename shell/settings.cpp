@@ -15,6 +15,7 @@
 
 #define PK_UNPAREN(...) __VA_ARGS__
 
+// clang-format off
 #define PK_SETTING_INT(sec, name, def) int32_t name = (def);
 #define PK_SETTING_UNSIGNED(sec, name, def) uint32_t name = (def);
 #define PK_SETTING_BYTE(sec, name, def) uint8_t name = (def);
@@ -27,6 +28,7 @@
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) uint32_t name[n] = {PK_UNPAREN defs};
 #define PK_SETTING_SOUNDEFFECTS(sec)
 #define PK_SETTING_TUNES(sec)
+// clang-format on
 #include "shell/settings.def"
 #include "shell/settings_undef.inc"
 
@@ -85,6 +87,7 @@ struct SettingEntry {
 
 // The defaults of the list keys, kept apart from their live copies.
 #define PK_NONE(...)
+// clang-format off
 #define PK_SETTING_INT PK_NONE
 #define PK_SETTING_UNSIGNED PK_NONE
 #define PK_SETTING_BYTE PK_NONE
@@ -97,9 +100,11 @@ struct SettingEntry {
 #define PK_SETTING_SOUNDEFFECTS PK_NONE
 #define PK_SETTING_TUNES PK_NONE
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) static const uint32_t name##Defaults[n] = {PK_UNPAREN defs};
+// clang-format on
 #include "shell/settings.def"
 #include "shell/settings_undef.inc"
 
+// clang-format off
 #define PK_SETTING_INT(sec, name, def) {sec, #name, SETTING_INT, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
 #define PK_SETTING_UNSIGNED(sec, name, def) \
     {sec, #name, SETTING_UNSIGNED, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
@@ -125,6 +130,7 @@ struct SettingEntry {
      nullptr},
 #define PK_SETTING_TUNES(sec) \
     {sec, "tune%03usettings", SETTING_TUNES, tunesettings, SETTINGS_TUNE_COUNT, 0, 0, nullptr, nullptr},
+// clang-format on
 
 static const SettingEntry settingsTable[] = {
 #include "shell/settings.def"

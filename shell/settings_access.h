@@ -22,19 +22,14 @@ void cfgEntryByte(uint8_t* v, const char* sec, const char* key, uint8_t def, int
 void cfgEntryWord(uint16_t* v, const char* sec, const char* key, uint16_t def, int32_t dir);
 void cfgEntryBool(int32_t* v, const char* sec, const char* key, int32_t def, int32_t dir);
 void cfgEntryHex(int32_t* v, const char* sec, const char* key, int32_t def, int32_t dir);
-void cfgEntryString(char* buf, int32_t size, const char* sec, const char* key, const char* def,
-                    int32_t dir);
-void cfgEntryCoord(xoVec* v, const char* sec, const char* key, int32_t defX, int32_t defY,
-                   int32_t dir);
+void cfgEntryString(char* buf, int32_t size, const char* sec, const char* key, const char* def, int32_t dir);
+void cfgEntryCoord(xoVec* v, const char* sec, const char* key, int32_t defX, int32_t defY, int32_t dir);
 // first/second in file order; stored second first.
-void cfgEntryAnimPair(SettingAnimPair* v, const char* sec, const char* key, uint32_t defFirst,
-                      uint32_t defSecond, int32_t dir);
-void cfgEntryIntList(int32_t* v, int32_t n, const char* sec, const char* key, const int32_t* defs,
-                     int32_t dir);
-void cfgEntryUnsignedList(uint32_t* v, int32_t n, const char* sec, const char* key,
-                          const uint32_t* defs, int32_t dir);
-void cfgEntryBoolList(int32_t* v, int32_t n, const char* sec, const char* key, const int32_t* defs,
+void cfgEntryAnimPair(SettingAnimPair* v, const char* sec, const char* key, uint32_t defFirst, uint32_t defSecond,
                       int32_t dir);
+void cfgEntryIntList(int32_t* v, int32_t n, const char* sec, const char* key, const int32_t* defs, int32_t dir);
+void cfgEntryUnsignedList(uint32_t* v, int32_t n, const char* sec, const char* key, const uint32_t* defs, int32_t dir);
+void cfgEntryBoolList(int32_t* v, int32_t n, const char* sec, const char* key, const int32_t* defs, int32_t dir);
 
 // Copies the key's text (empty when missing) into buf, cut to size - 1.
 void cfgReadRaw(char* buf, int32_t size, const char* sec, const char* key);

@@ -64,12 +64,9 @@ void soundVolumeAndPan(int32_t volume, int32_t x, int32_t y, int32_t* outVolume,
         volume = fixtoi(fixmul(itofix(volume), fixdiv(itofix(1), divisor)));
     }
     *outVolume = volume;
-    if (x < 0)
-        *outPan = 0;
-    else if (x > w - 1)
-        *outPan = 255;
-    else
-        *outPan = x * 255 / (w - 1);
+    if (x < 0) *outPan = 0;
+    else if (x > w - 1) *outPan = 255;
+    else *outPan = x * 255 / (w - 1);
 }
 
 int32_t soundPlayAt(int32_t slot, int32_t x, int32_t y) {

@@ -40,8 +40,9 @@ struct Cursor {
     }
     int32_t s32() {
         if (!take(4)) return 0;
-        return static_cast<int32_t>((static_cast<uint32_t>(p[at - 4]) << 24) | (static_cast<uint32_t>(p[at - 3]) << 16) |
-                                    (static_cast<uint32_t>(p[at - 2]) << 8) | p[at - 1]);
+        return static_cast<int32_t>((static_cast<uint32_t>(p[at - 4]) << 24) |
+                                    (static_cast<uint32_t>(p[at - 3]) << 16) | (static_cast<uint32_t>(p[at - 2]) << 8) |
+                                    p[at - 1]);
     }
 };
 

@@ -14,12 +14,9 @@ namespace {
 bool within(int64_t value, int32_t least, int32_t most) { return value >= least && (most == 0 || value <= most); }
 
 void bounds(char* out, size_t room, int32_t least, int32_t most) {
-    if (most == 0)
-        std::snprintf(out, room, "at least %d", static_cast<int>(least));
-    else if (least == most)
-        std::snprintf(out, room, "%d", static_cast<int>(least));
-    else
-        std::snprintf(out, room, "%d to %d", static_cast<int>(least), static_cast<int>(most));
+    if (most == 0) std::snprintf(out, room, "at least %d", static_cast<int>(least));
+    else if (least == most) std::snprintf(out, room, "%d", static_cast<int>(least));
+    else std::snprintf(out, room, "%d to %d", static_cast<int>(least), static_cast<int>(most));
 }
 
 // Whether one object fits its group; otherwise why, after the file's name.
@@ -33,8 +30,8 @@ bool objectFits(const DATAFILE& d, const xoDatafileObjects& g, const char* path,
             bool fits = within(b->w, g.minW, g.maxW) && within(b->h, g.minH, g.maxH) &&
                         (g.heightStep <= 1 || b->h % g.heightStep == 0) && bitmap_color_depth(b) == 8;
             if (!fits)
-                std::snprintf(why, room, "%s: %s is %dx%d in %d bits, not %s by %s pixels in 8 bits%s%s.", path,
-                              g.what, b->w, b->h, bitmap_color_depth(b), w, h,
+                std::snprintf(why, room, "%s: %s is %dx%d in %d bits, not %s by %s pixels in 8 bits%s%s.", path, g.what,
+                              b->w, b->h, bitmap_color_depth(b), w, h,
                               g.heightStep > 1 ? ", its height divisible by " : "",
                               g.heightStep > 1 ? std::to_string(g.heightStep).c_str() : "");
             return fits;

@@ -10,13 +10,15 @@ xoList gRegistry = {&gRegistry, &gRegistry};
 xoErrorEntry gBuiltIn[8] = {
     {{nullptr, nullptr}, 0, "No error, all went well."},
     {{nullptr, nullptr}, 1, "The operation was not performed."},
-    {{nullptr, nullptr}, XO_ERR_GENERIC,
+    {{nullptr, nullptr},
+     XO_ERR_GENERIC,
      "Something went wrong. Either there's a bug in the program or some data has become corrupt."},
     {{nullptr, nullptr}, XO_ERR_NOMEM, "Couldn't allocate the memory."},
     {{nullptr, nullptr}, XO_ERR_OCCUPIED, "We are attempting to use an occupied pointer to point to a new object."},
     {{nullptr, nullptr}, XO_ERR_OVERFLOW, "Overflow (or string too long)."},
     {{nullptr, nullptr}, XO_ERR_SANITY, "Sanity check failed."},
-    {{nullptr, nullptr}, XO_ERR_EXISTS,
+    {{nullptr, nullptr},
+     XO_ERR_EXISTS,
      "Error already exists. An attempt has been made to register an error-code that has already been registered."},
 };
 

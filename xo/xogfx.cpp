@@ -243,10 +243,8 @@ void xoDrawWrappedText(BITMAP* bmp, const char* text, const FONT* f, int32_t x, 
         std::memcpy(line, pos, n);
         line[n] = 0;
         int c = ugetc(end);
-        if (c == 0 || isLineBreak(c))
-            textout_ex(bmp, f, line, x, y, colour, background);
-        else
-            textout_justify_ex(bmp, f, line, x, x + width, y, width / 2, colour, background);
+        if (c == 0 || isLineBreak(c)) textout_ex(bmp, f, line, x, y, colour, background);
+        else textout_justify_ex(bmp, f, line, x, x + width, y, width / 2, colour, background);
         y += lineHeight;
         pos = end;
     }
@@ -280,8 +278,8 @@ void xoFreeScaledTextCache() {
     gfxGlyphCache = nullptr;
 }
 
-int32_t xoDrawScaledGlyph(BITMAP* bmp, int32_t c, int32_t x, int32_t y, int32_t xScale, int32_t yScale,
-                          int32_t colour, int32_t background) {
+int32_t xoDrawScaledGlyph(BITMAP* bmp, int32_t c, int32_t x, int32_t y, int32_t xScale, int32_t yScale, int32_t colour,
+                          int32_t background) {
     if (!gfxGlyphCache || !gfxScaledFont) return 0;
     int32_t w = charWidth(gfxScaledFont, c);
     int32_t sw = static_cast<int32_t>((static_cast<int64_t>(w) * xScale) >> 16);
@@ -293,10 +291,8 @@ int32_t xoDrawScaledGlyph(BITMAP* bmp, int32_t c, int32_t x, int32_t y, int32_t 
     if (background == -1) clear_bitmap(gfxGlyphCache);
     renderChar(gfxScaledFont, c, colour, background, gfxGlyphCache);
     if (w > 0 && sw > 0 && sh > 0) {
-        if (background == -1)
-            masked_stretch_blit(gfxGlyphCache, bmp, 0, 0, w, gfxGlyphCache->h, x, y, sw, sh);
-        else
-            stretch_blit(gfxGlyphCache, bmp, 0, 0, w, gfxGlyphCache->h, x, y, sw, sh);
+        if (background == -1) masked_stretch_blit(gfxGlyphCache, bmp, 0, 0, w, gfxGlyphCache->h, x, y, sw, sh);
+        else stretch_blit(gfxGlyphCache, bmp, 0, 0, w, gfxGlyphCache->h, x, y, sw, sh);
     }
     return sw;
 }

@@ -45,8 +45,8 @@ void xoDrawScaledText(BITMAP* bmp, const char* text, int32_t x, int32_t y, int32
                       int32_t colour, int32_t background);
 void xoDrawScaledOutlinedText(BITMAP* bmp, const char* text, int32_t x, int32_t y, int32_t xScale, int32_t yScale,
                               int32_t colour, int32_t outline);
-int32_t xoDrawScaledGlyph(BITMAP* bmp, int32_t c, int32_t x, int32_t y, int32_t xScale, int32_t yScale,
-                          int32_t colour, int32_t background);
+int32_t xoDrawScaledGlyph(BITMAP* bmp, int32_t c, int32_t x, int32_t y, int32_t xScale, int32_t yScale, int32_t colour,
+                          int32_t background);
 int32_t xoDrawScaledOutlinedGlyph(BITMAP* bmp, int32_t c, int32_t x, int32_t y, int32_t xScale, int32_t yScale,
                                   int32_t colour, int32_t outline);
 

@@ -83,8 +83,7 @@ xoError xoInputRegisterErrors() {
 }
 
 xoError xoInstallKeyboard() {
-    if (install_keyboard() != 0)
-        return XO_ERR_KEYBOARD_SETUP;
+    if (install_keyboard() != 0) return XO_ERR_KEYBOARD_SETUP;
     inputForgetKeys();
     keyboard_lowlevel_callback = inputOnKey;
     return XO_OK;
@@ -104,15 +103,13 @@ static void inputResetPointer() {
 
 static int32_t inputButtonCountFor(int32_t physical, int32_t virtualButtons) {
     int32_t count = physical > XO_PD_MAX_BUTTONS ? XO_PD_MAX_BUTTONS : physical;
-    if (virtualButtons && count < 4)
-        count = 4;
+    if (virtualButtons && count < 4) count = 4;
     return count;
 }
 
 xoError xoInstallMouse(int32_t virtualButtons) {
     int r = install_mouse();
-    if (r == -1 || r == 0)
-        return XO_ERR_MOUSE_SETUP;
+    if (r == -1 || r == 0) return XO_ERR_MOUSE_SETUP;
     inputButtonCount = inputButtonCountFor(r, virtualButtons);
     inputVirtualButtons = virtualButtons;
     inputResetPointer();
@@ -126,9 +123,7 @@ void xoRemoveMouse() {
     remove_mouse();
 }
 
-void xoSetMouseDivisor(int32_t divisor) {
-    inputDivisor = divisor < 1 ? 1 : divisor;
-}
+void xoSetMouseDivisor(int32_t divisor) { inputDivisor = divisor < 1 ? 1 : divisor; }
 
 void xoInputTestUse(xoInputRaw* raw, int32_t buttonCount, int32_t virtualButtons) {
     inputRaw = raw;
@@ -140,34 +135,28 @@ void xoInputTestUse(xoInputRaw* raw, int32_t buttonCount, int32_t virtualButtons
     xoMickeyZ = 0;
 }
 
-void xoInputTestKeyEvent(int32_t scancode) {
-    inputOnKey(scancode);
-}
+void xoInputTestKeyEvent(int32_t scancode) { inputOnKey(scancode); }
 
-static int32_t inputRawKey(int32_t scancode) {
-    return inputRaw ? inputRaw->key[scancode] : key[scancode];
-}
+static int32_t inputRawKey(int32_t scancode) { return inputRaw ? inputRaw->key[scancode] : key[scancode]; }
 
 // Whether button n (1-8) is down now, physical or virtual.
 static bool inputButtonDown(int32_t n, int32_t physical) {
     auto phys = [physical](int32_t b) { return (physical & (1 << (b - 1))) != 0; };
-    if (!inputVirtualButtons || n > 4)
-        return phys(n);
+    if (!inputVirtualButtons || n > 4) return phys(n);
     bool shift = inputRawKey(KEY_LSHIFT) || inputRawKey(KEY_RSHIFT);
     bool ctrl = inputRawKey(KEY_LCONTROL) || inputRawKey(KEY_RCONTROL);
     bool left = phys(1);
     switch (n) {
-    case 1: return left && !shift && !ctrl;
-    case 2: return phys(2) || (left && shift && !ctrl);
-    case 3: return phys(3) || (left && ctrl && !shift);
-    default: return phys(4) || (left && shift && ctrl);
+        case 1: return left && !shift && !ctrl;
+        case 2: return phys(2) || (left && shift && !ctrl);
+        case 3: return phys(3) || (left && ctrl && !shift);
+        default: return phys(4) || (left && shift && ctrl);
     }
 }
 
 void xoPollInput() {
     if (!inputRaw) platformPumpInput();
-    if (!inputRaw && keyboard_needs_poll())
-        poll_keyboard();
+    if (!inputRaw && keyboard_needs_poll()) poll_keyboard();
     for (int32_t k = 0; k < XO_KEY_COUNT; k++) {
         xoKeyState& s = inputKeys[k];
         s.previous = s.down;
@@ -196,8 +185,7 @@ void xoPollInput() {
         xoMickeyY = inputRaw->mickeyY;
         physical = inputRaw->buttons;
     } else {
-        if (mouse_needs_poll())
-            poll_mouse();
+        if (mouse_needs_poll()) poll_mouse();
         xoMouseZ = mouse_z;
         xoMouseX = mouse_x;
         xoMouseY = mouse_y;
@@ -224,12 +212,9 @@ void xoPollInput() {
         int32_t shift = 4 * (n - 1);
         uint32_t old = (xoPDButtonStateFlags >> shift) & 0xFu;
         uint32_t nib = (old & 1u) << 1;
-        if (inputButtonDown(n, physical))
-            nib |= 1u;
-        if ((nib & 1u) && !(nib & 2u))
-            nib |= 4u;
-        if (!(nib & 1u) && (nib & 2u))
-            nib |= 8u;
+        if (inputButtonDown(n, physical)) nib |= 1u;
+        if ((nib & 1u) && !(nib & 2u)) nib |= 4u;
+        if (!(nib & 1u) && (nib & 2u)) nib |= 8u;
         xoPDButtonStateFlags = (xoPDButtonStateFlags & ~(0xFu << shift)) | (nib << shift);
     }
 
@@ -257,52 +242,32 @@ void xoSettleInput() {
     xoMickeyX = xoMickeyY = xoMickeyZ = 0;
 }
 
-static bool inputKeyValid(int32_t scancode) {
-    return scancode >= 0 && scancode < XO_KEY_COUNT;
-}
+static bool inputKeyValid(int32_t scancode) { return scancode >= 0 && scancode < XO_KEY_COUNT; }
 
-int32_t xoKeyHeldDown(int32_t scancode) {
-    return inputKeyValid(scancode) ? inputKeys[scancode].down : 0;
-}
+int32_t xoKeyHeldDown(int32_t scancode) { return inputKeyValid(scancode) ? inputKeys[scancode].down : 0; }
 
-int32_t xoKeyHeldUp(int32_t scancode) {
-    return inputKeyValid(scancode) && inputKeys[scancode].down == 0 ? 1 : 0;
-}
+int32_t xoKeyHeldUp(int32_t scancode) { return inputKeyValid(scancode) && inputKeys[scancode].down == 0 ? 1 : 0; }
 
-int32_t xoKeyPressed(int32_t scancode) {
-    return inputKeyValid(scancode) ? inputKeys[scancode].pressed : 0;
-}
+int32_t xoKeyPressed(int32_t scancode) { return inputKeyValid(scancode) ? inputKeys[scancode].pressed : 0; }
 
-int32_t xoKeyReleased(int32_t scancode) {
-    return inputKeyValid(scancode) ? inputKeys[scancode].released : 0;
-}
+int32_t xoKeyReleased(int32_t scancode) { return inputKeyValid(scancode) ? inputKeys[scancode].released : 0; }
 
 // Button n (1-8) whose given nibble bit is set, or for n = 0 the lowest such button.
 static int32_t inputButtonWithBit(int32_t n, uint32_t bit) {
-    if (n < 0 || n > XO_PD_MAX_BUTTONS)
-        return 0;
-    if (n >= 1)
-        return ((xoPDButtonStateFlags >> (4 * (n - 1))) & bit) ? n : 0;
+    if (n < 0 || n > XO_PD_MAX_BUTTONS) return 0;
+    if (n >= 1) return ((xoPDButtonStateFlags >> (4 * (n - 1))) & bit) ? n : 0;
     for (int32_t b = 1; b <= inputButtonCount; b++)
-        if ((xoPDButtonStateFlags >> (4 * (b - 1))) & bit)
-            return b;
+        if ((xoPDButtonStateFlags >> (4 * (b - 1))) & bit) return b;
     return 0;
 }
 
-int32_t xoPDButtonHeldDown(int32_t n) {
-    return inputButtonWithBit(n, 1u);
-}
+int32_t xoPDButtonHeldDown(int32_t n) { return inputButtonWithBit(n, 1u); }
 
-int32_t xoPDButtonPressed(int32_t n) {
-    return inputButtonWithBit(n, 4u);
-}
+int32_t xoPDButtonPressed(int32_t n) { return inputButtonWithBit(n, 4u); }
 
-int32_t xoPDButtonReleased(int32_t n) {
-    return inputButtonWithBit(n, 8u);
-}
+int32_t xoPDButtonReleased(int32_t n) { return inputButtonWithBit(n, 8u); }
 
 int32_t xoPDButtonHeldUp(int32_t n) {
-    if (n < 1 || n > XO_PD_MAX_BUTTONS)
-        return 0;
+    if (n < 1 || n > XO_PD_MAX_BUTTONS) return 0;
     return ((xoPDButtonStateFlags >> (4 * (n - 1))) & 1u) ? 0 : n;
 }

@@ -25,13 +25,9 @@ void xoListSpliceAfter(xoList* node, xoList* source) {
     xoListMakeEmpty(source);
 }
 
-void xoListSpliceBefore(xoList* node, xoList* source) {
-    xoListSpliceAfter(node->prev, source);
-}
+void xoListSpliceBefore(xoList* node, xoList* source) { xoListSpliceAfter(node->prev, source); }
 
-void xoListInsertListAfter(xoList*, xoList* source, xoList* node) {
-    xoListSpliceAfter(node, source);
-}
+void xoListInsertListAfter(xoList*, xoList* source, xoList* node) { xoListSpliceAfter(node, source); }
 
 void xoListClear(xoList* head) {
     xoList* n = head->next;
@@ -229,10 +225,8 @@ int32_t xoSListSort(xoSList** head, xoListCompare compare) {
 void xoSListAppend(xoSList** head, xoSList* node) {
     node->next = nullptr;
     xoSList* last = xoSListLast(head);
-    if (last)
-        last->next = node;
-    else
-        *head = node;
+    if (last) last->next = node;
+    else *head = node;
 }
 
 void xoSListInsertBefore(xoSList** head, xoSList* at, xoSList* node) {

@@ -8,7 +8,7 @@ static uint8_t midiBendRange = 0;
 static int32_t midiBendScaling = 0;
 static int32_t midiDefaultsTrack = 0;
 static int32_t midiLiveBend[XO_MIDI_CHANNELS] = {8192, 8192, 8192, 8192, 8192, 8192, 8192, 8192,
-                                                  8192, 8192, 8192, 8192, 8192, 8192, 8192, 8192};
+                                                 8192, 8192, 8192, 8192, 8192, 8192, 8192, 8192};
 static xoMidiOutFn midiOutput = nullptr;
 
 // Largest defaults track: 16 channels of 3 + 4 + 4 + 10 bytes, then end of track.
@@ -20,10 +20,8 @@ constexpr uint8_t MIDI_META_END_OF_TRACK = 0x2F;
 constexpr uint8_t MIDI_META_TEMPO = 0x51;
 
 static void midiSend(unsigned char* data, int length) {
-    if (midiOutput)
-        midiOutput(data, length);
-    else
-        midi_out(data, length);
+    if (midiOutput) midiOutput(data, length);
+    else midi_out(data, length);
 }
 
 void xoMidiSetOutput(xoMidiOutFn fn) { midiOutput = fn; }
@@ -55,8 +53,8 @@ bool xoMidiReadVarLen(const uint8_t* data, int32_t len, int32_t* pos, int32_t* v
 
 // One event of a track: its status and where its data bytes lie.
 struct MidiEvent {
-    int32_t start;       // first byte of the delta time
-    int32_t statusPos;   // the status byte, or the first data byte under running status
+    int32_t start;      // first byte of the delta time
+    int32_t statusPos;  // the status byte, or the first data byte under running status
     uint8_t status;
     int32_t dataPos;
     int32_t size;
@@ -120,50 +118,46 @@ static void midiIndexChannelEvent(xoMidiControl* control, int32_t t, uint8_t sta
     ch.bChannelUsed = -1;
     control->trackUsesChannel[t][c] = -1;
     switch (status & 0xF0) {
-    case 0xC0:
-        ch.programData = d;
-        ++ch.programCount;
-        break;
-    case 0xB0:
-        switch (d[0]) {
-        case 7:
-            ch.volumeData = d + 1;
-            ++ch.volumeCount;
+        case 0xC0:
+            ch.programData = d;
+            ++ch.programCount;
             break;
-        case 10:
-            ch.panData = d + 1;
-            ++ch.panCount;
-            break;
-        case 101:
-            rpnHigh[c] = d[1];
-            break;
-        case 100:
-            rpnLow[c] = d[1];
-            break;
-        case 6:
-            if (rpnHigh[c] == 0 && rpnLow[c] == 0) {
-                ch.bendRangeData = d + 1;
-                ++ch.bendRangeCount;
+        case 0xB0:
+            switch (d[0]) {
+                case 7:
+                    ch.volumeData = d + 1;
+                    ++ch.volumeCount;
+                    break;
+                case 10:
+                    ch.panData = d + 1;
+                    ++ch.panCount;
+                    break;
+                case 101: rpnHigh[c] = d[1]; break;
+                case 100: rpnLow[c] = d[1]; break;
+                case 6:
+                    if (rpnHigh[c] == 0 && rpnLow[c] == 0) {
+                        ch.bendRangeData = d + 1;
+                        ++ch.bendRangeCount;
+                    }
+                    break;
+                case 38:
+                    if (rpnHigh[c] == 0 && rpnLow[c] == 0) {
+                        ch.bendRangeFineData = d + 1;
+                        ++ch.bendRangeFineCount;
+                    }
+                    break;
             }
             break;
-        case 38:
-            if (rpnHigh[c] == 0 && rpnLow[c] == 0) {
-                ch.bendRangeFineData = d + 1;
-                ++ch.bendRangeFineCount;
+        case 0xE0:
+            if (midiBendScaling && midiBendRange) {
+                int32_t r = ch.bendRangeCount == 1 ? *ch.bendRangeData : 2;
+                int32_t w = (midiBendValue(d) - MIDI_BEND_CENTRE) * r / midiBendRange + MIDI_BEND_CENTRE;
+                if (w < 0) w = 0;
+                if (w > MIDI_BEND_MAX) w = MIDI_BEND_MAX;
+                midiStoreBend(d, w);
             }
+            ch.bBendUsed = -1;
             break;
-        }
-        break;
-    case 0xE0:
-        if (midiBendScaling && midiBendRange) {
-            int32_t r = ch.bendRangeCount == 1 ? *ch.bendRangeData : 2;
-            int32_t w = (midiBendValue(d) - MIDI_BEND_CENTRE) * r / midiBendRange + MIDI_BEND_CENTRE;
-            if (w < 0) w = 0;
-            if (w > MIDI_BEND_MAX) w = MIDI_BEND_MAX;
-            midiStoreBend(d, w);
-        }
-        ch.bBendUsed = -1;
-        break;
     }
 }
 
@@ -352,8 +346,12 @@ void xoMidiRestore(xoMidiControl* control) {
 
 void xoMidiSetTempoBpm(uint32_t bpm, xoMidiControl* control) {
     uint32_t tempo = 60000000u / (bpm ? bpm : 1);
-    unsigned char msg[6] = {MIDI_META, MIDI_META_TEMPO, 3, static_cast<unsigned char>((tempo >> 16) & 0xFF),
-                            static_cast<unsigned char>((tempo >> 8) & 0xFF), static_cast<unsigned char>(tempo & 0xFF)};
+    unsigned char msg[6] = {MIDI_META,
+                            MIDI_META_TEMPO,
+                            3,
+                            static_cast<unsigned char>((tempo >> 16) & 0xFF),
+                            static_cast<unsigned char>((tempo >> 8) & 0xFF),
+                            static_cast<unsigned char>(tempo & 0xFF)};
     if (control && control->tempoCount == 1) std::memcpy(control->tempoData, msg + 3, 3);
     // Allegro's player reads the piece's division for a tempo event: only while one plays.
     if (midi_pos >= 0) midiSend(msg, sizeof msg);

@@ -20,12 +20,10 @@ xoError xoAlloc2D(void** result, int32_t cellsPerRow, int32_t rows, int32_t cell
 void xoFree(void* block);
 
 template <class T>
-inline xoError xoAlloc2D(T*** result, int32_t cellsPerRow, int32_t rows)
-{
+inline xoError xoAlloc2D(T*** result, int32_t cellsPerRow, int32_t rows) {
     void* block = nullptr;
     xoError r = xoAlloc2D(result ? &block : nullptr, cellsPerRow, rows, (int32_t)sizeof(T));
-    if (r >= 0)
-        *result = (T**)block;
+    if (r >= 0) *result = (T**)block;
     return r;
 }
 

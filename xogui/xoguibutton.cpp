@@ -115,14 +115,14 @@ static const xoguiComponentOps buttonOps = {
 };
 
 static xoError buttonAllocate(xoguiButton** out, xoguiButton** made, xoguiInstance* instance, const xoRect* rect,
-                              int32_t pointerButton, int32_t toggleKind, xoguiButtonAction action,
-                              intptr_t userValue, const char* tooltip, xoguiDropCallback drop, uint32_t flags) {
+                              int32_t pointerButton, int32_t toggleKind, xoguiButtonAction action, intptr_t userValue,
+                              const char* tooltip, xoguiDropCallback drop, uint32_t flags) {
     if (!out) return XO_ERR_SANITY;
     *out = nullptr;
     xoguiButton* b = static_cast<xoguiButton*>(std::calloc(1, sizeof(xoguiButton)));
     if (!b) return XO_ERR_NOMEM;
-    xoError r = xoguiComponentCreate(&b->base, XOGUI_TYPE_BUTTON, &buttonOps, b, instance, rect, pointerButton,
-                                     tooltip, drop, flags);
+    xoError r = xoguiComponentCreate(&b->base, XOGUI_TYPE_BUTTON, &buttonOps, b, instance, rect, pointerButton, tooltip,
+                                     drop, flags);
     if (r < 0) {
         std::free(b);
         return r;
@@ -159,8 +159,8 @@ xoError xoguiButtonCreate(xoguiButton** out, xoguiInstance* instance, const xoRe
                           int32_t ownFace, int32_t faceWidth, int32_t faceHeight, const char* tooltip,
                           xoguiDropCallback drop, uint32_t flags) {
     xoguiButton* b = nullptr;
-    xoError r = buttonAllocate(out, &b, instance, rect, pointerButton, toggleKind, action, userValue, tooltip, drop,
-                               flags);
+    xoError r =
+        buttonAllocate(out, &b, instance, rect, pointerButton, toggleKind, action, userValue, tooltip, drop, flags);
     if (r < 0) return r;
     r = buttonAddFace(b, face, ownFace, faceWidth, faceHeight, flags);
     if (r < 0) {
@@ -220,8 +220,8 @@ xoError xoguiButtonCreateFromStrip(xoguiButton** out, xoguiInstance* instance, i
 
 xoError xoguiButtonCreateText(xoguiButton** out, xoguiInstance* instance, int32_t pointerButton, int32_t toggleKind,
                               xoguiButtonAction action, intptr_t userValue, const char* label, int32_t textColour,
-                              int32_t textBackground, int32_t x, int32_t y, int32_t horizontalPad,
-                              int32_t verticalPad, const char* tooltip, xoguiDropCallback drop, uint32_t flags) {
+                              int32_t textBackground, int32_t x, int32_t y, int32_t horizontalPad, int32_t verticalPad,
+                              const char* tooltip, xoguiDropCallback drop, uint32_t flags) {
     if (!out) return XO_ERR_SANITY;
     *out = nullptr;
     if (!instance || !instance->font) return XOGUI_ERR_NOT_INITIALISED;
@@ -232,8 +232,8 @@ xoError xoguiButtonCreateText(xoguiButton** out, xoguiInstance* instance, int32_
     int32_t extra = toggleKind ? 8 : 4;
     xoRect rect = {x, y, w + extra, h + extra};
     xoguiButton* b = nullptr;
-    xoError r = buttonAllocate(out, &b, instance, &rect, pointerButton, toggleKind, action, userValue, tooltip, drop,
-                               flags);
+    xoError r =
+        buttonAllocate(out, &b, instance, &rect, pointerButton, toggleKind, action, userValue, tooltip, drop, flags);
     if (r < 0) return r;
     r = buttonAddFace(b, nullptr, -1, w, h, flags);
     if (r < 0) {
@@ -266,13 +266,12 @@ xoError xoguiButtonSendMessage(xoguiButton* b, uint32_t bits) {
         if (bits & XOGUI_MSG_NORMAL_LOOK) image = b->stripNormal;
         if (image) xoguiPictureSetBitmap(b->face, image);
     }
-    const uint32_t toggleBits = XOGUI_MSG_TOGGLE_ON | XOGUI_MSG_TOGGLE_OFF | XOGUI_MSG_TOGGLE_FLIP | XOGUI_MSG_TOGGLE_LOOK;
+    const uint32_t toggleBits =
+        XOGUI_MSG_TOGGLE_ON | XOGUI_MSG_TOGGLE_OFF | XOGUI_MSG_TOGGLE_FLIP | XOGUI_MSG_TOGGLE_LOOK;
     if ((bits & toggleBits) && b->toggleKind == 0) return XOGUI_ERR_BAD_BUTTON_MESSAGE;
     if (bits & XOGUI_MSG_TOGGLE_FLIP) {
-        if (b->toggled)
-            bits = (bits | XOGUI_MSG_TOGGLE_OFF) & ~XOGUI_MSG_TOGGLE_ON;
-        else
-            bits = (bits | XOGUI_MSG_TOGGLE_ON) & ~XOGUI_MSG_TOGGLE_OFF;
+        if (b->toggled) bits = (bits | XOGUI_MSG_TOGGLE_OFF) & ~XOGUI_MSG_TOGGLE_ON;
+        else bits = (bits | XOGUI_MSG_TOGGLE_ON) & ~XOGUI_MSG_TOGGLE_OFF;
     }
     if (bits & XOGUI_MSG_TOGGLE_ON) b->toggled = -1;
     if (bits & XOGUI_MSG_TOGGLE_OFF) b->toggled = 0;
@@ -340,10 +339,8 @@ xoError xoguiButtonActivateRadio(xoguiButton* b, intptr_t argument, xoguiEventIn
 
 xoError xoguiButtonActivate(xoguiButton* b, intptr_t argument, xoguiEventInfo* info) {
     xoError r;
-    if (b->toggleKind == 0)
-        r = b->action ? b->action(b->base, argument, info) : XO_OK;
-    else
-        r = xoguiButtonActivateRadio(b, argument, info);
+    if (b->toggleKind == 0) r = b->action ? b->action(b->base, argument, info) : XO_OK;
+    else r = xoguiButtonActivateRadio(b, argument, info);
     if (r < 0) return r;
     if (b->base->list) b->base->list->lastActivated = b->base;
     return XO_OK;

@@ -28,8 +28,8 @@ xoError xoguiButtonCreateFromStrip(xoguiButton** out, xoguiInstance* instance, i
                                    uint32_t flags);
 xoError xoguiButtonCreateText(xoguiButton** out, xoguiInstance* instance, int32_t pointerButton, int32_t toggleKind,
                               xoguiButtonAction action, intptr_t userValue, const char* label, int32_t textColour,
-                              int32_t textBackground, int32_t x, int32_t y, int32_t horizontalPad,
-                              int32_t verticalPad, const char* tooltip, xoguiDropCallback drop, uint32_t flags);
+                              int32_t textBackground, int32_t x, int32_t y, int32_t horizontalPad, int32_t verticalPad,
+                              const char* tooltip, xoguiDropCallback drop, uint32_t flags);
 xoError xoguiButtonSplitStrip(BITMAP* strip, BITMAP** normal, BITMAP** over, BITMAP** pressed);
 void xoguiButtonSetFace(xoguiButton* button, BITMAP* bitmap);
 xoguiPicture* xoguiButtonGetFace(const xoguiButton* button);

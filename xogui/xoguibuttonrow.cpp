@@ -4,8 +4,8 @@
 #include "xogui/xoguiwindow.h"
 
 // One row button of the list's instance.
-static xoError rowButton(xoguiList* list, int32_t x, int32_t y, const char* label, const char* tooltip,
-                         intptr_t id, xoguiButton** out) {
+static xoError rowButton(xoguiList* list, int32_t x, int32_t y, const char* label, const char* tooltip, intptr_t id,
+                         xoguiButton** out) {
     if (!list->instance) return XOGUI_ERR_NOT_INITIALISED;
     xoguiButton* b = nullptr;
     xoError r = xoguiButtonCreateText(&b, list->instance, 0, 0, xoguiActionNone, id, label,

@@ -12,8 +12,8 @@ void xoguiSlotDrawNone(xoguiComponent*, uint32_t) {}
 void xoguiSlotDoNothing(xoguiComponent*) {}
 
 xoError xoguiComponentCreate(xoguiComponent** out, int32_t type, const xoguiComponentOps* ops, void* derived,
-                             xoguiInstance* instance, const xoRect* rect, int32_t pointerButton,
-                             const char* tooltip, xoguiDropCallback drop, uint32_t flags) {
+                             xoguiInstance* instance, const xoRect* rect, int32_t pointerButton, const char* tooltip,
+                             xoguiDropCallback drop, uint32_t flags) {
     if (!out) return XO_ERR_SANITY;
     *out = nullptr;
     xoguiComponent* c = static_cast<xoguiComponent*>(std::calloc(1, sizeof(xoguiComponent)));
@@ -171,8 +171,7 @@ void xoguiComponentPress(xoguiComponent* c) {
 }
 
 xoError xoguiComponentTooltipTick(xoguiComponent* c, uint32_t elapsed) {
-    if (!c->instance->tooltipsEnabled || !c->tooltipText || c->tooltipWindow || c->tooltipCountdown == 0)
-        return XO_OK;
+    if (!c->instance->tooltipsEnabled || !c->tooltipText || c->tooltipWindow || c->tooltipCountdown == 0) return XO_OK;
     if (c->tooltipCountdown > elapsed) {
         c->tooltipCountdown -= elapsed;
         return XO_OK;

@@ -198,8 +198,8 @@ void xoguiListDraw(xoguiList* list);
 
 // Components.
 xoError xoguiComponentCreate(xoguiComponent** out, int32_t type, const xoguiComponentOps* ops, void* derived,
-                             xoguiInstance* instance, const xoRect* rect, int32_t pointerButton,
-                             const char* tooltip, xoguiDropCallback drop, uint32_t flags);
+                             xoguiInstance* instance, const xoRect* rect, int32_t pointerButton, const char* tooltip,
+                             xoguiDropCallback drop, uint32_t flags);
 void xoguiComponentFree(xoguiComponent* component);
 xoError xoguiComponentApplyMessage(xoguiComponent* component, uint32_t bits);
 void xoguiComponentEnable(xoguiComponent* component);

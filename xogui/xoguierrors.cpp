@@ -8,7 +8,8 @@ static const xoErrorText xoguiErrorTexts[] = {
 };
 
 xoError xoguiRegisterErrors() {
-    return xoRegisterErrorTable(xoguiErrorTexts, static_cast<int32_t>(sizeof xoguiErrorTexts / sizeof xoguiErrorTexts[0]));
+    return xoRegisterErrorTable(xoguiErrorTexts,
+                                static_cast<int32_t>(sizeof xoguiErrorTexts / sizeof xoguiErrorTexts[0]));
 }
 
 void xoguiShutdown() {}

@@ -24,7 +24,7 @@ void xoguiCancelDrag(xoguiInstance* instance) {
     if (instance) instance->dragSource = nullptr;
 }
 
-#define XOGUI_FIELD(Name, field, Type)                                                   \
+#define XOGUI_FIELD(Name, field, Type)                                                    \
     void xoguiSet##Name(xoguiInstance* instance, Type value) { instance->field = value; } \
     Type xoguiGet##Name(const xoguiInstance* instance) { return instance->field; }
 

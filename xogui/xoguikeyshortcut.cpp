@@ -45,11 +45,11 @@ int32_t xoguiKeyShortcutModifiersArrived(int32_t mask) {
 
 static bool triggerHolds(int32_t mode, int32_t key) {
     switch (mode) {
-    case XOGUI_TRIGGER_HELD_DOWN: return xoKeyHeldDown(key) != 0;
-    case XOGUI_TRIGGER_HELD_UP: return xoKeyHeldUp(key) != 0;
-    case XOGUI_TRIGGER_PRESSED: return xoKeyPressed(key) != 0;
-    case XOGUI_TRIGGER_RELEASED: return xoKeyReleased(key) != 0;
-    default: return false;
+        case XOGUI_TRIGGER_HELD_DOWN: return xoKeyHeldDown(key) != 0;
+        case XOGUI_TRIGGER_HELD_UP: return xoKeyHeldUp(key) != 0;
+        case XOGUI_TRIGGER_PRESSED: return xoKeyPressed(key) != 0;
+        case XOGUI_TRIGGER_RELEASED: return xoKeyReleased(key) != 0;
+        default: return false;
     }
 }
 
@@ -57,8 +57,7 @@ static bool triggerHolds(int32_t mode, int32_t key) {
 // holds it. Through the target's own message, so a strip button's face shows it.
 static void latchLook(xoguiComponent* target, int32_t before) {
     if (target->pressed) return;
-    if (before == 0 && target->latch != 0)
-        target->ops->message(target, XOGUI_MSG_PRESSED_LOOK);
+    if (before == 0 && target->latch != 0) target->ops->message(target, XOGUI_MSG_PRESSED_LOOK);
     else if (before != 0 && target->latch == 0)
         target->ops->message(target, target->over ? XOGUI_MSG_OVER_LOOK : XOGUI_MSG_NORMAL_LOOK);
 }
@@ -133,8 +132,8 @@ static xoError shortcutActivate(xoguiComponent* c, intptr_t argument, xoguiEvent
 }
 
 static const xoguiComponentOps shortcutOps = {
-    shortcutDestroy, shortcutActivate, xoguiSlotMessageNone, xoguiKeyShortcutUpdate, xoguiSlotDrawNone,
-    xoguiSlotDoNothing,
+    shortcutDestroy,        shortcutActivate,  xoguiSlotMessageNone,
+    xoguiKeyShortcutUpdate, xoguiSlotDrawNone, xoguiSlotDoNothing,
 };
 
 xoError xoguiKeyShortcutCreate(xoguiKeyShortcut** out, xoguiInstance* instance, int32_t key, int32_t modifierMask,
@@ -156,10 +155,8 @@ xoError xoguiKeyShortcutCreate(xoguiKeyShortcut** out, xoguiInstance* instance, 
     k->triggerMode = triggerMode;
     k->targetIsComponent = targetIsComponent ? -1 : 0;
     if (targetHolder) {
-        if (targetIsComponent)
-            k->targetComponent = *static_cast<xoguiComponent* const*>(targetHolder);
-        else
-            k->targetCallback = *static_cast<const xoguiKeyShortcutCallback*>(targetHolder);
+        if (targetIsComponent) k->targetComponent = *static_cast<xoguiComponent* const*>(targetHolder);
+        else k->targetCallback = *static_cast<const xoguiKeyShortcutCallback*>(targetHolder);
     }
     k->userValue = userValue;
     *out = k;
@@ -169,8 +166,8 @@ xoError xoguiKeyShortcutCreate(xoguiKeyShortcut** out, xoguiInstance* instance, 
 xoError xoguiKeyShortcutClone(xoguiKeyShortcut** out, const xoguiKeyShortcut* k, uint32_t flags) {
     const void* holder = k->targetIsComponent ? static_cast<const void*>(&k->targetComponent)
                                               : static_cast<const void*>(&k->targetCallback);
-    return xoguiKeyShortcutCreate(out, k->base->instance, k->key, k->modifierMask, k->triggerMode,
-                                  k->targetIsComponent, holder, k->userValue, flags);
+    return xoguiKeyShortcutCreate(out, k->base->instance, k->key, k->modifierMask, k->triggerMode, k->targetIsComponent,
+                                  holder, k->userValue, flags);
 }
 
 xoguiKeyShortcut* xoguiKeyShortcutFromComponent(xoguiComponent* c) {

@@ -7,7 +7,8 @@
 
 static int32_t answerOf(const xoguiComponent* c) {
     if (!c) return XOGUI_ID_NEGATIVE;
-    if (c->type == XOGUI_TYPE_BUTTON) return static_cast<int32_t>(static_cast<const xoguiButton*>(c->derived)->userValue);
+    if (c->type == XOGUI_TYPE_BUTTON)
+        return static_cast<int32_t>(static_cast<const xoguiButton*>(c->derived)->userValue);
     if (c->type == XOGUI_TYPE_KEYSHORTCUT)
         return static_cast<int32_t>(static_cast<const xoguiKeyShortcut*>(c->derived)->userValue);
     return XOGUI_ID_NEGATIVE;
@@ -23,12 +24,9 @@ static int32_t runBox(xoguiInstance* instance, const char* const* labels, int32_
     xoguiList list;
     xoError r = xoguiListInit(&list, instance);
     if (r >= 0) {
-        if (count == 1)
-            r = xoguiAddButtonRow1(&list, 0, 0, labels[0], nullptr);
-        else if (count == 2)
-            r = xoguiAddButtonRow2(&list, 0, 0, labels[0], labels[1], nullptr, nullptr);
-        else
-            r = xoguiAddButtonRow3(&list, 0, 0, labels[0], labels[1], labels[2], nullptr, nullptr);
+        if (count == 1) r = xoguiAddButtonRow1(&list, 0, 0, labels[0], nullptr);
+        else if (count == 2) r = xoguiAddButtonRow2(&list, 0, 0, labels[0], labels[1], nullptr, nullptr);
+        else r = xoguiAddButtonRow3(&list, 0, 0, labels[0], labels[1], labels[2], nullptr, nullptr);
         if (r < 0) xoguiListDestroy(&list);
     }
     if (r < 0) {
@@ -70,16 +68,17 @@ int32_t xoguiMessageBoxThree(xoguiInstance* instance, const char* label1, const 
     return runBox(instance, labels, 3, title, windowFlags, format, args);
 }
 
-#define XOGUI_BOX_VARIANT(Name, call)                                                                     \
+#define XOGUI_BOX_VARIANT(Name, call)                                                                         \
     int32_t Name(xoguiInstance* instance, const char* title, uint32_t windowFlags, const char* format, ...) { \
-        va_list args;                                                                                     \
-        va_start(args, format);                                                                           \
-        int32_t answer = call;                                                                            \
-        va_end(args);                                                                                     \
-        return answer;                                                                                    \
+        va_list args;                                                                                         \
+        va_start(args, format);                                                                               \
+        int32_t answer = call;                                                                                \
+        va_end(args);                                                                                         \
+        return answer;                                                                                        \
     }
 
-XOGUI_BOX_VARIANT(xoguiMessageBoxOkCancel, xoguiMessageBoxTwo(instance, "OK", "Cancel", title, windowFlags, format, args))
+XOGUI_BOX_VARIANT(xoguiMessageBoxOkCancel,
+                  xoguiMessageBoxTwo(instance, "OK", "Cancel", title, windowFlags, format, args))
 XOGUI_BOX_VARIANT(xoguiMessageBoxYesNo, xoguiMessageBoxTwo(instance, "Yes", "No", title, windowFlags, format, args))
 XOGUI_BOX_VARIANT(xoguiMessageBoxContinueAbort,
                   xoguiMessageBoxTwo(instance, "Continue", "Abort", title, windowFlags, format, args))

@@ -30,9 +30,9 @@ int32_t xoguiMessageBoxThree(xoguiInstance* instance, const char* label1, const 
     __attribute__((format(printf, 7, 0)));
 int32_t xoguiMessageBoxOkCancel(xoguiInstance* instance, const char* title, uint32_t windowFlags, const char* format,
                                 ...) __attribute__((format(printf, 4, 5)));
-int32_t xoguiMessageBoxYesNo(xoguiInstance* instance, const char* title, uint32_t windowFlags, const char* format,
-                             ...) __attribute__((format(printf, 4, 5)));
+int32_t xoguiMessageBoxYesNo(xoguiInstance* instance, const char* title, uint32_t windowFlags, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 int32_t xoguiMessageBoxContinueAbort(xoguiInstance* instance, const char* title, uint32_t windowFlags,
                                      const char* format, ...) __attribute__((format(printf, 4, 5)));
-int32_t xoguiMessageBoxYesNoCancel(xoguiInstance* instance, const char* title, uint32_t windowFlags,
-                                   const char* format, ...) __attribute__((format(printf, 4, 5)));
+int32_t xoguiMessageBoxYesNoCancel(xoguiInstance* instance, const char* title, uint32_t windowFlags, const char* format,
+                                   ...) __attribute__((format(printf, 4, 5)));

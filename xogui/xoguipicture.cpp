@@ -34,25 +34,22 @@ static void pictureDraw(xoguiComponent* c, uint32_t request) {
     if (!(request & XOGUI_MSG_REDRAW) || !p->bitmap || !target) return;
     xoRect r;
     xoguiComponentGetAbsoluteRect(&r, c);
-    if (c->masked)
-        masked_blit(p->bitmap, target, 0, 0, r.x, r.y, p->bitmap->w, p->bitmap->h);
-    else
-        blit(p->bitmap, target, 0, 0, r.x, r.y, p->bitmap->w, p->bitmap->h);
+    if (c->masked) masked_blit(p->bitmap, target, 0, 0, r.x, r.y, p->bitmap->w, p->bitmap->h);
+    else blit(p->bitmap, target, 0, 0, r.x, r.y, p->bitmap->w, p->bitmap->h);
 }
 
 static const xoguiComponentOps pictureOps = {
     pictureDestroy, xoguiSlotReturnZero, pictureMessage, pictureUpdate, pictureDraw, xoguiSlotDoNothing,
 };
 
-xoError xoguiPictureCreate(xoguiPicture** out, xoguiInstance* instance, const xoRect* rect, BITMAP* bitmap,
-                           int32_t own, int32_t width, int32_t height, const char* tooltip,
-                           xoguiDropCallback drop, uint32_t flags) {
+xoError xoguiPictureCreate(xoguiPicture** out, xoguiInstance* instance, const xoRect* rect, BITMAP* bitmap, int32_t own,
+                           int32_t width, int32_t height, const char* tooltip, xoguiDropCallback drop, uint32_t flags) {
     if (!out) return XO_ERR_SANITY;
     *out = nullptr;
     xoguiPicture* p = static_cast<xoguiPicture*>(std::calloc(1, sizeof(xoguiPicture)));
     if (!p) return XO_ERR_NOMEM;
-    xoError r = xoguiComponentCreate(&p->base, XOGUI_TYPE_PICTURE, &pictureOps, p, instance, rect, 0, tooltip,
-                                     drop, flags);
+    xoError r =
+        xoguiComponentCreate(&p->base, XOGUI_TYPE_PICTURE, &pictureOps, p, instance, rect, 0, tooltip, drop, flags);
     if (r < 0) {
         std::free(p);
         return r;

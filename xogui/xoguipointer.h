@@ -15,5 +15,4 @@ xoError xoguiDragStart(xoguiComponent* component);
 int32_t xoguiDropTest(xoguiComponent* component);
 
 void xoguiEventInfoClear(xoguiEventInfo* info);
-void xoguiEventInfoFill(xoguiEventInfo* info, const xoguiComponent* component, int32_t x, int32_t y,
-                        int32_t button);
+void xoguiEventInfoFill(xoguiEventInfo* info, const xoguiComponent* component, int32_t x, int32_t y, int32_t button);

@@ -48,8 +48,8 @@ xoError xoguiTitleBarCreate(xoguiTitleBar** out, xoguiInstance* instance, const 
         std::free(t);
         return XO_ERR_NOMEM;
     }
-    xoError r = xoguiComponentCreate(&t->base, XOGUI_TYPE_TITLEBAR, &titleBarOps, t, instance, rect, 0, nullptr,
-                                     nullptr, 0);
+    xoError r =
+        xoguiComponentCreate(&t->base, XOGUI_TYPE_TITLEBAR, &titleBarOps, t, instance, rect, 0, nullptr, nullptr, 0);
     if (r < 0) {
         destroy_bitmap(t->bitmap);
         std::free(t);

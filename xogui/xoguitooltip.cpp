@@ -22,8 +22,7 @@ void xoguiTooltipClose(xoguiWindow** tooltip) {
     xoguiWindowFree(w);
 }
 
-#define XOGUI_EACH(list, c) \
-    for (xoguiComponent* c = (list)->sentinel->next; c != (list)->sentinel; c = c->next)
+#define XOGUI_EACH(list, c) for (xoguiComponent* c = (list)->sentinel->next; c != (list)->sentinel; c = c->next)
 
 void xoguiListCloseTooltips(xoguiList* list) {
     XOGUI_EACH(list, c) {

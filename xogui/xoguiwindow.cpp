@@ -67,8 +67,8 @@ xoError xoguiWindowCreate(xoguiWindow** out, xoguiList* children, xoguiInstance*
     xoguiWindow* w = static_cast<xoguiWindow*>(std::calloc(1, sizeof(xoguiWindow)));
     if (!w) return XO_ERR_NOMEM;
     xoRect rect = {x, y, width, height};
-    xoError r = xoguiComponentCreate(&w->base, XOGUI_TYPE_WINDOW, &windowOps, w, instance, &rect, 0, nullptr,
-                                     nullptr, 0);
+    xoError r =
+        xoguiComponentCreate(&w->base, XOGUI_TYPE_WINDOW, &windowOps, w, instance, &rect, 0, nullptr, nullptr, 0);
     if (r < 0) {
         std::free(w);
         return r;
@@ -116,8 +116,8 @@ static xoError windowOwnBitmap(xoguiWindow** out) {
     return XO_OK;
 }
 
-xoError xoguiWindowCreateBlank(xoguiWindow** out, xoguiList* children, xoguiInstance* instance, int32_t x,
-                               int32_t y, int32_t width, int32_t height, uint32_t windowFlags) {
+xoError xoguiWindowCreateBlank(xoguiWindow** out, xoguiList* children, xoguiInstance* instance, int32_t x, int32_t y,
+                               int32_t width, int32_t height, uint32_t windowFlags) {
     xoError r = xoguiWindowCreate(out, children, instance, x, y, width, height, windowFlags);
     if (r < 0) return r;
     r = windowOwnBitmap(out);
@@ -212,10 +212,8 @@ void xoguiWindowBlit(xoguiWindow* w) {
     if (!w->bitmap || !target) return;
     xoRect r;
     xoguiComponentGetAbsoluteRect(&r, w->base);
-    if (w->bMasked)
-        masked_blit(w->bitmap, target, 0, 0, r.x, r.y, r.w, r.h);
-    else
-        blit(w->bitmap, target, 0, 0, r.x, r.y, r.w, r.h);
+    if (w->bMasked) masked_blit(w->bitmap, target, 0, 0, r.x, r.y, r.w, r.h);
+    else blit(w->bitmap, target, 0, 0, r.x, r.y, r.w, r.h);
 }
 
 void xoguiWindowClear(xoguiWindow* w) {

@@ -35,8 +35,8 @@ xoError xoguiWindowCreate(xoguiWindow** out, xoguiList* children, xoguiInstance*
                           int32_t width, int32_t height, uint32_t windowFlags);
 xoError xoguiWindowCreateOnBitmap(xoguiWindow** out, BITMAP* bitmap, xoguiList* children, xoguiInstance* instance,
                                   int32_t x, int32_t y, uint32_t windowFlags);
-xoError xoguiWindowCreateBlank(xoguiWindow** out, xoguiList* children, xoguiInstance* instance, int32_t x,
-                               int32_t y, int32_t width, int32_t height, uint32_t windowFlags);
+xoError xoguiWindowCreateBlank(xoguiWindow** out, xoguiList* children, xoguiInstance* instance, int32_t x, int32_t y,
+                               int32_t width, int32_t height, uint32_t windowFlags);
 xoError xoguiWindowCreateText(xoguiWindow** out, const char* text, xoguiInstance* instance, int32_t x, int32_t y,
                               uint32_t windowFlags);
 xoError xoguiDialogCreate(xoguiWindow** out, xoguiList* buttons, const char* text, xoguiInstance* instance,

@@ -79,9 +79,9 @@ Direction directionByName(const std::string& name) {
 
 // "pipe:L-R", a named kind or a number.
 bool parseKind(const std::string& text, TileKind* kind) {
-    static const std::map<std::string, TileKind> named = {
-        {"tap", TILE_POCKLET_TAP}, {"ducktap", TILE_DUCK_EGG_TAP}, {"exit", TILE_EXIT},
-        {"deadend", TILE_DEAD_END}, {"splitter", TILE_SPLITTER}, {"empty", TILE_EMPTY}};
+    static const std::map<std::string, TileKind> named = {{"tap", TILE_POCKLET_TAP},   {"ducktap", TILE_DUCK_EGG_TAP},
+                                                          {"exit", TILE_EXIT},         {"deadend", TILE_DEAD_END},
+                                                          {"splitter", TILE_SPLITTER}, {"empty", TILE_EMPTY}};
     auto it = named.find(text);
     if (it != named.end()) {
         *kind = it->second;
@@ -212,8 +212,8 @@ bool buildGrid(Parser& p, Level* level, int32_t levelNumber, const std::vector<s
             if (it == legend.end()) return p.fail(std::string("code '") + code + "' not in the legend");
             ParsedSquare parsed;
             if (!parseSquare(p, it->second, &parsed)) return false;
-            const std::string where = "level " + std::to_string(levelNumber) + " (" + (level->name ? level->name : "") + "), square (" +
-                                      std::to_string(c) + "," + std::to_string(r) + "): ";
+            const std::string where = "level " + std::to_string(levelNumber) + " (" + (level->name ? level->name : "") +
+                                      "), square (" + std::to_string(c) + "," + std::to_string(r) + "): ";
             int32_t column = static_cast<int32_t>(c), row = static_cast<int32_t>(r);
             for (const ParsedLayer& layer : parsed.layers) {
                 std::string fault = placementFault(level, column, row, layer);
@@ -278,24 +278,18 @@ std::string levelSourceObstacleName(Obstacle obstacle) {
         what = std::string("arrow ") + directions[obstacle - OBSTACLE_ARROW_FIRST];
     else if (obstacle >= OBSTACLE_SPLITTER_ARROW_FIRST && obstacle < OBSTACLE_BOMB)
         what = std::string("splitter arrow ") + directions[obstacle - OBSTACLE_SPLITTER_ARROW_FIRST];
-    else if (obstacle == OBSTACLE_BOMB)
-        what = "bomb";
-    else if (obstacle == OBSTACLE_RADIOACTIVE_FEED)
-        what = "radioactive feed";
-    else if (obstacle == OBSTACLE_SUPERFOWL)
-        what = "superfowl";
-    else if (obstacle == OBSTACLE_EXTRA_TIME)
-        what = "extra time";
-    else if (obstacle == OBSTACLE_RAISE_MIN_SPEED)
-        what = "raise the minimum speed";
+    else if (obstacle == OBSTACLE_BOMB) what = "bomb";
+    else if (obstacle == OBSTACLE_RADIOACTIVE_FEED) what = "radioactive feed";
+    else if (obstacle == OBSTACLE_SUPERFOWL) what = "superfowl";
+    else if (obstacle == OBSTACLE_EXTRA_TIME) what = "extra time";
+    else if (obstacle == OBSTACLE_RAISE_MIN_SPEED) what = "raise the minimum speed";
     else if (obstacle >= OBSTACLE_KEY_FIRST && obstacle < OBSTACLE_EGG_COLOUR_FIRST)
         what = std::string(colours[obstacle - OBSTACLE_KEY_FIRST]) + " key";
     else if (obstacle >= OBSTACLE_EGG_COLOUR_FIRST && obstacle <= OBSTACLE_EGG_COLOUR_LAST)
         what = std::string(colours[obstacle - OBSTACLE_EGG_COLOUR_FIRST]) + " egg colour";
     else if (obstacle >= OBSTACLE_DUCK_FIRST && obstacle <= OBSTACLE_LAST)
         what = std::string("duck facing ") + directions[obstacle - OBSTACLE_DUCK_FIRST];
-    else
-        return "obstacle " + std::to_string(obstacle);
+    else return "obstacle " + std::to_string(obstacle);
     return "obstacle " + std::to_string(obstacle) + " (" + what + ")";
 }
 
@@ -314,16 +308,21 @@ bool setParam(Parser& p, Level* level, LevelSourceLevel* info, const std::string
         uint16_t Level::*field;
         int32_t index;  // in levelParamRanges
     };
-    static const Param params[] = {
-        {"pocklets", &Level::pockletsAtStart, 0},  {"target", &Level::pockletTarget, 1},
-        {"releasedelay", &Level::releaseDelay, 2}, {"constipation", &Level::duckConstipation, 3},
-        {"time", &Level::timeLimit, 4},            {"speed", &Level::speed, 5},
-        {"incubatoreggs", &Level::maxIncubatorEggs, 6}, {"hatch", &Level::hatchTime, 7},
-        {"lay", &Level::layTime, 8},               {"superlay", &Level::superfowlLayTime, 9}};
-    static const std::map<std::string, char* Level::*> texts = {
-        {"name", &Level::name},         {"author", &Level::author},
-        {"password", &Level::password}, {"text", &Level::text},
-        {"finished", &Level::finishedMessage}};
+    static const Param params[] = {{"pocklets", &Level::pockletsAtStart, 0},
+                                   {"target", &Level::pockletTarget, 1},
+                                   {"releasedelay", &Level::releaseDelay, 2},
+                                   {"constipation", &Level::duckConstipation, 3},
+                                   {"time", &Level::timeLimit, 4},
+                                   {"speed", &Level::speed, 5},
+                                   {"incubatoreggs", &Level::maxIncubatorEggs, 6},
+                                   {"hatch", &Level::hatchTime, 7},
+                                   {"lay", &Level::layTime, 8},
+                                   {"superlay", &Level::superfowlLayTime, 9}};
+    static const std::map<std::string, char* Level::*> texts = {{"name", &Level::name},
+                                                                {"author", &Level::author},
+                                                                {"password", &Level::password},
+                                                                {"text", &Level::text},
+                                                                {"finished", &Level::finishedMessage}};
     auto t = texts.find(key);
     if (t != texts.end()) {
         if (!setText(&(level->*(t->second)), unescape(value))) return p.fail("out of memory");
@@ -377,10 +376,11 @@ bool setParam(Parser& p, Level* level, LevelSourceLevel* info, const std::string
 }
 
 bool setGroupText(Parser& p, LevelGroup* group, const std::string& key, const std::string& value) {
-    static const std::map<std::string, char* LevelGroup::*> texts = {
-        {"name", &LevelGroup::name},         {"author", &LevelGroup::author},
-        {"text", &LevelGroup::text},         {"password", &LevelGroup::password},
-        {"finished", &LevelGroup::finishedMessage}};
+    static const std::map<std::string, char* LevelGroup::*> texts = {{"name", &LevelGroup::name},
+                                                                     {"author", &LevelGroup::author},
+                                                                     {"text", &LevelGroup::text},
+                                                                     {"password", &LevelGroup::password},
+                                                                     {"finished", &LevelGroup::finishedMessage}};
     auto t = texts.find(key);
     if (t == texts.end()) return p.fail("unknown group key '" + key + "'");
     if (!setText(&(group->*(t->second)), unescape(value))) return p.fail("out of memory");
@@ -525,20 +525,16 @@ std::string incompleteness(const Level* level) {
     LevelIncompleteness f;
     std::string square;
     switch (levelFindIncompleteness(level, &f)) {
-    case LEVEL_COMPLETE:
-        return "";
-    case LEVEL_UNMATCHED_EXIT:
-        return "square (" + std::to_string(f.column) + "," + std::to_string(f.row) + "): its exit " +
-               kDirectionNames[f.exit] + " meets no matching exit (level not complete)";
-    case LEVEL_LONE_SPACEWARP:
-        return "square (" + std::to_string(f.column) + "," + std::to_string(f.row) + "): the spacewarp of set " +
-               std::to_string(f.spacewarpSet) + " has no twin (level not complete)";
-    case LEVEL_NO_POCKLET_TAP:
-        return "no pocklet tap (level not complete)";
-    case LEVEL_NO_EXIT:
-        return "no exit (level not complete)";
-    default:
-        return "no squares (level not complete)";
+        case LEVEL_COMPLETE: return "";
+        case LEVEL_UNMATCHED_EXIT:
+            return "square (" + std::to_string(f.column) + "," + std::to_string(f.row) + "): its exit " +
+                   kDirectionNames[f.exit] + " meets no matching exit (level not complete)";
+        case LEVEL_LONE_SPACEWARP:
+            return "square (" + std::to_string(f.column) + "," + std::to_string(f.row) + "): the spacewarp of set " +
+                   std::to_string(f.spacewarpSet) + " has no twin (level not complete)";
+        case LEVEL_NO_POCKLET_TAP: return "no pocklet tap (level not complete)";
+        case LEVEL_NO_EXIT: return "no exit (level not complete)";
+        default: return "no squares (level not complete)";
     }
 }
 

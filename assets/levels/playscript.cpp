@@ -64,8 +64,7 @@ int32_t playScriptParseLine(const std::string& text, PlayAction* action, std::st
     std::vector<std::string> args;
     for (std::string w; words >> w;) args.push_back(w);
     if (args.size() != found->arguments) {
-        *error = name + " takes " + std::to_string(found->arguments) + " argument" +
-                 (found->arguments == 1 ? "" : "s");
+        *error = name + " takes " + std::to_string(found->arguments) + " argument" + (found->arguments == 1 ? "" : "s");
         return -1;
     }
     long long v[2] = {0, 0};
@@ -74,8 +73,8 @@ int32_t playScriptParseLine(const std::string& text, PlayAction* action, std::st
             *error = "bad number \"" + args[i] + "\"";
             return -1;
         }
-    *action = PlayAction{static_cast<uint32_t>(step), found->kind, static_cast<int32_t>(v[0]),
-                         static_cast<int32_t>(v[1])};
+    *action =
+        PlayAction{static_cast<uint32_t>(step), found->kind, static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1])};
     return 1;
 }
 

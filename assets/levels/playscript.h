@@ -49,8 +49,7 @@ struct PlayOptions {
 uint32_t playScriptStepBound(const Level* level);
 // Plays the level from its start until the game ends it, or until maxSteps
 // ran (outcome "running" then, not a loss).
-xoError playScriptRun(const Level* level, const PlayScript& script, const PlayOptions& options,
-                      GamePlayResult* result);
+xoError playScriptRun(const Level* level, const PlayScript& script, const PlayOptions& options, GamePlayResult* result);
 // "won step=N time=T release=R needed=D pocklets=P eggs=E incubated=I
 // ducks=K duckeggs=G duckincubated=J"
 std::string playScriptResultText(const GamePlayResult& result);

@@ -115,21 +115,43 @@ TEST_F(GamePalette, EggAndCounterColoursReadAsTheirEggs) {
         EXPECT_GT(c.v, 0.7) << e.index;
     }
     // Text colours must stand out on the dark panel.
-    const int texts[] = {colourstatustextpockletstorelease, colourstatustextpockletcount, colourstatustextduckcount,
-                         colourstatustexteggcounttotal, colourtilecountertextsupercount,
-                         colourtilecountertextradioactivecount, colourtilecountertextsuperandradioactivecount};
+    const int texts[] = {colourstatustextpockletstorelease,
+                         colourstatustextpockletcount,
+                         colourstatustextduckcount,
+                         colourstatustexteggcounttotal,
+                         colourtilecountertextsupercount,
+                         colourtilecountertextradioactivecount,
+                         colourtilecountertextsuperandradioactivecount};
     for (int t : texts) EXPECT_GT(toHsv(pal[t]).v, 0.6) << t;
 }
 
 TEST_F(GamePalette, RangesAreRampsOfOneHueFromLightToDark) {
-    const int ranges[] = {range_pipe_uncoloured, range_pipe_colour1, range_pipe_colour2, range_pipe_colour3,
-                          range_pipe_pci, range_pipe_oci, range_pipe_fci, range_incubator_colour_1,
-                          range_incubator_colour_2, range_incubator_colour_3, range_incubator_colour_4,
-                          range_incubator_colour_neutral, range_spacewarp1, range_spacewarp2, range_spacewarp3,
-                          range_spacewarp4, range_separator2_fowl_gate, range_separator2_egg_gate,
-                          range_separator2_pocklet_gate, range_separator2_duck_gate, range_splitter_random,
-                          range_splitter_clockwise, range_splitter_arrow_illuminated,
-                          range_pipe_pci_illuminated, range_pipe_oci_illuminated, range_pipe_fci_illuminated};
+    const int ranges[] = {range_pipe_uncoloured,
+                          range_pipe_colour1,
+                          range_pipe_colour2,
+                          range_pipe_colour3,
+                          range_pipe_pci,
+                          range_pipe_oci,
+                          range_pipe_fci,
+                          range_incubator_colour_1,
+                          range_incubator_colour_2,
+                          range_incubator_colour_3,
+                          range_incubator_colour_4,
+                          range_incubator_colour_neutral,
+                          range_spacewarp1,
+                          range_spacewarp2,
+                          range_spacewarp3,
+                          range_spacewarp4,
+                          range_separator2_fowl_gate,
+                          range_separator2_egg_gate,
+                          range_separator2_pocklet_gate,
+                          range_separator2_duck_gate,
+                          range_splitter_random,
+                          range_splitter_clockwise,
+                          range_splitter_arrow_illuminated,
+                          range_pipe_pci_illuminated,
+                          range_pipe_oci_illuminated,
+                          range_pipe_fci_illuminated};
     for (int start : ranges) {
         for (int s = 1; s < 8; ++s) {
             const RGB& a = pal[start + s - 1];

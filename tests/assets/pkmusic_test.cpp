@@ -164,7 +164,8 @@ TEST_F(PkMusic, EveryTuneHasContrastingSectionsAndAReturn) {
         std::set<std::set<std::pair<uint32_t, int>>> distinct(phrases.begin(), phrases.end());
         EXPECT_GE(distinct.size(), 3u);
         EXPECT_LT(distinct.size(), phrases.size()) << "no phrase comes back";
-        EXPECT_NE(std::find(phrases.begin() + 1, phrases.end(), phrases[0]), phrases.end()) << "the opening never returns";
+        EXPECT_NE(std::find(phrases.begin() + 1, phrases.end(), phrases[0]), phrases.end())
+            << "the opening never returns";
         // The arrangement changes too: more than one voice carries the melody,
         // and the drums play more than one groove.
         std::set<int> voices;

@@ -18,9 +18,9 @@ namespace {
 constexpr int EXPLOSION = 9, RADIOACTIVE = 19;
 
 struct Level {
-    double peak;   // 0..1 of full scale
-    double burst;  // dB: the loudest 50 ms (the whole sample when shorter)
-    double whole;  // dB: RMS over the whole sample
+    double peak;         // 0..1 of full scale
+    double burst;        // dB: the loudest 50 ms (the whole sample when shorter)
+    double whole;        // dB: RMS over the whole sample
     double first, last;  // the end samples, 0..1
 };
 

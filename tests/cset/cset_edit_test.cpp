@@ -25,7 +25,7 @@ TEST(SquareEditTables, LayerMoveDestinations) {
     struct {
         int32_t from, to, leftHalf, destination;
     } cases[] = {
-        {0, 2, -1, 2}, {0, 2, 0, 1}, {3, 1, -1, 2}, {3, 1, 0, 1},
+        {0, 2, -1, 2}, {0, 2, 0, 1},  {3, 1, -1, 2}, {3, 1, 0, 1},
         {1, 2, 0, 1},  {2, 1, -1, 2}, {0, 3, -1, 3}, {3, 0, 0, 0},
     };
     for (const auto& c : cases)
@@ -37,9 +37,8 @@ TEST(SquareEditTables, CornerZones) {
     struct {
         int32_t x, y, bit;
     } cases[] = {
-        {0, 0, 1},   {15, 0, 1},  {0, 15, 1},  {16, 0, 0},  {21, 0, 2},  {35, 0, 2}, {35, 14, 2},
-        {0, 21, 4},  {0, 35, 4},  {14, 35, 4}, {35, 35, 8}, {22, 35, 8}, {35, 22, 8}, {18, 18, 0},
-        {16, 16, 0}, {20, 1, 0},
+        {0, 0, 1},  {15, 0, 1},  {0, 15, 1},  {16, 0, 0},  {21, 0, 2},  {35, 0, 2},  {35, 14, 2}, {0, 21, 4},
+        {0, 35, 4}, {14, 35, 4}, {35, 35, 8}, {22, 35, 8}, {35, 22, 8}, {18, 18, 0}, {16, 16, 0}, {20, 1, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(csetCornerZone(c.x, c.y), c.bit) << c.x << "," << c.y;
 }
@@ -236,9 +235,10 @@ TEST_F(SquareEditTest, FillingALoopTakesOneUndoPerSegment) {
         int32_t c, r;
         TileKind kind;
     } loop[] = {
-        {3, 3, pipe(DIR_RIGHT, DIR_DOWN)}, {4, 3, lr}, {5, 3, lr}, {6, 3, pipe(DIR_LEFT, DIR_DOWN)},
-        {6, 4, ud}, {6, 5, ud}, {6, 6, pipe(DIR_LEFT, DIR_UP)}, {5, 6, lr}, {4, 6, lr},
-        {3, 6, pipe(DIR_UP, DIR_RIGHT)}, {3, 5, ud}, {3, 4, ud},
+        {3, 3, pipe(DIR_RIGHT, DIR_DOWN)}, {4, 3, lr}, {5, 3, lr},
+        {6, 3, pipe(DIR_LEFT, DIR_DOWN)},  {6, 4, ud}, {6, 5, ud},
+        {6, 6, pipe(DIR_LEFT, DIR_UP)},    {5, 6, lr}, {4, 6, lr},
+        {3, 6, pipe(DIR_UP, DIR_RIGHT)},   {3, 5, ud}, {3, 4, ud},
     };
     for (const auto& s : loop) pkTestPut(level, s.c, s.r, 0, s.kind, 1);
     // A run that meets another colour and an interchange.

@@ -456,6 +456,7 @@ std::function<int(char*, int)> chooseThenFail(const std::string& path) {
     };
 }
 
+// clang-format off
 const LevelPictureCase kLevelPictureCases[] = {
     {"NewLevel",
      [](LevelPictureCmdTest&) {
@@ -501,6 +502,7 @@ const LevelPictureCase kLevelPictureCases[] = {
      },
      "untitled", "untitled", CSET_DRASTIC, {}},
 };
+// clang-format on
 
 TEST_P(LevelPictureCmdTest, FailureIsReportedAfterTheChange) {
     const LevelPictureCase& c = GetParam();

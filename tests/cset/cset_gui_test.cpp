@@ -95,7 +95,8 @@ TEST(CsetTooltips, FallBackWhereTheTypeDoesNotApply) {
     EXPECT_STREQ(csetObjectTooltip(110, 3), csetObjectTooltip(110, 0));
     EXPECT_STREQ(csetObjectTooltip(110, 3), "Pocklets tap:\nThis is where the pocklets originate from.");
     // Interchanges over a control pipe have two: type 3 falls back to the first.
-    EXPECT_EQ(std::string(csetObjectTooltip(78, 3)).rfind("Nearby Object Controlled Interchange with a Fullness", 0), 0u);
+    EXPECT_EQ(std::string(csetObjectTooltip(78, 3)).rfind("Nearby Object Controlled Interchange with a Fullness", 0),
+              0u);
     EXPECT_EQ(std::string(csetObjectTooltip(78, 1)).rfind("Nearby Object Controlled Interchange with a Object", 0), 0u);
     // Cycling nests and the splitter have three.
     EXPECT_STREQ(csetObjectTooltip(116, 3), csetObjectTooltip(116, 0));
@@ -107,8 +108,7 @@ TEST(CsetTooltips, FallBackWhereTheTypeDoesNotApply) {
     EXPECT_EQ(std::string(csetObjectTooltip(30, 2)).rfind("Object Controlled Interchange (OCI)", 0), 0u);
     // Obstacles ignore the tile-type.
     EXPECT_STREQ(csetObjectTooltip(175, 2), "Bomb:\nBlows up any object that touches it (and then disappears).");
-    EXPECT_STREQ(csetObjectTooltip(195, 1),
-                 "Duck facing bottom (the direction it will move when the level starts).");
+    EXPECT_STREQ(csetObjectTooltip(195, 1), "Duck facing bottom (the direction it will move when the level starts).");
     EXPECT_STREQ(csetObjectTooltip(159, 0), csetObjectTooltip(166, 3));
     // Nothing else has one.
     EXPECT_EQ(csetObjectTooltip(196, 0), nullptr);
@@ -123,8 +123,9 @@ TEST_F(EditorScreenTest, PaletteMenusSitOnTheirTabs) {
         xoguiComponentGetAbsoluteRect(&b, csetGui.buttons[CSET_BTN_TAB_FIRST + tab]->base);
         EXPECT_EQ(w.x, b.x) << tab;
         EXPECT_EQ(w.y + w.h, b.y) << tab;
-        EXPECT_EQ(xoguiListCount(&csetGui.palette[tab]) - static_cast<int32_t>(shortcutsOf(&csetGui.palette[tab]).size()),
-                  csetPaletteItemCount(tab));
+        EXPECT_EQ(
+            xoguiListCount(&csetGui.palette[tab]) - static_cast<int32_t>(shortcutsOf(&csetGui.palette[tab]).size()),
+            csetPaletteItemCount(tab));
     }
     xoRect w;
     xoguiWindowGetRect(csetGui.tileTypeWindow, &w);
@@ -255,10 +256,10 @@ TEST_F(EditorScreenTest, MenusCarryCopiesOfTheirBindings) {
         bool allMenus, blocksMenu;
     };
     const Row rows[] = {
-        {KEY_S, 4, true, true},       {KEY_L, 4, true, true},     {KEY_T, 4, true, true},
-        {KEY_ENTER, 0x13, true, true}, {KEY_E, 1, true, true},    {KEY_PGUP, 0x13, true, true},
-        {KEY_5_PAD, 8, true, true},   {KEY_X, 4, false, true},    {KEY_DEL, 0x1F, false, true},
-        {KEY_Z, 4, false, false},     {KEY_0_PAD, 8, false, false}, {KEY_A, 4, false, false},
+        {KEY_S, 4, true, true},        {KEY_L, 4, true, true},       {KEY_T, 4, true, true},
+        {KEY_ENTER, 0x13, true, true}, {KEY_E, 1, true, true},       {KEY_PGUP, 0x13, true, true},
+        {KEY_5_PAD, 8, true, true},    {KEY_X, 4, false, true},      {KEY_DEL, 0x1F, false, true},
+        {KEY_Z, 4, false, false},      {KEY_0_PAD, 8, false, false}, {KEY_A, 4, false, false},
     };
     for (const Row& r : rows) {
         for (xoguiList* menu : allMenus()) {

@@ -37,8 +37,7 @@ const Field kFields[16] = {
     {"superfowlLayTime", 3, 300,
      "An invalid value has been entered for the Time for a superfowl to lay an egg. Must be a number between 3 and "
      "300."},
-    {"speed", 10, 180,
-     "An invalid value has been entered for the Level Speed. Must be a number between 10 and 180."},
+    {"speed", 10, 180, "An invalid value has been entered for the Level Speed. Must be a number between 10 and 180."},
     {"tune", 0, 254, "An invalid value has been entered for the Tune Number. Must be a number between 0 and 254."},
     {"green", -800, 800,
      "An invalid value has been entered for the number of green keys. Must be a number between -800 and 800."},
@@ -53,9 +52,21 @@ const Field kFields[16] = {
 };
 
 char* fieldText(LevelDialogText& f, int i) {
-    char* texts[16] = {f.pockletsAtStart, f.pockletTarget, f.releaseDelay, f.duckConstipation, f.timeLimit,
-                       f.maxIncubatorEggs, f.hatchTime,    f.layTime,      f.superfowlLayTime, f.speed,
-                       f.tune,             f.keys[0],      f.keys[1],      f.keys[2],          f.keys[3],
+    char* texts[16] = {f.pockletsAtStart,
+                       f.pockletTarget,
+                       f.releaseDelay,
+                       f.duckConstipation,
+                       f.timeLimit,
+                       f.maxIncubatorEggs,
+                       f.hatchTime,
+                       f.layTime,
+                       f.superfowlLayTime,
+                       f.speed,
+                       f.tune,
+                       f.keys[0],
+                       f.keys[1],
+                       f.keys[2],
+                       f.keys[3],
                        f.spritePoolSize};
     return texts[i];
 }
@@ -88,11 +99,13 @@ TEST_F(InfoTest, NumbersReadLikeTheLibraryButInSixtyFourBits) {
     struct {
         const char* text;
         int64_t value;
+        // clang-format off
     } table[] = {
         {"", 0},          {"abc", 0},          {"  42", 42},          {"+7x", 7},       {"-800", -800},
         {"\t-0", 0},      {"12 34", 12},       {"4294967297", 4294967297LL},         {"65537", 65537},
         {"99999999999999999999999", INT64_MAX}, {"-99999999999999999999999", INT64_MIN},
     };
+    // clang-format on
     for (const auto& row : table) EXPECT_EQ(csetParseNumber(row.text), row.value) << row.text;
 }
 
@@ -168,11 +181,13 @@ TEST_F(InfoTest, PasswordWarningsNeverRefuse) {
         Level* current;
         const char* password;
         const char* warning;  // null: none
+        // clang-format off
     } table[] = {
         {nullptr, "ABC", kFirstLevelPassword}, {nullptr, "", nullptr},     {nullptr, "PASS3", kFirstLevelPassword},
         {nullptr, "", kNoPassword},            {nullptr, "PASS3", kSamePassword},
         {nullptr, "PASS2", nullptr},           {nullptr, "NEW", nullptr},
     };
+    // clang-format on
     Level* currents[] = {first, first, first, second, second, second, second};
     for (size_t i = 0; i < sizeof table / sizeof table[0]; ++i) {
         csetState.group->current = currents[i];

@@ -22,8 +22,12 @@ TEST(CsetChangeState, MarksAndUnsavedRule) {
         int32_t changed, unsavedSlightOff, unsavedSlightOn;
     };
     const Row rows[] = {
-        {CSET_SAVED, "", 0, 0, 0},       {CSET_OTHER_LEVEL, "+", -1, -1, 0}, {CSET_CHANGED, "*", -1, -1, -1},
-        {CSET_DRASTIC, "*!", -1, -1, -1}, {0, "?", -1, -1, 0},               {5, "?", -1, -1, 0},
+        {CSET_SAVED, "", 0, 0, 0},
+        {CSET_OTHER_LEVEL, "+", -1, -1, 0},
+        {CSET_CHANGED, "*", -1, -1, -1},
+        {CSET_DRASTIC, "*!", -1, -1, -1},
+        {0, "?", -1, -1, 0},
+        {5, "?", -1, -1, 0},
     };
     const int32_t saved = donotprompttosaveunsavedwhengroupchangedslightly;
     for (const Row& r : rows) {

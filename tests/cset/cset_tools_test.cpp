@@ -21,9 +21,9 @@ void groupOf(int32_t tab, int32_t item, int32_t* first, int32_t* last) {
     struct Group {
         int32_t tab, first, last;
     } groups[] = {
-        {0, 1, 28}, {1, 110, 110}, {1, 111, 111}, {1, 112, 115}, {1, 116, 119}, {1, 120, 123}, {1, 124, 127},
+        {0, 1, 28},    {1, 110, 110}, {1, 111, 111}, {1, 112, 115}, {1, 116, 119}, {1, 120, 123}, {1, 124, 127},
         {1, 128, 135}, {1, 136, 143}, {1, 144, 151}, {1, 152, 155}, {1, 156, 156}, {1, 157, 157}, {1, 158, 158},
-        {2, 30, 109}, {3, 188, 195}, {4, 175, 187}, {5, 159, 166}, {5, 167, 174},
+        {2, 30, 109},  {3, 188, 195}, {4, 175, 187}, {5, 159, 166}, {5, 167, 174},
     };
     for (const Group& g : groups)
         if (g.tab == tab && item >= g.first && item <= g.last) {
@@ -39,10 +39,16 @@ void groupOf(int32_t tab, int32_t item, int32_t* first, int32_t* last) {
 TEST_F(PaletteToolsTest, TurningAndMirroringStayInTheirGroups) {
     typedef xoError (*Tool)();
     const Tool tools[] = {
-        [] { return csetRotateItemLeft(0); },  [] { return csetRotateItemLeft(-1); },
-        [] { return csetRotateItemRight(0); }, [] { return csetRotateItemRight(-1); },
-        [] { return csetFlipItemVertically(); }, [] { return csetFlipItemHorizontally(); },
-        [] { csetToggleCurrentItem(); return XO_OK; },
+        [] { return csetRotateItemLeft(0); },
+        [] { return csetRotateItemLeft(-1); },
+        [] { return csetRotateItemRight(0); },
+        [] { return csetRotateItemRight(-1); },
+        [] { return csetFlipItemVertically(); },
+        [] { return csetFlipItemHorizontally(); },
+        [] {
+            csetToggleCurrentItem();
+            return XO_OK;
+        },
     };
     for (int32_t tab = 0; tab < CSET_TAB_COUNT; ++tab) {
         for (int32_t i = 0; i < csetPaletteItemCount(tab); ++i) {

@@ -71,11 +71,11 @@ TEST_F(CreditsTest, PositionStaysInsideTheTextWhateverTheStep) {
     struct Case {
         int32_t start, n, speed;
     } cases[] = {
-        {height - PIXEL / 4, 1, 0},      // the last quarter pixel wraps to the first row
-        {0, 3000, 8 * 120},              // a stall and a fast wheel: many heights at once
-        {0, 3000, -8 * 120},             // the same backwards
-        {height - 1, 60, 8 * 100000},    // a step that does not fit 32 bits
-        {5, 1, -1},                      // speed -1 stands still
+        {height - PIXEL / 4, 1, 0},    // the last quarter pixel wraps to the first row
+        {0, 3000, 8 * 120},            // a stall and a fast wheel: many heights at once
+        {0, 3000, -8 * 120},           // the same backwards
+        {height - 1, 60, 8 * 100000},  // a step that does not fit 32 bits
+        {5, 1, -1},                    // speed -1 stands still
     };
     for (const Case& c : cases) {
         FxScroller s = fresh();

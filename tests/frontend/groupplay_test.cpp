@@ -46,10 +46,8 @@ std::string text(const void* p) { return p ? static_cast<const char*>(p) : "(nul
 
 int scriptedPopup(DIALOG* dialog, int) {
     char which = dialog == playGroupDialog ? 'G' : dialog == preLevelDialog ? 'L' : '?';
-    if (which == 'G')
-        script.log.push_back("G " + text(dialog[4].dp) + " [" + text(dialog[PLAYGROUP_EDIT].dp) + "]");
-    else if (which == 'L')
-        script.log.push_back("L " + text(dialog[4].dp) + " / " + text(dialog[9].dp));
+    if (which == 'G') script.log.push_back("G " + text(dialog[4].dp) + " [" + text(dialog[PLAYGROUP_EDIT].dp) + "]");
+    else if (which == 'L') script.log.push_back("L " + text(dialog[4].dp) + " / " + text(dialog[9].dp));
     if (script.dialogs.empty()) {
         ADD_FAILURE() << "an unexpected dialog " << which;
         return 2;
@@ -116,8 +114,7 @@ protected:
             if (finished) {
                 script.finishedShown = true;
                 ++frames;
-            } else
-                frames = 0;
+            } else frames = 0;
             fake.raw.key[KEY_SPACE] = finished && frames % 6 == 5;
         };
     }
@@ -174,18 +171,18 @@ protected:
 };
 
 std::string pre(int k, int of = 5, const char* group = "Test group") {
-    return "L L" + std::to_string(k) + " / Level " + std::to_string(k) + " of " + std::to_string(of) +
-           " in group \"" + group + "\"";
+    return "L L" + std::to_string(k) + " / Level " + std::to_string(k) + " of " + std::to_string(of) + " in group \"" +
+           group + "\"";
 }
 
 TEST_F(GroupPlayTest, WinningEveryLevelEndsInTheGroupFinishedScreen) {
     std::string path = saveGroup(5);
-    script.dialogs = {{'G', "", 1}, {'L', nullptr, 1}, {'L', nullptr, 1}, {'L', nullptr, 1},
+    script.dialogs = {{'G', "", 1},      {'L', nullptr, 1}, {'L', nullptr, 1}, {'L', nullptr, 1},
                       {'L', nullptr, 1}, {'L', nullptr, 1}, {'L', nullptr, 1}};
     script.games = {1, 0, 1, 1, 1, 1};
     EXPECT_EQ(frontendPlayGroupFile(path.c_str(), 1), XO_OK);
-    expectLog({"G Test group []", pre(1), "play L1", pre(2), "play L2", pre(2), "play L2", pre(3), "play L3",
-               pre(4), "play L4", pre(5), "play L5"});
+    expectLog({"G Test group []", pre(1), "play L1", pre(2), "play L2", pre(2), "play L2", pre(3), "play L3", pre(4),
+               "play L4", pre(5), "play L5"});
     EXPECT_TRUE(script.finishedShown);
     EXPECT_EQ(frontendGroup, nullptr);
     EXPECT_EQ(frontendLevel, nullptr);

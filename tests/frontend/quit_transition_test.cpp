@@ -17,8 +17,8 @@ using guiscreen::GuiScreenFixture;
 // A screen below the transition that counts what it is passed.
 struct Below {
     int updates = 0, draws = 0, erases = 0;
-    int startAt = -1;       // update number that starts the transition
-    xoError failWith = 0;   // returned by updates while the transition runs
+    int startAt = -1;      // update number that starts the transition
+    xoError failWith = 0;  // returned by updates while the transition runs
     xoError startResult = 1;
     int transitionsSeen = 0;
 };

@@ -270,19 +270,17 @@ TEST_F(GameStepTest, ClockTextAndColours) {
         uint32_t time, extra, takeAway;
         int32_t colour;
     } colours[] = {
-        {6000, 0, 0, white},     {6000, 7, 0, green},     {6000, 0, 7, red},       {6000, 7, 7, yellow},
-        {600, 0, 0, white},      // ten seconds left: not blinking yet
-        {599, 0, 0, redbright},  // h 19, odd
-        {540, 0, 0, white},      // h 18
-        {539, 0, 0, redbright},  // h 17
-        {2, 0, 0, white},        // h 0
-        {1, 0, 0, redbright},    // the last step is always bright
-        {1, 7, 7, redbright},
-        {360, 7, 0, redbright},  // one pool: h 12 has bit 2
-        {240, 7, 0, green},      // h 8 has not
-        {240, 0, 7, red},
-        {465, 7, 7, redbright},  // both pools: q 31, odd
-        {480, 7, 7, yellow},     // q 32
+        {6000, 0, 0, white},    {6000, 7, 0, green},    {6000, 0, 7, red},
+        {6000, 7, 7, yellow},   {600, 0, 0, white},      // ten seconds left: not blinking yet
+        {599, 0, 0, redbright},                          // h 19, odd
+        {540, 0, 0, white},                              // h 18
+        {539, 0, 0, redbright},                          // h 17
+        {2, 0, 0, white},                                // h 0
+        {1, 0, 0, redbright},                            // the last step is always bright
+        {1, 7, 7, redbright},   {360, 7, 0, redbright},  // one pool: h 12 has bit 2
+        {240, 7, 0, green},                              // h 8 has not
+        {240, 0, 7, red},       {465, 7, 7, redbright},  // both pools: q 31, odd
+        {480, 7, 7, yellow},                             // q 32
     };
     for (const auto& c : colours) {
         gameTimeLeft = c.time;

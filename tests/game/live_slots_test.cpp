@@ -43,7 +43,7 @@ TEST(LiveSlots, WalksAndFindsTheFreeLikeAPlainArray) {
         const std::vector<uint32_t> edges = edgesBelow(capacity);
         for (int round = 0; round < 400; ++round) {
             // Mostly edges and a low run that fills up, so words fill and empty.
-            uint32_t i = round % 3 == 0 ? edges[rng() % edges.size()]
+            uint32_t i = round % 3 == 0   ? edges[rng() % edges.size()]
                          : round % 3 == 1 ? static_cast<uint32_t>(rng() % (capacity < 200 ? capacity : 200))
                                           : static_cast<uint32_t>(rng() % capacity);
             if (rng() % 3 == 0) {

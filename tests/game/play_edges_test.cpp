@@ -13,7 +13,8 @@ TEST_F(PlayEdges, ANextSquareOutsideTheGridTurnsTheSpriteBack) {
         Direction back;
     };
     // A pipe running off the right edge, and one running off a corner.
-    const Case cases[] = {{TILE_PIPE_LEFT_RIGHT, DIR_LEFT, DIR_LEFT}, {TILE_PIPE_UPLEFT_DOWNRIGHT, DIR_UP_LEFT, DIR_UP_LEFT}};
+    const Case cases[] = {{TILE_PIPE_LEFT_RIGHT, DIR_LEFT, DIR_LEFT},
+                          {TILE_PIPE_UPLEFT_DOWNRIGHT, DIR_UP_LEFT, DIR_UP_LEFT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         makeLevel(2, 2);

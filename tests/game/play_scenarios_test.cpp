@@ -30,12 +30,8 @@ TEST_F(PlayScenarios, CorridorIsWonAtTheExitCentre) {
     // Released in step 0; four squares of 64 steps, then 32 to the centre.
     const uint32_t winStep = 4 * FOWL_STEPS_PER_SQUARE + FOWL_STEPS_TO_CENTRE;
     const Row table[] = {
-        {0, 0, 1, 1, 0},
-        {64, 0, 1, 1, 1},
-        {65, 0, 1, 1, 1},
-        {256, 0, 1, 1, 4},
-        {winStep - 1, 0, 1, 1, 4},
-        {winStep, 0, 0, 0, -1},
+        {0, 0, 1, 1, 0},   {64, 0, 1, 1, 1},          {65, 0, 1, 1, 1},
+        {256, 0, 1, 1, 4}, {winStep - 1, 0, 1, 1, 4}, {winStep, 0, 0, 0, -1},
     };
     uint32_t step = 0;
     for (const Row& row : table) {
@@ -560,7 +556,7 @@ TEST_F(PlayScenarios, DelaySquaresCatchOneEggAndLetItGoOnAClick) {
 TEST_F(PlayScenarios, SpacewarpsSendSpritesOutOfTheirTwin) {
     makeLevel(5, 3);
     put(0, 0, TILE_PIPE_LEFT_RIGHT);
-    put(1, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);  // open on the left
+    put(1, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);   // open on the left
     put(3, 2, TILE_SPACEWARP_FIRST + DIR_RIGHT, 2);  // open on the right
     put(4, 2, TILE_PIPE_LEFT_RIGHT);
     begin();

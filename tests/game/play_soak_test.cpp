@@ -100,8 +100,9 @@ protected:
                 Square* sq = &gameLevel->rows[r][c];
                 if (sq->draw == squareDrawIncubator) incubated += static_cast<uint64_t>(sq->layers[2].heldWord);
                 // Nests, incubators and delay squares hold live sprites only.
-                if (sq->draw == squareDrawNest || sq->draw == squareDrawCyclingNest || sq->draw == squareDrawIncubator ||
-                    sq->draw == squareDrawDelay || sq->draw == squareDrawDelayHighlighted) {
+                if (sq->draw == squareDrawNest || sq->draw == squareDrawCyclingNest ||
+                    sq->draw == squareDrawIncubator || sq->draw == squareDrawDelay ||
+                    sq->draw == squareDrawDelayHighlighted) {
                     const Sprite* held = sq->layers[0].heldSprite;
                     if (held) {
                         ASSERT_NE(held->kind, nullptr) << "step " << step << " square " << c << "," << r;

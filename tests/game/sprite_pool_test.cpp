@@ -465,8 +465,7 @@ TEST_F(SpritePoolTest, EffectsAlignToTheirOwnerOrTheSquare) {
         effectSpritePoolRemove(&effects, e);
     }
     xoVec offset = {0x10000, -0x20000};
-    EffectSprite* e =
-        effectSpritePoolSpawn(&effects, EFFECT_EXTRA_TIME_POCKLET, &grid, 2, 1, owner, 0, &offset, 3, 0);
+    EffectSprite* e = effectSpritePoolSpawn(&effects, EFFECT_EXTRA_TIME_POCKLET, &grid, 2, 1, owner, 0, &offset, 3, 0);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->x, ((64 + 13) << 16) + 0x8000 + 0x10000);
     EXPECT_EQ(e->y, ((32 + 14) << 16) + 0x8000 - 0x20000);
@@ -486,14 +485,13 @@ TEST_F(SpritePoolTest, EffectsAlignToTheirOwnerOrTheSquare) {
 }
 
 TEST_F(SpritePoolTest, EffectStatesAnimationAndHoming) {
-    const int32_t states[][2] = {{0, 1},  {1, 0},  {2, 7},  {3, 7},  {4, 8},  {5, 8},  {6, 9},  {12, 9},
-                                 {13, 3}, {19, 3}, {20, 0}, {40, 0}, {41, 10}, {42, 11}, {43, 15}, {44, 16},
-                                 {45, 13}, {48, 13}, {49, 14}, {52, 14}, {53, 12}};
+    const int32_t states[][2] = {{0, 1},   {1, 0},   {2, 7},   {3, 7},   {4, 8},   {5, 8},   {6, 9},
+                                 {12, 9},  {13, 3},  {19, 3},  {20, 0},  {40, 0},  {41, 10}, {42, 11},
+                                 {43, 15}, {44, 16}, {45, 13}, {48, 13}, {49, 14}, {52, 14}, {53, 12}};
     for (const auto& s : states) EXPECT_EQ(effectTypeStartState(s[0]), s[1]) << s[0];
 
     Sprite* owner = spawnLR(1, 1, 64);
-    EffectSprite* e =
-        effectSpritePoolSpawn(&effects, EFFECT_EXTRA_TIME_POCKLET, &grid, 0, 0, owner, 0, nullptr, 0, 0);
+    EffectSprite* e = effectSpritePoolSpawn(&effects, EFFECT_EXTRA_TIME_POCKLET, &grid, 0, 0, owner, 0, nullptr, 0, 0);
     ASSERT_NE(e, nullptr);
     // Progress (2 x 0 + 2) x 1024 / (2 x 4) = 256: a quarter of the way.
     int32_t targetX = owner->x + owner->facingFrames->hotspotX - (6 << 16) / 2;

@@ -173,7 +173,8 @@ TEST_F(SpriteStageTest, StageBuildsEveryKindAndEffectFromTheDatafile) {
 TEST_F(SpriteStageTest, VariantsAreDrawnInTheirRecolourModes) {
     ASSERT_EQ(spritesInit(), XO_OK);
     // Egg colours 2-4 in modes 9, 10, 11.
-    for (int c = 1; c < 4; ++c) EXPECT_EQ(coloursOf(spriteAnimSets[4 + c].facings[3].frames[5].bitmap), std::set<int>{8 + c});
+    for (int c = 1; c < 4; ++c)
+        EXPECT_EQ(coloursOf(spriteAnimSets[4 + c].facings[3].frames[5].bitmap), std::set<int>{8 + c});
     EXPECT_EQ(coloursOf(effectAnimSets[EFFECT_KEY_POCKLET_FIRST + 2].frames[0][0]), std::set<int>{10});
     EXPECT_EQ(coloursOf(effectAnimSets[EFFECT_EGGSHELL_POCKLET_EGG + 3].frames[4][0]), std::set<int>{11});
     EXPECT_EQ(coloursOf(effectAnimSets[EFFECT_BLOWN_UP_FIRST + 3].frames[0][0]), std::set<int>{9});  // red egg
@@ -249,10 +250,10 @@ TEST_F(SpriteStageTest, ShortDatafileIsRefused) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     std::string dir = pkTestTempDir("shortsprites");
-    ASSERT_EQ(pkTestRun("mkdir -p '" + dir + "/datfiles' && cp '" + std::string(cwd) +
-                        "/datfiles/pksprite.dat' '" + dir + "/datfiles/' && dat -d '" + dir +
-                        "/datfiles/pksprite.dat' 097_SHELLDUCK7_PCX >/dev/null"),
-              0);
+    ASSERT_EQ(
+        pkTestRun("mkdir -p '" + dir + "/datfiles' && cp '" + std::string(cwd) + "/datfiles/pksprite.dat' '" + dir +
+                  "/datfiles/' && dat -d '" + dir + "/datfiles/pksprite.dat' 097_SHELLDUCK7_PCX >/dev/null"),
+        0);
     ASSERT_EQ(chdir(dir.c_str()), 0);
     xoError r = spritesInit();
     ASSERT_EQ(chdir(cwd), 0);
@@ -293,8 +294,8 @@ TEST_F(SpriteStageTest, FrameCountsBeyondTheStripsAreRefused) {
             p.pair->count = n;
             xoError r = spritesInit();
             EXPECT_EQ(r, SETTINGS_ERR_FRAME_COUNT);
-            EXPECT_NE(std::string(xoGetErrorString(r)).find(std::string("The setting \"") + p.key +
-                                                             "\" in section [SPRITES]"),
+            EXPECT_NE(std::string(xoGetErrorString(r))
+                          .find(std::string("The setting \"") + p.key + "\" in section [SPRITES]"),
                       std::string::npos)
                 << xoGetErrorString(r);
             spritesShutdown();

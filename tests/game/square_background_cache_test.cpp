@@ -77,7 +77,8 @@ TEST_F(BackgroundCacheTest, KeptBackgroundsMatchFreshOnes) {
     ASSERT_EQ(levelBitmapCreate(gameLevel), XO_OK);
     fresh = create_bitmap_ex(bitmap_color_depth(levelBitmap), levelBitmap->w, levelBitmap->h);
     ASSERT_NE(fresh, nullptr);
-    for (int i = 0; i < 40; ++i) ASSERT_NE(spawn(SPRITE_KIND_POCKLET, i % 8, 1 + i % 4, i % 2 ? DIR_LEFT : DIR_RIGHT, i * 7), nullptr);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_NE(spawn(SPRITE_KIND_POCKLET, i % 8, 1 + i % 4, i % 2 ? DIR_LEFT : DIR_RIGHT, i * 7), nullptr);
     expectSame("entered");
     for (int step = 0; step < 30; ++step) gamePlayStep();
     expectSame("after steps");

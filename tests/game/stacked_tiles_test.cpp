@@ -6,8 +6,8 @@
 namespace {
 
 // One kind of every special family.
-const TileKind SPECIALS[] = {30, 78, TILE_POCKLET_TAP, TILE_DUCK_EGG_TAP, 112, 116, 120, 124, 134,
-                             136, 144, 152, TILE_SPLITTER, TILE_DEAD_END, TILE_EXIT};
+const TileKind SPECIALS[] = {30,  78,  TILE_POCKLET_TAP, TILE_DUCK_EGG_TAP, 112,      116, 120, 124, 134, 136,
+                             144, 152, TILE_SPLITTER,    TILE_DEAD_END,     TILE_EXIT};
 
 const int32_t VISITORS[] = {SPRITE_KIND_POCKLET, SPRITE_KIND_SUPER_POCKLET, SPRITE_KIND_POCKLET_EGG + 1,
                             SPRITE_KIND_DUCK, SPRITE_KIND_DUCK_EGG};
@@ -52,8 +52,7 @@ protected:
                 if (tile->paths[e])
                     for (int32_t kind : VISITORS) spawn(kind, 2, 1, e, 0, l);
         }
-        for (int32_t i = 0; i < steps && gamePlayStep() == GAME_OUTCOME_RUNNING; ++i) {
-        }
+        for (int32_t i = 0; i < steps && gamePlayStep() == GAME_OUTCOME_RUNNING; ++i) {}
     }
 };
 

@@ -148,9 +148,9 @@ TEST_F(LevelTest, FixUpFillsOnlyUnset) {
 }
 
 TEST_F(LevelTest, RepairCorners) {
-    level->rows[5][0].flags = 1;                      // first column
-    level->rows[12][4].flags = 4 | 8;                 // last row
-    level->rows[0][3].flags = 2;                      // first row
+    level->rows[5][0].flags = 1;       // first column
+    level->rows[12][4].flags = 4 | 8;  // last row
+    level->rows[0][3].flags = 2;       // first row
     level->rows[5][0].redraw = level->rows[12][4].redraw = level->rows[0][3].redraw = 0;
     levelRepairCorners(level);
     EXPECT_EQ(level->rows[5][0].flags, 0);

@@ -400,9 +400,9 @@ TEST_F(LevelDrawTest, SmallTestLevelPicture) {
     // A few creatures on their paths.
     const struct {
         int kind, x, y, facing;
-    } sprites[] = {{0, 40, 43, 5}, {1, 140, 43, 5}, {8, 200, 43, 4}, {9, 100, 80, 7}, {4, 170, 48, 5},
-                   {5, 110, 120, 6}, {6, 180, 82, 3}, {7, 210, 140, 0}, {12, 104, 20, 7}, {2, 60, 43, 5},
-                   {10, 230, 100, 2}};
+    } sprites[] = {{0, 40, 43, 5},   {1, 140, 43, 5},  {8, 200, 43, 4},  {9, 100, 80, 7},
+                   {4, 170, 48, 5},  {5, 110, 120, 6}, {6, 180, 82, 3},  {7, 210, 140, 0},
+                   {12, 104, 20, 7}, {2, 60, 43, 5},   {10, 230, 100, 2}};
     for (const auto& s : sprites)
         draw_sprite(canvas, spriteAnimSets[s.kind].facings[s.facing].frames[0].bitmap, s.x, s.y);
     int colours = 0;
@@ -485,6 +485,7 @@ TEST_F(LevelDrawTest, CornerEdgesShowWhichWayACrossingLies) {
         int mode = bit ? LEVELDRAW_MODE_CORNER_OVER : LEVELDRAW_MODE_CORNER_UNDER;
         EXPECT_EQ(getpixel(cell, ox, oy), colourMapRecolourIndex(p, mode)) << bit;
     }
-    EXPECT_NE(colourMapRecolourIndex(p, LEVELDRAW_MODE_CORNER_OVER), colourMapRecolourIndex(p, LEVELDRAW_MODE_CORNER_UNDER));
+    EXPECT_NE(colourMapRecolourIndex(p, LEVELDRAW_MODE_CORNER_OVER),
+              colourMapRecolourIndex(p, LEVELDRAW_MODE_CORNER_UNDER));
     destroy_bitmap(cell);
 }

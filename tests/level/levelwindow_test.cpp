@@ -94,11 +94,16 @@ TEST(LevelWindow, EdgeScrollAtAllFourEdges) {
         int32_t px, py, dx, dy;
         int32_t x, y;  // from 100, 100
     } cases[] = {
-        {"left", 0, 200, -8, 0, 92, 100},        {"left, wrong way", 0, 200, 8, 0, 100, 100},
-        {"right", 639, 200, 8, 0, 108, 100},     {"right, wrong way", 639, 200, -8, 0, 100, 100},
-        {"top", 300, 0, 0, -8, 100, 92},         {"top, wrong way", 300, 0, 0, 8, 100, 100},
-        {"bottom", 300, 479, 0, 8, 100, 108},    {"bottom, wrong way", 300, 479, 0, -8, 100, 100},
-        {"near the right", 638, 200, 8, 0, 100, 100}, {"near the bottom", 300, 478, 0, 8, 100, 100},
+        {"left", 0, 200, -8, 0, 92, 100},
+        {"left, wrong way", 0, 200, 8, 0, 100, 100},
+        {"right", 639, 200, 8, 0, 108, 100},
+        {"right, wrong way", 639, 200, -8, 0, 100, 100},
+        {"top", 300, 0, 0, -8, 100, 92},
+        {"top, wrong way", 300, 0, 0, 8, 100, 100},
+        {"bottom", 300, 479, 0, 8, 100, 108},
+        {"bottom, wrong way", 300, 479, 0, -8, 100, 100},
+        {"near the right", 638, 200, 8, 0, 100, 100},
+        {"near the bottom", 300, 478, 0, 8, 100, 100},
         {"past the right end", 639, 200, 5000, 0, 40 * 32 - 640, 100},
         {"past the bottom end", 300, 479, 0, 5000, 100, 30 * 32 - 416},
         {"bottom-right corner", 639, 479, 8, 8, 108, 108},

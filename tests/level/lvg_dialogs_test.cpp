@@ -242,13 +242,19 @@ TEST_F(LvgDialogsTest, HeaderFailuresShowTheirBoxesWithoutSalvage) {
         const char* title;
         std::vector<std::string> parts;
     } cases[] = {
-        {future, 0, "ERROR! File-format from the future detected!",
+        {future,
+         0,
+         "ERROR! File-format from the future detected!",
          {"Error loading level-group \"" + future + "\":\n",
           "The file you just tried to load has LVG version 9, but this version of Pocklets only supports LVG "
           "versions up to 7. Get a more up to date version of Pocklets."}},
-        {future, 1, "ERROR! File-format from the future detected!",
+        {future,
+         1,
+         "ERROR! File-format from the future detected!",
          {"Error merging level-group", "you just tried to merge has LVG version 9", "up to 7."}},
-        {scheme, 0, "ERROR! File-format with unknown compression scheme detected!",
+        {scheme,
+         0,
+         "ERROR! File-format with unknown compression scheme detected!",
          {"The file you just tried to load (which uses LVG version 7), uses compression-scheme #5 which is not "
           "supported. Get a version of Pocklets which supports this compresson scheme (a more up to date version)."}},
         {other, 0, "ERROR!", {"Error loading level-group \"" + other + "\":\n"}},
@@ -303,8 +309,8 @@ TEST_F(LvgDialogsTest, ACutFileOffersTheSalvage) {
     int n = groupCountLevels(loaded);
     EXPECT_GE(n, 1);
     EXPECT_LE(n, 3);
-    EXPECT_TRUE(has(script.boxes[1].text, std::to_string(n) + " levels were salvaged from level-group \"" + cut +
-                                              "\".\nNote that not all"));
+    EXPECT_TRUE(has(script.boxes[1].text,
+                    std::to_string(n) + " levels were salvaged from level-group \"" + cut + "\".\nNote that not all"));
     EXPECT_EQ(loaded->current, groupFirstLevel(loaded));
     EXPECT_NE(loaded->name, nullptr);
     EXPECT_NE(loaded->finishedMessage, nullptr);
@@ -331,9 +337,17 @@ TEST_F(LvgDialogsTest, ChoosingToSave) {
         {"overwrite No, then cancelled", {old, ""}, {false}, 1, "", {"Overwrite existing file confirmation"}},
         {"backup extension Yes", {freshBackup}, {true}, 0, freshBackup, {"Not a backup file"}},
         {"backup extension No, then new", {freshBackup, fresh}, {false}, 0, fresh, {"Not a backup file"}},
-        {"existing backup: both asked", {oldBackup}, {true, true}, 0, oldBackup,
+        {"existing backup: both asked",
+         {oldBackup},
+         {true, true},
+         0,
+         oldBackup,
          {"Overwrite existing file confirmation", "Not a backup file"}},
-        {"existing backup: second No", {oldBackup, ""}, {true, false}, 1, "",
+        {"existing backup: second No",
+         {oldBackup, ""},
+         {true, false},
+         1,
+         "",
          {"Overwrite existing file confirmation", "Not a backup file"}},
     };
     for (const Case& c : cases) {
@@ -442,8 +456,8 @@ TEST_F(LvgDialogsTest, SavingAndAFailedSaveKeepsTheOldFileAndTheBackup) {
         ASSERT_EQ(script.boxes.size(), 1u);
         EXPECT_EQ(script.boxes[0].style, guiStyleError);
         EXPECT_EQ(script.boxes[0].title, "ERROR!");
-        std::string head = "Error saving level-group \"" + target + "\"" +
-                           (split ? " while attempting to split" : "") + ":\n";
+        std::string head =
+            "Error saving level-group \"" + target + "\"" + (split ? " while attempting to split" : "") + ":\n";
         EXPECT_EQ(script.boxes[0].text.rfind(head, 0), 0u) << script.boxes[0].text;
         EXPECT_EQ(readAll(target), saved);
         EXPECT_EQ(readAll(dir + "/group.bak"), saved);
@@ -476,8 +490,9 @@ TEST_F(LvgDialogsTest, LevelPictureWrittenAndRefused) {
     EXPECT_EQ(levelSaveImage(), 1);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].style, guiStyleError);
-    EXPECT_TRUE(has(script.boxes[0].text, "The PCX-file \"pklvimxx.pcx\" could not be saved.\nThe following error "
-                                          "occured:\n"));
+    EXPECT_TRUE(has(script.boxes[0].text,
+                    "The PCX-file \"pklvimxx.pcx\" could not be saved.\nThe following error "
+                    "occured:\n"));
     destroy_bitmap(levelBitmap);
     levelBitmap = keep;
 

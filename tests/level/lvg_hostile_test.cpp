@@ -33,9 +33,9 @@ TEST(LvgHostile, ImpossibleSizes) {
     // start view, the board offsets and the reserved byte.
     Bytes level = {0, 0, 0, 0, 0};
     for (int i = 0; i < 10; ++i) level.insert(level.end(), {0, 10});
-    level.push_back(0);                            // tune
+    level.push_back(0);  // tune
     for (int i = 0; i < 4; ++i) level.insert(level.end(), {0, 0, 0, 0});
-    level.insert(level.end(), {0, 0, 8, 0});       // pool
+    level.insert(level.end(), {0, 0, 8, 0});  // pool
     struct {
         const char* what;
         Bytes bytes;
@@ -48,11 +48,11 @@ TEST(LvgHostile, ImpossibleSizes) {
               join(level, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0, 9, 5, 0})),
          XO_ERR_LVG_CORRUPT},
         {"level of 128 by 128 with no squares",
-         join(join(join(kHeader7, {0, 0, 1, 0, 0, 0, 1, 0}), groupStart), join(level, {0, 0, 0, 128, 0, 0, 0, 128, 0, 0, 0, 0, 0, 0, 0, 0, 9, 5, 0})),
+         join(join(join(kHeader7, {0, 0, 1, 0, 0, 0, 1, 0}), groupStart),
+              join(level, {0, 0, 0, 128, 0, 0, 0, 128, 0, 0, 0, 0, 0, 0, 0, 0, 9, 5, 0})),
          XO_ERR_IO_EOF},
-        {"65535 levels in a version-6 file", Bytes{'l', 'V', 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                     0, 0, 0, 0xff, 0xff, 0, 0},
-         XO_ERR_IO_EOF},
+        {"65535 levels in a version-6 file",
+         Bytes{'l', 'V', 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0, 0}, XO_ERR_IO_EOF},
     };
     for (const auto& row : table) {
         FILE* f = std::fopen(path.c_str(), "wb");
@@ -60,10 +60,8 @@ TEST(LvgHostile, ImpossibleSizes) {
         std::fclose(f);
         LevelGroup* group = nullptr;
         xoError r = lvgLoad(&group, path.c_str(), nullptr, nullptr);
-        if (row.code == -1)
-            EXPECT_LT(r, 0) << row.what;
-        else
-            EXPECT_EQ(r, row.code) << row.what;
+        if (row.code == -1) EXPECT_LT(r, 0) << row.what;
+        else EXPECT_EQ(r, row.code) << row.what;
         if (group) {
             EXPECT_EQ(groupFixUp(group), XO_OK) << row.what;
             for (Level* l = groupFirstLevel(group); l; l = groupNextLevel(group, l)) {

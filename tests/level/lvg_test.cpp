@@ -155,10 +155,8 @@ protected:
             EXPECT_EQ(std::memcmp(a->extraData, b->extraData, a->extraLength), 0);
         }
         ASSERT_EQ(groupCountLevels(a), groupCountLevels(b));
-        if (a->current)
-            EXPECT_EQ(groupIndexOfLevel(a, a->current), groupIndexOfLevel(b, b->current));
-        else
-            EXPECT_EQ(b->current, nullptr);
+        if (a->current) EXPECT_EQ(groupIndexOfLevel(a, a->current), groupIndexOfLevel(b, b->current));
+        else EXPECT_EQ(b->current, nullptr);
         for (int i = 0; i < groupCountLevels(a); ++i) expectSameLevel(groupLevelAt(a, i), groupLevelAt(b, i));
     }
 
@@ -176,7 +174,8 @@ TEST_F(LvgTest, RoundTripBothSchemes) {
         ASSERT_EQ(lvgSave(group, path.c_str()), XO_OK);
         Bytes b = readAll(path);
         ASSERT_GE(b.size(), 10u);
-        EXPECT_EQ(Bytes(b.begin(), b.begin() + 10), (Bytes{'l', 'V', 0, 7, 0, static_cast<unsigned char>(scheme), 0, 3, 0xBE, 0xEF}));
+        EXPECT_EQ(Bytes(b.begin(), b.begin() + 10),
+                  (Bytes{'l', 'V', 0, 7, 0, static_cast<unsigned char>(scheme), 0, 3, 0xBE, 0xEF}));
         int32_t version = -1, readScheme = -1;
         ASSERT_EQ(load(&version, &readScheme), XO_OK) << "scheme " << scheme;
         EXPECT_EQ(version, 7);
@@ -230,7 +229,8 @@ TEST_F(LvgTest, Version7ByteLayout) {
     want.insert(want.end(), 300, 'f');
     want.insert(want.end(), {2, 0xAB, 0xCD});
     want.insert(want.end(), {1, 'N', 1, 'A', 1, 'P', 1, 'X', 0});
-    for (int i = 0; i < 10; ++i) want.insert(want.end(), {static_cast<unsigned char>(i + 1), static_cast<unsigned char>(i + 0x10)});
+    for (int i = 0; i < 10; ++i)
+        want.insert(want.end(), {static_cast<unsigned char>(i + 1), static_cast<unsigned char>(i + 0x10)});
     want.push_back(7);
     want.insert(want.end(), {0xff, 0xff, 0xff, 0xfe, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 3, 0x20});
     want.insert(want.end(), {0, 1, 0x23, 0x45, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});

@@ -42,44 +42,27 @@ TEST_F(LvgVersionTest, ConversionTable) {
         int32_t wantType;
         Obstacle wantObstacle;
     } table[] = {
-        {6, 1, 0, 20, 1, 0, 30},      // obstacles 20+ raised by 10
-        {6, 1, 0, 19, 1, 0, 19},
-        {6, 110, 0, 0, 120, 0, 0},    // taps became incubators' numbers
-        {6, 120, 0, 0, 110, 0, 0},
-        {6, 114, 1, 0, 116, 1, 0},
-        {6, 117, 0, 0, 125, 0, 0},
-        {6, 122, 0, 0, 156, 0, 0},
-        {6, 124, 0, 0, 132, 0, 0},
-        {6, 135, 3, 0, 143, 3, 0},
-        {6, 136, 2, 0, 158, 2, 0},
-        {5, 1, 0, 12, 1, 0, 35},      // a duck facing along its pipe
-        {5, 3, 0, 12, 3, 0, 34},
-        {5, 2, 0, 12, 2, 0, 37},
-        {5, 7, 0, 12, 7, 0, 33},
-        {5, 8, 0, 12, 8, 0, 32},
-        {5, 1, 0, 9, 1, 0, 17},       // above 8 raised by 8
-        {5, 1, 0, 5, 1, 0, 5},
-        {5, 0, 0, 12, 0, 0, 0},       // a duck with no pipe is dropped
-        {5, 128, 1, 0, 140, 1, 0},    // 128+ raised by 4, then by 8
-        {5, 131, 0, 0, 143, 0, 0},
-        {4, 130, 0, 0, 142, 1, 0},    // kind 130 swaps tile-types 0 and 1
-        {4, 130, 1, 0, 142, 0, 0},
-        {3, 116, 0, 0, 120, 2, 0},    // renumbered, then step 5
-        {3, 110, 2, 0, 116, 2, 0},
-        {3, 118, 0, 0, 121, 0, 0},
-        {3, 115, 0, 0, 120, 1, 0},
-        {3, 127, 3, 0, 143, 0, 0},
-        {3, 126, 1, 0, 158, 1, 0},
-        {3, 124, 0, 0, 110, 0, 0},
-        {3, 128, 0, 0, 132, 0, 0},
-        {3, 0, 3, 0, 0, 0, 0},        // an empty layer has tile-type 0
-        {2, 2, 9, 7, 2, 0, 7},        // no tile-types stored: 0
-        {1, 2, 0, 7, 2, 0, 0},        // no obstacle stored
+        {6, 1, 0, 20, 1, 0, 30},                               // obstacles 20+ raised by 10
+        {6, 1, 0, 19, 1, 0, 19},   {6, 110, 0, 0, 120, 0, 0},  // taps became incubators' numbers
+        {6, 120, 0, 0, 110, 0, 0}, {6, 114, 1, 0, 116, 1, 0}, {6, 117, 0, 0, 125, 0, 0},
+        {6, 122, 0, 0, 156, 0, 0}, {6, 124, 0, 0, 132, 0, 0}, {6, 135, 3, 0, 143, 3, 0},
+        {6, 136, 2, 0, 158, 2, 0}, {5, 1, 0, 12, 1, 0, 35},  // a duck facing along its pipe
+        {5, 3, 0, 12, 3, 0, 34},   {5, 2, 0, 12, 2, 0, 37},   {5, 7, 0, 12, 7, 0, 33},
+        {5, 8, 0, 12, 8, 0, 32},   {5, 1, 0, 9, 1, 0, 17},     // above 8 raised by 8
+        {5, 1, 0, 5, 1, 0, 5},     {5, 0, 0, 12, 0, 0, 0},     // a duck with no pipe is dropped
+        {5, 128, 1, 0, 140, 1, 0},                             // 128+ raised by 4, then by 8
+        {5, 131, 0, 0, 143, 0, 0}, {4, 130, 0, 0, 142, 1, 0},  // kind 130 swaps tile-types 0 and 1
+        {4, 130, 1, 0, 142, 0, 0}, {3, 116, 0, 0, 120, 2, 0},  // renumbered, then step 5
+        {3, 110, 2, 0, 116, 2, 0}, {3, 118, 0, 0, 121, 0, 0}, {3, 115, 0, 0, 120, 1, 0},
+        {3, 127, 3, 0, 143, 0, 0}, {3, 126, 1, 0, 158, 1, 0}, {3, 124, 0, 0, 110, 0, 0},
+        {3, 128, 0, 0, 132, 0, 0}, {3, 0, 3, 0, 0, 0, 0},  // an empty layer has tile-type 0
+        {2, 2, 9, 7, 2, 0, 7},                             // no tile-types stored: 0
+        {1, 2, 0, 7, 2, 0, 0},                             // no obstacle stored
         {0, 1, 0, 0, 1, 0, 0},
     };
     for (const auto& row : table) {
-        ASSERT_EQ(lvgtest::writeOldFile(path.c_str(), row.version, {lvgtest::oneSquare(row.kind, row.type, row.obstacle, 5)},
-                                        7, 0),
+        ASSERT_EQ(lvgtest::writeOldFile(path.c_str(), row.version,
+                                        {lvgtest::oneSquare(row.kind, row.type, row.obstacle, 5)}, 7, 0),
                   XO_OK);
         ASSERT_EQ(load(), XO_OK) << "version " << row.version << " kind " << int(row.kind);
         EXPECT_EQ(version, row.version);
@@ -146,14 +129,14 @@ TEST_F(LvgVersionTest, ConvertedValuesOutOfRangeRefused) {
         int version;
         uint8_t kind, type, obstacle;
     } table[] = {
-        {5, 1, 0, 13},    // a second old duck code lands beyond 37
-        {6, 160, 0, 0},   // beyond the placeable kinds
-        {5, 155, 0, 0},   // raised to 159
-        {6, 29, 0, 0},
-        {6, 120, 3, 0},   // tile-type 3 is too many for the tap it becomes
+        {5, 1, 0, 13},                   // a second old duck code lands beyond 37
+        {6, 160, 0, 0},                  // beyond the placeable kinds
+        {5, 155, 0, 0},                  // raised to 159
+        {6, 29, 0, 0},  {6, 120, 3, 0},  // tile-type 3 is too many for the tap it becomes
     };
     for (const auto& row : table) {
-        ASSERT_EQ(lvgtest::writeOldFile(path.c_str(), row.version, {lvgtest::oneSquare(row.kind, row.type, row.obstacle)}, 0, 0),
+        ASSERT_EQ(lvgtest::writeOldFile(path.c_str(), row.version,
+                                        {lvgtest::oneSquare(row.kind, row.type, row.obstacle)}, 0, 0),
                   XO_OK);
         EXPECT_EQ(load(), XO_ERR_LVG_CORRUPT) << row.version << " " << int(row.kind) << " " << int(row.obstacle);
     }

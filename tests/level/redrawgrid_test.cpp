@@ -21,7 +21,8 @@ protected:
         // The level bitmap: every 32x32 square a colour of its own.
         level = create_bitmap_ex(8, 40 * 32, 30 * 32);
         for (int r = 0; r < 30; ++r)
-            for (int c = 0; c < 40; ++c) rectfill(level, c * 32, r * 32, c * 32 + 31, r * 32 + 31, 1 + (r * 40 + c) % 250);
+            for (int c = 0; c < 40; ++c)
+                rectfill(level, c * 32, r * 32, c * 32 + 31, r * 32 + 31, 1 + (r * 40 + c) % 250);
         target = create_bitmap_ex(8, 640, 480);
         clear_bitmap(target);
         savedTarget = displayDrawTarget;

@@ -74,12 +74,24 @@ TEST_F(SquareTest, ObstacleFitsTop) {
         Obstacle obstacle;
         int32_t fits;
     } table[] = {
-        {TILE_PIPE_LEFT_RIGHT, 5, -1},  {TILE_PIPE_LEFT_RIGHT, 6, -1}, {TILE_PIPE_LEFT_RIGHT, 7, 0},
-        {TILE_PIPE_UP_DOWN, 8, -1},     {TILE_PIPE_UPLEFT_DOWNRIGHT, 1, -1}, {TILE_PIPE_UPRIGHT_DOWNLEFT, 3, -1},
-        {TILE_PIPE_UP_DOWN, 17, -1},    {5, 17, 0},                    {TILE_SPLITTER, 9, -1},
-        {TILE_PIPE_LEFT_RIGHT, 12, 0},  {TILE_CYCLING_NEST_FIRST + 2, 27, -1}, {TILE_NEST_FIRST, 27, 0},
-        {TILE_PIPE_UPLEFT_DOWNRIGHT, 33, -1}, {TILE_PIPE_UPRIGHT_DOWNLEFT, 31, -1}, {TILE_PIPE_LEFT_RIGHT, 35, -1},
-        {TILE_PIPE_UP_DOWN, 34, 0},     {TILE_PIPE_LEFT_RIGHT, 38, 0}, {TILE_PIPE_LEFT_RIGHT, 0, 0},
+        {TILE_PIPE_LEFT_RIGHT, 5, -1},
+        {TILE_PIPE_LEFT_RIGHT, 6, -1},
+        {TILE_PIPE_LEFT_RIGHT, 7, 0},
+        {TILE_PIPE_UP_DOWN, 8, -1},
+        {TILE_PIPE_UPLEFT_DOWNRIGHT, 1, -1},
+        {TILE_PIPE_UPRIGHT_DOWNLEFT, 3, -1},
+        {TILE_PIPE_UP_DOWN, 17, -1},
+        {5, 17, 0},
+        {TILE_SPLITTER, 9, -1},
+        {TILE_PIPE_LEFT_RIGHT, 12, 0},
+        {TILE_CYCLING_NEST_FIRST + 2, 27, -1},
+        {TILE_NEST_FIRST, 27, 0},
+        {TILE_PIPE_UPLEFT_DOWNRIGHT, 33, -1},
+        {TILE_PIPE_UPRIGHT_DOWNLEFT, 31, -1},
+        {TILE_PIPE_LEFT_RIGHT, 35, -1},
+        {TILE_PIPE_UP_DOWN, 34, 0},
+        {TILE_PIPE_LEFT_RIGHT, 38, 0},
+        {TILE_PIPE_LEFT_RIGHT, 0, 0},
     };
     for (const auto& row : table) {
         squareClear(&sq);
@@ -112,9 +124,8 @@ TEST_F(SquareTest, FlipObstacle) {
         TileKind top;
         Obstacle before, after;
     } table[] = {
-        {TILE_PIPE_UP_DOWN, 7, 8},        {TILE_PIPE_LEFT_RIGHT, 5, 6}, {TILE_SPLITTER, 9, 12},
-        {TILE_SPLITTER, 14, 13},          {TILE_PIPE_LEFT_RIGHT, 35, 34},
-        {TILE_PIPE_UPLEFT_DOWNRIGHT, 30, 33},
+        {TILE_PIPE_UP_DOWN, 7, 8}, {TILE_PIPE_LEFT_RIGHT, 5, 6},   {TILE_SPLITTER, 9, 12},
+        {TILE_SPLITTER, 14, 13},   {TILE_PIPE_LEFT_RIGHT, 35, 34}, {TILE_PIPE_UPLEFT_DOWNRIGHT, 30, 33},
     };
     for (const auto& row : table) {
         squareClear(&sq);

@@ -13,8 +13,7 @@ class SquareTransformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         lvgtest::installTiles();
-        for (TileKind k = 0; k < TILE_PLACEABLE_COUNT; ++k)
-            gTransforms[k] = TileTransform{2, 2, 4, k, k, k, k};
+        for (TileKind k = 0; k < TILE_PLACEABLE_COUNT; ++k) gTransforms[k] = TileTransform{2, 2, 4, k, k, k, k};
         gTransforms[TILE_PIPE_UPLEFT_DOWNRIGHT].mirroredLr = TILE_PIPE_UPRIGHT_DOWNLEFT;
         gTransforms[TILE_PIPE_UPLEFT_DOWNRIGHT].rotatedCw = TILE_PIPE_UP_DOWN;
         gTransforms[137].mirroredLr = 136;

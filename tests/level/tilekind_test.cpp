@@ -11,9 +11,9 @@ TEST(TileKind, StateCountsByFamily) {
         TileKind first, last;
         int32_t count;
     };
-    const Range ranges[] = {{0, 0, 1},       {1, 29, 4},     {30, 77, 4},    {78, 109, 2},   {110, 111, 1},
-                            {112, 115, 4},   {116, 119, 3},  {120, 123, 4},  {124, 127, 1},  {128, 155, 4},
-                            {156, 156, 3},   {157, 158, 4},  {159, 172, 1}};
+    const Range ranges[] = {{0, 0, 1},     {1, 29, 4},    {30, 77, 4},   {78, 109, 2},  {110, 111, 1},
+                            {112, 115, 4}, {116, 119, 3}, {120, 123, 4}, {124, 127, 1}, {128, 155, 4},
+                            {156, 156, 3}, {157, 158, 4}, {159, 172, 1}};
     for (const Range& r : ranges)
         for (TileKind k = r.first; k <= r.last; ++k) EXPECT_EQ(tileKindStateCount(k), r.count) << "kind " << k;
 }
@@ -33,7 +33,7 @@ TEST(TileKind, FlipStateGoesWithMirroring) {
         TileKind kind;
         int32_t before, after, answer;
     };
-    const Case cases[] = {{156, 0, 0, 0}, {156, 1, 2, -1}, {156, 2, 1, -1}, {143, 2, 3, -1},
+    const Case cases[] = {{156, 0, 0, 0},  {156, 1, 2, -1}, {156, 2, 1, -1}, {143, 2, 3, -1},
                           {136, 1, 0, -1}, {151, 0, 1, -1}, {152, 1, 1, 0},  {135, 1, 1, 0}};
     for (const Case& c : cases) {
         int32_t t = c.before;
@@ -55,9 +55,9 @@ TEST(TileKind, FamilyQueries) {
 }
 
 TEST(TileKind, RecolourBases) {
-    const std::pair<TileKind, int32_t> cases[] = {{1, 0},    {30, 4},   {78, 47},  {110, 0},  {112, 8},
-                                                  {116, 26}, {120, 8},  {124, 0},  {128, 14}, {136, 18},
-                                                  {144, 22}, {152, 8},  {156, 26}, {157, 0},  {158, 8}};
+    const std::pair<TileKind, int32_t> cases[] = {{1, 0},    {30, 4},  {78, 47},  {110, 0},  {112, 8},
+                                                  {116, 26}, {120, 8}, {124, 0},  {128, 14}, {136, 18},
+                                                  {144, 22}, {152, 8}, {156, 26}, {157, 0},  {158, 8}};
     for (const auto& c : cases) EXPECT_EQ(tileKindRecolourBase(c.first), c.second) << "kind " << c.first;
 }
 
@@ -69,7 +69,6 @@ TEST(Obstacle, EggColourCycles) {
     EXPECT_EQ(obstacleEggColourNext(5), 6);
     EXPECT_EQ(obstacleEggColourPrev(5), 4);
 }
-
 
 TEST(TileKind, FamilyTableCoversEveryKindOnce) {
     TileKind next = 0;

@@ -30,10 +30,8 @@ TEST(TilesPicture, GridOfAllObjects) {
         ASSERT_EQ(tiles[i].type, DAT_BITMAP) << i;
         BITMAP* b = static_cast<BITMAP*>(tiles[i].dat);
         int x = (i % columns) * cell + (cell - b->w) / 2, y = (i / columns) * cell + (cell - b->h) / 2;
-        if (i == 0)
-            blit(b, grid, 0, 0, x, y, b->w, b->h);
-        else
-            draw_sprite(grid, b, x, y);
+        if (i == 0) blit(b, grid, 0, 0, x, y, b->w, b->h);
+        else draw_sprite(grid, b, x, y);
     }
     int first = ((TILEOBJ_COUNT + columns - 1) / columns) * cell;
     for (int i = 0; i < TILE_ANIM_COUNT; ++i) {

@@ -111,8 +111,8 @@ TEST_F(TilesTest, PlainPipesHoldEveryPairOfSides) {
 
 // The range a kind's transforms are searched in.
 void searchRange(TileKind k, TileKind* first, TileKind* last) {
-    static const TileKind groups[][2] = {{1, 28},    {30, 109},  {112, 115}, {116, 119}, {120, 123}, {124, 127},
-                                         {128, 135}, {136, 143}, {144, 151}, {152, 155}};
+    static const TileKind groups[][2] = {{1, 28},    {30, 109},  {112, 115}, {116, 119}, {120, 123},
+                                         {124, 127}, {128, 135}, {136, 143}, {144, 151}, {152, 155}};
     for (const auto& g : groups)
         if (k >= g[0] && k <= g[1]) {
             *first = g[0];
@@ -243,8 +243,8 @@ TEST_F(TilesTest, EveryKindsCodedPictureDrawsThePicture) {
 }
 
 TEST_F(TilesTest, DirectionMapInGroupKeepsTheGroup) {
-    EXPECT_EQ(directionMapInGroup(5, 1, directionOpposite), 6);    // arrow left -> right
-    EXPECT_EQ(directionMapInGroup(9, 1, directionOpposite), 12);   // splitter up-left -> down-right
+    EXPECT_EQ(directionMapInGroup(5, 1, directionOpposite), 6);      // arrow left -> right
+    EXPECT_EQ(directionMapInGroup(9, 1, directionOpposite), 12);     // splitter up-left -> down-right
     EXPECT_EQ(directionMapInGroup(16, 1, directionRotate90Cw), 13);  // splitter down -> left
     EXPECT_EQ(directionMapInGroup(30, 30, directionMirrorLeftRight), 31);
     EXPECT_EQ(directionMapInGroup(37, 30, directionOpposite), 36);
@@ -267,10 +267,8 @@ TEST_F(TilesTest, MalformedPropertiesFailTheBuild) {
     for (const BadProperty& c : cases) {
         tilesShutdown();
         ASSERT_EQ(tilesInit(), XO_OK);
-        if (c.value)
-            setProperty(c.object, c.name, c.value);
-        else
-            removeProperty(c.object, c.name);
+        if (c.value) setProperty(c.object, c.name, c.value);
+        else removeProperty(c.object, c.name);
         EXPECT_EQ(tileBuildTables(), XO_ERR_SANITY) << c.object << " " << c.name;
         EXPECT_EQ(tileDefs, nullptr);
         EXPECT_EQ(tileTransforms, nullptr);

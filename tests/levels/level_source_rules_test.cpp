@@ -25,7 +25,9 @@ protected:
         std::string path = pkTestTempDir("levelrules") + "/bad_gp.txt";
         std::ofstream out(path);
         out << "group\nname: Bad\n\nlevel\nname: Bad\ntext: t\npocklets: 1\ntarget: 1\n"
-            << params << "legend\nT = tap\n- = pipe:L-R\nE = exit\n" << legend << "map\n" << map << "end\n";
+            << params << "legend\nT = tap\n- = pipe:L-R\nE = exit\n"
+            << legend << "map\n"
+            << map << "end\n";
         return path;
     }
 
@@ -63,14 +65,14 @@ TEST_F(LevelSourceRules, EachBrokenRuleIsNamedWithItsLevelAndSquare) {
          "shares an exit with pipe 1 (L-R) in one square"},
         {"one kind twice", "x = pipe:L-R+pipe:L-R\n", ".....\nT-x-E\n.....\n", "square (2,1)",
          "pipe 1 (L-R) twice in one square"},
-        {"a third spacewarp of a set", "W = 132.1\nw = 133.1\n", "..........\nT-W.w-W.wE\n..........\n",
-         "square (6,1)", "a third spacewarp of set 1: a set has at most two"},
+        {"a third spacewarp of a set", "W = 132.1\nw = 133.1\n", "..........\nT-W.w-W.wE\n..........\n", "square (6,1)",
+         "a third spacewarp of set 1: a set has at most two"},
         {"an obstacle that does not fit", "a = pipe:L-R/7\n", ".....\nT-a-E\n.....\n", "square (2,1)",
          "obstacle 7 (arrow up) cannot stand on pipe 1 (L-R)"},
         {"a pipe leading nowhere", "", ".....\nT-- E\n.....\n", "square (2,1)",
          "its exit R meets no matching exit (level not complete)"},
-        {"a spacewarp without its twin", "W = 132.1\nw = 133.2\n", "........\nT-W..w-E\n........\n",
-         "square (2,1)", "the spacewarp of set 1 has no twin (level not complete)"},
+        {"a spacewarp without its twin", "W = 132.1\nw = 133.2\n", "........\nT-W..w-E\n........\n", "square (2,1)",
+         "the spacewarp of set 1 has no twin (level not complete)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,7 +102,7 @@ TEST_F(LevelSourceRules, NumbersOutsideTheirRangesAreRefusedWithLineAndKey) {
         const char* key;
         const char* low;   // the lowest value taken
         const char* high;  // the highest
-        const char* below, *above;
+        const char *below, *above;
         const char* range;
     };
     const Case cases[] = {
@@ -173,8 +175,8 @@ TEST_F(LevelSourceRules, PklevelsFailsOnABadSourceAndWritesNothing) {
     std::string path = write("", ".....\n.T--E\n.....\n");
     std::string outDir = pkTestTempDir("levelrules_out");
     std::string output;
-    int status = pkTestRun(std::string(POCKLETS_BINARY_DIR) + "/assets/pklevels '" + pkTestGameDir() + "' '" +
-                               outDir + "' '" + path + "' 2>&1",
+    int status = pkTestRun(std::string(POCKLETS_BINARY_DIR) + "/assets/pklevels '" + pkTestGameDir() + "' '" + outDir +
+                               "' '" + path + "' 2>&1",
                            &output);
     EXPECT_NE(status, 0);
     EXPECT_NE(output.find("bad_gp.txt:"), std::string::npos) << output;

@@ -32,8 +32,7 @@ protected:
         std::ofstream(path) << kSource;
     }
     int run(const std::string& args, std::string* out) {
-        return pkTestRun(std::string(POCKLETS_BINARY_DIR) + "/tests/levelcheck '" + path + "' " + args + " 2>&1",
-                         out);
+        return pkTestRun(std::string(POCKLETS_BINARY_DIR) + "/tests/levelcheck '" + path + "' " + args + " 2>&1", out);
     }
 };
 
@@ -63,7 +62,8 @@ TEST_F(LevelCheckTool, ALevelKeepsItsRandomSampleWhenMoved) {
     ASSERT_EQ(run("--random 40 --seeds 1", &first), 0) << first;
     const std::string text = kSource;
     const size_t second = text.find("level\nname: Switch");
-    std::ofstream(path, std::ios::trunc) << "group\nname: Check\n\n" << text.substr(second) << "\n\n"
+    std::ofstream(path, std::ios::trunc) << "group\nname: Check\n\n"
+                                         << text.substr(second) << "\n\n"
                                          << text.substr(text.find("level\n"), second - text.find("level\n"));
     ASSERT_EQ(run("--random 40 --seeds 1", &moved), 0) << moved;
     auto report = [](const std::string& out, const char* title) {

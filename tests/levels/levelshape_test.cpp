@@ -68,8 +68,15 @@ const std::vector<ShapeCase> CASES = {
     {"actions in step order, squares lettered by first use",
      {{1, 0, 48, 1, 0}, {3, 0, 48, 1, 0}, {4, 0, TILE_PIPE_LEFT_RIGHT, 0, 0}},
      -1,
-     {click(5, 3), click(0, 1), {9, PLAY_RELEASE, 0, 0}, click(9, 3), {0, PLAY_SPEED, 3, 0}, click(12, 4),
-      click(12, 5), click(20, 1), {30, PLAY_QUIT, 0, 0}},
+     {click(5, 3),
+      click(0, 1),
+      {9, PLAY_RELEASE, 0, 0},
+      click(9, 3),
+      {0, PLAY_SPEED, 3, 0},
+      click(12, 4),
+      click(12, 5),
+      click(20, 1),
+      {30, PLAY_QUIT, 0, 0}},
      "junction|clickA[junction]@0 speed@0 clickB[junction] release clickB[junction] clickC[pipe] clickD[empty] "
      "clickA[junction] quit"},
 };

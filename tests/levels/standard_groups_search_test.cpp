@@ -22,17 +22,14 @@ namespace {
 
 struct GroupRules {
     const char* name;
-    bool lazyChecked;           // lazy wins break a rule unless marked
-    int32_t markedLazyLevels;   // levels that may be marked as lazy lessons
-    int32_t maxRandomPercent;   // -1: no limit
+    bool lazyChecked;          // lazy wins break a rule unless marked
+    int32_t markedLazyLevels;  // levels that may be marked as lazy lessons
+    int32_t maxRandomPercent;  // -1: no limit
 };
 
 const GroupRules RULES[] = {
-    {"easy_gp", false, 0, -1},
-    {"nice_gp", true, 2, 10},
-    {"ohmy_gp", true, 0, 3},
-    {"aargh_gp", true, 0, 1},
-    {"logic_gp", true, 0, 1},
+    {"easy_gp", false, 0, -1}, {"nice_gp", true, 2, 10}, {"ohmy_gp", true, 0, 3},
+    {"aargh_gp", true, 0, 1},  {"logic_gp", true, 0, 1},
 };
 
 void PrintTo(const GroupRules& rules, std::ostream* out) { *out << rules.name; }
@@ -61,8 +58,7 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
     std::vector<std::string> shapes, titles, names;
     for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
         const LevelSourceLevel& info = source.levels[n++];
-        const std::string title =
-            std::string(rules.name) + " level " + std::to_string(n) + " \"" + level->name + "\"";
+        const std::string title = std::string(rules.name) + " level " + std::to_string(n) + " \"" + level->name + "\"";
         EXPECT_TRUE(level->finishedMessage && *level->finishedMessage) << title << ": no finished message";
         const bool lesson = info.playsItself || info.lazyWin;
         if (lesson) ++marked;
@@ -77,9 +73,8 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
         }
         if (rules.maxRandomPercent >= 0) {
             EXPECT_LE(rep.randomWins * 100, rules.maxRandomPercent * rep.randomScripts)
-                << title << ": " << rep.randomWins << " of " << rep.randomScripts
-                << " random scripts win, more than " << rules.maxRandomPercent << "%; the first: "
-                << rep.firstRandomWin;
+                << title << ": " << rep.randomWins << " of " << rep.randomScripts << " random scripts win, more than "
+                << rules.maxRandomPercent << "%; the first: " << rep.firstRandomWin;
         }
     }
     for (const LevelShapeClash& k : levelShapeClashes(shapes))

@@ -58,8 +58,8 @@ TEST_P(StandardGroups, EverySolutionWinsAndIdlingDoesNot) {
         EXPECT_TRUE(level->author && *level->author);
         EXPECT_TRUE(level->text && *level->text);
         GamePlayResult won = play(level, info.solution);
-        EXPECT_EQ(won.outcome, GAME_OUTCOME_WON) << gamePlayOutcomeName(won.outcome) << " at step "
-                                                 << won.endingStep << ", still needed " << won.stillNeeded;
+        EXPECT_EQ(won.outcome, GAME_OUTCOME_WON) << gamePlayOutcomeName(won.outcome) << " at step " << won.endingStep
+                                                 << ", still needed " << won.stillNeeded;
         // A change in the rules of play shows as a changed replay.
         EXPECT_FALSE(info.expected.empty()) << "no expect: line after the solution";
         EXPECT_EQ(playScriptResultText(won), info.expected) << "the replay changed";

@@ -54,10 +54,8 @@ protected:
         priv = dir + "/pocklets-" + std::to_string(static_cast<unsigned long>(getuid()));
     }
     void TearDown() override {
-        if (oldTmp.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", oldTmp.c_str(), 1);
+        if (oldTmp.empty()) unsetenv("TMPDIR");
+        else setenv("TMPDIR", oldTmp.c_str(), 1);
     }
     // The lock is taken and held (a second try sees it) in the private folder.
     void expectLockInPrivateFolder(const char* why) {
@@ -158,10 +156,8 @@ TEST_F(InstanceLockTest, LinkOrFolderInTheLockFilesPlaceIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.folder)
-            ASSERT_EQ(mkdir(lock.c_str(), 0700), 0);
-        else
-            ASSERT_EQ(symlink((dir + "/target").c_str(), lock.c_str()), 0);
+        if (c.folder) ASSERT_EQ(mkdir(lock.c_str(), 0700), 0);
+        else ASSERT_EQ(symlink((dir + "/target").c_str(), lock.c_str()), 0);
         int32_t exists = 0;
         testing::internal::CaptureStderr();
         PlatformInstanceLock* l = platformCreateInstanceLock("Pocklets - Zindo Software", &exists);
@@ -179,8 +175,7 @@ TEST_F(InstanceLockTest, LinkOrFolderInTheLockFilesPlaceIsNamed) {
     PlatformInstanceLock* b = platformCreateInstanceLock("Pocklets - Zindo Software", &exists);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(exists, -1);
-    EXPECT_NE(err.find("Pocklets is running already: another copy holds the lock " + lock), std::string::npos)
-        << err;
+    EXPECT_NE(err.find("Pocklets is running already: another copy holds the lock " + lock), std::string::npos) << err;
     platformReleaseInstanceLock(b);
     platformReleaseInstanceLock(a);
 }

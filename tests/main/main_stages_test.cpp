@@ -26,7 +26,8 @@ void fakeShutdown() {
     calls.push_back("shutdown " + std::to_string(K));
 }
 
-#define FAKE_STAGE(k) {"Stage " #k ".", fakeInit<k>, fakeShutdown<k>, "FAILED " #k ": %s\n"}
+#define FAKE_STAGE(k) \
+    { "Stage " #k ".", fakeInit<k>, fakeShutdown<k>, "FAILED " #k ": %s\n" }
 const MainStage fakeStages[MAIN_STAGE_COUNT] = {
     FAKE_STAGE(0),  FAKE_STAGE(1),  FAKE_STAGE(2),  FAKE_STAGE(3),  FAKE_STAGE(4),  FAKE_STAGE(5),
     FAKE_STAGE(6),  FAKE_STAGE(7),  FAKE_STAGE(8),  FAKE_STAGE(9),  FAKE_STAGE(10), FAKE_STAGE(11),
@@ -90,14 +91,11 @@ TEST_F(StartupTest, FailureUnwindsExactlyWhatWasSetUp) {
         EXPECT_EQ(mainStartup(), code);
         std::string out = testing::internal::GetCapturedStdout();
         Strings expected;
-        for (int k = 0; k <= stage; k++)
-            expected.push_back("init " + std::to_string(k));
-        for (int k = stage; k >= 0; k--)
-            expected.push_back("shutdown " + std::to_string(k));
+        for (int k = 0; k <= stage; k++) expected.push_back("init " + std::to_string(k));
+        for (int k = stage; k >= 0; k--) expected.push_back("shutdown " + std::to_string(k));
         EXPECT_EQ(calls, expected);
         EXPECT_EQ(out, "FAILED " + std::to_string(stage) + ": Could not setup the mouse.\n");
-        for (int k = 0; k < MAIN_STAGE_COUNT; k++)
-            EXPECT_EQ(mainStageDone[k], k < stage ? -1 : 0) << k;
+        for (int k = 0; k < MAIN_STAGE_COUNT; k++) EXPECT_EQ(mainStageDone[k], k < stage ? -1 : 0) << k;
     }
 }
 
@@ -106,8 +104,7 @@ TEST_F(StartupTest, PositiveResultFailsTooWithTheFallbackText) {
     failingCode = 0x12345;
     testing::internal::CaptureStdout();
     EXPECT_EQ(mainStartup(), 0x12345);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "FAILED 3: Unknown error: 00012345 (module: 18, code: 837)\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FAILED 3: Unknown error: 00012345 (module: 18, code: 837)\n");
     EXPECT_EQ(calls.back(), "shutdown 0");
 }
 

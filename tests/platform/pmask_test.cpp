@@ -100,8 +100,8 @@ TEST_F(PmaskTest, TouchingRectanglesWithoutTouchingPixels) {
     BITMAP* b = create_bitmap_ex(8, 10, 10);
     clear_bitmap(a);
     clear_bitmap(b);
-    putpixel(a, 0, 0, 3);   // a's top-left corner only
-    putpixel(b, 9, 9, 3);   // b's bottom-right corner only
+    putpixel(a, 0, 0, 3);  // a's top-left corner only
+    putpixel(b, 9, 9, 3);  // b's bottom-right corner only
     PixelMask* ma = pmaskCreate(a);
     PixelMask* mb = pmaskCreate(b);
     EXPECT_EQ(pmaskOverlap(ma, 5, 5, mb, 0, 0), 0);  // frames overlap, pixels apart

@@ -50,8 +50,8 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
     }
     // ALLEGRO points Allegro at the game folder for its patch set.
     std::string cmd = "cd '" + pkTestGameDir() + "' && HOME='" + home + "' ALLEGRO='" + pkTestGameDir() +
-                      "' POCKLETS_AUDIO_PLAY=" + GetParam().what + " " + pkTestXvfbRun() + "'" +
-                      pkTestSelfPath() + "' --gtest_also_run_disabled_tests --gtest_filter=AudioRealChild.DISABLED_Play";
+                      "' POCKLETS_AUDIO_PLAY=" + GetParam().what + " " + pkTestXvfbRun() + "'" + pkTestSelfPath() +
+                      "' --gtest_also_run_disabled_tests --gtest_filter=AudioRealChild.DISABLED_Play";
     std::string log;
     int rc = pkTestRun(cmd, &log);
     ASSERT_EQ(rc, 0) << log;

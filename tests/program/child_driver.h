@@ -140,8 +140,8 @@ inline std::string startLines(const std::string& dir, const char* childVar, cons
 // under a fresh X server of xScreen (for at most `seconds` when not 0), then waits for
 // the child. Returns the status of the script, the child's at the end; its
 // output in *log, the child's in *childOut.
-inline int run(const std::string& dir, const std::string& script, int seconds, std::string* log,
-               std::string* childOut, const char* xScreen = "640x480x24") {
+inline int run(const std::string& dir, const std::string& script, int seconds, std::string* log, std::string* childOut,
+               const char* xScreen = "640x480x24") {
     const std::string scriptPath = dir + "/drive.sh";
     std::ofstream(scriptPath) << script << "wait $child\n";
     const std::string limit = seconds > 0 ? "timeout " + std::to_string(seconds) + " " : "";

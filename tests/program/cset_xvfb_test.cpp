@@ -102,7 +102,8 @@ TEST(CsetXvfb, DrawTestAndLeave) {
            << "moveto 176 240; xdotool mousedown 3; sleep 0.3\n"
            << "moveto 112 176; xdotool mouseup 3; sleep 0.3\n"
            << "moveto 300 300; sleep 1\n"
-           << "import -window root '" << childdriver::buildPath("cset_xvfb.png") << "'\n"
+           << "import -window root '" << childdriver::buildPath("cset_xvfb.png")
+           << "'\n"
            // The level test runs the game: a while of play, then quit it.
            << "xdotool keydown ctrl; press t; xdotool keyup ctrl; sleep 4\n"
            << "import -window root '" << childdriver::buildPath("cset_xvfb_game.png") << "'\n"
@@ -112,7 +113,8 @@ TEST(CsetXvfb, DrawTestAndLeave) {
            << "await 'BOX 6 ' 12\n"
            << "sleep 0.3; press Return\n"
            << "await 'CLOSED 6' 13\n"
-           << "sleep 1; import -window root '" << childdriver::buildPath("cset_xvfb_after.png") << "'\n"
+           << "sleep 1; import -window root '" << childdriver::buildPath("cset_xvfb_after.png")
+           << "'\n"
            // Leaving asks about the unsaved group: No.
            << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
            << "await 'BOX 7 ' 14\n"

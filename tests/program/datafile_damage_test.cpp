@@ -79,7 +79,7 @@ struct Variant {
 
 struct Target {
     const char* file;
-    const char* other;           // a datafile put in its place
+    const char* other;                // a datafile put in its place
     std::vector<const char*> stages;  // the stages that may refuse it
 };
 
@@ -199,10 +199,9 @@ TEST(DatafileDamage, EveryDamagedDatafileEndsTheProgramWithAMessage) {
         std::string game = f + "/game";
         ASSERT_EQ(pkTestRun("mkdir -p '" + game + "/datfiles' && { ln '" + src + "/pocklets' '" + game +
                             "/' 2>/dev/null || cp '" + src + "/pocklets' '" + game + "/'; } && for e in '" + src +
-                            "'/*; do case \"${e##*/}\" in pocklets|pocklets.ini|datfiles) ;; *) ln -s \"$e\" '" +
-                            game + "/' ;; esac; done && for e in '" + src +
-                            "'/datfiles/*.dat; do ln -s \"$e\" '" + game + "/datfiles/'; done && rm '" + game +
-                            "/datfiles/" + variants[i].file + ".dat'"),
+                            "'/*; do case \"${e##*/}\" in pocklets|pocklets.ini|datfiles) ;; *) ln -s \"$e\" '" + game +
+                            "/' ;; esac; done && for e in '" + src + "'/datfiles/*.dat; do ln -s \"$e\" '" + game +
+                            "/datfiles/'; done && rm '" + game + "/datfiles/" + variants[i].file + ".dat'"),
                   0);
         std::ofstream(game + "/datfiles/" + variants[i].file + ".dat", std::ios::binary) << variants[i].bytes;
         folders.push_back(f);
@@ -212,8 +211,7 @@ TEST(DatafileDamage, EveryDamagedDatafileEndsTheProgramWithAMessage) {
     for (int s = 0; s < SHARDS; ++s) {
         std::string script = dir + "/shard" + std::to_string(s) + ".sh";
         writeShardScript(script, shards[s]);
-        all += pkTestXvfbRun("1280x1024x24") + "sh '" + script +
-               "' >/dev/null 2>&1 & sleep 1; ";
+        all += pkTestXvfbRun("1280x1024x24") + "sh '" + script + "' >/dev/null 2>&1 & sleep 1; ";
     }
     pkTestRun(all + "wait");
 
@@ -236,8 +234,8 @@ TEST(DatafileDamage, EveryDamagedDatafileEndsTheProgramWithAMessage) {
         ASSERT_EQ(rc, 255) << "exit status " << rc << " (above 128: a signal)\n" << out;
         bool staged = false;
         for (const char* stage : t->stages)
-            staged = staged || out.find(std::string("POCKLETS: Error setting up Pocklets ") + stage + ": ") !=
-                                   std::string::npos;
+            staged = staged ||
+                     out.find(std::string("POCKLETS: Error setting up Pocklets ") + stage + ": ") != std::string::npos;
         EXPECT_TRUE(staged) << "no failure line of its stage:\n" << out;
         bool named = false;
         for (const char* text : DATAFILE_TEXTS) named = named || out.find(text) != std::string::npos;

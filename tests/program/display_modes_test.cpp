@@ -216,8 +216,7 @@ TEST_F(DisplayModes, MagnifiedWindowLargerThanTheDesktopComesDown) {
 TEST_F(DisplayModes, StartUpScreenTitleAndPalette) {
     std::string shot = pkTestTempDir("display_shot") + "/startup.pcx";
     std::string report = runChildren({"iswindowed=1 renderingtype=2 fallback=0"}, shot)[0];
-    EXPECT_NE(std::string::npos, report.find("titles=[\"Pocklets 0.3.0.2 - initialising...\""))
-        << report;
+    EXPECT_NE(std::string::npos, report.find("titles=[\"Pocklets 0.3.0.2 - initialising...\"")) << report;
     EXPECT_NE(std::string::npos, report.find("palette=1")) << report;
     // Translucency 128 halves the board shade 240 into the shadow entry 248.
     pkTestStartAllegro();
@@ -276,12 +275,13 @@ protected:
         dir_ = pkTestTempDir("display_game") + "/game";
         // The executable and its datafiles; the display needs nothing more.
         const std::string src = pkTestGameDir();
-        ASSERT_EQ(0, pkTestRun("mkdir -p '" + dir_ + "' && cp '" + src + "/pocklets' '" + dir_ + "/' && cp -r '" +
-                               src + "/datfiles' '" + src + "/levels' '" + dir_ + "/'"));
+        ASSERT_EQ(0, pkTestRun("mkdir -p '" + dir_ + "' && cp '" + src + "/pocklets' '" + dir_ + "/' && cp -r '" + src +
+                               "/datfiles' '" + src + "/levels' '" + dir_ + "/'"));
     }
     int run(std::string* out) {
         // A lock directory of its own: other games may be running.
-        return pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + xvfb() + "./pocklets", out);
+        return pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 60 " + xvfb() + "./pocklets",
+                         out);
     }
     // Up to the title screen, then left with Esc; the program's output in *out.
     // With args on the command line and `before` (shell lines) run once the

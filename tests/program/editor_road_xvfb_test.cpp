@@ -86,7 +86,8 @@ TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
       << "rclick() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 3; sleep 0.15; xdotool mouseup 3; }\n"
       << "titled Pocklets; sleep 1; press c; editor; sleep 1.5\n"
       << "rclick 108 440; sleep 1; snap menu; click 111 157; sleep 0.5; click 16 16; sleep 0.5\n"
-      << GetParam().lines << "\n"
+      << GetParam().lines
+      << "\n"
       // The exit, item 48: column 6, row 1 of the menu.
       << "rclick 108 440; sleep 1; click 351 157; sleep 0.5; click 624 16; sleep 0.5\n"
       // The target number of pocklets: 1.
@@ -130,7 +131,8 @@ TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
     std::string log, programOut;
     programdriver::runUnderXvfb(dir, s.str(), 200, &log, &programOut);
     EXPECT_NE(log.find("SHOT saved Pocklets constructionset - untitled\n"), std::string::npos)
-        << "the group is not saved\n" << log;
+        << "the group is not saved\n"
+        << log;
     EXPECT_NE(log.find("FILES mine.lvg"), std::string::npos) << log;
     EXPECT_NE(log.find("SHOT game Pocklets - untitled"), std::string::npos) << log;
     // The empty squares of the level, and all of the level below its top
@@ -163,6 +165,7 @@ TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
 
 INSTANTIATE_TEST_SUITE_P(Pipes, EditorGroupXvfb,
                          ::testing::Values(PipeLaying{"presses", "for i in $(seq 18); do press KP_6; sleep 0.05; done"},
-                                           PipeLaying{"taps", "xdotool key --delay 12 $(printf 'KP_6 %.0s' $(seq 18));"
-                                                              " sleep 1.5"}),
+                                           PipeLaying{"taps",
+                                                      "xdotool key --delay 12 $(printf 'KP_6 %.0s' $(seq 18));"
+                                                      " sleep 1.5"}),
                          [](const ::testing::TestParamInfo<PipeLaying>& i) { return std::string(i.param.name); });

@@ -36,6 +36,7 @@ const std::vector<Key>& allKeys() {
     static std::vector<Key> keys;
     if (!keys.empty()) return keys;
 #define PK_SECTION(sec) std::string((sec) ? (sec) : "")
+// clang-format off
 #define PK_SETTING_INT(sec, name, def) keys.push_back({PK_SECTION(sec), #name, K_NUMBER, 1});
 #define PK_SETTING_UNSIGNED PK_SETTING_INT
 #define PK_SETTING_BYTE PK_SETTING_INT
@@ -58,6 +59,7 @@ const std::vector<Key>& allKeys() {
         std::snprintf(k, sizeof k, "tune%03dsettings", i);                            \
         keys.push_back({PK_SECTION(sec), k, K_LIST, 20});                             \
     }
+// clang-format on
 #include "shell/settings.def"
 #include "shell/settings_undef.inc"
 #undef PK_SECTION
@@ -96,12 +98,9 @@ std::vector<Line> keysAt(const std::string& section, const std::string& value, s
         std::string name = k.name.compare(0, 4, "apd:") == 0 ? k.name.substr(4) : k.name;
         std::string text;
         // Animation pairs are "count delay"; the other half keeps a usual 4.
-        if (k.kind == K_PAIR && part == FIRST)
-            text = value + " 4";
-        else if (k.kind == K_PAIR && part == SECOND)
-            text = "4 " + value;
-        else
-            text = repeat(value, k.count);
+        if (k.kind == K_PAIR && part == FIRST) text = value + " 4";
+        else if (k.kind == K_PAIR && part == SECOND) text = "4 " + value;
+        else text = repeat(value, k.count);
         out.push_back({section, name, text});
     }
     return out;
@@ -125,6 +124,7 @@ std::vector<Line> half(std::vector<Line> all, int which) {
     return out;
 }
 
+// clang-format off
 const Group groups[] = {
     {"SpriteFrameCountsA",
      [](const std::string& v) { return half(keysAt("SPRITES", v, {K_PAIR}, "apd:", FIRST), 0); }, {}},
@@ -170,6 +170,7 @@ const Group groups[] = {
      },
      {}},
 };
+// clang-format on
 
 const char* const VALUES[] = {"0", "-1", "2147483647", "99999999999"};
 
@@ -187,8 +188,7 @@ std::string settingsText(const std::vector<Line>& lines) {
 
 // Sorted by section, the fixed lines first where a key comes twice.
 std::vector<Line> bySection(std::vector<Line> lines) {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const Line& a, const Line& b) { return a.section < b.section; });
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.section < b.section; });
     return lines;
 }
 
@@ -241,7 +241,8 @@ protected:
         const bool started = rc == 0 && out.find("You've just left Pocklets\nBye bye...") != std::string::npos;
         const bool stopped = rc == 255 && out.find("POCKLETS: Error") != std::string::npos;
         std::string why;
-        if (!started && !stopped) why = "exit status " + std::to_string(rc) + " (124 is the time limit, 128+n signal n)";
+        if (!started && !stopped)
+            why = "exit status " + std::to_string(rc) + " (124 is the time limit, 128+n signal n)";
         for (const char* report : {"runtime error:", "==ERROR: ", "SUMMARY: "})
             if (out.find(report) != std::string::npos) why += std::string(why.empty() ? "" : "; ") + "sanitizer report";
         if (why.empty()) return stopped ? "stopped" : "";
@@ -346,12 +347,16 @@ TEST_P(ExtremeSettings, EveryRunStartsOrStopsWithAMessage) {
         // A refused animation frame count names its setting.
         if (results[k] == "stopped" && aloneKeys[k].compare(0, 3, "apd") == 0) {
             EXPECT_NE(outputs[k].find("The setting \"" + aloneKeys[k] + "\""), std::string::npos)
-                << aloneNames[k] << ":\n" << outputs[k];
+                << aloneNames[k] << ":\n"
+                << outputs[k];
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, ExtremeSettings, ::testing::Range(0, static_cast<int>(sizeof groups / sizeof groups[0])),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(groups[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(Groups, ExtremeSettings,
+                         ::testing::Range(0, static_cast<int>(sizeof groups / sizeof groups[0])),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(groups[info.param].name);
+                         });
 
 }  // namespace

@@ -47,14 +47,10 @@ TEST(GameChild, Run) {
     p.releaseDelay = 30;
     p.timeLimit = 300;
     p.speed = 60;
-    Level* level = gamefixture::makeLevel({"....................",
-                                           "T==================E",
-                                           "....................",
-                                           "D...................",
-                                           "|...................",
-                                           "|...................",
-                                           "X..................."},
-                                          p);
+    Level* level = gamefixture::makeLevel(
+        {"....................", "T==================E", "....................", "D...................",
+         "|...................", "|...................", "X..................."},
+        p);
     ASSERT_NE(level, nullptr);
     childdriver::hookBoxes(describeBox);
     childdriver::report("READY");
@@ -72,8 +68,7 @@ TEST(GameXvfb, SpeedPauseAndQuitThroughTheRealScreen) {
     std::string dir = pkTestTempDir("gamexvfb");
     std::string shot = childdriver::buildPath("game_xvfb.png");
     std::ostringstream script;
-    script << childdriver::startLines(dir, kChildVar, "GameChild.Run", 100, 300, "0.4")
-           << "await READY 2\n"
+    script << childdriver::startLines(dir, kChildVar, "GameChild.Run", 100, 300, "0.4") << "await READY 2\n"
            << "sleep 3\n"
            << "focus\n"
            // Down raises the speed by one a frame while held.

@@ -74,15 +74,15 @@ struct DialogCase {
     int32_t (*run)();
 };
 const DialogCase CASES[] = {
-    {"playgroup", playGroupDialog, runPlayGroup}, {"prelevel", preLevelDialog, runPreLevel},
+    {"playgroup", playGroupDialog, runPlayGroup},         {"prelevel", preLevelDialog, runPreLevel},
     {"password", csetPasswordDialogObjects, runPassword}, {"info", csetInfoDialog, runInfo},
-    {"borders", csetBordersDialog, runBorders},   {"selector", nullptr, runSelector},
+    {"borders", csetBordersDialog, runBorders},           {"selector", nullptr, runSelector},
 };
 constexpr int kCases = sizeof CASES / sizeof CASES[0];
 
-int opening = 0;       // openings so far
-int edges = 0;         // key and click edges the backdrop saw since the last return
-int calmUpdates = 0;   // updates since the last return
+int opening = 0;      // openings so far
+int edges = 0;        // key and click edges the backdrop saw since the last return
+int calmUpdates = 0;  // updates since the last return
 bool waitingCalm = false;
 int backdropColour = 0;
 
@@ -135,8 +135,8 @@ void tellPopup(DIALOG* d, int selectorW, int selectorH) {
     int r, g, b, br, bg, bb;
     rgbOf(colour, &r, &g, &b);
     rgbOf(backdropColour, &br, &bg, &bb);
-    childdriver::report("POPUP %d %s %d %d %d %d %d %d %d %d %d %d", opening, current->name, x, y, r, g, b, br, bg,
-                        bb, cx, cy);
+    childdriver::report("POPUP %d %s %d %d %d %d %d %d %d %d %d %d", opening, current->name, x, y, r, g, b, br, bg, bb,
+                        cx, cy);
 }
 
 int popupHook(DIALOG* d, int focus) {
@@ -166,11 +166,11 @@ void runOverwriteCase() {
 xoError backdropUpdate(ScreenNode* node, int32_t) {
     if (screenTop() != node) return XO_OK;
     if (waitingCalm) {
-        if (xoKeyPressed(KEY_ESC) || xoKeyPressed(KEY_ENTER) || xoPDButtonPressed(1) || xoPDButtonReleased(1))
-            ++edges;
+        if (xoKeyPressed(KEY_ESC) || xoKeyPressed(KEY_ENTER) || xoPDButtonPressed(1) || xoPDButtonReleased(1)) ++edges;
         bool up = xoKeyHeldUp(KEY_ESC) && xoKeyHeldUp(KEY_ENTER) && xoPDButtonHeldUp(1);
         if (++calmUpdates < 3 || !up) return XO_OK;
-        childdriver::report("CALM %d edges=%d at %d %d", opening, edges, static_cast<int>(xoMouseX), static_cast<int>(xoMouseY));
+        childdriver::report("CALM %d edges=%d at %d %d", opening, edges, static_cast<int>(xoMouseX),
+                            static_cast<int>(xoMouseY));
         waitingCalm = false;
         ++opening;
         return XO_OK;
@@ -202,7 +202,8 @@ xoError backdropDraw(ScreenNode* node) {
     return XO_OK;
 }
 
-const ScreenOps backdropOps = {backdropEnter, screenNoOp, screenReturnZero, backdropUpdate, backdropErase, backdropDraw};
+const ScreenOps backdropOps = {backdropEnter,  screenNoOp,    screenReturnZero,
+                               backdropUpdate, backdropErase, backdropDraw};
 
 void describeBox(xoguiRunParams* p, char* text, size_t size) {
     int x0, y0;
@@ -277,7 +278,8 @@ TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
            << "  set -- $(grep \"^POPUP $n \" \"$out\")\n"
            << "  name=$3; cx=${12}; cy=${13}\n"
            << "  seen $2 $4 $5 $6 $7 $8 $9 ${10} ${11}\n"
-           << "  [ $n -eq 6 ] && cp '" << dir << "/s.png' '" << shot << "'\n"
+           << "  [ $n -eq 6 ] && cp '" << dir << "/s.png' '" << shot
+           << "'\n"
            // Esc, Enter or a click on the dialog's first button (Enter for
            // the selector, whose buttons this side does not know).
            << "  how=$((n / " << kCases << " % 3)); [ $how -eq 2 ] && [ $cx -lt 0 ] && how=1\n"

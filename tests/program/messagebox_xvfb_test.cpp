@@ -43,13 +43,17 @@ xoError backdropUpdate(ScreenNode* node, int32_t) {
     if (screenTop() != node) return XO_OK;
     framesUnderBox = 0;
     switch (backdropStep++) {
-    case 0: answers[0] = xoguiMessageBoxYesNo(guiStyleNormal, "Question", 0x10000, "%s", "Answer this box with Enter."); break;
-    case 1: answers[1] = xoguiMessageBoxYesNo(guiStyleError, nullptr, 0x90000, "%s", "Answer this box with Esc."); break;
-    case 2:
-        answers[2] = xoguiMessageBoxYesNoCancel(guiStyleNormal, "Save changes", 0x10000, "%s",
-                                                "The level group has been changed.\nClick \"No\" to leave it.");
-        break;
-    default: node->done = -1;
+        case 0:
+            answers[0] = xoguiMessageBoxYesNo(guiStyleNormal, "Question", 0x10000, "%s", "Answer this box with Enter.");
+            break;
+        case 1:
+            answers[1] = xoguiMessageBoxYesNo(guiStyleError, nullptr, 0x90000, "%s", "Answer this box with Esc.");
+            break;
+        case 2:
+            answers[2] = xoguiMessageBoxYesNoCancel(guiStyleNormal, "Save changes", 0x10000, "%s",
+                                                    "The level group has been changed.\nClick \"No\" to leave it.");
+            break;
+        default: node->done = -1;
     }
     return XO_OK;
 }
@@ -79,7 +83,8 @@ xoError backdropDraw(ScreenNode* node) {
     return XO_OK;
 }
 
-const ScreenOps backdropOps = {backdropEnter, screenNoOp, screenReturnZero, backdropUpdate, backdropErase, backdropDraw};
+const ScreenOps backdropOps = {backdropEnter,  screenNoOp,    screenReturnZero,
+                               backdropUpdate, backdropErase, backdropDraw};
 
 }  // namespace
 
@@ -115,8 +120,7 @@ TEST(MessageBoxXvfb, AnsweredByKeysAndClick) {
     // The X screen is as large as the window, which then sits where the
     // library expects it.
     // The pointer starts where the library puts its own.
-    script << childdriver::startLines(dir, kChildVar, "MessageBoxChild.Run", 320, 240, "0.5")
-           << "await 'SHOWN 1' 2\n"
+    script << childdriver::startLines(dir, kChildVar, "MessageBoxChild.Run", 320, 240, "0.5") << "await 'SHOWN 1' 2\n"
            << "focus; press Return\n"
            << "await 'SHOWN 2' 3\n"
            << "import -window root '" << errorShot << "'\n"

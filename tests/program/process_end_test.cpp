@@ -18,17 +18,19 @@ TEST(ProcessEnd, TheGameEndsWhenToldOrWhenItsXServerGoes) {
     // came in the middle of one of its X calls.
     struct Case {
         const char* what;
-        const char* lines;  // shell lines: $pk the game, $PK_XVFB_PID its X server
+        const char* lines;                  // shell lines: $pk the game, $PK_XVFB_PID its X server
         std::vector<std::string> statuses;  // any when empty
-        const char* said;   // on the game's standard error, or null
+        const char* said;                   // on the game's standard error, or null
     };
     const Case cases[] = {
         {"SIGTERM", "kill -TERM $pk\n", {"143", "134"}, nullptr},
         {"the X server killed", "kill -KILL $PK_XVFB_PID\n", {"1"}, "the connection to the X server was lost"},
         {"SIGTERM just before the X server goes", "kill -TERM $pk; kill -KILL $PK_XVFB_PID\n", {}, nullptr},
         // The library's cleanup waits for an answer: the watchdog (SIGALRM) ends it.
-        {"SIGTERM while the X server does not answer", "kill -STOP $PK_XVFB_PID; kill -TERM $pk\n",
-         {"142", "134"}, nullptr},
+        {"SIGTERM while the X server does not answer",
+         "kill -STOP $PK_XVFB_PID; kill -TERM $pk\n",
+         {"142", "134"},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -36,8 +38,7 @@ TEST(ProcessEnd, TheGameEndsWhenToldOrWhenItsXServerGoes) {
         ASSERT_TRUE(programdriver::makeGameFolder(dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\n"));
         std::ostringstream s;
         s << programdriver::startLines(dir, "", "process_end") << "titled Pocklets && echo UP\n"
-          << c.lines
-          << "for i in $(seq 40); do kill -0 $pk 2>/dev/null || break; sleep 0.25; done\n"
+          << c.lines << "for i in $(seq 40); do kill -0 $pk 2>/dev/null || break; sleep 0.25; done\n"
           << "if kill -0 $pk 2>/dev/null; then echo STILL_RUNNING; kill -KILL $pk; fi\n"
           << "kill -CONT $PK_XVFB_PID 2>/dev/null\n"
           << "wait $pk; echo STATUS $?\n";

@@ -97,9 +97,7 @@ inline std::string endLines() {
 inline void runUnderXvfb(const std::string& dir, const std::string& script, int seconds, std::string* log,
                          std::string* programOut) {
     std::ofstream(dir + "/drive.sh") << script;
-    pkTestRun(pkTestXvfbRun() + "timeout " +
-                  std::to_string(seconds) + " sh '" + dir + "/drive.sh'",
-              log);
+    pkTestRun(pkTestXvfbRun() + "timeout " + std::to_string(seconds) + " sh '" + dir + "/drive.sh'", log);
     pkTestRun("cat '" + dir + "/out.txt'", programOut);
 }
 

@@ -28,8 +28,7 @@ struct ProgramRun {
         pkTestRun("mkdir -p '" + game + "' && cp '" + src + "/pocklets' '" + game + "/' && for f in '" + src +
                   "'/*; do case \"${f##*/}\" in pocklets|pocklets.ini) ;; *) ln -s \"$f\" '" + game +
                   "/' ;; esac; done");
-        if (ini)
-            std::ofstream(game + "/pocklets.ini") << ini;
+        if (ini) std::ofstream(game + "/pocklets.ini") << ini;
     }
     ~ProgramRun() { pkTestRun("rm -rf '" + dir + "'"); }
     std::string env() const { return "TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "' "; }
@@ -51,9 +50,7 @@ struct ProgramRun {
 
 // Tests start their X servers side by side: each searches for a free
 // display from its own starting number.
-std::string xvfbCommand() {
-    return pkTestXvfbRun("1280x1024x24");
-}
+std::string xvfbCommand() { return pkTestXvfbRun("1280x1024x24"); }
 const std::string xvfb = xvfbCommand();
 
 // With no pocklets.ini every built-in default holds, and they must give a
@@ -103,8 +100,7 @@ TEST(Program, SecondInstanceEndsAtOnce) {
 // A missing command-line group brings up the "Oopsie" box over the title
 // screen; the main loop runs it until Return closes it, and Esc then leaves.
 TEST(Program, MissingCommandLineGroupIsReportedInABox) {
-    if (pkTestRun("command -v xdotool") != 0)
-        GTEST_SKIP() << "needs xdotool";
+    if (pkTestRun("command -v xdotool") != 0) GTEST_SKIP() << "needs xdotool";
     ProgramRun p("[DISPLAY]\niswindowed = 1\nrenderingtype = 2\n");
     // The screen as the player saw it, kept in the build folder.
     std::string shot = std::string(POCKLETS_BINARY_DIR) + "/program_missing_group.png";

@@ -96,7 +96,8 @@ TEST(RoadXvfb, ANewPlayerPlaysAGroupAndLeaves) {
       << "press F1; next groups; snap password\n"
       << "group() { titled 'Pocklets - Road test group'; }\n"
       << "click " << affirmative << "; next password; group; snap prelevel1\n"
-      << "click " << affirmative << "; differs prelevel1 76800; snap game\n"
+      << "click " << affirmative
+      << "; differs prelevel1 76800; snap game\n"
       // The panel's maximum-speed button, bottom right; the level is won
       // when the title bar of its outcome box shows.
       << "fastest; pixel 320 200 'srgb(32,73,243)'; settle 0 0 640 480;"

@@ -13,8 +13,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
@@ -23,16 +22,15 @@ std::string readFile(const std::string& path)
 
 // Every key of the file, each given a bad value: non-numbers, huge and
 // negative numbers, over-long texts.
-std::string garbageIni(const std::string& dir)
-{
+std::string garbageIni(const std::string& dir) {
     std::string defaults = dir + "/defaults.ini";
     settingsRestoreDefaults();
     EXPECT_EQ(settingsSaveFile(defaults.c_str()), 0);
     override_config_file(nullptr);
 
     const std::string junk[] = {
-        "banana", "99999999999999999999", "-99999999999", "-1", "0", "0x", "7 -7 x",
-        std::string(3000, '8'), std::string(2000, 'z'), "\t-\t", "-2147483648",
+        "banana", "99999999999999999999", "-99999999999",         "-1",    "0",           "0x",
+        "7 -7 x", std::string(3000, '8'), std::string(2000, 'z'), "\t-\t", "-2147483648",
     };
     std::istringstream in(readFile(defaults));
     std::string line, out;
@@ -49,8 +47,7 @@ std::string garbageIni(const std::string& dir)
     return out;
 }
 
-TEST(SettingsGarbage, TheGameStartsOrStopsWithAClearMessage)
-{
+TEST(SettingsGarbage, TheGameStartsOrStopsWithAClearMessage) {
     pkTestStartAllegro();
     std::string dir = pkTestTempDir("settings_garbage");
     std::string game = dir + "/game";
@@ -66,12 +63,12 @@ TEST(SettingsGarbage, TheGameStartsOrStopsWithAClearMessage)
     int rc = 0;
     if (programdriver::haveXdotool()) {
         programdriver::writeQuitScript(dir + "/leave.sh", "", dir + "/leave.txt");
-        rc = pkTestRun("cd '" + game + "' && TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir +
-                       "' " + pkTestXvfbRun("1280x1024x24") + "timeout 60 sh '" + dir + "/leave.sh'");
+        rc = pkTestRun("cd '" + game + "' && TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "' " +
+                       pkTestXvfbRun("1280x1024x24") + "timeout 60 sh '" + dir + "/leave.sh'");
         pkTestRun("cat '" + dir + "/leave.txt'", &out);
     } else {
-        rc = pkTestRun("cd '" + game + "' && TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir +
-                           "' " + pkTestXvfbRun("1280x1024x24") + "timeout 60 ./pocklets",
+        rc = pkTestRun("cd '" + game + "' && TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "' " +
+                           pkTestXvfbRun("1280x1024x24") + "timeout 60 ./pocklets",
                        &out);
     }
     EXPECT_TRUE(rc == 0 || rc == 124 || rc == 255) << "exit status " << rc << "\n" << out;

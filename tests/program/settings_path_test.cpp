@@ -21,14 +21,17 @@ namespace {
 int runDeep(const std::string& dir, int depth, bool fromInside, const std::string& ini, std::string* out) {
     std::string src = pkTestGameDir();
     std::string xvfb = pkTestXvfbRun("1280x1024x24");
-    std::string links = "for f in '" + src + "'/*; do case \"${f##*/}\" in pocklets|pocklets.ini) ;; *) ln -s \"$f\" . ;; esac; done\n";
+    std::string links =
+        "for f in '" + src + "'/*; do case \"${f##*/}\" in pocklets|pocklets.ini) ;; *) ln -s \"$f\" . ;; esac; done\n";
     std::string script = dir + "/run.sh";
     std::ofstream(script) << "cd '" << dir << "' || exit 9\n"
                           << (fromInside ? "" : links) << "seg=$(printf 'n%.0s' $(seq 200)); exe=.\n"
-                          << "for i in $(seq " << depth << "); do mkdir $seg && cd -P $seg || exit 9; exe=$exe/$seg; done\n"
+                          << "for i in $(seq " << depth
+                          << "); do mkdir $seg && cd -P $seg || exit 9; exe=$exe/$seg; done\n"
                           << "cp '" << src << "/pocklets' . || exit 9\n"
                           << "printf '" << ini << "' > pocklets.ini\n"
-                          << (fromInside ? links + "exe=./pocklets\n" : "cd '" + dir + "' || exit 9\nexe=$exe/pocklets\n")
+                          << (fromInside ? links + "exe=./pocklets\n"
+                                         : "cd '" + dir + "' || exit 9\nexe=$exe/pocklets\n")
                           << "TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "' " << xvfb
                           << " timeout 30 \"$exe\" < /dev/null\n";
     return pkTestRun("bash '" + script + "'", out);
@@ -47,7 +50,8 @@ TEST(SettingsPath, ADeepFolderStillReadsItsSettings) {
     int rc = runDeep(dir, 7, false, READ_PROOF, &out);
     EXPECT_EQ(rc, 255) << out;
     EXPECT_NE(out.find("POCKLETS: Error setting up Pocklets graphics: "), std::string::npos)
-        << "the settings file was not read:\n" << out;
+        << "the settings file was not read:\n"
+        << out;
     pkTestRun("rm -rf '" + dir + "'");
 }
 

@@ -22,11 +22,11 @@ struct Hover {
 
 // Where the boards put the buttons with the default settings.
 const Hover MAIN_MENU[] = {
-    {"play", 337, 135, 152},   {"cset", 289, 181, 197},  {"settings", 396, 181, 196}, {"credits", 306, 227, 240},
-    {"about", 396, 227, 240},  {"help", 296, 275, 291},  {"exit", 391, 274, 290},
+    {"play", 337, 135, 152},  {"cset", 289, 181, 197}, {"settings", 396, 181, 196}, {"credits", 306, 227, 240},
+    {"about", 396, 227, 240}, {"help", 296, 275, 291}, {"exit", 391, 274, 290},
 };
 const Hover PLAY_MENU[] = {
-    {"back", 337, 91, 106},    {"easy", 294, 134, 147},  {"nice", 393, 130, 148},  {"ohmy", 285, 175, 191},
+    {"back", 337, 91, 106},     {"easy", 294, 134, 147},  {"nice", 393, 130, 148},    {"ohmy", 285, 175, 191},
     {"aaaargh", 377, 174, 191}, {"logic", 336, 225, 240}, {"loadown", 337, 272, 291},
 };
 
@@ -40,8 +40,7 @@ std::string shotPath(const std::string& name) { return std::string(POCKLETS_BINA
 std::string hoverLines(const Hover& h) {
     std::ostringstream s;
     int top = std::max(h.y + 12, h.bottom + 2);
-    s << "xdotool mousemove " << h.x << " " << h.y << "; sleep 0.1; xdotool mousemove " << h.x << " " << h.y
-      << "\n"
+    s << "xdotool mousemove " << h.x << " " << h.y << "; sleep 0.1; xdotool mousemove " << h.x << " " << h.y << "\n"
       << "for i in $(seq 80); do sleep 0.1; import -window root '" << shotPath(h.name) << "'\n"
       << "  tip=$(compare -metric AE -extract 640x10+0+" << top << " '" << shotPath("start") << "' '"
       << shotPath(h.name) << "' null: 2>&1)\n"
@@ -57,14 +56,14 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
     // window's middle, so xdotool's positions are where the game sees them.
     // The charge is slowed from a third of a second to three: a screenshot
     // taken after the key has gone up must still find the fowl on the way.
-    ASSERT_TRUE(programdriver::makeGameFolder(
-        dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n"
-             "[FRONTEND]\nfrontendsuperfowlchargesequencechargespeed = 2\n"
-             "[GUI]\ntooltiptimetodisplay = 30\n"));
+    ASSERT_TRUE(
+        programdriver::makeGameFolder(dir,
+                                      "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n"
+                                      "[FRONTEND]\nfrontendsuperfowlchargesequencechargespeed = 2\n"
+                                      "[GUI]\ntooltiptimetodisplay = 30\n"));
 
     std::ostringstream s;
-    s << programdriver::startLines(dir, "", "title")
-      << "xdotool mousemove 630 470\n"
+    s << programdriver::startLines(dir, "", "title") << "xdotool mousemove 630 470\n"
       << "titled Pocklets; sleep 1; settle 0 285 640 130\n"
       << "import -window root '" << shotPath("start") << "'\n";
     for (const Hover& h : MAIN_MENU) s << hoverLines(h);
@@ -72,8 +71,8 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
     // times, so a slow (sanitized or loaded) run still sees the charge.
     s << "xdotool mousemove 630 470; sleep 0.3; xdotool keydown z; sleep 0.1; xdotool keyup z\n"
       << "for i in 1 2 3 4 5 6; do sleep 0.05; import -window root '" << shotPath("charge") << "'\n"
-      << "  moved=$(compare -metric AE -extract 300x130+170+285 '" << shotPath("start") << "' '"
-      << shotPath("charge") << "' null: 2>&1)\n"
+      << "  moved=$(compare -metric AE -extract 300x130+170+285 '" << shotPath("start") << "' '" << shotPath("charge")
+      << "' null: 2>&1)\n"
       << "  [ \"${moved%%.*}\" -gt 1000 ] 2>/dev/null && break; done\n"
       << "echo CHARGE $moved\n"
       << "settle 0 285 640 130\n"
@@ -138,16 +137,16 @@ TEST(TitleXvfb, KeysLeaveNoTraceOnAStillTitle) {
                shotPath(std::string("keys_") + name) + "' null: 2>&1)\n";
     };
     std::ostringstream s;
-    s << programdriver::startLines(dir, "", "title")
-      << "xdotool mousemove 630 470\n"
+    s << programdriver::startLines(dir, "", "title") << "xdotool mousemove 630 470\n"
       << "titled Pocklets; settle 0 0 640 480; press p; sleep 2; settle 0 0 640 480\n"
-      << "import -window root '" << shotPath("keys_still") << "'\n"
+      << "import -window root '" << shotPath("keys_still")
+      << "'\n"
       // Nice's key opens the Play group dialog; Esc cancels it.
       << "press F2; differs keys_still 10000; press Escape; sleep 0.5; settle 0 0 640 480\n"
-      << "import -window root '" << shotPath("keys_group") << "'\n" << changed("group")
-      << "xdotool keydown Tab; sleep 0.5; xdotool keyup Tab; sleep 0.5; settle 0 0 640 480\n"
-      << "import -window root '" << shotPath("keys_tab") << "'\n" << changed("tab")
-      << "press Escape\n"
+      << "import -window root '" << shotPath("keys_group") << "'\n"
+      << changed("group") << "xdotool keydown Tab; sleep 0.5; xdotool keyup Tab; sleep 0.5; settle 0 0 640 480\n"
+      << "import -window root '" << shotPath("keys_tab") << "'\n"
+      << changed("tab") << "press Escape\n"
       << programdriver::endLines();
 
     std::string log, programOut;

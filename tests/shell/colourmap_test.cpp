@@ -70,19 +70,17 @@ struct Cell {
 
 TEST_F(RecolourMap, CellsOfTheDefaultModes) {
     const Cell cells[] = {
-        {1, 88, 176}, {1, 95, 183}, {1, 96, 96}, {1, 87, 87},   // pipes onto tile-type colour 1
-        {2, 90, 186}, {3, 91, 195}, {5, 88, 96}, {7, 95, 23},
-        {19, 72, 152}, {19, 152, 72}, {19, 79, 159},             // separator gates swap
-        {20, 72, 80}, {20, 152, 32}, {21, 72, 32}, {21, 152, 80},
-        {23, 96, 56}, {23, 56, 96}, {23, 16, 48}, {23, 48, 16},  // egg-colour gates
-        {24, 96, 72}, {24, 56, 56}, {24, 16, 80}, {24, 48, 168}, // C4 onto R (56) wins
-        {25, 96, 56}, {25, 56, 72}, {25, 16, 168}, {25, 48, 80},
-        {27, 33, 65}, {28, 33, 57}, {30, 60, 164}, {48, 17, 25},
-        {50, 88, 136}, {51, 88, 128},
-        {64, 2, 172}, {64, 60, 100}, {64, 17, 169}, {65, 17, 170}, // colour cycling
-        {64, 4, 143}, {66, 40, 26},
-        {251, 1, 77}, {251, 200, 77}, {252, 1, 255}, {252, 77, 255},
-        {3, 200, 200}, {200, 33, 33},                             // unlisted modes keep every index
+        {1, 88, 176},   {1, 95, 183},  {1, 96, 96},   {1, 87, 87},  // pipes onto tile-type colour 1
+        {2, 90, 186},   {3, 91, 195},  {5, 88, 96},   {7, 95, 23},    {19, 72, 152},
+        {19, 152, 72},  {19, 79, 159},  // separator gates swap
+        {20, 72, 80},   {20, 152, 32}, {21, 72, 32},  {21, 152, 80},  {23, 96, 56},
+        {23, 56, 96},   {23, 16, 48},  {23, 48, 16},                  // egg-colour gates
+        {24, 96, 72},   {24, 56, 56},  {24, 16, 80},  {24, 48, 168},  // C4 onto R (56) wins
+        {25, 96, 56},   {25, 56, 72},  {25, 16, 168}, {25, 48, 80},   {27, 33, 65},
+        {28, 33, 57},   {30, 60, 164}, {48, 17, 25},  {50, 88, 136},  {51, 88, 128},
+        {64, 2, 172},   {64, 60, 100}, {64, 17, 169}, {65, 17, 170},  // colour cycling
+        {64, 4, 143},   {66, 40, 26},  {251, 1, 77},  {251, 200, 77}, {252, 1, 255},
+        {252, 77, 255}, {3, 200, 200}, {200, 33, 33},  // unlisted modes keep every index
     };
     for (const Cell& c : cells)
         EXPECT_EQ(c.expected, colourMapRecolourIndex(c.index, c.mode)) << "mode " << c.mode << " index " << c.index;
@@ -202,7 +200,8 @@ protected:
     int ringCount(int x, int y, int w, int h) {
         int n = 0;
         for (int i = 0; i < w; ++i) n += (getpixel(b, x + i, y) != 0) + (h > 1 && getpixel(b, x + i, y + h - 1) != 0);
-        for (int j = 1; j < h - 1; ++j) n += (getpixel(b, x, y + j) != 0) + (w > 1 && getpixel(b, x + w - 1, y + j) != 0);
+        for (int j = 1; j < h - 1; ++j)
+            n += (getpixel(b, x, y + j) != 0) + (w > 1 && getpixel(b, x + w - 1, y + j) != 0);
         return n;
     }
     BITMAP* b;
@@ -252,11 +251,11 @@ struct WindowCase {
 
 TEST_F(MarchingAnts, VisibleWindowClipsTheDots) {
     const WindowCase cases[] = {
-        {-20, 0, 0, 32, 0},      // entirely to the left
-        {32, 40, 0, 32, 0},      // entirely to the right
-        {0, 32, -5, 0, 0},       // entirely above
-        {5, 5, 0, 32, 0},        // empty
-        {0, 16, 0, 32, -1},      // left half only
+        {-20, 0, 0, 32, 0},  // entirely to the left
+        {32, 40, 0, 32, 0},  // entirely to the right
+        {0, 32, -5, 0, 0},   // entirely above
+        {5, 5, 0, 32, 0},    // empty
+        {0, 16, 0, 32, -1},  // left half only
     };
     for (const WindowCase& c : cases) {
         clear_to_color(b, 0);

@@ -144,8 +144,11 @@ TEST(DisplayModesTable, PageCountsAndNames) {
         int32_t mode, pages;
         const char* name;
     } rows[] = {
-        {1, 1, "straight to screen"}, {2, 1, "double-buffering"}, {3, 2, "page-flipping"},
-        {4, 3, "triple-buffering"},   {0, 0, "unknown/invalid rendering mode"},
+        {1, 1, "straight to screen"},
+        {2, 1, "double-buffering"},
+        {3, 2, "page-flipping"},
+        {4, 3, "triple-buffering"},
+        {0, 0, "unknown/invalid rendering mode"},
         {5, 0, "unknown/invalid rendering mode"},
     };
     int32_t saved = renderingtype;
@@ -193,15 +196,21 @@ TEST(DisplayWindowMultiplier, TheWindowFitsTheDesktop) {
     struct Case {
         int32_t setting, desktopW, desktopH, want;
     } cases[] = {
-        {1, 1920, 1080, 1},           {2, 1920, 1080, 2},
-        {3, 1920, 1080, 2},           // 1920x1440 is taller than the desktop
-        {3, 1920, 1440, 3},           {4, 3840, 2160, 4},
-        {9, 3840, 2160, 4},           {2147483647, 1280, 1024, 2},
+        {1, 1920, 1080, 1},
+        {2, 1920, 1080, 2},
+        {3, 1920, 1080, 2},  // 1920x1440 is taller than the desktop
+        {3, 1920, 1440, 3},
+        {4, 3840, 2160, 4},
+        {9, 3840, 2160, 4},
+        {2147483647, 1280, 1024, 2},
         {2147483647, 2147483647, 2147483647, 3355443},
-        {0, 1920, 1080, 1},           {-1, 1920, 1080, 1},
+        {0, 1920, 1080, 1},
+        {-1, 1920, 1080, 1},
         {-2147483647 - 1, 1920, 1080, 1},
-        {2, 640, 480, 1},             {2, 320, 200, 1},  // a desktop smaller than the screen: still 1
-        {2, 0, 0, 1},                 {5, -1, -1, 1},    // unknown desktop
+        {2, 640, 480, 1},
+        {2, 320, 200, 1},  // a desktop smaller than the screen: still 1
+        {2, 0, 0, 1},
+        {5, -1, -1, 1},  // unknown desktop
     };
     for (const Case& c : cases) {
         int32_t m = displayFitMultiplier(c.setting, 640, 480, c.desktopW, c.desktopH);

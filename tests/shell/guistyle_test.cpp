@@ -10,10 +10,9 @@ using namespace guiscreen;
 namespace {
 
 std::vector<int32_t> coloursOf(const xoguiInstance* s) {
-    return {s->colourControlsMedium,    s->colourControlsLight,     s->colourControlsDark,
-            s->colourControlsLightVery, s->colourControlsDarkVery,  s->colourDialogBodyText,
-            s->colourTitleBar,          s->colourTitleBarText,      s->colourTooltipBackground,
-            s->colourTooltipBorder,     s->colourTooltipText};
+    return {s->colourControlsMedium,    s->colourControlsLight,  s->colourControlsDark, s->colourControlsLightVery,
+            s->colourControlsDarkVery,  s->colourDialogBodyText, s->colourTitleBar,     s->colourTitleBarText,
+            s->colourTooltipBackground, s->colourTooltipBorder,  s->colourTooltipText};
 }
 
 class GuiStyleTest : public GuiScreenFixture {};

@@ -41,7 +41,7 @@ TEST_F(MusicTest, TempoFollowsTheSpeedWithinEachTunesRange) {
     const struct {
         int32_t tune, speed, want;
     } cases[] = {
-        {0, 10, 120}, {0, 180, 120}, {1, 10, 70},   {1, 180, 420}, {1, 95, 245}, {2, 10, 36},  {2, 180, 175},
+        {0, 10, 120}, {0, 180, 120}, {1, 10, 70},   {1, 180, 420}, {1, 95, 245}, {2, 10, 36},   {2, 180, 175},
         {2, 60, 76},  {3, 60, 109},  {4, 180, 180}, {5, 10, 110},  {6, 60, 153}, {6, 180, 210},
     };
     for (const auto& c : cases) {
@@ -170,11 +170,12 @@ TEST_F(MusicTest, MusicDataOfTheWrongShapeFailsTheStage) {
     // Three tunes where seven are needed.
     std::string mid = dir + "/a.mid";
     FILE* f = std::fopen(mid.c_str(), "wb");
-    const unsigned char smf[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                                 'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
+    const unsigned char smf[] = {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
+                                 96,  'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
     std::fwrite(smf, 1, sizeof smf, f);
     std::fclose(f);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(pkTestRun("dat -a -t MIDI '" + dir + "/datfiles/pkmusic.dat' '" + mid + "'"), 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(pkTestRun("dat -a -t MIDI '" + dir + "/datfiles/pkmusic.dat' '" + mid + "'"), 0);
     char buf[4096];
     std::string before = getcwd(buf, sizeof buf) ? buf : ".";
     ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -191,8 +192,8 @@ TEST_F(MusicTest, MusicDataOfTheWrongShapeFailsTheStage) {
 TEST_F(MusicTest, LoopPointsThePlayerCannotLoopTakeTheWholeTune) {
     ASSERT_EQ(musicInit(), XO_OK);
     const xoMidiControl& c = musicTunes[3].control;
-    const int32_t beats = static_cast<int32_t>(trackTicks(c.midi->track[0].data, c.midi->track[0].len)) /
-                          c.midi->divisions;
+    const int32_t beats =
+        static_cast<int32_t>(trackTicks(c.midi->track[0].data, c.midi->track[0].len)) / c.midi->divisions;
     ASSERT_GT(beats, 16);
     const struct {
         const char* text;

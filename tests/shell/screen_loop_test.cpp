@@ -19,9 +19,7 @@ std::vector<std::string> calls;
 int32_t pageCount = 1;
 int32_t ticksPerSleep = 1;
 
-void fakeSleep(int32_t ms) {
-    calls.push_back("sleep " + std::to_string(ms));
-}
+void fakeSleep(int32_t ms) { calls.push_back("sleep " + std::to_string(ms)); }
 // Each wait for a tick brings ticksPerSleep of them.
 void fakeWait() {
     calls.push_back("wait");
@@ -62,8 +60,7 @@ void scriptLeave(ScreenNode* node) { log(node, "leave"); }
 xoError scriptTick(ScreenNode* node) {
     Script* s = scriptOf(node);
     log(node, "tick");
-    if (s->ticks++ == 0)
-        screenPendingTicks += s->extraTicksInFirstTick;
+    if (s->ticks++ == 0) screenPendingTicks += s->extraTicksInFirstTick;
     return slotResult(node, 2);
 }
 xoError scriptUpdate(ScreenNode* node, int32_t n) {
@@ -72,11 +69,9 @@ xoError scriptUpdate(ScreenNode* node, int32_t n) {
     s->updates++;
     if (s->updates == 1 && s->nestedOps) {
         xoError rc = screenRun(s->nestedOps, s->nestedScript);
-        if (rc < 0)
-            return rc;
+        if (rc < 0) return rc;
     }
-    if (s->doneInUpdate == s->updates)
-        node->done = -1;
+    if (s->doneInUpdate == s->updates) node->done = -1;
     return slotResult(node, 3);
 }
 xoError scriptErase(ScreenNode* node) {
@@ -86,8 +81,7 @@ xoError scriptErase(ScreenNode* node) {
 xoError scriptDraw(ScreenNode* node) {
     Script* s = scriptOf(node);
     log(node, "draw");
-    if (++s->frames >= s->doneAfterFrames)
-        node->done = -1;
+    if (++s->frames >= s->doneAfterFrames) node->done = -1;
     return slotResult(node, 5);
 }
 const ScreenOps scriptOps = {scriptEnter, scriptLeave, scriptTick, scriptUpdate, scriptErase, scriptDraw};
@@ -120,8 +114,8 @@ TEST_F(ScreenLoopTest, OneUpdateWithNThenNTicksThenOneFrame) {
     Script s;
     screenPendingTicks = 3;
     ASSERT_EQ(screenRun(&scriptOps, &s), 0);
-    EXPECT_EQ(calls, (Calls{"s enter", "s update 3", "s tick", "s tick", "s tick", "begin", "s erase", "s draw",
-                            "end", "s leave"}));
+    EXPECT_EQ(calls, (Calls{"s enter", "s update 3", "s tick", "s tick", "s tick", "begin", "s erase", "s draw", "end",
+                            "s leave"}));
     EXPECT_EQ(screenPendingTicks, 0);
     EXPECT_EQ(screenFrameDue, 0);
 }
@@ -129,8 +123,8 @@ TEST_F(ScreenLoopTest, OneUpdateWithNThenNTicksThenOneFrame) {
 TEST_F(ScreenLoopTest, WaitsForATickBeforeTheFirstBatch) {
     Script s;
     ASSERT_EQ(screenRun(&scriptOps, &s), 0);
-    EXPECT_EQ(calls, (Calls{"s enter", "wait", "s update 1", "s tick", "begin", "s erase", "s draw", "end",
-                            "s leave"}));
+    EXPECT_EQ(calls,
+              (Calls{"s enter", "wait", "s update 1", "s tick", "begin", "s erase", "s draw", "end", "s leave"}));
 }
 
 TEST_F(ScreenLoopTest, TicksArrivingDuringABatchRepeatItWithoutDrawing) {
@@ -138,8 +132,8 @@ TEST_F(ScreenLoopTest, TicksArrivingDuringABatchRepeatItWithoutDrawing) {
     s.extraTicksInFirstTick = 1;
     screenPendingTicks = 2;
     ASSERT_EQ(screenRun(&scriptOps, &s), 0);
-    EXPECT_EQ(calls, (Calls{"s enter", "s update 2", "s tick", "s tick", "s update 1", "s tick", "begin",
-                            "s erase", "s draw", "end", "s leave"}));
+    EXPECT_EQ(calls, (Calls{"s enter", "s update 2", "s tick", "s tick", "s update 1", "s tick", "begin", "s erase",
+                            "s draw", "end", "s leave"}));
 }
 
 TEST_F(ScreenLoopTest, DoneInUpdateGetsNoTickAndNoFrame) {
@@ -207,10 +201,11 @@ TEST_F(ScreenLoopTest, NestedScreenConsumingTicksLeavesTheOuterWaiting) {
     ASSERT_EQ(screenRun(&scriptOps, &outer), 0);
     // The outer batch still ticks twice, leaving the counter at -2: it sleeps
     // (never spins) until the timer has raised the counter above 0.
-    EXPECT_EQ(calls, (Calls{"out enter", "out update 2", "in enter", "in update 2", "in tick", "in tick", "begin",
-                            "in erase", "in draw", "end", "in leave", "out tick", "out tick", "begin", "out erase",
-                            "out draw", "end", "wait", "wait", "wait", "out update 1", "out tick", "begin",
-                            "out erase", "out draw", "end", "out leave"}));
+    EXPECT_EQ(calls,
+              (Calls{"out enter", "out update 2", "in enter",  "in update 2", "in tick",  "in tick",  "begin",
+                     "in erase",  "in draw",      "end",       "in leave",    "out tick", "out tick", "begin",
+                     "out erase", "out draw",     "end",       "wait",        "wait",     "wait",     "out update 1",
+                     "out tick",  "begin",        "out erase", "out draw",    "end",      "out leave"}));
 }
 
 TEST_F(ScreenLoopTest, NestedRunsLinkTheStack) {
@@ -243,8 +238,8 @@ TEST_F(ScreenLoopTest, DisplaySwitchRedrawsAndDropsPendingTime) {
             return XO_OK;
         }
     };
-    static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, screenForwardUpdate,
-                                  screenReturnZero, Check::draw};
+    static const ScreenOps ops = {screenReturnZero,    screenNoOp,       screenReturnZero,
+                                  screenForwardUpdate, screenReturnZero, Check::draw};
     screenDisplaySwitchedIn = -1;
     screenPendingTicks = 2;
     ASSERT_EQ(screenRun(&ops, nullptr), 0);
@@ -254,11 +249,11 @@ TEST_F(ScreenLoopTest, DisplaySwitchRedrawsAndDropsPendingTime) {
 }
 
 TEST_F(ScreenLoopTest, ARegisteredSilentScreenHasNoSwitchInSound) {
-    static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, screenForwardUpdate,
-                                  screenReturnZero, [](ScreenNode* node) {
-                                      node->done = -1;
-                                      return xoError(XO_OK);
-                                  }};
+    static const ScreenOps ops = {
+        screenReturnZero, screenNoOp, screenReturnZero, screenForwardUpdate, screenReturnZero, [](ScreenNode* node) {
+            node->done = -1;
+            return xoError(XO_OK);
+        }};
     ASSERT_EQ(screenRegisterKind(&ops, SCREEN_NO_SWITCH_IN_SOUND), XO_OK);
     screenDisplaySwitchedIn = -1;
     screenPendingTicks = 1;
@@ -277,8 +272,7 @@ TEST_F(ScreenLoopTest, GuiFollowsThePagesOnlyWhenTheyFlip) {
         screenPendingTicks = 1;
         ASSERT_EQ(screenRun(&scriptOps, &s), 0);
         bool retargeted = false;
-        for (const std::string& c : calls)
-            retargeted |= c == "gui";
+        for (const std::string& c : calls) retargeted |= c == "gui";
         EXPECT_EQ(retargeted, pages > 1);
         calls.clear();
         screenEndFrame();
@@ -330,20 +324,18 @@ TEST_F(ScreenLoopTest, GlobalExitKeyRequestsQuitOnAnyScreen) {
 std::vector<int32_t> samplesPerUpdate;
 size_t updateIndex = 0;
 xoError samplingUpdate(ScreenNode*, int32_t) {
-    if (updateIndex < samplesPerUpdate.size())
-        screenFpsSamplesPending += samplesPerUpdate[updateIndex];
+    if (updateIndex < samplesPerUpdate.size()) screenFpsSamplesPending += samplesPerUpdate[updateIndex];
     updateIndex++;
     return XO_OK;
 }
 xoError samplingDraw(ScreenNode* node) {
-    if (updateIndex >= samplesPerUpdate.size())
-        node->done = -1;
+    if (updateIndex >= samplesPerUpdate.size()) node->done = -1;
     return XO_OK;
 }
 
 TEST_F(ScreenLoopTest, FrameRateRingSumsTheLastTenSamples) {
-    static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, samplingUpdate,
-                                  screenReturnZero, samplingDraw};
+    static const ScreenOps ops = {screenReturnZero, screenNoOp,       screenReturnZero,
+                                  samplingUpdate,   screenReturnZero, samplingDraw};
     enablefpsmeasurement = -1;
     screenRunProgram(nullptr);  // clears the ring
     // One frame per pass; a pass with three samples records the frame once
@@ -362,8 +354,8 @@ TEST_F(ScreenLoopTest, FrameRateRingSumsTheLastTenSamples) {
 }
 
 TEST_F(ScreenLoopTest, FrameRateCountsEveryFrameBetweenSamples) {
-    static const ScreenOps ops = {screenReturnZero, screenNoOp, screenReturnZero, samplingUpdate,
-                                  screenReturnZero, samplingDraw};
+    static const ScreenOps ops = {screenReturnZero, screenNoOp,       screenReturnZero,
+                                  samplingUpdate,   screenReturnZero, samplingDraw};
     enablefpsmeasurement = -1;
     screenRunProgram(nullptr);  // clears the ring; no title screen here
     // Two seconds at 60 frames a second: one pass a frame, a sample every sixth.
@@ -383,32 +375,27 @@ TEST_F(ScreenLoopTest, FrameRateCountsEveryFrameBetweenSamples) {
 xoInputRaw* loopRaw = nullptr;
 int32_t escSeenBelow = 0;
 xoError closesOnEsc(ScreenNode* node, int32_t) {
-    if (xoKeyPressed(KEY_ESC))
-        node->done = -1;
-    else
-        loopRaw->key[KEY_ESC] = 1;
+    if (xoKeyPressed(KEY_ESC)) node->done = -1;
+    else loopRaw->key[KEY_ESC] = 1;
     return XO_OK;
 }
 xoError runsTheNestedOne(ScreenNode* node, int32_t) {
-    static const ScreenOps nested = {screenReturnZero, screenNoOp, screenReturnZero,
-                                     closesOnEsc, screenReturnZero, screenReturnZero};
+    static const ScreenOps nested = {screenReturnZero, screenNoOp,       screenReturnZero,
+                                     closesOnEsc,      screenReturnZero, screenReturnZero};
     Script* s = scriptOf(node);
     if (s->updates++ == 0) {
         xoError rc = screenRun(&nested, nullptr);
-        if (rc < 0)
-            return rc;
+        if (rc < 0) return rc;
     }
-    if (xoKeyPressed(KEY_ESC))
-        ++escSeenBelow;
-    if (s->updates == 3)
-        node->done = -1;
+    if (xoKeyPressed(KEY_ESC)) ++escSeenBelow;
+    if (s->updates == 3) node->done = -1;
     return XO_OK;
 }
 
 TEST_F(ScreenLoopTest, TheKeyThatEndsANestedScreenIsNotSeenBelow) {
     loopRaw = &raw;
     escSeenBelow = 0;
-    static const ScreenOps outer = {scriptEnter, scriptLeave, screenReturnZero,
+    static const ScreenOps outer = {scriptEnter,      scriptLeave,      screenReturnZero,
                                     runsTheNestedOne, screenReturnZero, screenReturnZero};
     Script s;
     screenPendingTicks = 1;

@@ -70,8 +70,7 @@ TEST_F(RedrawTest, InvalidateAboveAndBelow) {
     screenInvalidateBelow(&n[2]);
     EXPECT_EQ((std::vector<int32_t>{n[0].redrawRequest, n[1].redrawRequest, n[2].redrawRequest, n[3].redrawRequest}),
               (std::vector<int32_t>{-1, -1, 0, 0}));
-    for (ScreenNode& x : n)
-        x.redrawRequest = 0;
+    for (ScreenNode& x : n) x.redrawRequest = 0;
     screenInvalidateAbove(&n[1]);
     EXPECT_EQ((std::vector<int32_t>{n[0].redrawRequest, n[1].redrawRequest, n[2].redrawRequest, n[3].redrawRequest}),
               (std::vector<int32_t>{0, 0, -1, -1}));
@@ -90,8 +89,8 @@ xoError belowUpdate(ScreenNode*, int32_t n) {
 }
 
 TEST(ScreenForward, PassesOnWhileNotDone) {
-    const ScreenOps belowOps = {screenReturnZero, screenNoOp, belowTick, belowUpdate, screenReturnZero,
-                                screenReturnZero};
+    const ScreenOps belowOps = {screenReturnZero, screenNoOp,       belowTick,
+                                belowUpdate,      screenReturnZero, screenReturnZero};
     ScreenNode below{};
     below.ops = &belowOps;
     ScreenNode overlay{};
@@ -122,8 +121,8 @@ TEST(ScreenForward, PassesOnWhileNotDone) {
 }
 
 TEST(ScreenQueries, DialogsAreSkippedDownToTheScreenBelow) {
-    const ScreenOps plainOps = {screenReturnZero, screenNoOp, screenReturnZero, screenForwardUpdate,
-                                screenReturnZero, screenReturnZero};
+    const ScreenOps plainOps = {screenReturnZero,    screenNoOp,       screenReturnZero,
+                                screenForwardUpdate, screenReturnZero, screenReturnZero};
     ScreenNode title{}, dialog1{}, dialog2{};
     title.ops = &plainOps;
     dialog1.ops = &dialogScreenOps;

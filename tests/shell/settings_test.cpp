@@ -23,10 +23,10 @@
 namespace {
 
 // The raw bytes of every settings global, in table order.
-std::string snapshot()
-{
+std::string snapshot() {
     std::string s;
     auto add = [&s](const void* p, size_t n) { s.append((const char*)p, n); };
+// clang-format off
 #define PK_SETTING_INT(sec, name, def) add(&name, sizeof name);
 #define PK_SETTING_UNSIGNED(sec, name, def) add(&name, sizeof name);
 #define PK_SETTING_BYTE(sec, name, def) add(&name, sizeof name);
@@ -39,14 +39,15 @@ std::string snapshot()
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) add(name, sizeof name);
 #define PK_SETTING_SOUNDEFFECTS(sec) add(soundeffectsettings, sizeof soundeffectsettings);
 #define PK_SETTING_TUNES(sec) add(tunesettings, sizeof tunesettings);
+// clang-format on
 #include "shell/settings.def"
 #include "shell/settings_undef.inc"
     return s;
 }
 
 // Puts every global to a value unlike its default.
-void scramble()
-{
+void scramble() {
+// clang-format off
 #define PK_SETTING_INT(sec, name, def) name = 12345;
 #define PK_SETTING_UNSIGNED(sec, name, def) name = 54321;
 #define PK_SETTING_BYTE(sec, name, def) name = 201;
@@ -59,20 +60,19 @@ void scramble()
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) for (auto& v : name) v = 42;
 #define PK_SETTING_SOUNDEFFECTS(sec) memset(soundeffectsettings, 0x5A, sizeof soundeffectsettings);
 #define PK_SETTING_TUNES(sec) memset(tunesettings, 0x5A, sizeof tunesettings);
+// clang-format on
 #include "shell/settings.def"
 #include "shell/settings_undef.inc"
 }
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
 }
 
-void writeFile(const std::string& path, const std::string& text)
-{
+void writeFile(const std::string& path, const std::string& text) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << text;
 }
@@ -82,21 +82,18 @@ struct KeyLine {
 };
 
 // The keys of a written file in file order, with their sections.
-std::vector<KeyLine> parseIni(const std::string& text)
-{
+std::vector<KeyLine> parseIni(const std::string& text) {
     std::vector<KeyLine> keys;
     std::istringstream in(text);
     std::string line, section;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         if (line[0] == '[') {
             section = line.substr(1, line.find(']') - 1);
             continue;
         }
         size_t eq = line.find(" = ");
-        if (eq == std::string::npos)
-            continue;
+        if (eq == std::string::npos) continue;
         keys.push_back({section, line.substr(0, eq), line.substr(eq + 3)});
     }
     return keys;
@@ -104,20 +101,17 @@ std::vector<KeyLine> parseIni(const std::string& text)
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         pkTestStartAllegro();
         dir = pkTestTempDir("settings");
         settingsRestoreDefaults();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         override_config_file(nullptr);
         settingsRestoreDefaults();
     }
     // Loads an ini text over the defaults.
-    void load(const std::string& text)
-    {
+    void load(const std::string& text) {
         settingsRestoreDefaults();
         std::string path = dir + "/pocklets.ini";
         writeFile(path, text);
@@ -126,8 +120,7 @@ protected:
     std::string dir;
 };
 
-TEST_F(SettingsTest, DefaultsWrittenHold413KeysInSectionOrderAndReadBackIdentically)
-{
+TEST_F(SettingsTest, DefaultsWrittenHold413KeysInSectionOrderAndReadBackIdentically) {
     const std::string defaults = snapshot();
     std::string path = dir + "/pocklets.ini";
     ASSERT_EQ(settingsSaveFile(path.c_str()), 0);
@@ -138,11 +131,25 @@ TEST_F(SettingsTest, DefaultsWrittenHold413KeysInSectionOrderAndReadBackIdentica
     EXPECT_EQ(keys[0].key, "settingsname");
 
     // Sections appear once each, in this order, with these key counts.
-    struct { const char* name; size_t count; } order[] = {
-        {"", 1}, {"GAMEPLAY", 9}, {"PROGRAM", 5}, {"CONSTRUCTIONSET", 12},
-        {"FRONTEND", 46}, {"DISPLAY", 18}, {"AUDIO", 63}, {"IO", 2}, {"PLATFORM", 1},
-        {"DEBUG", 2}, {"GUI", 2}, {"SPRITES", 87}, {"COLOURINDICES", 94},
-        {"COLOURRANGES", 44}, {"SQUARES", 27},
+    struct {
+        const char* name;
+        size_t count;
+    } order[] = {
+        {"", 1},
+        {"GAMEPLAY", 9},
+        {"PROGRAM", 5},
+        {"CONSTRUCTIONSET", 12},
+        {"FRONTEND", 46},
+        {"DISPLAY", 18},
+        {"AUDIO", 63},
+        {"IO", 2},
+        {"PLATFORM", 1},
+        {"DEBUG", 2},
+        {"GUI", 2},
+        {"SPRITES", 87},
+        {"COLOURINDICES", 94},
+        {"COLOURRANGES", 44},
+        {"SQUARES", 27},
     };
     size_t at = 0;
     for (const auto& s : order) {
@@ -170,23 +177,21 @@ TEST_F(SettingsTest, DefaultsWrittenHold413KeysInSectionOrderAndReadBackIdentica
     EXPECT_EQ(readFile(again), text);
 }
 
-TEST_F(SettingsTest, WrittenFormsOfEachKind)
-{
+TEST_F(SettingsTest, WrittenFormsOfEachKind) {
     std::string path = dir + "/pocklets.ini";
     ASSERT_EQ(settingsSaveFile(path.c_str()), 0);
     std::vector<KeyLine> keys = parseIni(readFile(path));
     auto value = [&](const char* key) {
         for (const auto& k : keys)
-            if (k.key == key)
-                return k.value;
+            if (k.key == key) return k.value;
         return std::string("<missing>");
     };
     EXPECT_EQ(value("settingsname"), "Pocklets hardcoded default settings");
-    EXPECT_EQ(value("enablemusic"), "1");       // -1 in memory
+    EXPECT_EQ(value("enablemusic"), "1");  // -1 in memory
     EXPECT_EQ(value("fastexit"), "0");
     EXPECT_EQ(value("shadowoffset"), " 50 20");
     EXPECT_EQ(value("frontendboardmainpos"), " -153 10");
-    EXPECT_EQ(value("gravity"), "3400");         // hexadecimal, no prefix
+    EXPECT_EQ(value("gravity"), "3400");  // hexadecimal, no prefix
     EXPECT_EQ(value("curveinterplinelenghdivisor_quater"), "16D00");
     EXPECT_EQ(value("apdpockletwalk"), " 12 4");  // count, then delay
     EXPECT_EQ(value("apdcsetanimtestunready"), " 8 4");
@@ -198,8 +203,7 @@ TEST_F(SettingsTest, WrittenFormsOfEachKind)
     EXPECT_EQ(value("backupfileextension"), "bak");
 }
 
-TEST_F(SettingsTest, NegativeValuesSurviveTheRoundTrip)
-{
+TEST_F(SettingsTest, NegativeValuesSurviveTheRoundTrip) {
     gravity = -0x3400;
     curveinterplinelenghdivisor_quater = (int32_t)0x80000000u;
     shadowoffset = {-7, -8};
@@ -215,8 +219,7 @@ TEST_F(SettingsTest, NegativeValuesSurviveTheRoundTrip)
     EXPECT_EQ(snapshot(), written);
 }
 
-TEST_F(SettingsTest, MissingAndEmptyFilesGiveTheDefaults)
-{
+TEST_F(SettingsTest, MissingAndEmptyFilesGiveTheDefaults) {
     const std::string defaults = snapshot();
     scramble();
     std::string missing = dir + "/nothing-here.ini";
@@ -233,8 +236,7 @@ struct TextCase {
     std::function<void()> check;
 };
 
-TEST_F(SettingsTest, IniTextToValue)
-{
+TEST_F(SettingsTest, IniTextToValue) {
     const std::string longText(400, 'q');
     const std::vector<TextCase> cases = {
         {"bool non-zero", "[AUDIO]\nenablemusic = 5\n", [] { EXPECT_EQ(enablemusic, -1); }},
@@ -247,51 +249,74 @@ TEST_F(SettingsTest, IniTextToValue)
         {"unsigned", "[GUI]\ntooltiptimetodisplay = 30\n", [] { EXPECT_EQ(tooltiptimetodisplay, 30u); }},
         {"word keeps low 16 bits", "[IO]\ncompressionschemetouseforsaving = 65537\n",
          [] { EXPECT_EQ(compressionschemetouseforsaving, 1); }},
-        {"byte keeps low 8 bits", "[COLOURRANGES]\nrange_pipe_pci = 300\n",
-         [] { EXPECT_EQ(range_pipe_pci, 44); }},
+        {"byte keeps low 8 bits", "[COLOURRANGES]\nrange_pipe_pci = 300\n", [] { EXPECT_EQ(range_pipe_pci, 44); }},
         {"hex without prefix", "[GAMEPLAY]\ngravity = 1A00\n", [] { EXPECT_EQ(gravity, 0x1A00); }},
         {"hex 16.16", "[SQUARES]\ncurveinterplinelenghdivisor_quater = 18000\n",
          [] { EXPECT_EQ(curveinterplinelenghdivisor_quater, 0x18000); }},
         {"coordinate pair", "[DISPLAY]\nshadowoffset = 3 -4\n",
-         [] { EXPECT_EQ(shadowoffset.x, 3); EXPECT_EQ(shadowoffset.y, -4); }},
+         [] {
+             EXPECT_EQ(shadowoffset.x, 3);
+             EXPECT_EQ(shadowoffset.y, -4);
+         }},
         {"coordinate single number", "[DISPLAY]\nshadowoffset = 12\n",
-         [] { EXPECT_EQ(shadowoffset.x, 12); EXPECT_EQ(shadowoffset.y, 20); }},
+         [] {
+             EXPECT_EQ(shadowoffset.x, 12);
+             EXPECT_EQ(shadowoffset.y, 20);
+         }},
         {"coordinate hexadecimal", "[DISPLAY]\nshadowoffset = 0x10 0x20\n",
-         [] { EXPECT_EQ(shadowoffset.x, 16); EXPECT_EQ(shadowoffset.y, 32); }},
+         [] {
+             EXPECT_EQ(shadowoffset.x, 16);
+             EXPECT_EQ(shadowoffset.y, 32);
+         }},
         {"coordinate with tabs", "[DISPLAY]\nshadowoffset = \t7\t8\n",
-         [] { EXPECT_EQ(shadowoffset.x, 7); EXPECT_EQ(shadowoffset.y, 8); }},
+         [] {
+             EXPECT_EQ(shadowoffset.x, 7);
+             EXPECT_EQ(shadowoffset.y, 8);
+         }},
         {"coordinate garbage first", "[DISPLAY]\nshadowoffset = x 5\n",
-         [] { EXPECT_EQ(shadowoffset.x, 50); EXPECT_EQ(shadowoffset.y, 20); }},
+         [] {
+             EXPECT_EQ(shadowoffset.x, 50);
+             EXPECT_EQ(shadowoffset.y, 20);
+         }},
         {"animation pair stored in reverse", "[SPRITES]\napdpockletwalk = 6 3\n",
-         [] { EXPECT_EQ(apdpockletwalk.count, 6u); EXPECT_EQ(apdpockletwalk.delay, 3u); }},
+         [] {
+             EXPECT_EQ(apdpockletwalk.count, 6u);
+             EXPECT_EQ(apdpockletwalk.delay, 3u);
+         }},
         {"animation pair first only", "[SPRITES]\napdpockletwalk = 9\n",
-         [] { EXPECT_EQ(apdpockletwalk.count, 9u); EXPECT_EQ(apdpockletwalk.delay, 4u); }},
-        {"list failure leaves rest at defaults",
-         "[SQUARES]\ncountersquare4numbersnumberys = 2 x 9 9\n", [] {
+         [] {
+             EXPECT_EQ(apdpockletwalk.count, 9u);
+             EXPECT_EQ(apdpockletwalk.delay, 4u);
+         }},
+        {"list failure leaves rest at defaults", "[SQUARES]\ncountersquare4numbersnumberys = 2 x 9 9\n",
+         [] {
              const uint32_t want[4] = {2, 13, 19, 25};
              EXPECT_EQ(0, memcmp(countersquare4numbersnumberys, want, sizeof want));
          }},
-        {"list in full", "[SQUARES]\ncountersquare3numbersnumberys = 3 4 5\n", [] {
+        {"list in full", "[SQUARES]\ncountersquare3numbersnumberys = 3 4 5\n",
+         [] {
              const uint32_t want[3] = {3, 4, 5};
              EXPECT_EQ(0, memcmp(countersquare3numbersnumberys, want, sizeof want));
          }},
         {"string cut to its room", nullptr, [] { EXPECT_EQ(strlen(settingsname), 255u); }},
         {"short string cut to its room", nullptr, [] { EXPECT_EQ(strlen(backupfileextension), 79u); }},
         {"empty string becomes empty", "settingsname =\n", [] { EXPECT_STREQ(settingsname, ""); }},
-        {"sound-effect slot partly given", "[AUDIO]\nsoundeffect012settings = 10 20\n", [] {
+        {"sound-effect slot partly given", "[AUDIO]\nsoundeffect012settings = 10 20\n",
+         [] {
              EXPECT_EQ(soundeffectsettings[12].volume, 10);
              EXPECT_EQ(soundeffectsettings[12].frequency, 20);
              EXPECT_EQ(soundeffectsettings[12].third, 5);
          }},
-        {"tune loop points only", "[AUDIO]\ntune003settings = 5 -1\n", [] {
+        {"tune loop points only", "[AUDIO]\ntune003settings = 5 -1\n",
+         [] {
              EXPECT_EQ(tunesettings[3].loopStart, 5);
              EXPECT_EQ(tunesettings[3].loopEnd, -1);
              EXPECT_EQ(tunesettings[3].tempoMin, 65u);
              EXPECT_EQ(tunesettings[3].tempoMax, 215u);
-             for (int32_t r : tunesettings[3].pitchBendRates)
-                 EXPECT_EQ(r, 0);
+             for (int32_t r : tunesettings[3].pitchBendRates) EXPECT_EQ(r, 0);
          }},
-        {"tune three groups", "[AUDIO]\ntune001settings = 1 2\t 3 4\t 5 6\n", [] {
+        {"tune three groups", "[AUDIO]\ntune001settings = 1 2\t 3 4\t 5 6\n",
+         [] {
              EXPECT_EQ(tunesettings[1].loopStart, 1);
              EXPECT_EQ(tunesettings[1].loopEnd, 2);
              EXPECT_EQ(tunesettings[1].tempoMin, 3u);
@@ -307,30 +332,27 @@ TEST_F(SettingsTest, IniTextToValue)
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string ini;
-        if (c.ini)
-            ini = c.ini;
-        else if (strcmp(c.name, "string cut to its room") == 0)
-            ini = "settingsname = " + longText + "\n";
-        else
-            ini = "[IO]\nbackupfileextension = " + longText + "\n";
+        if (c.ini) ini = c.ini;
+        else if (strcmp(c.name, "string cut to its room") == 0) ini = "settingsname = " + longText + "\n";
+        else ini = "[IO]\nbackupfileextension = " + longText + "\n";
         load(ini);
         c.check();
     }
 }
 
-TEST_F(SettingsTest, ValidateRangesTheValuesOthersDivideByOrIndexWith)
-{
-    load("[IO]\ncompressionschemetouseforsaving = 2\nbackupfileextension = ../../etc/x\n"
-         "[DISPLAY]\nwindowedmodesizemultiplier = 0\nrenderingtype = 7\n"
-         "translucentshadowtranslucency = 300\n"
-         "[AUDIO]\npitchbendrange = 0\nleveltuneoverride = 9\n"
-         "[CONSTRUCTIONSET]\nnumundolevels = 0\ncarriedobjecttranslucency = 4000\n"
-         "apdcsetanimtestready = 0 0\n"
-         "[FRONTEND]\nfrontendboardnumbertouseboardplay = 5\n"
-         "frontendboardnumbertouseboardhelpquit = 0\n"
-         "[GAMEPLAY]\ntimedelaycapture = 0\n"
-         "[SPRITES]\napdfightcloud = 0 7\n"
-         "[COLOURINDICES]\nwhite = 256\nblack = -1\n");
+TEST_F(SettingsTest, ValidateRangesTheValuesOthersDivideByOrIndexWith) {
+    load(
+        "[IO]\ncompressionschemetouseforsaving = 2\nbackupfileextension = ../../etc/x\n"
+        "[DISPLAY]\nwindowedmodesizemultiplier = 0\nrenderingtype = 7\n"
+        "translucentshadowtranslucency = 300\n"
+        "[AUDIO]\npitchbendrange = 0\nleveltuneoverride = 9\n"
+        "[CONSTRUCTIONSET]\nnumundolevels = 0\ncarriedobjecttranslucency = 4000\n"
+        "apdcsetanimtestready = 0 0\n"
+        "[FRONTEND]\nfrontendboardnumbertouseboardplay = 5\n"
+        "frontendboardnumbertouseboardhelpquit = 0\n"
+        "[GAMEPLAY]\ntimedelaycapture = 0\n"
+        "[SPRITES]\napdfightcloud = 0 7\n"
+        "[COLOURINDICES]\nwhite = 256\nblack = -1\n");
     settingsValidate();
     EXPECT_EQ(compressionschemetouseforsaving, 0);
     EXPECT_STREQ(backupfileextension, "bak");
@@ -352,8 +374,7 @@ TEST_F(SettingsTest, ValidateRangesTheValuesOthersDivideByOrIndexWith)
     EXPECT_EQ(black, 4);
 }
 
-TEST_F(SettingsTest, ValidateGuardsShiftCountsShadesCountdownsAndDivisors)
-{
+TEST_F(SettingsTest, ValidateGuardsShiftCountsShadesCountdownsAndDivisors) {
     struct Case {
         const char* ini;
         std::function<int64_t()> value;
@@ -366,8 +387,10 @@ TEST_F(SettingsTest, ValidateGuardsShiftCountsShadesCountdownsAndDivisors)
         {"[SQUARES]\nincubatorpixeldarknessfull = -1\n", [] { return int64_t(incubatorpixeldarknessfull); }, 1},
         {"[SQUARES]\nincubatorpixeldarknessempty = 300\n", [] { return int64_t(incubatorpixeldarknessempty); }, 7},
         {"[SQUARES]\nincubatorpixeldarknessempty = 0\n", [] { return int64_t(incubatorpixeldarknessempty); }, 0},
-        {"[SQUARES]\nilluminationcountdownsplitter = 65536\n", [] { return int64_t(illuminationcountdownsplitter); }, 12},
-        {"[SQUARES]\nilluminationcountdowndeadend = 65535\n", [] { return int64_t(illuminationcountdowndeadend); }, 65535},
+        {"[SQUARES]\nilluminationcountdownsplitter = 65536\n", [] { return int64_t(illuminationcountdownsplitter); },
+         12},
+        {"[SQUARES]\nilluminationcountdowndeadend = 65535\n", [] { return int64_t(illuminationcountdowndeadend); },
+         65535},
         {"[SQUARES]\nilluminationcountdowninterchange = 4294967295\n",
          [] { return int64_t(illuminationcountdowninterchange); }, 8},
         {"[SQUARES]\nilluminationcountdownexittilesnumbers = 70000\n",
@@ -395,12 +418,12 @@ TEST_F(SettingsTest, ValidateGuardsShiftCountsShadesCountdownsAndDivisors)
     }
 }
 
-TEST_F(SettingsTest, ValidateKeepsValuesInRange)
-{
-    load("[IO]\ncompressionschemetouseforsaving = 1\nbackupfileextension = old.bak\n"
-         "[DISPLAY]\nwindowedmodesizemultiplier = 3\nrenderingtype = 2\n"
-         "[AUDIO]\nleveltuneoverride = 6\npitchbendrange = 12\n"
-         "[FRONTEND]\nfrontendboardnumbertouseboardplay = 4\n");
+TEST_F(SettingsTest, ValidateKeepsValuesInRange) {
+    load(
+        "[IO]\ncompressionschemetouseforsaving = 1\nbackupfileextension = old.bak\n"
+        "[DISPLAY]\nwindowedmodesizemultiplier = 3\nrenderingtype = 2\n"
+        "[AUDIO]\nleveltuneoverride = 6\npitchbendrange = 12\n"
+        "[FRONTEND]\nfrontendboardnumbertouseboardplay = 4\n");
     const std::string before = snapshot();
     settingsValidate();
     EXPECT_EQ(snapshot(), before);
@@ -420,14 +443,15 @@ TEST_F(SettingsTest, ValidateKeepsValuesInRange)
     }
 }
 
-TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading)
-{
+TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading) {
     // Non-numbers, huge and negative numbers, over-long values, binary bytes.
     std::string path = dir + "/pocklets.ini";
     ASSERT_EQ(settingsSaveFile(path.c_str()), 0);
     std::vector<KeyLine> keys = parseIni(readFile(path));
-    const char* junk[] = {"zzz", "99999999999999999999999", "-2147483649", "-1", "0x", "- -",
-                          "\t\t", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22"};
+    const char* junk[] = {"zzz",         "99999999999999999999999",
+                          "-2147483649", "-1",
+                          "0x",          "- -",
+                          "\t\t",        "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22"};
     unsigned seed = 12345;
     for (int round = 0; round < 4; round++) {
         std::string text, section = "-";
@@ -435,14 +459,12 @@ TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading)
         for (const KeyLine& k : keys) {
             if (k.section != section) {
                 section = k.section;
-                if (!section.empty())
-                    text += "[" + section + "]\n";
+                if (!section.empty()) text += "[" + section + "]\n";
             }
             std::string v;
             if (round == 3)  // longer than every buffer, the file still under the size limit
                 v = std::string(2000, "9x -"[n % 4]);
-            else
-                v = junk[(n + (size_t)round * 3) % (sizeof junk / sizeof junk[0])];
+            else v = junk[(n + (size_t)round * 3) % (sizeof junk / sizeof junk[0])];
             text += k.key + " = " + v + "\n";
             n++;
         }
@@ -450,8 +472,7 @@ TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading)
         for (int i = 0; i < 200; i++) {
             seed = seed * 1103515245u + 12345u;
             text += (char)((seed >> 16) & 0xFF);
-            if (i % 37 == 0)
-                text += "\n[\n=\n==\n[]]\n";
+            if (i % 37 == 0) text += "\n[\n=\n==\n[]]\n";
         }
         SCOPED_TRACE(round);
         load(text);
@@ -467,10 +488,10 @@ TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading)
 
 // The settings file beside the executable keeps the whole folder path, as
 // long as the system allows; a path that does not fit is refused.
-TEST(SettingsPath, TheFileBesideTheExecutableKeepsTheWholePath)
-{
+TEST(SettingsPath, TheFileBesideTheExecutableKeepsTheWholePath) {
     const std::string deep = "/" + std::string(300, 'd') + "/" + std::string(900, 'e') + "/";
-    const std::string longest = "/" + std::string(PATH_MAX - 1 - 1 - 12 - 1, 'f') + "/";  // + "pocklets.ini" = PATH_MAX - 1
+    const std::string longest =
+        "/" + std::string(PATH_MAX - 1 - 1 - 12 - 1, 'f') + "/";  // + "pocklets.ini" = PATH_MAX - 1
     struct Case {
         std::string exe;
         xoError result;
@@ -491,8 +512,7 @@ TEST(SettingsPath, TheFileBesideTheExecutableKeepsTheWholePath)
 
 // A file far larger than any real settings file, or something that is not a
 // file at all, is refused at once with a message, and the defaults stand.
-TEST_F(SettingsTest, OversizedOrNonFileSettingsAreRefused)
-{
+TEST_F(SettingsTest, OversizedOrNonFileSettingsAreRefused) {
     xoInitErrors();
     std::string path = dir + "/pocklets.ini";
     {
@@ -509,9 +529,17 @@ TEST_F(SettingsTest, OversizedOrNonFileSettingsAreRefused)
     } cases[] = {
         {"over 1 MB", [] {}, SETTINGS_ERR_FILE_TOO_LARGE},
         {"just under 1 MB", [&] { ASSERT_EQ(truncate(path.c_str(), SETTINGS_FILE_MAX_BYTES), 0); }, XO_OK},
-        {"a folder", [&] { std::remove(path.c_str()); ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
+        {"a folder",
+         [&] {
+             std::remove(path.c_str());
+             ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+         },
          SETTINGS_ERR_NOT_A_FILE},
-        {"an endless device", [&] { rmdir(path.c_str()); ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+        {"an endless device",
+         [&] {
+             rmdir(path.c_str());
+             ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+         },
          SETTINGS_ERR_NOT_A_FILE},
         {"missing", [&] { std::remove(path.c_str()); }, XO_OK},
     };
@@ -532,8 +560,7 @@ TEST_F(SettingsTest, OversizedOrNonFileSettingsAreRefused)
 
 // Positions, speeds and waits far off the screen would overflow the drawing
 // sums (and crash the library's clipping): they take their built-in values.
-TEST_F(SettingsTest, PositionsSpeedsAndWaitsStayNearTheScreen)
-{
+TEST_F(SettingsTest, PositionsSpeedsAndWaitsStayNearTheScreen) {
     const char* values[] = {"2147483647", "-2147483648", "99999999999", "4097", "-4097"};
     for (const char* v : values) {
         SCOPED_TRACE(v);

@@ -37,18 +37,13 @@ TEST_F(SoundTest, VolumeFallsOffOutsideTheScreenAndPanFollowsX) {
     const struct {
         int32_t volume, x, y, wantVolume, wantPan;
     } cases[] = {
-        {255, 320, 240, 255, 127},
-        {255, 0, 240, 255, 0},
-        {255, 639, 240, 255, 255},
-        {255, 639, 479, 255, 255},
-        {255, -320, 240, 128, 0},     // ten squares to the left: half
-        {255, 639 + 320, 240, 128, 255},
-        {255, 320, -320, 128, 127},   // above the screen
-        {255, 320, 479 + 320, 128, 127},
-        {255, -10, 240, 255, 0},      // less than a square off: no fall-off
-        {119, -320, 240, 60, 0},      // 59.5 rounds up
-        {255, -192, -256, 128, 0},    // 3-4-5 triangle: ten squares
-        {255, -1000000, 5000000, 13, 0},  // far away: the distance saturates
+        {255, 320, 240, 255, 127},       {255, 0, 240, 255, 0},      {255, 639, 240, 255, 255},
+        {255, 639, 479, 255, 255},       {255, -320, 240, 128, 0},    // ten squares to the left: half
+        {255, 639 + 320, 240, 128, 255}, {255, 320, -320, 128, 127},  // above the screen
+        {255, 320, 479 + 320, 128, 127}, {255, -10, 240, 255, 0},     // less than a square off: no fall-off
+        {119, -320, 240, 60, 0},                                      // 59.5 rounds up
+        {255, -192, -256, 128, 0},                                    // 3-4-5 triangle: ten squares
+        {255, -1000000, 5000000, 13, 0},                              // far away: the distance saturates
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -72,8 +67,8 @@ TEST_F(SoundTest, SlotsTakeTheirSampleObjects) {
     ASSERT_NE(soundDataFile, nullptr);
     const struct {
         int slot, object;
-    } map[] = {{0, 0}, {1, 1}, {2, 13}, {3, 2}, {4, 14}, {9, 7}, {10, 7}, {13, 8}, {20, 16}, {21, 12}, {24, 15},
-               {27, 18}, {34, 24}, {35, 25}, {45, 35}, {46, 35}, {49, 38}, {51, 40}};
+    } map[] = {{0, 0},   {1, 1},   {2, 13},  {3, 2},   {4, 14},  {9, 7},   {10, 7},  {13, 8},  {20, 16},
+               {21, 12}, {24, 15}, {27, 18}, {34, 24}, {35, 25}, {45, 35}, {46, 35}, {49, 38}, {51, 40}};
     for (const auto& m : map) {
         SCOPED_TRACE(m.slot);
         EXPECT_EQ(soundEffectSlots[m.slot].sample, soundDataFile[m.object].dat);
@@ -100,9 +95,9 @@ TEST_F(SoundTest, SlotValuesAreTheSettings) {
 
 static void writeWav(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    const unsigned char header[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                    16, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x22, 0x56, 0, 0,
-                                    1, 0, 8, 0, 'd', 'a', 't', 'a', 8, 0, 0, 0};
+    const unsigned char header[] = {'R', 'I', 'F', 'F', 44, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                                    ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x22, 0x56, 0,   0,   0x22, 0x56,
+                                    0,   0,   1,   0,   8,  0, 'd', 'a', 't', 'a',  8,    0,   0,   0};
     std::fwrite(header, 1, sizeof header, f);
     const unsigned char data[8] = {128, 160, 200, 160, 128, 96, 60, 96};
     std::fwrite(data, 1, sizeof data, f);

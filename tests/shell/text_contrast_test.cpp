@@ -38,7 +38,7 @@ protected:
         pkTestStartAllegro();
         settingsRestoreDefaults();
         for (auto [name, object, out] : {std::tuple{"pkglobal.dat", GLOBALDATA_PALETTE, &game},
-                                          std::tuple{"pkfront.dat", FRONTDATA_PALETTE, &front}}) {
+                                         std::tuple{"pkfront.dat", FRONTDATA_PALETTE, &front}}) {
             DATAFILE* d = load_datafile((pkTestGameDir() + "/datfiles/" + name).c_str());
             ASSERT_NE(d, nullptr) << name;
             std::memcpy(*out, d[object].dat, sizeof(PALETTE));
@@ -62,8 +62,8 @@ TEST_F(TextContrast, GuiStylesInTheirPalettes) {
          guifrontendcolourtitlebar, guifrontendcolourtitlebartext, guifrontendcolourtooltipbackground,
          guifrontendcolourtooltiptext},
         {"front-end error", front, guierrorfrontendcolourcontrolsmedium, guierrorfrontendcolourdialogbodytext,
-         guierrorfrontendcolourtitlebar, guierrorfrontendcolourtitlebartext,
-         guierrorfrontendcolourtooltipbackground, guierrorfrontendcolourtooltiptext},
+         guierrorfrontendcolourtitlebar, guierrorfrontendcolourtitlebartext, guierrorfrontendcolourtooltipbackground,
+         guierrorfrontendcolourtooltiptext},
     };
     for (const Scheme& s : schemes) {
         EXPECT_GE(contrast(s.pal, s.text, s.body), 4.5) << s.name << " body text";
@@ -80,10 +80,8 @@ TEST_F(TextContrast, LibraryDialogsInTheirPalettes) {
         DIALOG* d;
         const RGB* pal;
     } dialogs[] = {
-        {"play group", playGroupDialog, front},
-        {"pre-level", preLevelDialog, front},
-        {"information", csetInfoDialog, game},
-        {"add borders", csetBordersDialog, game},
+        {"play group", playGroupDialog, front},        {"pre-level", preLevelDialog, front},
+        {"information", csetInfoDialog, game},         {"add borders", csetBordersDialog, game},
         {"password", csetPasswordDialogObjects, game},
     };
     groupPlayConvertDialogColours(front);  // 8 bits: indices stay themselves

@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
                 while (*p && *p != ',') ++p;
                 if (*p == ',') ++p;
             }
-        } else
-            return usage("unknown option");
+        } else return usage("unknown option");
     }
     if (scale < 1 || scale > 16 || frames < 1) return usage("bad scale or frame count");
     if (modes.empty()) modes.push_back(-1);
@@ -129,7 +128,8 @@ int main(int argc, char** argv) {
         textprintf_ex(sheet, font, 2, y, 1, -1, "%d", r.index);
         int x = label;
         for (int mode : modes) {
-            for (int f = 0; f < n; ++f, x += r.fw + gap) drawScaled(sheet, r.bmp, 0, f * r.fh, r.fw, r.fh, x, y, 1, mode);
+            for (int f = 0; f < n; ++f, x += r.fw + gap)
+                drawScaled(sheet, r.bmp, 0, f * r.fh, r.fw, r.fh, x, y, 1, mode);
             for (int f = 0; f < n; ++f, x += r.fw * scale + gap)
                 drawScaled(sheet, r.bmp, 0, f * r.fh, r.fw, r.fh, x, y, scale, mode);
             x += gap * 2;

@@ -100,8 +100,8 @@ bool writeExpect(const std::string& path, const LevelSource& source, const std::
         if (next < source.levels.size() && static_cast<int32_t>(i + 1) == source.levels[next].line) inLevel = true;
         if (inLevel && t.compare(0, 7, "expect:") == 0) continue;
         if (inLevel && t == "end") {
-            if (!lines[next].empty() && source.levels[next].solution.empty() &&
-                source.levels[next].expected.empty() && (out.empty() || out.back() != "solution"))
+            if (!lines[next].empty() && source.levels[next].solution.empty() && source.levels[next].expected.empty() &&
+                (out.empty() || out.back() != "solution"))
                 out.push_back("solution");
             if (!lines[next].empty()) out.push_back("expect: " + lines[next]);
             inLevel = false;
@@ -149,8 +149,9 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
     const std::string name = baseName(file);
     if (table) {
         *tables += "\n### " + std::string(group->name ? group->name : name.c_str()) + " (" + name + ".txt)\n\n";
-        *tables += "| # | level | clickable squares | solution actions | random wins | tightest window |\n"
-                   "|---|---|---|---|---|---|\n";
+        *tables +=
+            "| # | level | clickable squares | solution actions | random wins | tightest window |\n"
+            "|---|---|---|---|---|---|\n";
     }
     int status = 0;
     std::vector<std::string> expectLines, shapeLines, levelNames;
@@ -197,18 +198,19 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
         }
         if (table) {
             char row[512];
-            std::snprintf(row, sizeof row, "| %d | %s | %zu | %zu | %s | %s |\n", n, level->name,
-                          rep.clickable.size(), info.solution.size(),
-                          percent(rep.randomWins, rep.randomScripts).c_str(), seconds(rep.windowSeconds).c_str());
+            std::snprintf(row, sizeof row, "| %d | %s | %zu | %zu | %s | %s |\n", n, level->name, rep.clickable.size(),
+                          info.solution.size(), percent(rep.randomWins, rep.randomScripts).c_str(),
+                          seconds(rep.windowSeconds).c_str());
             *tables += row;
         } else {
-            std::printf("%s\n  clickable: %zu %s\n  solution: %zu actions, won on %d of %d seeds\n"
-                        "  random: %d of %d won (%s)%s%s\n  tightest window: %s%s%s\n",
-                        title.c_str(), rep.clickable.size(), levelSearchSquares(rep.clickable).c_str(),
-                        info.solution.size(), rep.solutionWins, rep.solutionSeeds, rep.randomWins, rep.randomScripts,
-                        percent(rep.randomWins, rep.randomScripts).c_str(), rep.randomWins ? ", first: " : "",
-                        rep.firstRandomWin.c_str(), seconds(rep.windowSeconds).c_str(),
-                        rep.windowAction.empty() ? "" : " at ", rep.windowAction.c_str());
+            std::printf(
+                "%s\n  clickable: %zu %s\n  solution: %zu actions, won on %d of %d seeds\n"
+                "  random: %d of %d won (%s)%s%s\n  tightest window: %s%s%s\n",
+                title.c_str(), rep.clickable.size(), levelSearchSquares(rep.clickable).c_str(), info.solution.size(),
+                rep.solutionWins, rep.solutionSeeds, rep.randomWins, rep.randomScripts,
+                percent(rep.randomWins, rep.randomScripts).c_str(), rep.randomWins ? ", first: " : "",
+                rep.firstRandomWin.c_str(), seconds(rep.windowSeconds).c_str(), rep.windowAction.empty() ? "" : " at ",
+                rep.windowAction.c_str());
             for (const std::string& w : rep.lazyWins) std::printf("  lazy win: %s\n", w.c_str());
         }
         for (unsigned s : rep.lostSeeds) {
@@ -313,8 +315,7 @@ int main(int argc, char** argv) {
     set_color_conversion(COLORCONV_NONE);
     xoError e = headlessGameStart(dataDir);
     if (e < 0) {
-        std::fprintf(stderr, "levelcheck: cannot load the game data in %s: %s\n", dataDir.c_str(),
-                     xoGetErrorString(e));
+        std::fprintf(stderr, "levelcheck: cannot load the game data in %s: %s\n", dataDir.c_str(), xoGetErrorString(e));
         return 2;
     }
     std::string tables;

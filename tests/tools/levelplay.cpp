@@ -36,8 +36,10 @@
 namespace {
 
 int usage(const char* why) {
-    std::fprintf(stderr, "levelplay: %s\nusage: levelplay FILE.lvg [--level N] [--max-steps S] [--actions FILE] "
-                         "[--data DIR] [--seed N]\n", why);
+    std::fprintf(stderr,
+                 "levelplay: %s\nusage: levelplay FILE.lvg [--level N] [--max-steps S] [--actions FILE] "
+                 "[--data DIR] [--seed N]\n",
+                 why);
     return 2;
 }
 
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
         if (arg == "--level") {
             if (!playScriptNumber(value("N"), 1, 255, &levelNumber)) return usage("--level needs a number 1-255");
         } else if (arg == "--max-steps") {
-            if (!playScriptNumber(value("S"), 1, UINT32_MAX, &maxSteps)) return usage("--max-steps needs a positive number");
+            if (!playScriptNumber(value("S"), 1, UINT32_MAX, &maxSteps))
+                return usage("--max-steps needs a positive number");
         } else if (arg == "--actions") {
             actionsFile = value("FILE");
             if (actionsFile.empty()) return usage("--actions needs a file");

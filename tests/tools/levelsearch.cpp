@@ -61,14 +61,14 @@ void randomScripts(const Level* level, const LevelSearchOptions& o, LevelSearchR
             const size_t c = gen() % choices;
             if (c < rep->clickable.size())
                 s.push_back({step, PLAY_CLICK, rep->clickable[c].column, rep->clickable[c].row});
-            else
-                s.push_back({step, PLAY_RELEASE, 0, 0});
+            else s.push_back({step, PLAY_RELEASE, 0, 0});
         }
         if (!wins(level, s, 1)) continue;
         rep->randomWinners.push_back(s);
         if (!rep->randomWins++) {
             playScriptSort(&s);
-            for (const PlayAction& a : s) rep->firstRandomWin += (rep->firstRandomWin.empty() ? "" : "; ") + playScriptActionText(a);
+            for (const PlayAction& a : s)
+                rep->firstRandomWin += (rep->firstRandomWin.empty() ? "" : "; ") + playScriptActionText(a);
         }
     }
 }
@@ -190,10 +190,8 @@ xoError levelSearch(const Level* level, const PlayScript& solution, const LevelS
     rep->solutionSeeds = o.seeds;
     for (unsigned seed = 1; seed <= static_cast<unsigned>(o.seeds); ++seed) {
         // Seed 1 is the replay above.
-        if (seed == 1 ? won.outcome == GAME_OUTCOME_WON : wins(level, solution, seed))
-            ++rep->solutionWins;
-        else
-            rep->lostSeeds.push_back(seed);
+        if (seed == 1 ? won.outcome == GAME_OUTCOME_WON : wins(level, solution, seed)) ++rep->solutionWins;
+        else rep->lostSeeds.push_back(seed);
     }
     randomScripts(level, o, rep);
     if (o.timingWindow && won.outcome == GAME_OUTCOME_WON) timingWindow(level, solution, rep);

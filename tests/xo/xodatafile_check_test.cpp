@@ -108,7 +108,8 @@ TEST(DatafileCheck, PackedPaletteMustUnpackToItsStoredSize) {
         size_t at = firstObject(good);
         ASSERT_EQ(std::string(good.begin() + static_cast<long>(at), good.begin() + static_cast<long>(at) + 4), "PAL ");
         auto get = [&](size_t p) {
-            return (uint32_t(good[p]) << 24) | (uint32_t(good[p + 1]) << 16) | (uint32_t(good[p + 2]) << 8) | good[p + 3];
+            return (uint32_t(good[p]) << 24) | (uint32_t(good[p + 1]) << 16) | (uint32_t(good[p + 2]) << 8) |
+                   good[p + 3];
         };
         uint32_t size = get(at + 4);
         Bytes raw(good.begin() + static_cast<long>(at) + 12, good.begin() + static_cast<long>(at + 12 + size));

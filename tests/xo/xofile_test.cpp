@@ -91,8 +91,7 @@ TEST(IoErrors, RegisteredInOrderOnce) {
     EXPECT_STREQ(xoGetErrorString(XO_ERR_IO_EOF), "End of file.");
     EXPECT_STREQ(xoGetErrorString(XO_ERR_IO_MFILE), "Toomany open files in this process. Try closing some files.");
     EXPECT_STREQ(xoGetErrorString(XO_ERR_LVG_CORRUPT), "The file you are reading has corrupt data!");
-    EXPECT_STREQ(xoGetErrorString(static_cast<xoError>(0x80002003u)),
-                 "Unknown error: 80002003 (module: 2, code: 3)");
+    EXPECT_STREQ(xoGetErrorString(static_cast<xoError>(0x80002003u)), "Unknown error: 80002003 (module: 2, code: 3)");
     EXPECT_EQ(xoIoRegisterErrors(), XO_ERR_EXISTS) << "the second registration stops at the first code";
     xoShutdownErrors();
 }

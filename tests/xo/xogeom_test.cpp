@@ -6,16 +6,14 @@
 #include "tests/support/allegro_env.h"
 #include "xo/xogeom.h"
 
-static void expectRect(const xoRect& r, int32_t x, int32_t y, int32_t w, int32_t h)
-{
+static void expectRect(const xoRect& r, int32_t x, int32_t y, int32_t w, int32_t h) {
     EXPECT_EQ(r.x, x);
     EXPECT_EQ(r.y, y);
     EXPECT_EQ(r.w, w);
     EXPECT_EQ(r.h, h);
 }
 
-TEST(XoVecTest, Arithmetic)
-{
+TEST(XoVecTest, Arithmetic) {
     xoVec a = {7, -9}, b = {2, 3}, c;
     xoVecCopy(&c, &a);
     EXPECT_EQ(xoVecAdd(&c, &b), &c);
@@ -32,13 +30,12 @@ TEST(XoVecTest, Arithmetic)
     EXPECT_EQ(c.x, 3);
     EXPECT_EQ(c.y, -4);
     xoVecCopy(&c, &a);
-    xoVecHalve(&c);      // toward minus infinity
+    xoVecHalve(&c);  // toward minus infinity
     EXPECT_EQ(c.x, 3);
     EXPECT_EQ(c.y, -5);
 }
 
-TEST(XoVecTest, FixedPointSaturates)
-{
+TEST(XoVecTest, FixedPointSaturates) {
     pkTestStartAllegro();  // the library's error number lives in errno
     xoVec v = {itofix(3), -itofix(5)};
     xoVecScaleFixed(&v, ftofix(1.5));
@@ -56,8 +53,7 @@ TEST(XoVecTest, FixedPointSaturates)
     EXPECT_EQ(errno, ERANGE);
 }
 
-TEST(XoRectTest, SetInflateContains)
-{
+TEST(XoRectTest, SetInflateContains) {
     xoRect r;
     xoRectSet(&r, 10, 20, 5, 4);
     EXPECT_EQ(xoRectWidth(&r), 5);
@@ -77,11 +73,13 @@ TEST(XoRectTest, SetInflateContains)
     expectRect(c, 0, 0, 0, 0);
 }
 
-TEST(XoRectTest, Overlaps)
-{
+TEST(XoRectTest, Overlaps) {
     xoRect a = {0, 0, 10, 10};
-    struct { xoRect b; int32_t want; } cases[] = {
-        {{9, 9, 5, 5}, 1}, {{10, 0, 5, 5}, 0}, {{0, 10, 5, 5}, 0},
+    struct {
+        xoRect b;
+        int32_t want;
+    } cases[] = {
+        {{9, 9, 5, 5}, 1},    {{10, 0, 5, 5}, 0},  {{0, 10, 5, 5}, 0},
         {{-5, -5, 5, 20}, 0}, {{-5, -5, 6, 6}, 1}, {{2, 2, 1, 1}, 1},
     };
     for (const auto& c : cases) {
@@ -92,8 +90,7 @@ TEST(XoRectTest, Overlaps)
     EXPECT_EQ(xoSpanOverlaps(0, 5, 5, 1), 0);
 }
 
-TEST(XoRectTest, UnionAndAccumulate)
-{
+TEST(XoRectTest, UnionAndAccumulate) {
     xoRect r;
     xoRectClear(&r);
     xoRectAccumulate(&r, 5, 6, 7, 8);
@@ -118,15 +115,15 @@ TEST(XoRectTest, UnionAndAccumulate)
     EXPECT_EQ(l, 13);
 }
 
-TEST(XoRectTest, Intersection)
-{
-    struct { int32_t s, l, a, n, wantS, wantL; } spans[] = {
-        {0, 10, 20, 5, 0, 0},   // apart, start kept
-        {20, 5, 0, 10, 20, 0},
-        {0, 10, 3, 4, 3, 4},    // other inside
-        {0, 10, 5, 10, 5, 5},   // other sticks out right
-        {5, 10, 0, 8, 5, 3},    // other sticks out left
-        {2, 3, 0, 10, 2, 3},    // inside the other: unchanged
+TEST(XoRectTest, Intersection) {
+    struct {
+        int32_t s, l, a, n, wantS, wantL;
+    } spans[] = {
+        {0, 10, 20, 5, 0, 0},                        // apart, start kept
+        {20, 5, 0, 10, 20, 0}, {0, 10, 3, 4, 3, 4},  // other inside
+        {0, 10, 5, 10, 5, 5},                        // other sticks out right
+        {5, 10, 0, 8, 5, 3},                         // other sticks out left
+        {2, 3, 0, 10, 2, 3},                         // inside the other: unchanged
     };
     for (const auto& c : spans) {
         int32_t s = c.s, l = c.l;

@@ -46,16 +46,16 @@ struct WrapCase {
 TEST_F(GfxTest, CountsWrappedLines) {
     // The built-in font: every glyph 8 wide, 8 high.
     const WrapCase cases[] = {
-        {"abc", 4, 3, 8},           // narrower than a glyph: one glyph a line
-        {"ab cd", 32, 2, 16},       // "ab c" fits, the whole does not
-        {"ab\n\ncd", 100, 3, 16},   // empty middle line
-        {"ab\n", 100, 1, 16},       // no extra line after a final newline
-        {"ab\r\ncd", 100, 2, 16},   // CR LF is one line end
+        {"abc", 4, 3, 8},              // narrower than a glyph: one glyph a line
+        {"ab cd", 32, 2, 16},          // "ab c" fits, the whole does not
+        {"ab\n\ncd", 100, 3, 16},      // empty middle line
+        {"ab\n", 100, 1, 16},          // no extra line after a final newline
+        {"ab\r\ncd", 100, 2, 16},      // CR LF is one line end
         {"ab\r\n\r\ncd", 100, 3, 16},  // two of them leave one empty line
         {"ab\r\n", 100, 1, 16},
-        {"ab\rcd", 100, 2, 16},     // a lone CR still ends a line
-        {"abcd", 32, 1, 32},        // exactly the width stays on one line
-        {"abcd", 31, 2, 24},        // one pixel less breaks inside the word
+        {"ab\rcd", 100, 2, 16},  // a lone CR still ends a line
+        {"abcd", 32, 1, 32},     // exactly the width stays on one line
+        {"abcd", 31, 2, 24},     // one pixel less breaks inside the word
         {"", 100, 0, 0},
     };
     for (const WrapCase& c : cases) {

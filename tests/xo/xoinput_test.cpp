@@ -26,8 +26,7 @@ TEST_F(InputTest, KeyEdgesLastOnePoll) {
         char down;
         int32_t heldDown, heldUp, pressed, released;
     } steps[] = {
-        {0, 0, 1, 0, 0}, {1, 1, 0, 1, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, 0, 0},
-        {0, 0, 1, 0, 1}, {0, 0, 1, 0, 0},
+        {0, 0, 1, 0, 0}, {1, 1, 0, 1, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {0, 0, 1, 0, 1}, {0, 0, 1, 0, 0},
     };
     int i = 0;
     for (const Step& s : steps) {
@@ -201,8 +200,7 @@ TEST_F(InputTest, VirtualButtonsFromShiftAndCtrl) {
         xoPollInput();
         SCOPED_TRACE(c.heldAny);
         EXPECT_EQ(xoPDButtonHeldDown(0), c.heldAny);
-        for (int32_t n = 1; n <= 4; n++)
-            EXPECT_EQ(xoPDButtonHeldDown(n), n == c.heldAny ? n : 0);
+        for (int32_t n = 1; n <= 4; n++) EXPECT_EQ(xoPDButtonHeldDown(n), n == c.heldAny ? n : 0);
     }
 }
 

@@ -57,8 +57,7 @@ public:
 
 // Writes one value, checks the bytes, reads them back into a fresh variable.
 template <typename T>
-void roundTrip(SerialTest* t, T value, xoError (*op)(T*, xoSerializer*), const Bytes& expected,
-               const char* name) {
+void roundTrip(SerialTest* t, T value, xoError (*op)(T*, xoSerializer*), const Bytes& expected, const char* name) {
     T w = value;
     EXPECT_EQ(t->writeWith([&](xoSerializer* s) { return op(&w, s); }), XO_OK) << name;
     EXPECT_EQ(t->fileBytes(), expected) << name;

@@ -6,8 +6,7 @@
 #include "tests/support/allegro_env.h"
 #include "xo/xosysinfo.h"
 
-TEST(XoSysInfoTest, DriverIdsAsText)
-{
+TEST(XoSysInfoTest, DriverIdsAsText) {
     char buf[5];
     EXPECT_STREQ(xoIdToString(buf, AL_ID('A', 'B', 'C', 'D')), "ABCD");
     EXPECT_EQ(xoIdToString(buf, 0), buf);
@@ -16,19 +15,21 @@ TEST(XoSysInfoTest, DriverIdsAsText)
     EXPECT_STREQ(xoIdToString(buf, AL_ID('X', 'W', 'I', 'N')), "XWIN");
 }
 
-TEST(XoSysInfoTest, BuildTexts)
-{
+TEST(XoSysInfoTest, BuildTexts) {
     char buf[8] = "junk";
     EXPECT_STREQ(xoGetBuildType(), "Static-build");
     EXPECT_EQ(xoGetBuildSuffix(buf), buf);
     EXPECT_STREQ(buf, "");
 }
 
-TEST(XoSysInfoTest, OperatingSystemNames)
-{
+TEST(XoSysInfoTest, OperatingSystemNames) {
     pkTestStartAllegro();
     const int saved = os_type;
-    struct { int id; const char* name; int32_t vista; } cases[] = {
+    struct {
+        int id;
+        const char* name;
+        int32_t vista;
+    } cases[] = {
         {0, "unknown, or regular MSDOS", 0},
         {AL_ID('T', 'U', 'X', ' '), "Linux", 0},
         {AL_ID('W', '9', '5', ' '), "Windows 95", 0},

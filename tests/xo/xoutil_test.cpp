@@ -6,8 +6,7 @@
 
 #include "xo/xoutil.h"
 
-TEST(XoStrTest, DupFreeAndReplace)
-{
+TEST(XoStrTest, DupFreeAndReplace) {
     char* s = nullptr;
     ASSERT_EQ(xoStrDup(&s, "pocklet"), XO_OK);
     ASSERT_NE(s, nullptr);
@@ -29,24 +28,20 @@ TEST(XoStrTest, DupFreeAndReplace)
     xoStrFree(nullptr);
 }
 
-TEST(XoAlloc2DTest, RowsPointIntoOneBlock)
-{
+TEST(XoAlloc2DTest, RowsPointIntoOneBlock) {
     int32_t** grid = nullptr;
     ASSERT_EQ(xoAlloc2D(&grid, 7, 5), XO_OK);
     ASSERT_NE(grid, nullptr);
     const char* cells = (const char*)(grid + 5);
+    for (int r = 0; r < 5; r++) EXPECT_EQ((const char*)grid[r], cells + r * 7 * sizeof(int32_t));
     for (int r = 0; r < 5; r++)
-        EXPECT_EQ((const char*)grid[r], cells + r * 7 * sizeof(int32_t));
-    for (int r = 0; r < 5; r++)
-        for (int c = 0; c < 7; c++)
-            grid[r][c] = r * 100 + c;
+        for (int c = 0; c < 7; c++) grid[r][c] = r * 100 + c;
     EXPECT_EQ(grid[4][6], 406);
     EXPECT_EQ(grid[1][0], 100);
     xoFree(grid);
 }
 
-TEST(XoAlloc2DTest, RefusesBadCountsAndOversizedBlocks)
-{
+TEST(XoAlloc2DTest, RefusesBadCountsAndOversizedBlocks) {
     struct Case {
         int32_t perRow, rows, size;
         xoError want;
@@ -64,16 +59,13 @@ TEST(XoAlloc2DTest, RefusesBadCountsAndOversizedBlocks)
         SCOPED_TRACE(testing::Message() << c.perRow << " x " << c.rows << " x " << c.size);
         void* block = (void*)&cases;  // must stay as is on failure
         EXPECT_EQ(xoAlloc2D(&block, c.perRow, c.rows, c.size), c.want);
-        if (c.want == XO_OK)
-            xoFree(block);
-        else
-            EXPECT_EQ(block, (void*)&cases);
+        if (c.want == XO_OK) xoFree(block);
+        else EXPECT_EQ(block, (void*)&cases);
     }
     EXPECT_EQ(xoAlloc2D((void**)nullptr, 1, 1, 1), XO_ERR_SANITY);
 }
 
-TEST(XoRandomTest, StaysBelowItsBound)
-{
+TEST(XoRandomTest, StaysBelowItsBound) {
     srand(7);
     bool seen[5] = {};
     for (int i = 0; i < 500; i++) {
@@ -82,15 +74,13 @@ TEST(XoRandomTest, StaysBelowItsBound)
         ASSERT_LT(v, 5);
         seen[v] = true;
     }
-    for (bool s : seen)
-        EXPECT_TRUE(s);
+    for (bool s : seen) EXPECT_TRUE(s);
     EXPECT_EQ(xoRandom(1), 0);
-    EXPECT_EQ(xoRandom(0), 0);   // no division by zero
+    EXPECT_EQ(xoRandom(0), 0);  // no division by zero
     EXPECT_EQ(xoRandom(-4), 0);
 }
 
-TEST(XoPluralTest, OnlyOneIsSingular)
-{
+TEST(XoPluralTest, OnlyOneIsSingular) {
     EXPECT_STREQ(xoPluralSuffix(1), "");
     EXPECT_STREQ(xoPluralSuffix(0), "s");
     EXPECT_STREQ(xoPluralSuffix(2), "s");

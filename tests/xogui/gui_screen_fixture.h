@@ -52,7 +52,7 @@ inline void fakeRetarget() {
 }
 inline void fakeSound() {}
 inline void fakeWaitForTick() { fakeSleep(1); }
-inline const ScreenPlatform fakePlatform = {fakeSleep,    fakeBeginFrame, fakeEndFrame,    fakePageCount,
+inline const ScreenPlatform fakePlatform = {fakeSleep,    fakeBeginFrame, fakeEndFrame,   fakePageCount,
                                             fakeRetarget, fakeSound,      fakeWaitForTick};
 
 class GuiScreenFixture : public AllegroScreenFixture {

@@ -211,8 +211,8 @@ TEST_F(ButtonTest, TextButtonSizes) {
     };
     for (const Row& row : table) {
         xoguiButton* b = nullptr;
-        ASSERT_GE(xoguiButtonCreateText(&b, gui, 0, row.toggle, xoguiActionNone, 0, row.label, BODY_TEXT, -1, 5, 6,
-                                        19, 4, nullptr, nullptr, 0),
+        ASSERT_GE(xoguiButtonCreateText(&b, gui, 0, row.toggle, xoguiActionNone, 0, row.label, BODY_TEXT, -1, 5, 6, 19,
+                                        4, nullptr, nullptr, 0),
                   0);
         EXPECT_EQ(b->base->rect->w, row.w) << row.label;
         EXPECT_EQ(b->base->rect->h, row.h) << row.label;

@@ -51,9 +51,8 @@ TEST(ShortcutMatch, Table) {
     struct Row {
         int32_t mask, set, result;
     } table[] = {
-        {1, 1, 1},     {1, 4, 0},       {4, 4, 4},       {4, 6, 0},       {0x14, 6, 4},
-        {0x14, 1, 0},  {0x1F, 1, 1},    {0x1F, 14, 14},  {2, 2, 2},       {0x1A, 8, 8},
-        {0x1F, 0, 0},  {6, 6, 6},       {8, 12, 0},
+        {1, 1, 1},      {1, 4, 0}, {4, 4, 4},    {4, 6, 0},    {0x14, 6, 4}, {0x14, 1, 0}, {0x1F, 1, 1},
+        {0x1F, 14, 14}, {2, 2, 2}, {0x1A, 8, 8}, {0x1F, 0, 0}, {6, 6, 6},    {8, 12, 0},
     };
     for (const Row& row : table)
         EXPECT_EQ(xoguiKeyShortcutMatch(row.mask, row.set), row.result) << row.mask << " " << row.set;

@@ -52,28 +52,28 @@ std::function<bool(xoguiWindow*, int)> answer(Way way) {
         raw.x = raw.y = 0;
         if (step == 0) return true;  // one quiet frame first
         switch (way) {
-        case ENTER: raw.key[KEY_ENTER] = 1; break;
-        case ENTER_PAD_CTRL:
-            raw.key[KEY_ENTER_PAD] = 1;
-            raw.key[KEY_LCONTROL] = 1;
-            break;
-        case ESC: raw.key[KEY_ESC] = 1; break;
-        case CLICK_0:
-        case CLICK_1:
-        case CLICK_2: {
-            int n = way - CLICK_0;
-            xoguiComponent* b = nullptr;
-            for (xoguiComponent* c = xoguiListFirst(w->children); c && c != w->children->sentinel; c = c->next)
-                if (c->type == XOGUI_TYPE_BUTTON && n-- == 0) {
-                    b = c;
-                    break;
-                }
-            if (!b) return false;
-            centreOf(b, &raw.x, &raw.y);
-            raw.buttons = step == 1 ? 1 : 0;
-            break;
-        }
-        case NOTHING: return false;
+            case ENTER: raw.key[KEY_ENTER] = 1; break;
+            case ENTER_PAD_CTRL:
+                raw.key[KEY_ENTER_PAD] = 1;
+                raw.key[KEY_LCONTROL] = 1;
+                break;
+            case ESC: raw.key[KEY_ESC] = 1; break;
+            case CLICK_0:
+            case CLICK_1:
+            case CLICK_2: {
+                int n = way - CLICK_0;
+                xoguiComponent* b = nullptr;
+                for (xoguiComponent* c = xoguiListFirst(w->children); c && c != w->children->sentinel; c = c->next)
+                    if (c->type == XOGUI_TYPE_BUTTON && n-- == 0) {
+                        b = c;
+                        break;
+                    }
+                if (!b) return false;
+                centreOf(b, &raw.x, &raw.y);
+                raw.buttons = step == 1 ? 1 : 0;
+                break;
+            }
+            case NOTHING: return false;
         }
         return true;
     };
@@ -99,21 +99,31 @@ TEST_F(MessageBoxTest, AnswersOfEveryKind) {
         Way way;
         int32_t result;
     } table[] = {
-        {OK_CANCEL, ENTER, -1},          {OK_CANCEL, ESC, 0},           {OK_CANCEL, CLICK_0, -1},
-        {OK_CANCEL, CLICK_1, 0},         {OK_CANCEL, NOTHING, 0},       {YES_NO, ENTER_PAD_CTRL, -1},
-        {YES_NO, ESC, 0},                {YES_NO, CLICK_1, 0},          {YES_NO, NOTHING, 0},
-        {CONTINUE_ABORT, CLICK_0, -1},   {CONTINUE_ABORT, ESC, 0},      {YES_NO_CANCEL, ENTER, XOGUI_ID_AFFIRMATIVE},
-        {YES_NO_CANCEL, CLICK_1, XOGUI_ID_MIDDLE}, {YES_NO_CANCEL, CLICK_2, XOGUI_ID_NEGATIVE},
-        {YES_NO_CANCEL, ESC, XOGUI_ID_NEGATIVE},   {YES_NO_CANCEL, NOTHING, XOGUI_ID_NEGATIVE},
+        {OK_CANCEL, ENTER, -1},
+        {OK_CANCEL, ESC, 0},
+        {OK_CANCEL, CLICK_0, -1},
+        {OK_CANCEL, CLICK_1, 0},
+        {OK_CANCEL, NOTHING, 0},
+        {YES_NO, ENTER_PAD_CTRL, -1},
+        {YES_NO, ESC, 0},
+        {YES_NO, CLICK_1, 0},
+        {YES_NO, NOTHING, 0},
+        {CONTINUE_ABORT, CLICK_0, -1},
+        {CONTINUE_ABORT, ESC, 0},
+        {YES_NO_CANCEL, ENTER, XOGUI_ID_AFFIRMATIVE},
+        {YES_NO_CANCEL, CLICK_1, XOGUI_ID_MIDDLE},
+        {YES_NO_CANCEL, CLICK_2, XOGUI_ID_NEGATIVE},
+        {YES_NO_CANCEL, ESC, XOGUI_ID_NEGATIVE},
+        {YES_NO_CANCEL, NOTHING, XOGUI_ID_NEGATIVE},
     };
     for (const Row& row : table) {
         script.step = answer(row.way);
         int32_t result = 0;
         switch (row.kind) {
-        case OK_CANCEL: result = xoguiMessageBoxOkCancel(gui, nullptr, 0x10000, "Sure %d?", 1); break;
-        case YES_NO: result = xoguiMessageBoxYesNo(gui, "Q", 0x90000, "Sure?"); break;
-        case CONTINUE_ABORT: result = xoguiMessageBoxContinueAbort(gui, nullptr, 0x150000, "%s", "Go on?"); break;
-        case YES_NO_CANCEL: result = xoguiMessageBoxYesNoCancel(gui, nullptr, 0x10000, "Save?"); break;
+            case OK_CANCEL: result = xoguiMessageBoxOkCancel(gui, nullptr, 0x10000, "Sure %d?", 1); break;
+            case YES_NO: result = xoguiMessageBoxYesNo(gui, "Q", 0x90000, "Sure?"); break;
+            case CONTINUE_ABORT: result = xoguiMessageBoxContinueAbort(gui, nullptr, 0x150000, "%s", "Go on?"); break;
+            case YES_NO_CANCEL: result = xoguiMessageBoxYesNoCancel(gui, nullptr, 0x10000, "Save?"); break;
         }
         EXPECT_EQ(result, row.result) << "kind " << row.kind << " way " << row.way;
     }
@@ -180,7 +190,8 @@ TEST_F(MessageBoxTest, BoxThatCannotBeBuiltGoesToStandardError) {
 
 TEST_F(MessageBoxTest, ErrorTextsAreRegistered) {
     EXPECT_STREQ(xoGetErrorString(XOGUI_ERR_BAD_BUTTON_MESSAGE), "XOGUI: Bad button-message.");
-    EXPECT_STREQ(xoGetErrorString(XOGUI_ERR_NOT_INITIALISED), "XOGUI: A required component of XOGUI was not initialised.");
+    EXPECT_STREQ(xoGetErrorString(XOGUI_ERR_NOT_INITIALISED),
+                 "XOGUI: A required component of XOGUI was not initialised.");
     EXPECT_EQ(xoguiRegisterErrors(), XO_ERR_EXISTS);
 }
 

@@ -66,19 +66,23 @@ TEST_F(TextFitTest, LongTextsEndInAnEllipsisOnTheLastLine) {
         {"words", words, 606, 51},
         {"one endless word", std::string(17000, 'a'), 606, 51},
         {"line breaks only", std::string(500, '\n') + "end", 300, 10},
-        {"CR LF lines", [] {
+        {"CR LF lines",
+         [] {
              std::string s;
              for (int i = 0; i < 100; ++i) s += "line " + std::to_string(i) + "\r\n";
              return s;
-         }(), 300, 7},
+         }(),
+         300, 7},
         {"lines that just fill the width", std::string(75 * 60, 'b'), 600, 20},
         {"a single line of room", words, 606, 1},
         {"no room at all still shows one line", words, 606, 0},
-        {"accented letters", [] {
+        {"accented letters",
+         [] {
              std::string s;
              for (int i = 0; i < 3000; ++i) s += "\xC3\xA9";  // U+00E9 in UTF-8
              return s;
-         }(), 100, 3, U_UTF8},
+         }(),
+         100, 3, U_UTF8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -108,9 +108,9 @@ TEST_F(WindowTest, YesNoDialogLayout) {
         ASSERT_GE(xoguiListInit(&buttons, gui), 0);
         ASSERT_GE(xoguiAddButtonRow2(&buttons, 0, 0, "Yes", "No", nullptr, nullptr), 0);
         xoguiWindow* w = nullptr;
-        ASSERT_GE(xoguiDialogCreate(&w, &buttons, row.text, gui, BODY_TEXT, -1, 0, 0, 16, 16, row.title,
-                                    XOGUI_WINDOW_CENTRE),
-                  0);
+        ASSERT_GE(
+            xoguiDialogCreate(&w, &buttons, row.text, gui, BODY_TEXT, -1, 0, 0, 16, 16, row.title, XOGUI_WINDOW_CENTRE),
+            0);
         xoRect r;
         xoguiWindowGetRect(w, &r);
         EXPECT_EQ(r.w, row.w) << row.text;
@@ -158,11 +158,13 @@ TEST_F(WindowTest, OverWideTitleIsCutToTheScreen) {
     } table[] = {
         // 636 pixels for the title: 76 letters of 8 and the "...".
         {"one endless word", std::string(100, 'T'), std::string(76, 'T') + "..."},
-        {"words", [] {
+        {"words",
+         [] {
              std::string s;
              for (int i = 0; i < 20; ++i) s += "Title" + std::to_string(i) + " ";
              return s;
-         }(), ""},
+         }(),
+         ""},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.what);
@@ -174,8 +176,8 @@ TEST_F(WindowTest, OverWideTitleIsCutToTheScreen) {
         for (int i = 0; i < made; ++i) {
             ASSERT_GE(xoguiListInit(&buttons[i], gui), 0);
             ASSERT_GE(xoguiAddButtonRow2(&buttons[i], 0, 0, "Yes", "No", nullptr, nullptr), 0);
-            ASSERT_GE(xoguiDialogCreate(&w[i], &buttons[i], "Hi", gui, BODY_TEXT, -1, 0, 0, 16, 16,
-                                        titles[i]->c_str(), XOGUI_WINDOW_CENTRE),
+            ASSERT_GE(xoguiDialogCreate(&w[i], &buttons[i], "Hi", gui, BODY_TEXT, -1, 0, 0, 16, 16, titles[i]->c_str(),
+                                        XOGUI_WINDOW_CENTRE),
                       0);
             xoguiWindowGetRect(w[i], &r[i]);
         }
