@@ -10,4 +10,4 @@ $SUDO apt-get install -y --no-install-recommends \
   libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xauth x11-utils xdotool imagemagick \
   freepats alsa-utils libasound2-plugins \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format ccache
