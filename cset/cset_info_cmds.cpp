@@ -15,6 +15,7 @@
 #include "shell/guistyle.h"
 #include "shell/settings.h"
 #include "xo/xogfx.h"
+#include "xo/xoutil.h"
 
 namespace {
 
@@ -52,12 +53,10 @@ xoError storeTexts(const TextSlots& slots) {
     char* copies[10] = {};
     for (int32_t i = 0; i < 10; ++i) {
         if (same(*slots.field[i], slots.entered[i])) continue;
-        copies[i] = static_cast<char*>(std::malloc(std::strlen(slots.entered[i]) + 1));
-        if (!copies[i]) {
+        if (xoStrDup(&copies[i], slots.entered[i]) < 0) {
             for (char* c : copies) std::free(c);
             return XO_ERR_NOMEM;
         }
-        std::strcpy(copies[i], slots.entered[i]);
     }
     for (int32_t i = 0; i < 10; ++i) {
         if (!copies[i]) continue;

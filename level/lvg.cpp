@@ -2,19 +2,15 @@
 
 #include <allegro.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "level/levelwindow.h"
 #include "xo/xofile.h"
 #include "level/lvg_convert.h"
 #include "level/lvg_safe.h"
+#include "xo/xofile_safe.h"
+#include "xo/xoutil.h"
 #include "shell/settings.h"
 
 LvgFileState lvgFile = {0, 0, 0, 0, nullptr};
@@ -34,19 +30,10 @@ int32_t headerFieldsRead = 0;
 bool reading(const xoSerializer* s) { return !xoSerializerWriting(s); }
 bool present(int32_t sinceVersion) { return lvgFile.version >= sinceVersion; }
 
-xoError setText(char** text, const char* value) {
-    size_t n = std::strlen(value) + 1;
-    char* copy = static_cast<char*>(std::malloc(n));
-    if (!copy) return XO_ERR_NOMEM;
-    std::memcpy(copy, value, n);
-    *text = copy;
-    return XO_OK;
-}
-
 // A field of some versions only; reading an older file stores `absent`.
 xoError optString(char** text, xoSerializer* s, int32_t since, const char* absent) {
     if (present(since)) return xoSerializeString(text, s);
-    return reading(s) ? setText(text, absent) : XO_OK;
+    return reading(s) ? xoStrDup(text, absent) : XO_OK;
 }
 
 xoError optU16(uint16_t* v, xoSerializer* s, int32_t since, uint16_t absent) {
@@ -148,7 +135,6 @@ xoError lvgOpenRead(const char* path, xoSerializer* s) {
     if (r < 0) return r;
     s->file = f;
     char magic[2] = {0, 0};
-    headerFieldsRead = 0;
     r = xoSerializeTag2(magic, s);
     if (r >= 0 && (magic[0] != 'l' || magic[1] != 'V')) r = XO_ERR_LVG_NOTLVG;
     if (r >= 0) r = xoSerializeU16(&lvgFile.version, s);
@@ -358,46 +344,6 @@ xoError lvgLoad(LevelGroup** group, const char* path, int32_t* version, int32_t*
 
 namespace {
 
-// Mode for a new file: the old file's, else what a plain create would give.
-mode_t fileModeFor(const char* path) {
-    struct stat st;
-    if (stat(path, &st) == 0) return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-}  // namespace
-
-xoError lvgWriteSafely(const char* path, xoError (*write)(const char* temp, void* user),
-                       xoError (*check)(const char* temp, void* user), void* user) {
-    if (!path || !write || !check) return XO_ERR_SANITY;
-    xoClearErrno();
-    std::string target, temp;
-    xoError named = lvgSaveTarget(path, &target);
-    if (named >= 0) named = lvgTempName(target, &temp);
-    if (named < 0) return named;
-    int fd = xoCreateFresh(temp.c_str(), 0600);
-    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
-    fchmod(fd, fileModeFor(target.c_str()));
-    close(fd);
-
-    xoError r = write(temp.c_str(), user);
-    if (r >= 0) r = check(temp.c_str(), user);
-    if (r >= 0) {
-        xoClearErrno();
-        if (std::rename(temp.c_str(), target.c_str()) != 0) r = xoErrnoToFailure(XO_ERR_IO);
-        else lvgSyncFolder(target);
-    }
-    if (r < 0) {
-        r = lvgWriteFailure(temp.c_str(), r);
-        std::remove(temp.c_str());
-    }
-    return r;
-}
-
-namespace {
-
 xoError writeGroup(const char* temp, void* user) {
     LevelGroup* group = static_cast<LevelGroup*>(user);
     xoSerializer s = {nullptr, -1};
@@ -410,22 +356,6 @@ xoError writeGroup(const char* temp, void* user) {
 
 xoError checkGroup(const char* temp, void*) { return lvgSyncAndCheck(temp); }
 
-xoError writeCopy(const char* temp, void* user) { return xoCopyFile(static_cast<const char*>(user), temp); }
-
-// A copy must be as long as its source once it is on the disk.
-xoError checkCopy(const char* temp, void* user) {
-    xoClearErrno();
-    int fd = open(temp, O_RDONLY);
-    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
-    struct stat copy, source;
-    xoError r = XO_OK;
-    if (fsync(fd) != 0 || fstat(fd, &copy) != 0 || stat(static_cast<const char*>(user), &source) != 0)
-        r = xoErrnoToFailure(XO_ERR_IO);
-    else if (copy.st_size != source.st_size) r = XO_ERR_IO_EOF;
-    close(fd);
-    return r;
-}
-
 }  // namespace
 
 xoError lvgSave(LevelGroup* group, const char* path) {
@@ -434,12 +364,7 @@ xoError lvgSave(LevelGroup* group, const char* path) {
     lvgFile.levelCount = static_cast<uint16_t>(groupCountLevels(group));
     lvgFile.groupWord = group->groupWord;
     // A link is written through, not replaced.
-    return lvgWriteSafely(path, writeGroup, checkGroup, group);
-}
-
-xoError lvgCopySafely(const char* source, const char* destination) {
-    if (!source || !destination) return XO_ERR_SANITY;
-    return lvgWriteSafely(destination, writeCopy, checkCopy, const_cast<char*>(source));
+    return xoWriteSafely(path, writeGroup, checkGroup, group);
 }
 
 void lvgDefaultLevelDir(char* buffer) {

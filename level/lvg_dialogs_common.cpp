@@ -8,6 +8,7 @@
 #include "level/lvg_dialogs_common.h"
 #include "shell/guistyle.h"
 #include "shell/settings.h"
+#include "xo/xofile.h"
 #include "xo/xogfx.h"
 
 LvgBoxRecord lvgLastBox;
@@ -82,6 +83,15 @@ void lvgProgressClose() {
     xoguiWindowFree(progress.window);
     progress.window = nullptr;
     progress.open = 0;
+}
+
+bool lvgTestChosenFile(char* path, int32_t* exists, const char* adverb, const char* after, uint32_t flags) {
+    xoError r = xoFileExists(path, exists);
+    if (r >= 0) return true;
+    lvgBox(guiStyleError, "Oh dear!", "ERROR!", flags, "Error checking to see if the file \"%s\" %s exists:\n%s\n%s",
+           path, adverb, xoGetErrorString(r), after);
+    path[0] = '\0';
+    return false;
 }
 
 bool lvgHasExtension(const char* path, const char* extension) { return ustricmp(get_extension(path), extension) == 0; }

@@ -24,5 +24,10 @@ void lvgProgressOpen(const char* text, const char* title);
 void lvgProgressError();
 void lvgProgressClose();
 
+// Tests whether the chosen file exists. A failed test is told ("Error
+// checking to see if the file ... <adverb> exists", then the failure and
+// `after`), the path is emptied and false returned.
+bool lvgTestChosenFile(char* path, int32_t* exists, const char* adverb, const char* after, uint32_t flags);
+
 // Case-blind comparison of the path's extension with the backup extension.
 bool lvgHasExtension(const char* path, const char* extension);

@@ -19,15 +19,8 @@ xoError lvgChooseFileToLoad(char* path, int32_t merge, const char* extensions) {
             return XO_NOT_PERFORMED;
         }
         int32_t exists = 0;
-        xoError r = xoFileExists(path, &exists);
-        if (r < 0) {
-            lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CENTRE,
-                   "Error checking to see if the file \"%s\" actually exists:\n%s\nThe existing level-group has been "
-                   "kept.",
-                   path, xoGetErrorString(r));
-            path[0] = '\0';
+        if (!lvgTestChosenFile(path, &exists, "actually", "The existing level-group has been kept.", LVG_BOX_CENTRE))
             return XO_NOT_PERFORMED;
-        }
         struct stat st;
         if (!exists && stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
             lvgBox(guiStyleError, "Oopsie", "Oh damnation!", LVG_BOX_CENTRE,

@@ -8,10 +8,10 @@
 #include "level/lvg.h"
 #include "level/lvg_dialogs.h"
 #include "level/lvg_dialogs_common.h"
-#include "level/lvg_safe.h"
 #include "shell/guistyle.h"
 #include "shell/settings.h"
 #include "xo/xofile.h"
+#include "xo/xofile_safe.h"
 
 xoError lvgChooseFileToSave(char* path, int32_t split) {
     const char* message =
@@ -22,15 +22,10 @@ xoError lvgChooseFileToSave(char* path, int32_t split) {
             return XO_NOT_PERFORMED;
         }
         int32_t exists = 0;
-        xoError r = xoFileExists(path, &exists);
-        if (r < 0) {
-            lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CRITICAL,
-                   "Error checking to see if the file \"%s\" already exists:\n%s\nThe file cannot be saved at this "
-                   "location. Try saving elsewhere instead.",
-                   path, xoGetErrorString(r));
-            path[0] = '\0';
+        if (!lvgTestChosenFile(path, &exists, "already",
+                               "The file cannot be saved at this location. Try saving elsewhere instead.",
+                               LVG_BOX_CRITICAL))
             return XO_NOT_PERFORMED;
-        }
         if (exists && !lvgBoxYesNo(guiStyleNormal, "Overwrite existing file confirmation", LVG_BOX_CRITICAL,
                                    "The file \"%s\" already exists. Overwrite?", path))
             continue;
@@ -99,7 +94,7 @@ xoError lvgMakeBackup(const char* path, const char* extension) {
                "The name of the backup-file would be too long, so no backup was made.");
         return XO_NOT_PERFORMED;
     }
-    r = lvgCopySafely(path, name.data());
+    r = xoCopySafely(path, name.data());
     if (r < 0) {
         lvgBox(guiStyleError, "Continue", "ERROR!", LVG_BOX_CRITICAL,
                "Error making a backup (this error could involve either the level-file or the backup-file):\n%s",

@@ -1,6 +1,7 @@
 #include "xo/xofile.h"
 
 #include "xo/xodatafile_layout.h"
+#include "xo/xofile_safe.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>  // _pack_fdopen: Allegro's reader on an open file
@@ -66,6 +67,8 @@ const xoErrorText kIoErrors[] = {
      "Too many levels of symbolic links. Usually means encountered link loop (link1 -> link2, link2 -> "
      "link1)."},
     {XO_ERR_IO_QUOTA, "You have exceeded your disk-quota. Please reduce your disk-usage and try again."},
+    {XO_ERR_IO_NOTREGULAR,
+     "It's not a regular file but a pipe, a device or a socket - it cannot be saved over or copied."},
     {XO_ERR_LVG_NOTLVG, "File is not a valid .LVG file."},
     {XO_ERR_LVG_FUTURE,
      "Attempting to read in future version of LVG file-format. This file was designed for a future version "
@@ -92,7 +95,7 @@ const ErrnoCode kErrnoCodes[] = {
     {EMFILE, XO_ERR_IO_MFILE},       {EFBIG, XO_ERR_IO_TOOBIG},
     {ENOSPC, XO_ERR_IO_NOSPC},       {EROFS, XO_ERR_IO_ROFS},
     {EMLINK, XO_ERR_IO_MLINK},       {ENAMETOOLONG, XO_ERR_IO_NAMETOOLONG},
-    {ENOTEMPTY, XO_ERR_IO_NOTEMPTY},
+    {ENOTEMPTY, XO_ERR_IO_NOTEMPTY}, {ELOOP, XO_ERR_IO_LOOP},
 };
 
 xoDatafileErrorHandler gDatafileErrorHandler = nullptr;
@@ -207,6 +210,8 @@ xoError xoCopyFile(const char* source, const char* destination) {
     struct stat st;
     if (stat(source, &st) != 0) return xoErrnoToFailure(XO_ERR_IO);
     if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
+    // A pipe would wait for a writer, a device might never end.
+    if (!S_ISREG(st.st_mode)) return XO_ERR_IO_NOTREGULAR;
     FILE* in = std::fopen(source, "rb");
     if (!in) return xoErrnoToFailure(XO_ERR_IO);
 
@@ -218,10 +223,10 @@ xoError xoCopyFile(const char* source, const char* destination) {
         std::fclose(in);
         return r;
     }
-    fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
-    FILE* out = fdopen(fd, "wb");
+    xoError moded = xoApplyMode(fd, (st.st_mode & 07777) | S_IWUSR);
+    FILE* out = moded < 0 ? nullptr : fdopen(fd, "wb");
     if (!out) {
-        xoError r = xoErrnoToFailure(XO_ERR_IO);
+        xoError r = moded < 0 ? moded : xoErrnoToFailure(XO_ERR_IO);
         close(fd);
         std::remove(temp.c_str());
         std::fclose(in);

@@ -35,6 +35,8 @@ constexpr xoError XO_ERR_IO_NAMETOOLONG = static_cast<xoError>(0x80002016u);
 constexpr xoError XO_ERR_IO_NOTEMPTY = static_cast<xoError>(0x80002017u);
 constexpr xoError XO_ERR_IO_LOOP = static_cast<xoError>(0x80002018u);
 constexpr xoError XO_ERR_IO_QUOTA = static_cast<xoError>(0x80002019u);
+// A pipe, device or socket where a file is to be written or copied.
+constexpr xoError XO_ERR_IO_NOTREGULAR = static_cast<xoError>(0x8000201Au);
 // Codes of the level-group format (same module).
 constexpr xoError XO_ERR_LVG_NOTLVG = static_cast<xoError>(0x80002101u);
 constexpr xoError XO_ERR_LVG_FUTURE = static_cast<xoError>(0x80002102u);
@@ -54,6 +56,7 @@ int32_t xoStrEqualNoCase(const char* a, const char* b);
 xoError xoFileExists(const char* path, int32_t* exists);
 xoError xoDeleteFile(const char* path);
 xoError xoRenameFile(const char* oldPath, const char* newPath);
+// A source that is not a regular file is refused before it is opened.
 xoError xoCopyFile(const char* source, const char* destination);
 // Opens an existing plain file for reading through Allegro. A folder is
 // XO_ERR_IO_ISDIR, a pipe, device or socket `notAFile`; none of them is

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include "cset/cset_info_dialog.h"
 #include "level/levelbitmap.h"
 #include "level/lvg.h"
+#include "level/lvg_dialogs.h"
+#include "xo/xofile.h"
 #include "shell/settings.h"
 #include "tests/cset/cset_cmd_fixture.h"
 #include "tests/support/failing_malloc.h"
@@ -231,6 +234,72 @@ TEST_F(GroupCmdTest, SplitSavesTheTailAndKeepsTheRest) {
     EXPECT_EQ(groupCountLevels(g), 2);
     EXPECT_STREQ(groupFirstLevel(g)->name, "c");
     groupFree(g);
+}
+
+// Every command that writes the group refuses a pipe or a device in the
+// file's place (also behind a link) with the save's box, and leaves it be.
+TEST_F(GroupCmdTest, EveryWriteOfTheGroupRefusesWhatIsNotAFile) {
+    ASSERT_EQ(mkfifo(file("pipe.lvg").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("pipe.lvg", file("link.lvg").c_str()), 0);
+    std::vector<std::string> targets = {file("pipe.lvg"), file("link.lvg")};
+    // The null device's numbers: harmless should it ever be written.
+    if (mknod(file("device.lvg").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) targets.push_back(file("device.lvg"));
+    auto kind = [](const std::string& path) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) return std::string("missing");
+        return std::to_string(st.st_mode & S_IFMT) + "/" + std::to_string(st.st_rdev) + "/" + std::to_string(st.st_ino);
+    };
+    std::vector<std::string> before;
+    for (const std::string& t : targets) before.push_back(kind(t));
+    for (const char* backup : {"pipe.bak", "link.bak", "device.bak"}) before.push_back(kind(file(backup)));
+
+    enablecsetbackups = -1;
+    savegroupbeforetest = -1;
+    std::vector<std::string> lvgTexts;
+    int lvgSeen = lvgLastBox.count;
+    enum { SAVE, SAVE_AS, SPLIT, TEST } commands[] = {SAVE, SAVE_AS, SPLIT, TEST};
+    const char* labels[] = {"Save", "Save as", "Split", "Test"};
+    for (const std::string& target : targets) {
+        for (auto command : commands) {
+            std::string what = std::string(labels[command]) + " to " + target;
+            boxes = BoxScript{};
+            boxes.afterAnswer = [&] {
+                if (lvgLastBox.count != lvgSeen) lvgTexts.push_back(lvgLastBox.text);
+                lvgSeen = lvgLastBox.count;
+            };
+            lvgTexts.clear();
+            fileSteps.clear();
+            csetState.changeState = CSET_CHANGED;
+            std::strcpy(csetState.fileName, command == SAVE || command == TEST ? target.c_str() : "levels/");
+            if (command == SAVE_AS || command == SPLIT) fileSteps.push_back(choose(target));
+            if (command == SPLIT) boxes.levelDialogs.push_back(chooseLevel(2));
+            xoguiEventInfo info{};
+            info.button = 1;
+            csetState.light.bComplete = -1;
+            switch (command) {
+                case SAVE: EXPECT_EQ(csetSaveGroup(0), XO_NOT_PERFORMED) << what; break;
+                case SAVE_AS: EXPECT_EQ(csetSaveGroup(-1), XO_NOT_PERFORMED) << what; break;
+                case SPLIT: EXPECT_EQ(csetCmdSplitGroup(nullptr, 0, nullptr), XO_OK) << what; break;
+                // The save is refused, so the play never starts.
+                case TEST: EXPECT_EQ(csetCmdTestLevel(nullptr, 0, &info), XO_OK) << what; break;
+            }
+            ASSERT_FALSE(lvgTexts.empty()) << what;
+            std::string head = "Error saving level-group \"" + target + "\"" +
+                               (command == SPLIT ? " while attempting to split" : "") + ":\n";
+            EXPECT_EQ(lvgTexts.back(), head + xoGetErrorString(XO_ERR_IO_NOTREGULAR)) << what;
+            // The backup before it was refused the same way.
+            ASSERT_GE(lvgTexts.size(), 2u) << what;
+            EXPECT_TRUE(lvgTexts[lvgTexts.size() - 2].find(xoGetErrorString(XO_ERR_IO_NOTREGULAR)) != std::string::npos)
+                << lvgTexts[lvgTexts.size() - 2];
+            EXPECT_EQ(csetState.changeState, CSET_CHANGED) << what;
+            EXPECT_EQ(names(), "abcd") << what;
+            std::vector<std::string> after;
+            for (const std::string& t : targets) after.push_back(kind(t));
+            for (const char* backup : {"pipe.bak", "link.bak", "device.bak"}) after.push_back(kind(file(backup)));
+            EXPECT_EQ(after, before) << what;
+        }
+    }
+    savegroupbeforetest = 0;
 }
 
 TEST_F(GroupCmdTest, MergeUpTo255Levels) {

@@ -5,6 +5,10 @@
 
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +24,7 @@
 #include "tests/level/lvg_testtiles.h"
 #include "tests/xogui/gui_screen_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "xo/xofile_safe.h"
 
 namespace {
 
@@ -74,6 +79,34 @@ void writeAll(const std::string& path, const Bytes& bytes) {
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// What stands at a name, so a refused save can be seen to have left it be.
+struct Standing {
+    bool there;
+    mode_t type;
+    dev_t device;
+    ino_t inode;
+    bool operator==(const Standing& o) const {
+        return there == o.there && type == o.type && device == o.device && inode == o.inode;
+    }
+};
+Standing standing(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return Standing{false, 0, 0, 0};
+    return Standing{true, st.st_mode & S_IFMT, st.st_rdev, st.st_ino};
+}
+
+bool makeSocket(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    bool made = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return made;
+}
 
 xoError failingLoader(LevelGroup** group, const char*, int32_t* version, int32_t* scheme) {
     *group = nullptr;
@@ -462,6 +495,165 @@ TEST_F(LvgDialogsTest, SavingAndAFailedSaveKeepsTheOldFileAndTheBackup) {
         EXPECT_EQ(readAll(target), saved);
         EXPECT_EQ(readAll(dir + "/group.bak"), saved);
     }
+}
+
+// ---- names that are not regular files ----
+
+// Things in a file's place that a save must not replace, each with the
+// failure that names it. A device is made with mknod where that is allowed
+// (major 1, minor 3: the null device, so nothing is lost if one is written).
+struct NotAFile {
+    std::string name;  // in the test folder
+    xoError failure;
+};
+
+class NotAFileTest : public LvgDialogsTest {
+protected:
+    void SetUp() override {
+        LvgDialogsTest::SetUp();
+        ASSERT_EQ(mkfifo((dir + "/pipe.lvg").c_str(), 0644), 0);
+        ASSERT_EQ(mkdir((dir + "/folder.lvg").c_str(), 0755), 0);
+        ASSERT_TRUE(makeSocket(dir + "/socket.lvg"));
+        hasDevice = mknod((dir + "/device.lvg").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        targets = {{"pipe.lvg", XO_ERR_IO_NOTREGULAR}, {"socket.lvg", XO_ERR_IO_NOTREGULAR},
+                   {"folder.lvg", XO_ERR_IO_ISDIR},    {"topipe.lvg", XO_ERR_IO_NOTREGULAR},
+                   {"tofolder.lvg", XO_ERR_IO_ISDIR},  {"tolink.lvg", XO_ERR_IO_NOTREGULAR}};
+        ASSERT_EQ(symlink("pipe.lvg", (dir + "/topipe.lvg").c_str()), 0);
+        ASSERT_EQ(symlink((dir + "/folder.lvg").c_str(), (dir + "/tofolder.lvg").c_str()), 0);
+        ASSERT_EQ(symlink("topipe.lvg", (dir + "/tolink.lvg").c_str()), 0);
+        if (hasDevice) {
+            targets.push_back({"device.lvg", XO_ERR_IO_NOTREGULAR});
+            ASSERT_EQ(symlink("device.lvg", (dir + "/todevice.lvg").c_str()), 0);
+            targets.push_back({"todevice.lvg", XO_ERR_IO_NOTREGULAR});
+        }
+        for (const char* name : {"pipe.lvg", "socket.lvg", "folder.lvg", "device.lvg", "topipe.lvg", "tofolder.lvg",
+                                 "tolink.lvg", "todevice.lvg"})
+            before.push_back(standing(dir + "/" + name));
+        listingBefore = listing();
+    }
+    std::string listing() {
+        std::string out;
+        pkTestRun("ls -A '" + dir + "'", &out);
+        return out;
+    }
+    // Every name as it was, and nothing new beside them.
+    void expectLeftAsTheyWere(const std::string& what) {
+        size_t i = 0;
+        for (const char* name : {"pipe.lvg", "socket.lvg", "folder.lvg", "device.lvg", "topipe.lvg", "tofolder.lvg",
+                                 "tolink.lvg", "todevice.lvg"})
+            EXPECT_TRUE(standing(dir + "/" + name) == before[i++]) << what << ": " << name;
+        EXPECT_EQ(listing(), listingBefore) << what;
+    }
+    bool hasDevice = false;
+    std::vector<NotAFile> targets;
+    std::vector<Standing> before;
+    std::string listingBefore;
+};
+
+TEST_F(NotAFileTest, ASaveOverWhatIsNotAFileIsRefusedAndLeavesItBe) {
+    group = makeGroup(2);
+    for (const NotAFile& t : targets) {
+        for (int32_t split = 0; split < 2; ++split) {
+            std::string target = dir + "/" + t.name;
+            script = Script();
+            EXPECT_EQ(lvgSaveWithDialogs(group, target.c_str(), split), 1) << t.name;
+            ASSERT_EQ(script.boxes.size(), 1u) << t.name;
+            EXPECT_EQ(script.boxes[0].style, guiStyleError);
+            EXPECT_EQ(script.boxes[0].title, "ERROR!");
+            EXPECT_EQ(script.boxes[0].text, "Error saving level-group \"" + target + "\"" +
+                                                (split ? " while attempting to split" : "") + ":\n" +
+                                                xoGetErrorString(t.failure));
+            expectLeftAsTheyWere(t.name);
+        }
+    }
+    EXPECT_STREQ(xoGetErrorString(XO_ERR_IO_NOTREGULAR),
+                 "It's not a regular file but a pipe, a device or a socket - it cannot be saved over or copied.");
+}
+
+// Neither what is backed up nor the backup's own name may be a pipe, a
+// device or a socket: a pipe would be waited on, a device read for ever.
+TEST_F(NotAFileTest, ABackupOfOrOntoWhatIsNotAFileIsRefused) {
+    for (const NotAFile& t : targets) {
+        std::string target = dir + "/" + t.name;
+        script = Script();
+        xoError r = lvgMakeBackup(target.c_str(), "bak");
+        if (t.failure == XO_ERR_IO_ISDIR) {
+            // A folder holds no file to back up.
+            EXPECT_EQ(r, 0) << t.name;
+            EXPECT_TRUE(script.boxes.empty()) << t.name;
+        } else {
+            EXPECT_EQ(r, 1) << t.name;
+            ASSERT_EQ(script.boxes.size(), 1u) << t.name;
+            EXPECT_EQ(script.boxes[0].title, "ERROR!");
+            EXPECT_EQ(script.boxes[0].text,
+                      std::string("Error making a backup (this error could involve either the level-file or the "
+                                  "backup-file):\n") +
+                          xoGetErrorString(XO_ERR_IO_NOTREGULAR))
+                << t.name;
+        }
+        expectLeftAsTheyWere(t.name);
+    }
+    // The other way round: a group file whose backup name is taken.
+    for (const NotAFile& t : targets) {
+        std::string stem = t.name.substr(0, t.name.size() - 4);
+        std::string source = saveGroup((stem + ".grp").c_str(), 1);
+        script = Script();
+        EXPECT_EQ(lvgMakeBackup(source.c_str(), "lvg"), 1) << t.name;
+        ASSERT_EQ(script.boxes.size(), 1u) << t.name;
+        EXPECT_TRUE(has(script.boxes[0].text, xoGetErrorString(t.failure))) << script.boxes[0].text;
+        std::remove(source.c_str());
+        expectLeftAsTheyWere(t.name + " as the backup");
+    }
+}
+
+// Where mknod is refused, the system's null device stands in for one, but
+// only where nothing can be written: the check before a save and a copy.
+TEST_F(NotAFileTest, TheNullDeviceIsNeitherReplaceableNorCopied) {
+    EXPECT_EQ(xoCheckReplaceable("/dev/null"), XO_ERR_IO_NOTREGULAR);
+    ASSERT_EQ(symlink("/dev/null", (dir + "/tonull").c_str()), 0);
+    std::string target;
+    ASSERT_EQ(xoSaveTarget((dir + "/tonull").c_str(), &target), XO_OK);
+    EXPECT_EQ(target, "/dev/null");
+    EXPECT_EQ(xoCheckReplaceable(target), XO_ERR_IO_NOTREGULAR);
+    EXPECT_EQ(xoCopyFile("/dev/null", (dir + "/copy").c_str()), XO_ERR_IO_NOTREGULAR);
+    EXPECT_EQ(xoCopyFile((dir + "/pipe.lvg").c_str(), (dir + "/copy").c_str()), XO_ERR_IO_NOTREGULAR);
+    EXPECT_FALSE(exists(dir + "/copy"));
+    EXPECT_EQ(xoCheckReplaceable(dir + "/nothere.lvg"), XO_OK);
+    EXPECT_EQ(xoCheckReplaceable(saveGroup("good.lvg", 1)), XO_OK);
+}
+
+// A loop of links is named as one wherever a group's name is taken.
+TEST_F(LvgDialogsTest, ALoopOfLinksIsNamedAsOne) {
+    std::string a = dir + "/a.lvg", b = dir + "/b.lvg";
+    ASSERT_EQ(symlink(b.c_str(), a.c_str()), 0);
+    ASSERT_EQ(symlink(a.c_str(), b.c_str()), 0);
+    const std::string loop = xoGetErrorString(XO_ERR_IO_LOOP);
+    EXPECT_EQ(loop.rfind("Too many levels of symbolic links", 0), 0u) << loop;
+
+    script.selections = {a};
+    EXPECT_EQ(lvgChooseFileToLoad(path, 0, "lvg"), 1);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, "Error checking to see if the file \"" + a + "\" actually exists:\n" + loop +
+                                        "\nThe existing level-group has been kept.");
+    EXPECT_EQ(path[0], '\0');
+
+    script = Script();
+    script.selections = {a};
+    EXPECT_EQ(lvgChooseFileToSave(path, 0), 1);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, "Error checking to see if the file \"" + a + "\" already exists:\n" + loop +
+                                        "\nThe file cannot be saved at this location. Try saving elsewhere instead.");
+
+    EXPECT_EQ(load(a), XO_ERR_IO_LOOP);
+    LevelGroup* g = nullptr;
+    EXPECT_EQ(lvgLoad(&g, a.c_str(), nullptr, nullptr), XO_ERR_IO_LOOP);
+    EXPECT_EQ(g, nullptr);
+
+    script = Script();
+    group = makeGroup(1);
+    EXPECT_EQ(lvgSaveWithDialogs(group, a.c_str(), 0), 1);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, "Error saving level-group \"" + a + "\":\n" + loop);
 }
 
 // ---- the level picture ----

@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "level/lvg_safe.h"
+#include "xo/xofile_safe.h"
 #include "shell/settings.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
@@ -284,14 +284,14 @@ TEST_F(LvgSaveTest, ABackupIsWrittenThroughALinkAndLeavesNoTemporary) {
     mkdir((dir + "/old").c_str(), 0700);
     std::ofstream(dir + "/old/group.bak") << "older";
     ASSERT_EQ(symlink("old/group.bak", (dir + "/group.bak").c_str()), 0);
-    ASSERT_EQ(lvgCopySafely(source.c_str(), (dir + "/group.bak").c_str()), XO_OK);
+    ASSERT_EQ(xoCopySafely(source.c_str(), (dir + "/group.bak").c_str()), XO_OK);
     struct stat st;
     ASSERT_EQ(lstat((dir + "/group.bak").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
     EXPECT_EQ(readAll(dir + "/old/group.bak"), readAll(source));
     EXPECT_EQ(listing(dir + "/old"), "group.bak\n");
     // A source that cannot be read leaves the old backup and no temporary.
-    EXPECT_LT(lvgCopySafely((dir + "/missing.lvg").c_str(), (dir + "/group.bak").c_str()), 0);
+    EXPECT_LT(xoCopySafely((dir + "/missing.lvg").c_str(), (dir + "/group.bak").c_str()), 0);
     EXPECT_EQ(readAll(dir + "/old/group.bak"), readAll(source));
     EXPECT_EQ(listing(dir + "/old"), "group.bak\n");
     groupFree(g);

@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/allegro_env.h"
+#include "xo/xofile_safe.h"
 
 namespace {
 
@@ -75,7 +78,7 @@ TEST(ErrnoMapping, Table) {
         {ENAMETOOLONG, static_cast<xoError>(0x80002016u)},
         {ENOTEMPTY, static_cast<xoError>(0x80002017u)},
         {ENOMEM, static_cast<xoError>(0x80002000u)},
-        {ELOOP, static_cast<xoError>(0x80002000u)},
+        {ELOOP, static_cast<xoError>(0x80002018u)},
         {EDQUOT, static_cast<xoError>(0x80002000u)},
     };
     for (const auto& row : table) {
@@ -131,6 +134,30 @@ TEST_F(FileTest, DeleteAndRename) {
     EXPECT_EQ(xoDeleteFile((dir + "/b").c_str()), XO_OK);
     EXPECT_EQ(xoDeleteFile((dir + "/b").c_str()), XO_ERR_IO_NOENT);
     EXPECT_EQ(xoRenameFile((dir + "/b").c_str(), (dir + "/c").c_str()), XO_ERR_IO_NOENT);
+}
+
+// A file system that keeps no modes refuses them (procfs stands in for one
+// here): the save goes on. Any other refusal is a failure with its reason.
+TEST_F(FileTest, ApplyingAModeToANewFile) {
+    writeText(dir + "/f", "x");
+    int fd = open((dir + "/f").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(xoApplyMode(fd, 0640), XO_OK);
+    struct stat st;
+    ASSERT_EQ(fstat(fd, &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    close(fd);
+
+    fd = open("/proc/self/status", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(xoApplyMode(fd, 0600), XO_OK);
+    EXPECT_EQ(errno, 0);
+    close(fd);
+
+    fd = open(dir.c_str(), O_PATH);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(xoApplyMode(fd, 0600), XO_ERR_IO_BADF);
+    close(fd);
 }
 
 TEST_F(FileTest, CopyReplacesDestination) {
