@@ -151,6 +151,13 @@ xoError frontendPlayGroupFile(const char* path, int32_t slot) {
         playGroupSetupDialog(frontendGroup);
         int32_t answer = playGroupRunDialog();
         screenResetTicks();
+        // The close button pressed while the dialog was up: asked about now;
+        // yes leaves the group unplayed and the request set for the title.
+        if (screenQuitRequest) {
+            if (screenConfirmQuit()) answer = XOGUI_ID_NEGATIVE;
+            else screenQuitRequest = 0;
+            screenResetTicks();
+        }
         if (answer != XOGUI_ID_AFFIRMATIVE) {
             frontendFreeGroup();
             return XO_NOT_PERFORMED;

@@ -76,7 +76,8 @@ xoError preLevelUpdate(ScreenNode* node, int32_t n) {
     int32_t answer = preLevelRunDialog();
     screenResetTicks();
     if (answer != XOGUI_ID_AFFIRMATIVE) endPlay(node);
-    if (screenQuitRequest && !node->done && quitConfirmed()) endPlay(node);
+    // The close button pressed while the dialog was up is asked about, however it ended.
+    if (screenQuitRequest && quitConfirmed()) endPlay(node);
     if (node->done) return XO_OK;
 
     Level* level = frontendLevel;

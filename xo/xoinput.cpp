@@ -33,6 +33,11 @@ static std::atomic<uint32_t> inputButtonsWentDown{0};
 static std::atomic<int32_t> inputKeyPresses[XO_KEY_COUNT];
 static std::atomic<bool> inputKeyCallbackDown[XO_KEY_COUNT];
 static uint32_t inputPhysicalBefore = 0;  // the buttons the last poll saw down
+static uint32_t inputPhysicalNow = 0;     // the physical buttons of the last poll
+// Buttons held through a settle: their press belongs to the screen that
+// ended, so the screen below sees them up until they are let go or pressed
+// again; their release is no release for it.
+static uint32_t inputButtonsSwallowed = 0;
 
 // Where the pointer was at the last press or release since the last poll: a
 // click followed at once by a move is seen where it happened.
@@ -99,6 +104,7 @@ static void inputResetPointer() {
     xoMickeyX = xoMickeyY = 0;
     xoPDButtonStateFlags = 0;
     inputPreviousZ = 0;
+    inputPhysicalNow = inputButtonsSwallowed = 0;
 }
 
 static int32_t inputButtonCountFor(int32_t physical, int32_t virtualButtons) {
@@ -184,6 +190,7 @@ void xoPollInput() {
         xoMickeyX = inputRaw->mickeyX;
         xoMickeyY = inputRaw->mickeyY;
         physical = inputRaw->buttons;
+        inputButtonsSwallowed &= static_cast<uint32_t>(physical);
     } else {
         if (mouse_needs_poll()) poll_mouse();
         xoMouseZ = mouse_z;
@@ -204,7 +211,11 @@ void xoPollInput() {
         if (again) inputButtonsWentDown.fetch_or(again);
         inputPhysicalBefore = (raw | went) & ~again;
         physical = static_cast<int32_t>(inputPhysicalBefore);
+        // Up since, or down again: a press of its own.
+        inputButtonsSwallowed &= raw & ~went;
     }
+    inputPhysicalNow = static_cast<uint32_t>(physical);
+    physical &= ~static_cast<int32_t>(inputButtonsSwallowed);
     xoMickeyZ = xoMouseZ - inputPreviousZ;
     inputPreviousZ = xoMouseZ;
 
@@ -234,11 +245,9 @@ void xoSettleInput() {
         s.previous = s.down;
         s.pressed = s.released = 0;
     }
-    for (int32_t n = 1; n <= inputButtonCount; n++) {
-        int32_t shift = 4 * (n - 1);
-        uint32_t down = (xoPDButtonStateFlags >> shift) & 1u;
-        xoPDButtonStateFlags = (xoPDButtonStateFlags & ~(0xFu << shift)) | ((down | (down << 1)) << shift);
-    }
+    // A button still held was pressed on the screen that ended.
+    inputButtonsSwallowed |= inputPhysicalNow;
+    xoPDButtonStateFlags = 0;
     xoMickeyX = xoMickeyY = xoMickeyZ = 0;
 }
 

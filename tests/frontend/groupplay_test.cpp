@@ -29,13 +29,15 @@ namespace {
 struct DialogStep {
     char dialog;  // 'G' Play group, 'L' pre-level
     const char* typed;
-    int closer;  // 1 the affirmative button, 2 the other
+    int closer;                 // 1 the affirmative button, 2 the other
+    bool windowClosed = false;  // the window's close button was pressed while it was up
 };
 
 struct Script {
     std::deque<DialogStep> dialogs;
     std::deque<int> games;  // 1 won, 0 lost, -1 out of memory
     bool quitInGame = false;
+    bool exitConfirmed = false;    // the answer to "Exit confirmation"
     std::vector<std::string> log;  // what was shown, in order
     int boxes = 0;
     bool finishedShown = false;
@@ -60,11 +62,19 @@ int scriptedPopup(DIALOG* dialog, int) {
         std::strncpy(field, step.typed, FRONTEND_PASSWORD_SIZE - 1);
         field[FRONTEND_PASSWORD_SIZE - 1] = '\0';
     }
+    if (step.windowClosed) screenQuitRequest = -1;
     return step.closer;
 }
 
-xoError scriptedBox(xoguiRunParams*) {
+xoError scriptedBox(xoguiRunParams* params) {
     ++script.boxes;
+    // Asked while the quit request is set: "Exit confirmation", Yes first.
+    if (screenQuitRequest) {
+        script.log.push_back("box Exit confirmation");
+        xoguiList* buttons = params->window->children;
+        if (script.exitConfirmed) buttons->lastActivated = xoguiListFirst(buttons);
+        return XO_OK;
+    }
     script.log.push_back(std::string("box ") + (frontendLastBoxTitle ? frontendLastBoxTitle : "?"));
     return XO_OK;
 }
@@ -268,6 +278,62 @@ TEST_F(GroupPlayTest, AConfirmedQuitInTheGameEndsPlayAndFreesTheGroup) {
     EXPECT_EQ(frontendGroup, nullptr);
     EXPECT_EQ(frontendLevel, nullptr);
     EXPECT_NE(screenQuitRequest.load(), 0) << "the request stays for the title screen";
+}
+
+// The window's close button pressed while the Play group or the pre-level
+// dialog was up is asked about once that dialog has ended, whichever way.
+TEST_F(GroupPlayTest, TheCloseButtonDuringADialogIsAskedAbout) {
+    struct Case {
+        const char* name;
+        std::deque<DialogStep> dialogs;
+        bool confirmed;
+        std::deque<int> games;
+        xoError result;
+        std::vector<std::string> log;
+    };
+    const std::string exitBox = "box Exit confirmation";
+    const Case cases[] = {
+        {"pre-level, Back, stay",
+         {{'G', "", 1}, {'L', nullptr, 2, true}},
+         false,
+         {},
+         XO_OK,
+         {"G Test group []", pre(1, 2), exitBox}},
+        {"pre-level, Back, exit",
+         {{'G', "", 1}, {'L', nullptr, 2, true}},
+         true,
+         {},
+         XO_OK,
+         {"G Test group []", pre(1, 2), exitBox}},
+        {"pre-level, Play level, stay",
+         {{'G', "", 1}, {'L', nullptr, 1, true}, {'L', nullptr, 2}},
+         false,
+         {0},
+         XO_OK,
+         {"G Test group []", pre(1, 2), exitBox, "play L1", pre(1, 2)}},
+        {"Play group, Cancel, stay", {{'G', "", 2, true}}, false, {}, XO_NOT_PERFORMED, {"G Test group []", exitBox}},
+        {"Play group, Cancel, exit", {{'G', "", 2, true}}, true, {}, XO_NOT_PERFORMED, {"G Test group []", exitBox}},
+        {"Play group, Play, stay",
+         {{'G', "", 1, true}, {'L', nullptr, 2}},
+         false,
+         {},
+         XO_OK,
+         {"G Test group []", exitBox, pre(1, 2)}},
+        {"Play group, Play, exit", {{'G', "", 1, true}}, true, {}, XO_NOT_PERFORMED, {"G Test group []", exitBox}},
+    };
+    std::string path = saveGroup(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screenQuitRequest = 0;
+        script.dialogs = c.dialogs;
+        script.games = c.games;
+        script.exitConfirmed = c.confirmed;
+        EXPECT_EQ(frontendPlayGroupFile(path.c_str(), 0), c.result);
+        expectLog(c.log);
+        EXPECT_EQ(frontendGroup, nullptr);
+        EXPECT_EQ(screenQuitRequest.load() != 0, c.confirmed) << "the request stays only when the exit is confirmed";
+    }
+    screenQuitRequest = 0;
 }
 
 TEST_F(GroupPlayTest, CommandLineGroupIsPlayedOnceWithItsPasswordCutToTheSlot) {

@@ -86,7 +86,8 @@ TEST_F(InputTest, EveryToldPressIsSeenOnce) {
 }
 
 // A nested loop ended by a key or click: what went down or up in it is
-// held or free after the settle, with no edge for the loop below.
+// held or free after the settle, with no edge for the loop below. A button
+// still held reads as up below: its press was the nested loop's.
 TEST_F(InputTest, SettleLeavesNoEdges) {
     struct Row {
         char keyBefore, keyAfter;
@@ -95,8 +96,8 @@ TEST_F(InputTest, SettleLeavesNoEdges) {
     } rows[] = {
         {0, 1, 0, 0, 1, 0},  // Esc or Enter that closed a dialog, still held
         {1, 0, 1, 0, 0, 0},  // the key and click that opened it, let go inside
-        {0, 0, 0, 1, 0, 1},  // a button still held
-        {1, 1, 1, 1, 1, 1},
+        {0, 0, 0, 1, 0, 0},  // a button still held
+        {1, 1, 1, 1, 1, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(&r - rows);
@@ -120,6 +121,51 @@ TEST_F(InputTest, SettleLeavesNoEdges) {
         EXPECT_EQ(xoKeyPressed(KEY_ESC), 0);
         EXPECT_EQ(xoPDButtonPressed(1), 0);
     }
+}
+
+// The click that ended a nested loop, held on through the settle: the loop
+// below sees neither it nor its release, and the next press is its own.
+TEST_F(InputTest, AButtonHeldThroughASettleIsNoPressBelow) {
+    struct Step {
+        int32_t buttons;
+        uint32_t nib1, nib2;
+    } steps[] = {
+        {3, 0x0, 0x0},  // both still held
+        {2, 0x0, 0x0},  // the first let go: no release
+        {3, 0x5, 0x0},  // and pressed again: a press of its own
+        {1, 0x3, 0x0}, {0, 0xA, 0x0}, {2, 0x0, 0x5},
+    };
+    raw.buttons = 3;
+    xoPollInput();
+    xoSettleInput();
+    EXPECT_EQ(xoPDButtonHeldDown(0), 0);
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(i++);
+        raw.buttons = s.buttons;
+        xoPollInput();
+        EXPECT_EQ(nibble(1), s.nib1);
+        EXPECT_EQ(nibble(2), s.nib2);
+    }
+    // Held through two settles, one inside the other, it is still not seen.
+    raw.buttons = 1;
+    xoPollInput();
+    xoSettleInput();
+    xoSettleInput();
+    xoPollInput();
+    EXPECT_EQ(nibble(1), 0x0u);
+    // Virtual buttons come from the held left one: none of them is down.
+    use(1, -1);
+    raw.key[KEY_LSHIFT] = 1;
+    raw.buttons = 1;
+    xoPollInput();
+    EXPECT_EQ(xoPDButtonHeldDown(2), 2);
+    xoSettleInput();
+    xoPollInput();
+    EXPECT_EQ(xoPDButtonHeldDown(0), 0);
+    raw.buttons = 0;
+    xoPollInput();
+    EXPECT_EQ(xoPDButtonReleased(0), 0);
 }
 
 TEST_F(InputTest, KeysOutsideTheTableReadAsUp) {

@@ -89,6 +89,42 @@ TEST_F(ButtonTest, ClickRules) {
     EXPECT_EQ(list.lastActivated, b->base);
 }
 
+// A screen above ended on a press over the button (the settle ran), and the
+// pointer button is let go on the screen below: that is no click there.
+TEST_F(ButtonTest, APressThatEndedAScreenAboveIsNoClickBelow) {
+    struct Row {
+        const char* name;
+        std::vector<int32_t> pressedAt;            // x, y of the press on the screen above
+        std::vector<std::vector<int32_t>> frames;  // x, y, buttons, after the settle
+        size_t activations;
+    } table[] = {
+        {"let go over the button", {10, 10}, {{10, 10, 1}, {10, 10, 0}}, 0},
+        {"let go at once", {10, 10}, {{10, 10, 0}}, 0},
+        {"held onto the button, let go there", {200, 200}, {{200, 200, 1}, {10, 10, 1}, {12, 12, 0}}, 0},
+        {"let go, then a click of its own", {10, 10}, {{10, 10, 1}, {10, 10, 0}, {10, 10, 1}, {10, 10, 0}}, 1},
+        {"let go elsewhere, pressed again outside, let go over it",
+         {200, 200},
+         {{200, 200, 0}, {200, 200, 1}, {10, 10, 1}, {10, 10, 0}},
+         1},
+    };
+    xoguiButton* b = add(0, 0, 3);
+    for (const Row& row : table) {
+        actions.clear();
+        poll(row.pressedAt[0], row.pressedAt[1], 0);
+        poll(row.pressedAt[0], row.pressedAt[1], 1);
+        xoSettleInput();
+        for (const auto& f : row.frames) {
+            frame(f[0], f[1], f[2]);
+            // Nor does the button look pressed while it is held over it.
+            if (row.activations == 0) {
+                EXPECT_EQ(b->base->pressed, 0) << row.name;
+            }
+        }
+        frame(300, 300, 0);
+        EXPECT_EQ(actions.size(), row.activations) << row.name;
+    }
+}
+
 TEST_F(ButtonTest, DropOntoAnotherButton) {
     xoguiButton* source = add(0, 0, 1);
     xoguiButton* target = add(100, 0, 2, 0, recordAction, recordDrop);
