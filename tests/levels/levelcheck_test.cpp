@@ -55,6 +55,25 @@ TEST_F(LevelCheckTool, ReportsAndNamesTheBrokenRule) {
     EXPECT_EQ(run("--bogus", &out), 2) << out;
 }
 
+// The pocklet reaches the junction 128 steps in (60 a second): clicked at
+// step 100 the solution may be 28 steps late, and a player 0.48 s late loses.
+TEST_F(LevelCheckTool, LateSolutionsBreakTheRule) {
+    std::string text = kSource;
+    text.replace(text.find("0 click 2 1"), 11, "100 click 2 1");
+    std::ofstream(path, std::ios::trunc) << text;
+    std::string out;
+    EXPECT_EQ(run("--level 2 --random 0 --seeds 1 --late 0.4", &out), 0) << out;
+    EXPECT_NE(out.find("  late margin: 0.47 s\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("BROKEN"), std::string::npos) << out;
+    EXPECT_EQ(run("--random 0 --seeds 1 --late 0.5", &out), 1) << out;
+    EXPECT_NE(out.find("BROKEN: check_gp level 2 \"Switch\": the recorded solution loses 0.48 s late (29 steps)\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("BROKEN: check_gp level 1"), std::string::npos) << out;  // no actions to be late
+    for (const char* bad : {"--late", "--late x", "--late -1", "--late 61"})
+        EXPECT_EQ(run(std::string("--random 0 ") + bad, &out), 2) << bad << "\n" << out;
+}
+
 // A level's random sample is its own: moved to another place in its group it
 // draws the same scripts and gets the same report.
 TEST_F(LevelCheckTool, ALevelKeepsItsRandomSampleWhenMoved) {
@@ -167,11 +186,14 @@ TEST_F(LevelCheckTool, ReadmeTablesReplaceOnlyTheMarkedPart) {
     EXPECT_EQ(first.substr(0, head.size()), head) << first;
     EXPECT_EQ(first.substr(first.size() - after.size()), after) << first;
     EXPECT_NE(first.find("\n### Check (check_gp.txt)\n\n"
-                         "| # | level | clickable squares | solution actions | random wins | tightest window |\n"
-                         "|---|---|---|---|---|---|\n| 1 | Idle | 0 | 0 |"),
+                         "| # | level | clickable squares | solution actions | random wins | tightest window | "
+                         "late margin |\n"
+                         "|---|---|---|---|---|---|---|\n| 1 | Idle | 0 | 0 |"),
               std::string::npos)
         << first;
     EXPECT_NE(first.find("\n| 2 | Switch | 1 | 1 | "), std::string::npos) << first;
+    EXPECT_NE(first.find(" | - | - |\n| 2 | Switch"), std::string::npos) << first;  // Idle has no actions
+    EXPECT_NE(first.find(" | 2.15 s | 1.00 s+ |\n"), std::string::npos) << first;
     ASSERT_EQ(run("--random 10 --seeds 1 --readme '" + readme + "'", &out), 0) << out;
     EXPECT_EQ(slurp(), first);
     std::ofstream(readme, std::ios::trunc) << head << "no end marker\n";

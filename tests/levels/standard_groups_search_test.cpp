@@ -1,7 +1,8 @@
 // The standard groups hold no cheap wins: from Nice on a level is not won by
 // a lazy strategy (doing nothing, a set of step-0 clicks, the right button
 // held, one release) unless its source marks that as the lesson, its
-// recorded solution wins on seeds 1-10, and a fixed sample of random
+// recorded solution wins on seeds 1-10 and when played late (every action by
+// one delay, any delay up to the group's: a player reacts late), and a fixed sample of random
 // 1-4-action scripts wins no more than the group allows, and no two of its
 // levels share the shape of their solutions (levelshape.h). One test a
 // group, so the groups run in parallel. No two standard levels share a map.
@@ -25,11 +26,12 @@ struct GroupRules {
     bool lazyChecked;          // lazy wins break a rule unless marked
     int32_t markedLazyLevels;  // levels that may be marked as lazy lessons
     int32_t maxRandomPercent;  // -1: no limit
+    double lateSeconds;        // how late the whole solution may be
 };
 
 const GroupRules RULES[] = {
-    {"easy_gp", false, 0, -1}, {"nice_gp", true, 2, 10}, {"ohmy_gp", true, 0, 3},
-    {"aargh_gp", true, 0, 1},  {"logic_gp", true, 0, 1},
+    {"easy_gp", false, 0, -1, 0.4}, {"nice_gp", true, 2, 10, 0.4},  {"ohmy_gp", true, 0, 3, 0.4},
+    {"aargh_gp", true, 0, 1, 0.25}, {"logic_gp", true, 0, 1, 0.25},
 };
 
 void PrintTo(const GroupRules& rules, std::ostream* out) { *out << rules.name; }
@@ -54,6 +56,7 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
     options.lazySeeds = 2;
     options.randomScripts = 40;
     options.timingWindow = false;
+    options.lateSeconds = rules.lateSeconds;
     int32_t marked = 0, n = 0;
     std::vector<std::string> shapes, titles, names;
     for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
@@ -68,6 +71,8 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
         LevelSearchReport rep;
         ASSERT_EQ(levelSearch(level, info.solution, options, &rep), XO_OK) << title;
         for (unsigned seed : rep.lostSeeds) ADD_FAILURE() << title << ": the recorded solution loses on seed " << seed;
+        EXPECT_EQ(rep.lateLostStep, 0u) << title << ": the recorded solution loses " << rep.lateLostStep
+                                        << " steps late (" << rules.lateSeconds << " s allowed)";
         if (rules.lazyChecked && !lesson) {
             for (const std::string& w : rep.lazyWins) ADD_FAILURE() << title << ": won by " << w;
         }

@@ -1,16 +1,21 @@
 // levelcheck SOURCE.txt... [--level N] [--seeds N] [--lazy-seeds N] [--random K]
 //            [--max-random PCT] [--no-lazy] [--table] [--readme FILE]
-//            [--expect] [--write-expect] [--shapes] [--data DIR]
+//            [--late SECONDS] [--expect] [--write-expect] [--shapes]
+//            [--data DIR]
 //
 // Searches the levels of a level-group source for cheap wins and prints a
 // report a level: its clickable squares, the lazy strategies that win (doing
 // nothing, any set of clicks at step 0, holding the right button, one
 // release), the recorded solution on seeds 1..N (default 10), the share of
 // wins of K random 1-4-action scripts (default 40) and the solution's
-// tightest timing window.
+// tightest timing window, and how late the whole solution may be (every
+// action by the same delay, every shorter delay winning too; measured up to
+// 1 s).
 //   --max-random PCT  a level whose random share is above PCT breaks a rule
 //   --no-lazy         a lazy win breaks a rule, unless the level is marked
 //                     "playsitself: yes" or "lazywin: yes"
+//   --late SECONDS    a solution that loses when played late by any delay
+//                     up to SECONDS breaks a rule
 //   --table           a table a group, a row a level, instead of the report
 //   --readme FILE     puts those tables into FILE between the lines
 //                     "<!-- level table -->" and "<!-- end of level table -->"
@@ -50,8 +55,8 @@ namespace {
 int usage(const char* why) {
     std::fprintf(stderr,
                  "levelcheck: %s\nusage: levelcheck SOURCE.txt... [--level N] [--seeds N] [--lazy-seeds N] "
-                 "[--random K] [--max-random PCT] [--no-lazy] [--table] [--readme FILE] [--expect] "
-                 "[--write-expect] [--shapes] [--data DIR]\n",
+                 "[--random K] [--max-random PCT] [--no-lazy] [--late SECONDS] [--table] [--readme FILE] "
+                 "[--expect] [--write-expect] [--shapes] [--data DIR]\n",
                  why);
     return 2;
 }
@@ -60,6 +65,17 @@ bool number(const char* text, long min, long max, long* out) {
     long long v = 0;
     if (!text || !playScriptNumber(text, min, max, &v)) return false;
     *out = static_cast<long>(v);
+    return true;
+}
+
+// Seconds, 0-60, with a decimal fraction.
+bool secondsArg(const char* text, double* out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text, &end);
+    if (*end || errno || !(v >= 0 && v <= 60)) return false;
+    *out = v;
     return true;
 }
 
@@ -115,6 +131,12 @@ bool writeExpect(const std::string& path, const LevelSource& source, const std::
     return static_cast<bool>(o);
 }
 
+// "0.62 s", "1.00 s+" when it reached the limit, "-" for no actions to be late.
+std::string lateMargin(const LevelSearchReport& rep, const PlayScript& solution, const LevelSearchOptions& o) {
+    if (solution.empty() || rep.lateMarginSeconds < 0) return "-";
+    return seconds(rep.lateMarginSeconds) + (rep.lateMarginSeconds + 1e-9 >= o.lateMarginLimit ? "+" : "");
+}
+
 bool writeReadme(const std::string& path, const std::string& tables) {
     static const std::string first = "<!-- level table -->\n", last = "<!-- end of level table -->";
     std::ifstream in(path);
@@ -150,8 +172,8 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
     if (table) {
         *tables += "\n### " + std::string(group->name ? group->name : name.c_str()) + " (" + name + ".txt)\n\n";
         *tables +=
-            "| # | level | clickable squares | solution actions | random wins | tightest window |\n"
-            "|---|---|---|---|---|---|\n";
+            "| # | level | clickable squares | solution actions | random wins | tightest window | late margin |\n"
+            "|---|---|---|---|---|---|---|\n";
     }
     int status = 0;
     std::vector<std::string> expectLines, shapeLines, levelNames;
@@ -167,6 +189,7 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
             LevelSearchOptions decoyOptions = options;
             decoyOptions.seeds = 1;
             decoyOptions.releaseWindow = decoyOptions.timingWindow = false;
+            decoyOptions.lateSeconds = decoyOptions.lateMarginLimit = 0;
             LevelSearchReport rep;
             if (levelSearch(level, info.solution, decoyOptions, &rep) < 0) {
                 groupFree(group);
@@ -198,23 +221,29 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
         }
         if (table) {
             char row[512];
-            std::snprintf(row, sizeof row, "| %d | %s | %zu | %zu | %s | %s |\n", n, level->name, rep.clickable.size(),
-                          info.solution.size(), percent(rep.randomWins, rep.randomScripts).c_str(),
-                          seconds(rep.windowSeconds).c_str());
+            std::snprintf(row, sizeof row, "| %d | %s | %zu | %zu | %s | %s | %s |\n", n, level->name,
+                          rep.clickable.size(), info.solution.size(),
+                          percent(rep.randomWins, rep.randomScripts).c_str(), seconds(rep.windowSeconds).c_str(),
+                          lateMargin(rep, info.solution, options).c_str());
             *tables += row;
         } else {
             std::printf(
                 "%s\n  clickable: %zu %s\n  solution: %zu actions, won on %d of %d seeds\n"
-                "  random: %d of %d won (%s)%s%s\n  tightest window: %s%s%s\n",
+                "  random: %d of %d won (%s)%s%s\n  tightest window: %s%s%s\n  late margin: %s\n",
                 title.c_str(), rep.clickable.size(), levelSearchSquares(rep.clickable).c_str(), info.solution.size(),
                 rep.solutionWins, rep.solutionSeeds, rep.randomWins, rep.randomScripts,
                 percent(rep.randomWins, rep.randomScripts).c_str(), rep.randomWins ? ", first: " : "",
                 rep.firstRandomWin.c_str(), seconds(rep.windowSeconds).c_str(), rep.windowAction.empty() ? "" : " at ",
-                rep.windowAction.c_str());
+                rep.windowAction.c_str(), lateMargin(rep, info.solution, options).c_str());
             for (const std::string& w : rep.lazyWins) std::printf("  lazy win: %s\n", w.c_str());
         }
         for (unsigned s : rep.lostSeeds) {
             std::printf("BROKEN: %s: the recorded solution loses on seed %u\n", title.c_str(), s);
+            status = 1;
+        }
+        if (rep.lateLostStep) {
+            std::printf("BROKEN: %s: the recorded solution loses %.2f s late (%u steps)\n", title.c_str(),
+                        rep.lateLostStep / static_cast<double>(level->speed ? level->speed : 60), rep.lateLostStep);
             status = 1;
         }
         if (noLazy && !info.playsItself && !info.lazyWin && !rep.lazyWins.empty()) {
@@ -268,6 +297,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--max-random") {
             if (!number(v, 0, 100, &maxRandom)) return usage("--max-random needs a percentage 0-100");
             ++i;
+        } else if (arg == "--late") {
+            if (!secondsArg(v, &check.options.lateSeconds)) return usage("--late needs seconds 0-60");
+            ++i;
         } else if (arg == "--data") {
             if (!v) return usage("--data needs a directory");
             dataDir = argv[++i];
@@ -309,6 +341,8 @@ int main(int argc, char** argv) {
     check.options.randomScripts = static_cast<int32_t>(random);
     check.options.timingWindow = !expect;
     check.options.releaseWindow = !expect;
+    check.options.lateMarginLimit = expect || check.shapes ? 0 : 1.0;
+    if (expect) check.options.lateSeconds = 0;
 
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return usage("Allegro would not start");

@@ -111,7 +111,36 @@ void timingWindow(const Level* level, const PlayScript& solution, LevelSearchRep
     }
 }
 
+// The first delay of 1..limit steps that loses, 0 when none does.
+uint32_t firstLateLoss(const Level* level, const PlayScript& solution, uint32_t limit) {
+    for (uint32_t d = 1; d <= limit; ++d)
+        if (!wins(level, levelSearchLate(solution, d), 1)) return d;
+    return 0;
+}
+
+void late(const Level* level, const PlayScript& solution, const LevelSearchOptions& o, LevelSearchReport* rep) {
+    const double speed = level->speed ? level->speed : 60;
+    if (o.lateSeconds > 0) rep->lateLostStep = firstLateLoss(level, solution, levelSearchSteps(level, o.lateSeconds));
+    if (o.lateMarginLimit > 0) {
+        const uint32_t limit = levelSearchSteps(level, o.lateMarginLimit);
+        uint32_t lost = rep->lateLostStep;
+        if (!lost) lost = firstLateLoss(level, solution, limit);
+        rep->lateMarginSeconds = (lost ? lost - 1 : limit) / speed;
+    }
+}
+
 }  // namespace
+
+uint32_t levelSearchSteps(const Level* level, double seconds) {
+    const double speed = level->speed ? level->speed : 60;
+    return seconds > 0 ? static_cast<uint32_t>(seconds * speed + 0.5) : 0;
+}
+
+PlayScript levelSearchLate(const PlayScript& solution, uint32_t steps) {
+    PlayScript out = solution;
+    for (PlayAction& a : out) a.step += steps;
+    return out;
+}
 
 std::string levelSearchSquares(const std::vector<PlaySquare>& squares) {
     std::string out;
@@ -195,5 +224,6 @@ xoError levelSearch(const Level* level, const PlayScript& solution, const LevelS
     }
     randomScripts(level, o, rep);
     if (o.timingWindow && won.outcome == GAME_OUTCOME_WON) timingWindow(level, solution, rep);
+    if (won.outcome == GAME_OUTCOME_WON) late(level, solution, o, rep);
     return XO_OK;
 }

@@ -15,6 +15,13 @@ struct LevelSearchOptions {
     uint32_t randomSeed = 1;     // their generator's seed (with the level's content)
     bool releaseWindow = true;   // single releases every half second
     bool timingWindow = true;    // the solution's tightest window
+    // The solution played late, every action by the same delay: each delay
+    // of 1 step up to lateSeconds (at the level's speed) must win; 0: not
+    // checked.
+    double lateSeconds = 0;
+    // How late the whole solution may be, measured up to this; 0: not
+    // measured.
+    double lateMarginLimit = 0;
 };
 
 struct LevelSearchReport {
@@ -34,12 +41,24 @@ struct LevelSearchReport {
     // win (seed 1), in seconds, and that action; negative when not measured.
     double windowSeconds = -1;
     std::string windowAction;
+    // The first delay in steps (of 1 up to options.lateSeconds) at which the
+    // late solution does not win, 0 when every one wins.
+    uint32_t lateLostStep = 0;
+    // The longest delay in seconds that the whole solution may be late by,
+    // every shorter delay winning too (seed 1), up to lateMarginLimit;
+    // negative when not measured.
+    double lateMarginSeconds = -1;
 };
 
 // The random scripts are drawn from the level's own content (its name and
 // map), so a level keeps its sample wherever it stands in its group.
 xoError levelSearch(const Level* level, const PlayScript& solution, const LevelSearchOptions& options,
                     LevelSearchReport* report);
+// Steps of the level's speed in a time (nearest whole step), as the search
+// measures its windows and delays.
+uint32_t levelSearchSteps(const Level* level, double seconds);
+// The solution with every action moved the same steps later.
+PlayScript levelSearchLate(const PlayScript& solution, uint32_t steps);
 std::string levelSearchSquares(const std::vector<PlaySquare>& squares);
 // The squares as text: the size, then each square's layers (kind.type) and
 // obstacle.
