@@ -47,9 +47,12 @@ xoError mainGeneralInit() {
     xoLog("Setting up Pocklets.");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     register_assert_handler(mainOnAllegroAssert);
-    if (allegro_init() != 0) return mainGeneralFailed("allegro_init");
-    mainGeneral.allegro = true;
+    // The library puts its own signal handlers in; ours replace them.
+    platformHoldEndSignals();
+    int failed = allegro_init();
     platformEndPromptly();
+    if (failed != 0) return mainGeneralFailed("allegro_init");
+    mainGeneral.allegro = true;
 
     xoError r = xoRegisterError(MAIN_INFO_SALVAGED,
                                 "POCKLETS: A 'salvage' was performed when loading this group. The resulting group "

@@ -9,6 +9,7 @@
 #include "main/main_stages.h"
 #include "platform/debug_output.h"
 #include "platform/instance_lock.h"
+#include "platform/process_end.h"
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "xo/xofile.h"
@@ -67,12 +68,16 @@ int mainRun(int argc, char** argv) {
     frontendCommandLineGroup = group;
     frontendCommandLinePassword = password;
     xoError rc = screenRunProgram(frontendRun);
-    if (rc == 0) {
+    // Told to end by SIGINT, SIGTERM or SIGHUP, the program leaves as it
+    // does when the player quits, with the status a shell gives a program
+    // that signal ended: 128 + its number.
+    int endSignal = platformEndSignal();
+    if (rc == 0 || endSignal) {
         mainShutdown();
         mainPrint("You've just left Pocklets\nBye bye...");
         xoShutdownErrors();
         platformReleaseInstanceLock(lock);
-        return 0;
+        return endSignal ? 128 + endSignal : 0;
     }
 
     xoguiMessageBox(guiStyleError, "AAARGH!!!", "AIEEEE!", 0x150000, "The following error was not handled:\n%s",

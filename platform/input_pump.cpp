@@ -20,7 +20,9 @@ static int pumpLent = 0;                   // nested loops of the library runnin
 // The library's exit joins the thread, which never comes while it is held,
 // and its signal handler aborts when it finds the thread held: the thread
 // is given back first at exit and before the handler that was there.
-static const int pumpSignals[] = {SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGFPE, SIGSEGV, SIGTERM};
+// SIGINT and SIGTERM are the game's own (platform/process_end.h) and end it
+// by its own exit.
+static const int pumpSignals[] = {SIGQUIT, SIGILL, SIGABRT, SIGFPE, SIGSEGV};
 constexpr int PUMP_SIGNAL_COUNT = sizeof pumpSignals / sizeof pumpSignals[0];
 static struct sigaction pumpLibrarySignal[PUMP_SIGNAL_COUNT];
 static bool pumpSignalWrapped[PUMP_SIGNAL_COUNT];

@@ -1,4 +1,5 @@
-// Termination signals under a watchdog, and the lost X connection.
+// Termination signals noted for the game's loops, a watchdog, and the lost
+// X connection.
 #include "platform/process_end.h"
 
 #include <X11/Xlib.h>
@@ -9,9 +10,17 @@
 
 namespace {
 
-constexpr unsigned kGraceSeconds = 3;
-const int kSignals[] = {SIGTERM, SIGINT, SIGQUIT};
-struct sigaction libraryActions[sizeof kSignals / sizeof kSignals[0]];
+constexpr unsigned kGraceSeconds = 5;
+// The first three ask the game to end; SIGQUIT stays the library's.
+const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
+constexpr size_t kQuit = 3;
+
+bool ignoredAtStart[kSignalCount];
+bool holding = false;
+sigset_t maskBefore;
+struct sigaction libraryQuit;
+volatile sig_atomic_t endSignal = 0;
 
 void say(const char* text) {
     ssize_t n = write(STDERR_FILENO, text, std::strlen(text));
@@ -25,30 +34,61 @@ int onLostDisplay(Display*) {
     _exit(1);
 }
 
-void onSignal(int sig) {
+void startWatchdog() {
     signal(SIGALRM, SIG_DFL);
     alarm(kGraceSeconds);
-    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
-        if (kSignals[i] != sig) continue;
-        const struct sigaction& a = libraryActions[i];
-        if (!(a.sa_flags & SA_SIGINFO) && a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN) {
-            a.sa_handler(sig);
-            return;
-        }
+}
+
+// Only notes the signal: the main thread may be anywhere, in an X call too.
+void onEndSignal(int sig) {
+    if (endSignal) return;
+    endSignal = sig;
+    startWatchdog();
+}
+
+void onQuit(int sig) {
+    startWatchdog();
+    if (!(libraryQuit.sa_flags & SA_SIGINFO) && libraryQuit.sa_handler != SIG_DFL &&
+        libraryQuit.sa_handler != SIG_IGN) {
+        libraryQuit.sa_handler(sig);
+        return;
     }
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
+sigset_t signalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kSignals) sigaddset(&set, sig);
+    return set;
+}
+
 }  // namespace
+
+void platformHoldEndSignals() {
+    for (size_t i = 0; i < kSignalCount; ++i) {
+        struct sigaction now;
+        ignoredAtStart[i] =
+            sigaction(kSignals[i], nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN;
+    }
+    sigset_t set = signalSet();
+    holding = sigprocmask(SIG_BLOCK, &set, &maskBefore) == 0;
+}
 
 void platformEndPromptly() {
     XSetIOErrorHandler(onLostDisplay);
-    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
+    for (size_t i = 0; i < kSignalCount; ++i) {
         struct sigaction ours;
         std::memset(&ours, 0, sizeof ours);
-        ours.sa_handler = onSignal;
+        ours.sa_handler = ignoredAtStart[i] ? SIG_IGN : i == kQuit ? onQuit : onEndSignal;
         sigemptyset(&ours.sa_mask);
-        sigaction(kSignals[i], &ours, &libraryActions[i]);
+        // Waits the game's loops make go on after the signal.
+        ours.sa_flags = SA_RESTART;
+        sigaction(kSignals[i], &ours, i == kQuit ? &libraryQuit : nullptr);
     }
+    if (holding) sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
+    holding = false;
 }
+
+int platformEndSignal() { return endSignal; }

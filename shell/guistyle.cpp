@@ -1,6 +1,7 @@
 #include "shell/guistyle.h"
 
 #include "platform/input_pump.h"
+#include "platform/process_end.h"
 #include "shell/dialogscreen.h"
 #include "shell/display.h"
 #include "shell/screen.h"
@@ -105,6 +106,7 @@ static void (*guiBeforeBoxFn)() = nullptr;
 void guiSetBeforeBoxHook(void (*fn)()) { guiBeforeBoxFn = fn; }
 
 xoError guiRunDialog(xoguiRunParams* params) {
+    if (platformEndSignal()) return SCREEN_ERR_ENDED;
     if (guiBeforeBoxFn) guiBeforeBoxFn();
     xoError r = screenRun(&dialogScreenOps, params);
     return r < 0 ? r : XO_OK;
@@ -160,20 +162,43 @@ static void guiEndLibraryDialog(BITMAP* guiScreen) {
     xoSettleInput();
 }
 
+// The proc of a library dialog's frame while it runs; in its place, the
+// frame closes the dialog once the program was told to end.
+static DIALOG_PROC guiFrameProc = nullptr;
+
+static int guiEndableFrame(int msg, DIALOG* d, int c) {
+    int r = guiFrameProc(msg, d, c);
+    return msg == MSG_IDLE && platformEndSignal() ? r | D_CLOSE : r;
+}
+
 int32_t guiPopupAllegroDialog(DIALOG* dialog, int32_t focus) {
+    if (platformEndSignal()) return XOGUI_ID_NEGATIVE;
     BITMAP* guiScreen = guiBeginLibraryDialog();
     centre_dialog(dialog);
+    DIALOG_PROC outer = guiFrameProc;
+    guiFrameProc = dialog[0].proc;
+    dialog[0].proc = guiEndableFrame;
     int closer = guiPopupDialogFn ? guiPopupDialogFn(dialog, focus) : popup_dialog(dialog, focus);
+    dialog[0].proc = guiFrameProc;
+    guiFrameProc = outer;
     guiEndLibraryDialog(guiScreen);
+    if (platformEndSignal()) return XOGUI_ID_NEGATIVE;
     return closer == 1 ? XOGUI_ID_AFFIRMATIVE : XOGUI_ID_NEGATIVE;
 }
 
+// The file selector's frame is the library's shadow box (none: the plain one).
 int guiFileSelect(const char* message, char* path, const char* extension, int size, int width, int height) {
+    if (platformEndSignal()) return 0;
     BITMAP* guiScreen = guiBeginLibraryDialog();
+    DIALOG_PROC outer = guiFrameProc, shadowBox = gui_shadow_box_proc;
+    guiFrameProc = shadowBox ? shadowBox : d_shadow_box_proc;
+    gui_shadow_box_proc = guiEndableFrame;
     int r = guiFileSelectFn ? guiFileSelectFn(message, path, extension, size, width, height)
                             : file_select_ex(message, path, extension, size, width, height);
+    gui_shadow_box_proc = shadowBox;
+    guiFrameProc = outer;
     guiEndLibraryDialog(guiScreen);
-    return r;
+    return platformEndSignal() ? 0 : r;
 }
 
 void guiSetPopupDialogFn(GuiPopupDialogFn fn) { guiPopupDialogFn = fn; }

@@ -32,6 +32,11 @@ struct ScreenNode {
 
 constexpr int32_t SCREEN_FPS_RING_SIZE = 10;
 
+// What every screen loop, box and library dialog returns once the program
+// was told to end (platformEndSignal): it goes up to the run entry like a
+// failure, past every screen and question.
+constexpr xoError SCREEN_ERR_ENDED = static_cast<xoError>(0x80000320u);
+
 extern ScreenNode* screenStackTop;
 // Written by the timer and window callbacks as well as the main thread.
 extern std::atomic<int32_t> screenPendingTicks;

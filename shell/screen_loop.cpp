@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "platform/input_pump.h"
+#include "platform/process_end.h"
 #include "shell/audio.h"
 #include "shell/display.h"
 #include "shell/guistyle.h"
@@ -116,8 +117,12 @@ xoError screenLoop(ScreenNode* node) {
     const ScreenOps* ops = node->ops;
     bool fps = enablefpsmeasurement;
     for (;;) {
+        if (platformEndSignal()) return SCREEN_ERR_ENDED;
         if (node->done) return XO_OK;
-        while (screenPendingTicks <= 0) screenPlatform->waitForTick();
+        while (screenPendingTicks <= 0) {
+            if (platformEndSignal()) return SCREEN_ERR_ENDED;
+            screenPlatform->waitForTick();
+        }
 
         while (screenPendingTicks > 0 && !node->done) {
             int32_t n = screenPendingTicks;

@@ -35,12 +35,14 @@ xoError screenRun(const ScreenOps* ops, void* user) {
         return rc;
     }
     rc = screenLoop(node);
-    if (rc < 0) {
+    if (rc < 0 && rc != SCREEN_ERR_ENDED) {
         screenPop();
         return rc;
     }
+    // Told to end, each screen is left as at the program's own end.
     ops->leave(node);
     screenPop();
+    if (rc < 0) return rc;
     // The key or click that ended the screen is not seen again below it.
     xoSettleInput();
     return XO_OK;

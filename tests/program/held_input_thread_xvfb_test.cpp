@@ -1,7 +1,7 @@
 // With the stages started on X and no digital sound, the library's input
-// thread is held; the program still ends as it is told. Sent SIGTERM it is
-// ended by that signal, not aborted by the library's handler; an exit() ends
-// it, without waiting for the thread forever.
+// thread is held; the program still ends as it is told. Sent SIGTERM, its
+// screen loop ends and it shuts down, not aborted by the library's handler;
+// an exit() ends it, without waiting for the thread forever.
 //
 // The case runs this program again under an X server of its own with PK_HELD_THREAD_CHILD
 // set to the way out the child then takes.
@@ -16,6 +16,8 @@
 #include <string>
 
 #include "main/main_stages.h"
+#include "platform/process_end.h"
+#include "shell/screen.h"
 #include "tests/program/child_driver.h"
 #include "tests/support/allegro_env.h"
 
@@ -38,7 +40,15 @@ TEST(HeldInputThreadChild, Run) {
     enablesoundeffects = enablemusic = 0;
     ASSERT_GE(mainStartup(), 0);
     childdriver::report("READY");
-    if (std::strcmp(how, "sigterm") == 0) raise(SIGTERM);
+    if (std::strcmp(how, "sigterm") == 0) {
+        raise(SIGTERM);
+        // A screen that never ends by itself.
+        static const ScreenOps idle = {screenReturnZero,    screenNoOp,       screenReturnZero,
+                                       screenForwardUpdate, screenReturnZero, screenReturnZero};
+        xoError rc = screenRun(&idle, nullptr);
+        mainShutdown();
+        std::exit(rc == SCREEN_ERR_ENDED ? 128 + platformEndSignal() : 1);
+    }
     if (std::strcmp(how, "exit") == 0) std::exit(0);
     childdriver::report("NOT ENDED");
     mainShutdown();

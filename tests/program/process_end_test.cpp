@@ -14,8 +14,7 @@ namespace {
 
 TEST(ProcessEnd, TheGameEndsWhenToldOrWhenItsXServerGoes) {
     if (!programdriver::haveRoadTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
-    // The library's handler ends the program by SIGABRT (134) when the signal
-    // came in the middle of one of its X calls.
+    // SIGTERM ends it by its own exit, with 128 + 15 and its farewell.
     struct Case {
         const char* what;
         const char* lines;                  // shell lines: $pk the game, $PK_XVFB_PID its X server
@@ -23,14 +22,11 @@ TEST(ProcessEnd, TheGameEndsWhenToldOrWhenItsXServerGoes) {
         const char* said;                   // on the game's standard error, or null
     };
     const Case cases[] = {
-        {"SIGTERM", "kill -TERM $pk\n", {"143", "134"}, nullptr},
+        {"SIGTERM", "kill -TERM $pk\n", {"143"}, "Bye bye..."},
         {"the X server killed", "kill -KILL $PK_XVFB_PID\n", {"1"}, "the connection to the X server was lost"},
         {"SIGTERM just before the X server goes", "kill -TERM $pk; kill -KILL $PK_XVFB_PID\n", {}, nullptr},
-        // The library's cleanup waits for an answer: the watchdog (SIGALRM) ends it.
-        {"SIGTERM while the X server does not answer",
-         "kill -STOP $PK_XVFB_PID; kill -TERM $pk\n",
-         {"142", "134"},
-         nullptr},
+        // The program waits for an answer: the watchdog (SIGALRM) ends it.
+        {"SIGTERM while the X server does not answer", "kill -STOP $PK_XVFB_PID; kill -TERM $pk\n", {"142"}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
