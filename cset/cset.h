@@ -78,11 +78,12 @@ struct UndoEntry {
 };
 
 struct UndoBuffer {
-    UndoEntry* items;  // Size slots
-    uint32_t index;    // the slot the next push writes
-    uint32_t start;    // the oldest entry
-    uint32_t end;      // one past the newest entry redo can reach
-    uint32_t size;
+    UndoEntry* items;   // capacity slots, grown towards size as entries come
+    uint32_t index;     // the slot the next push writes
+    uint32_t start;     // the oldest entry
+    uint32_t end;       // one past the newest entry redo can reach
+    uint32_t size;      // numundolevels: the most entries the ring keeps
+    uint32_t capacity;  // slots allocated; below size, start is 0 and the ring is not full
     int32_t bIsFull;
     int32_t bIsEmpty;
 };

@@ -28,8 +28,13 @@ xoError csetKeySaveLevelImage(xoguiComponent* component, intptr_t argument, xogu
 int32_t csetOnLevelListDragDrop(xoguiComponent* target, xoguiComponent* source, xoguiEventInfo* info);
 
 // ---- undo ----
-// Allocates the ring of size entries and empties it; 0x80000001 without memory.
+// Sets up an empty ring of size entries; 0x80000001 when that many would not
+// fit the memory. Slots are made as entries come, so a ring costs memory
+// only for what it has held.
 xoError csetUndoAllocate(uint32_t size);
+// The slots made so far: at most size, and at most twice the most entries
+// held at once (64 before the first).
+uint32_t csetUndoCapacity();
 // Frees the ring (size 0).
 void csetUndoRelease();
 void csetUndoPush(UndoBuffer* buffer, const UndoEntry* entry);

@@ -2,6 +2,7 @@
 // carried object's bitmaps, the translucency table, the GUI and the undo ring.
 #include <allegro.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "cset/cset.h"
@@ -63,7 +64,11 @@ xoError csetInit() {
         BITMAP* strip = datafileBitmap(5 + a);
         if (!strip) return XO_ERR_GENERIC;
         r = displayCreateFrameStrips(strip, &csetState.lightStrips[a], csetLightFrameCount(a));
-        if (r == XO_ERR_GFX_FAILURE) return settingsRefuseFrameCount(lightSettings[a]);
+        if (r == XO_ERR_GFX_FAILURE) {
+            char picture[80];
+            snprintf(picture, sizeof picture, "object %d (a test-button light strip)", static_cast<int>(5 + a));
+            return settingsRefuseFrameCount(lightSettings[a], CSET_DATAFILE, picture);
+        }
         if (r < 0) return r;
     }
     for (CarriedBackground& b : csetState.backgrounds) {
@@ -79,6 +84,7 @@ xoError csetInit() {
     if (r < 0) return r;
     csetState.clipboard.newest = -1;
     r = csetUndoAllocate(numundolevels);
+    if (r == XO_ERR_NOMEM) return settingsRefuseMemory(&numundolevels);
     if (r < 0) return r;
     return XO_OK;
 }

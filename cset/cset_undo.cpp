@@ -32,24 +32,50 @@ void toggleBit(Level* level, int32_t c, int32_t r, int32_t bit) {
 
 }  // namespace
 
+// Slots made before the first edit; the rest come as the ring fills.
+constexpr uint32_t UNDO_FIRST_CAPACITY = 64;
+
+namespace {
+
+// Grows the slots to hold at least `need`, doubling, never past the size.
+bool undoGrow(UndoBuffer* u, uint32_t need) {
+    uint64_t want = u->capacity ? 2ull * u->capacity : UNDO_FIRST_CAPACITY;
+    if (want < need) want = need;
+    if (want > u->size) want = u->size;
+    const uint32_t capacity = static_cast<uint32_t>(want);
+    UndoEntry* items = static_cast<UndoEntry*>(std::realloc(u->items, capacity * sizeof(UndoEntry)));
+    if (!items) return false;
+    for (uint32_t i = u->capacity; i < capacity; ++i) undoSlotInit(&items[i]);
+    u->items = items;
+    u->capacity = capacity;
+    return true;
+}
+
+}  // namespace
+
 xoError csetUndoAllocate(uint32_t size) {
     csetUndoRelease();
     // One slot at least, whatever the settings ask.
     if (size < 1) size = 1;
+    // The whole ring must fit once it fills, though it is made as it fills.
     if (!xoFitsInHalfMemory(static_cast<unsigned long long>(size) * sizeof(UndoEntry))) return XO_ERR_NOMEM;
-    UndoEntry* items = static_cast<UndoEntry*>(std::calloc(size, sizeof(UndoEntry)));
-    if (!items) return XO_ERR_NOMEM;
-    for (uint32_t i = 0; i < size; ++i) undoSlotInit(&items[i]);
-    csetState.undo.items = items;
-    csetState.undo.size = size;
+    UndoBuffer& u = csetState.undo;
+    u.size = size;
+    if (!undoGrow(&u, 1)) {
+        csetUndoRelease();
+        return XO_ERR_NOMEM;
+    }
     csetUndoClear();
     return XO_OK;
 }
+
+uint32_t csetUndoCapacity() { return csetState.undo.capacity; }
 
 void csetUndoRelease() {
     std::free(csetState.undo.items);
     csetState.undo.items = nullptr;
     csetState.undo.size = 0;
+    csetState.undo.capacity = 0;
     csetState.undo.index = csetState.undo.start = csetState.undo.end = 0;
     csetState.undo.bIsFull = 0;
     csetState.undo.bIsEmpty = -1;
@@ -81,6 +107,14 @@ void csetUndoClear() {
 
 void csetUndoPush(UndoBuffer* buffer, const UndoEntry* entry) {
     if (!buffer->items || buffer->size == 0) return;
+    // Below its size the ring only ever writes the slot after the last one
+    // made. Memory that runs out keeps the ring at the slots it has: they
+    // are all in use, so it turns full and drops the oldest from now on.
+    if (buffer->index >= buffer->capacity && !undoGrow(buffer, buffer->index + 1)) {
+        buffer->size = buffer->capacity;
+        buffer->index = buffer->end = 0;
+        buffer->bIsFull = -1;
+    }
     buffer->bIsEmpty = 0;
     if (buffer->index == buffer->start) csetOnUndoAvailable();
     if (buffer->index != buffer->end) csetOnRedoUnavailable();

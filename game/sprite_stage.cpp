@@ -1,6 +1,7 @@
 // The sprites stage: loads "datfiles/pksprite.dat" and cuts it into the
 // animation sets of the sprite kinds and effect types.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "game/spriteanim.h"
@@ -16,6 +17,7 @@ int32_t fightCloudFrameCount = 0;
 BITMAP* spriteExtraPicture = nullptr;
 
 static constexpr xoError SPRITE_ERR_BITMAP = XO_ERR_GFX_FAILURE;
+static constexpr const char* SPRITE_DATAFILE = "datfiles/pksprite.dat";
 
 // Objects of the sprite datafile.
 enum SpriteObject {
@@ -80,17 +82,19 @@ static int32_t delay(const SettingAnimPair& p) {
     return p.delay > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p.delay);
 }
 
-// A strip refused for its frame count names the count's setting.
-static xoError named(xoError r, const SettingAnimPair* pair) {
-    return r == SPRITE_ERR_BITMAP ? settingsRefuseFrameCount(pair) : r;
+static const char* pictureOf(int32_t object);
+
+// A strip refused for its frame count names the count's setting, or the
+// datafile's picture (made from object) when the count is the built-in one.
+static xoError named(xoError r, const SettingAnimPair* pair, int32_t object) {
+    return r == SPRITE_ERR_BITMAP ? settingsRefuseFrameCount(pair, SPRITE_DATAFILE, pictureOf(object)) : r;
 }
 
-// Of several counts that share one picture, the largest.
-static const SettingAnimPair* largest(const SettingAnimPair* const* pairs, int32_t n) {
-    const SettingAnimPair* most = pairs[0];
-    for (int32_t i = 1; i < n; ++i)
-        if (pairs[i]->count > most->count) most = pairs[i];
-    return most;
+// The same for eight facings cut alike: the first facing too small.
+static xoError namedFacings(xoError r, const SettingAnimPair* pair, BITMAP* const* strips, int32_t first) {
+    int32_t f = 0;
+    while (f + 1 < SPRITE_FACING_COUNT && strips[f] && strips[f]->h / count(*pair) >= 1) ++f;
+    return named(r, pair, first + f);
 }
 
 static BITMAP* newLike(BITMAP* b) {
@@ -134,8 +138,18 @@ static const xoDatafileObjects spriteDataObjects[] = {
 #undef SPRITE_STRIPS
 
 static const xoDatafileLayout spriteDataLayout = {
-    "datfiles/pksprite.dat", SPRITE_DATA_OBJECTS, spriteDataObjects,
+    SPRITE_DATAFILE, SPRITE_DATA_OBJECTS, spriteDataObjects,
     static_cast<int32_t>(sizeof spriteDataObjects / sizeof spriteDataObjects[0]), 0};
+
+// "object N (what it is)" for the messages.
+static const char* pictureOf(int32_t object) {
+    static char text[120];
+    const char* what = "a picture";
+    for (const xoDatafileObjects& g : spriteDataObjects)
+        if (object >= g.first && object <= g.last) what = g.what;
+    snprintf(text, sizeof text, "object %d (%s)", static_cast<int>(object), what);
+    return text;
+}
 
 static xoError makeVariants() {
     xoError r;
@@ -159,10 +173,10 @@ static xoError makeVariants() {
 }
 
 // Phase frame counts of a species: blown up, covering, waiting, disintegrating.
-static xoError splitBlast(BITMAP* blast, BITMAP** parts, const SettingAnimPair* const phases[4]) {
-    return named(bitmapSplit4(blast, &parts[0], count(*phases[0]), &parts[1], count(*phases[1]), &parts[2],
-                              count(*phases[2]), &parts[3], count(*phases[3])),
-                 largest(phases, 4));
+static xoError splitBlast(BITMAP* blast, BITMAP** parts, const SettingAnimPair* const phases[4], int32_t object) {
+    xoError r = bitmapSplit4(blast, &parts[0], count(*phases[0]), &parts[1], count(*phases[1]), &parts[2],
+                             count(*phases[2]), &parts[3], count(*phases[3]));
+    return r == SPRITE_ERR_BITMAP ? settingsRefuseFrameCounts(phases, 4, SPRITE_DATAFILE, pictureOf(object)) : r;
 }
 
 static const SettingAnimPair* const pockletPhases[4] = {&apdpockletexplodedbeingblownup, &apdpockletexplodedcovering,
@@ -186,12 +200,21 @@ static const SettingAnimPair* const* blastPhases(int32_t blast) {
     return pockletEggPhases;
 }
 
+// The datafile's blast picture each blast is made from.
+static int32_t blastObject(int32_t blast) {
+    if (blast == 0) return OBJ_BLAST_POCKLET;
+    if (blast == 1) return OBJ_BLAST_DUCK;
+    if (blast == 6) return OBJ_BLAST_DUCK_EGG;
+    return OBJ_BLAST_POCKLET_EGG;
+}
+
 static xoError cutParts() {
     int32_t wick = count(apdbombexplosionwick), explosion = count(apdbombexplosion);
     BITMAP* bomb = object(OBJ_BOMB);
     int64_t frames = static_cast<int64_t>(wick) + explosion;
     const SettingAnimPair* const bombPairs[2] = {&apdbombexplosionwick, &apdbombexplosion};
-    if (frames < 1 || frames > bomb->h) return settingsRefuseFrameCount(largest(bombPairs, 2));
+    if (frames < 1 || frames > bomb->h)
+        return settingsRefuseFrameCounts(bombPairs, 2, SPRITE_DATAFILE, pictureOf(OBJ_BOMB));
     int32_t unit = bomb->h / static_cast<int32_t>(frames);
     bombParts[0] = wick * unit > 0 ? create_sub_bitmap(bomb, 0, 0, bomb->w, wick * unit) : nullptr;
     bombParts[1] = explosion * unit > 0 ? create_sub_bitmap(bomb, 0, wick * unit, bomb->w, explosion * unit) : nullptr;
@@ -201,7 +224,7 @@ static xoError cutParts() {
                          eggBlastColour[0],         eggBlastColour[1],      eggBlastColour[2],
                          object(OBJ_BLAST_DUCK_EGG)};
     for (int32_t b = 0; b < 7; ++b) {
-        xoError r = splitBlast(blasts[b], blastParts[b], blastPhases(b));
+        xoError r = splitBlast(blasts[b], blastParts[b], blastPhases(b), blastObject(b));
         if (r < 0) return r;
     }
     return XO_OK;
@@ -221,26 +244,27 @@ static xoError buildSpriteSets() {
         int32_t kind;
         BITMAP* const* strips;
         const SettingAnimPair* pair;
+        int32_t object;  // the first of the datafile's strips they are made from
     };
     // Plain kinds come before the kinds that borrow their masks.
     const Build order[] = {
-        {SPRITE_KIND_POCKLET, plain[0], &apdpockletwalk},
-        {SPRITE_KIND_DUCK, plain[2], &apdduckwalk},
-        {4, egg, &apdpockleteggroll},
-        {5, eggColourStrips[0], &apdpockleteggroll},
-        {6, eggColourStrips[1], &apdpockleteggroll},
-        {7, eggColourStrips[2], &apdpockleteggroll},
-        {SPRITE_KIND_DUCK_EGG, duckEgg, &apdduckeggroll},
-        {SPRITE_KIND_SUPER_POCKLET, plain[1], &apdsuperpockletrun},
-        {SPRITE_KIND_RADIOACTIVE_POCKLET, radioactiveStrips[0], &apdpockletwalk},
-        {SPRITE_KIND_SUPER_RADIOACTIVE_POCKLET, radioactiveStrips[1], &apdsuperpockletrun},
-        {SPRITE_KIND_SUPER_DUCK, plain[3], &apdsuperduckrun},
-        {SPRITE_KIND_RADIOACTIVE_DUCK, radioactiveStrips[2], &apdduckwalk},
-        {SPRITE_KIND_SUPER_RADIOACTIVE_DUCK, radioactiveStrips[3], &apdsuperduckrun},
+        {SPRITE_KIND_POCKLET, plain[0], &apdpockletwalk, OBJ_POCKLET},
+        {SPRITE_KIND_DUCK, plain[2], &apdduckwalk, OBJ_DUCK},
+        {4, egg, &apdpockleteggroll, OBJ_POCKLET_EGG},
+        {5, eggColourStrips[0], &apdpockleteggroll, OBJ_POCKLET_EGG},
+        {6, eggColourStrips[1], &apdpockleteggroll, OBJ_POCKLET_EGG},
+        {7, eggColourStrips[2], &apdpockleteggroll, OBJ_POCKLET_EGG},
+        {SPRITE_KIND_DUCK_EGG, duckEgg, &apdduckeggroll, OBJ_DUCK_EGG},
+        {SPRITE_KIND_SUPER_POCKLET, plain[1], &apdsuperpockletrun, OBJ_SUPER_POCKLET},
+        {SPRITE_KIND_RADIOACTIVE_POCKLET, radioactiveStrips[0], &apdpockletwalk, OBJ_POCKLET},
+        {SPRITE_KIND_SUPER_RADIOACTIVE_POCKLET, radioactiveStrips[1], &apdsuperpockletrun, OBJ_SUPER_POCKLET},
+        {SPRITE_KIND_SUPER_DUCK, plain[3], &apdsuperduckrun, OBJ_SUPER_DUCK},
+        {SPRITE_KIND_RADIOACTIVE_DUCK, radioactiveStrips[2], &apdduckwalk, OBJ_DUCK},
+        {SPRITE_KIND_SUPER_RADIOACTIVE_DUCK, radioactiveStrips[3], &apdsuperduckrun, OBJ_SUPER_DUCK},
     };
     for (const Build& b : order) {
         xoError r = spriteAnimSetBuild(b.kind, b.strips, count(*b.pair), delay(*b.pair));
-        if (r < 0) return named(r, b.pair);
+        if (r < 0) return namedFacings(r, b.pair, b.strips, b.object);
     }
     return XO_OK;
 }
@@ -249,43 +273,47 @@ static xoError buildEffectSets() {
     xoError r;
     if ((r = effectAnimSetBuild(EFFECT_BOMB_WICK, bombParts[0], count(apdbombexplosionwick),
                                 delay(apdbombexplosionwick))) < 0)
-        return named(r, &apdbombexplosionwick);
+        return named(r, &apdbombexplosionwick, OBJ_BOMB);
     if ((r = effectAnimSetBuild(EFFECT_BOMB_EXPLOSION, bombParts[1], count(apdbombexplosion),
                                 delay(apdbombexplosion))) < 0)
-        return named(r, &apdbombexplosion);
+        return named(r, &apdbombexplosion, OBJ_BOMB);
     const int32_t phaseFirst[4] = {EFFECT_BLOWN_UP_FIRST, EFFECT_COVERING_FIRST, EFFECT_WAITING_FIRST,
                                    EFFECT_DISINTEGRATING_FIRST};
     for (int32_t phase = 0; phase < 4; ++phase)
         for (int32_t b = 0; b < 7; ++b) {
             const SettingAnimPair* pair = blastPhases(b)[phase];
             if ((r = effectAnimSetBuild(phaseFirst[phase] + b, blastParts[b][phase], count(*pair), delay(*pair))) < 0)
-                return named(r, pair);
+                return named(r, pair, blastObject(b));
         }
 
     struct Single {
         int32_t type;
         BITMAP* strip;
         const SettingAnimPair* pair;
+        int32_t object;  // the datafile's picture it is made from
     };
     const Single singles[] = {
-        {EFFECT_EXTRA_TIME_POCKLET, object(OBJ_EXTRA_TIME_POCKLET), &apdextratimepickuppocklet},
-        {EFFECT_EXTRA_TIME_DUCK, object(OBJ_EXTRA_TIME_DUCK), &apdextratimepickupduck},
-        {EFFECT_MIN_SPEED_PICKUP, object(OBJ_MIN_SPEED), &apdincreaseminimumselectablespeedpickup},
-        {EFFECT_KEY_POCKLET_FIRST, object(OBJ_KEY_POCKLET), &apdkeypickuppocklet},
-        {EFFECT_KEY_POCKLET_FIRST + 1, keyPockletColour[0], &apdkeypickuppocklet},
-        {EFFECT_KEY_POCKLET_FIRST + 2, keyPockletColour[1], &apdkeypickuppocklet},
-        {EFFECT_KEY_POCKLET_FIRST + 3, keyPockletColour[2], &apdkeypickuppocklet},
-        {EFFECT_KEY_DUCK_FIRST, object(OBJ_KEY_DUCK), &apdkeypickupduck},
-        {EFFECT_KEY_DUCK_FIRST + 1, keyDuckColour[0], &apdkeypickupduck},
-        {EFFECT_KEY_DUCK_FIRST + 2, keyDuckColour[1], &apdkeypickupduck},
-        {EFFECT_KEY_DUCK_FIRST + 3, keyDuckColour[2], &apdkeypickupduck},
-        {EFFECT_SUPER_PICKUP, object(OBJ_SUPER), &apdsuperpickup},
-        {EFFECT_RADIOACTIVE_PICKUP, object(OBJ_RADIOACTIVE), &apdradioactivepickup},
-        {EFFECT_FEATHERS_BEATEN_POCKLET, object(OBJ_FEATHERS_BEATEN_POCKLET), &apdpockletfeathersdefeatedbysuperfowl},
-        {EFFECT_FEATHERS_BEATEN_DUCK, object(OBJ_FEATHERS_BEATEN_DUCK), &apdduckfeathersdefeatedbysuperfowl},
+        {EFFECT_EXTRA_TIME_POCKLET, object(OBJ_EXTRA_TIME_POCKLET), &apdextratimepickuppocklet, OBJ_EXTRA_TIME_POCKLET},
+        {EFFECT_EXTRA_TIME_DUCK, object(OBJ_EXTRA_TIME_DUCK), &apdextratimepickupduck, OBJ_EXTRA_TIME_DUCK},
+        {EFFECT_MIN_SPEED_PICKUP, object(OBJ_MIN_SPEED), &apdincreaseminimumselectablespeedpickup, OBJ_MIN_SPEED},
+        {EFFECT_KEY_POCKLET_FIRST, object(OBJ_KEY_POCKLET), &apdkeypickuppocklet, OBJ_KEY_POCKLET},
+        {EFFECT_KEY_POCKLET_FIRST + 1, keyPockletColour[0], &apdkeypickuppocklet, OBJ_KEY_POCKLET},
+        {EFFECT_KEY_POCKLET_FIRST + 2, keyPockletColour[1], &apdkeypickuppocklet, OBJ_KEY_POCKLET},
+        {EFFECT_KEY_POCKLET_FIRST + 3, keyPockletColour[2], &apdkeypickuppocklet, OBJ_KEY_POCKLET},
+        {EFFECT_KEY_DUCK_FIRST, object(OBJ_KEY_DUCK), &apdkeypickupduck, OBJ_KEY_DUCK},
+        {EFFECT_KEY_DUCK_FIRST + 1, keyDuckColour[0], &apdkeypickupduck, OBJ_KEY_DUCK},
+        {EFFECT_KEY_DUCK_FIRST + 2, keyDuckColour[1], &apdkeypickupduck, OBJ_KEY_DUCK},
+        {EFFECT_KEY_DUCK_FIRST + 3, keyDuckColour[2], &apdkeypickupduck, OBJ_KEY_DUCK},
+        {EFFECT_SUPER_PICKUP, object(OBJ_SUPER), &apdsuperpickup, OBJ_SUPER},
+        {EFFECT_RADIOACTIVE_PICKUP, object(OBJ_RADIOACTIVE), &apdradioactivepickup, OBJ_RADIOACTIVE},
+        {EFFECT_FEATHERS_BEATEN_POCKLET, object(OBJ_FEATHERS_BEATEN_POCKLET), &apdpockletfeathersdefeatedbysuperfowl,
+         OBJ_FEATHERS_BEATEN_POCKLET},
+        {EFFECT_FEATHERS_BEATEN_DUCK, object(OBJ_FEATHERS_BEATEN_DUCK), &apdduckfeathersdefeatedbysuperfowl,
+         OBJ_FEATHERS_BEATEN_DUCK},
     };
     for (const Single& s : singles)
-        if ((r = effectAnimSetBuild(s.type, s.strip, count(*s.pair), delay(*s.pair))) < 0) return named(r, s.pair);
+        if ((r = effectAnimSetBuild(s.type, s.strip, count(*s.pair), delay(*s.pair))) < 0)
+            return named(r, s.pair, s.object);
     if ((r = effectAnimSetBuild(EFFECT_FLYING_POCKLET, object(OBJ_FLYING_POCKLET), 1, 1)) < 0) return r;
     if ((r = effectAnimSetBuild(EFFECT_FLYING_DUCK, object(OBJ_FLYING_DUCK), 1, 1)) < 0) return r;
 
@@ -298,19 +326,23 @@ static xoError buildEffectSets() {
         int32_t type;
         BITMAP* const* strips;
         const SettingAnimPair* pair;
+        int32_t object;  // the first of the datafile's strips they are made from
     };
     const Directed directed[] = {
-        {EFFECT_FEATHERS_EXPLODED_POCKLET, feathersPocklet, &apdpockletfeathersexplosion},
-        {EFFECT_FEATHERS_EXPLODED_DUCK, feathersDuck, &apdduckfeathersexplosion},
-        {EFFECT_EGGSHELL_POCKLET_EGG, eggshell, &apdpockleteggeggshellexplosion},
-        {EFFECT_EGGSHELL_POCKLET_EGG + 1, eggshellColourStrips[0], &apdpockleteggeggshellexplosion},
-        {EFFECT_EGGSHELL_POCKLET_EGG + 2, eggshellColourStrips[1], &apdpockleteggeggshellexplosion},
-        {EFFECT_EGGSHELL_POCKLET_EGG + 3, eggshellColourStrips[2], &apdpockleteggeggshellexplosion},
-        {EFFECT_EGGSHELL_DUCK_EGG, duckEggshell, &apdduckeggeggshellexplosion},
+        {EFFECT_FEATHERS_EXPLODED_POCKLET, feathersPocklet, &apdpockletfeathersexplosion, OBJ_FEATHERS_POCKLET},
+        {EFFECT_FEATHERS_EXPLODED_DUCK, feathersDuck, &apdduckfeathersexplosion, OBJ_FEATHERS_DUCK},
+        {EFFECT_EGGSHELL_POCKLET_EGG, eggshell, &apdpockleteggeggshellexplosion, OBJ_EGGSHELL_POCKLET_EGG},
+        {EFFECT_EGGSHELL_POCKLET_EGG + 1, eggshellColourStrips[0], &apdpockleteggeggshellexplosion,
+         OBJ_EGGSHELL_POCKLET_EGG},
+        {EFFECT_EGGSHELL_POCKLET_EGG + 2, eggshellColourStrips[1], &apdpockleteggeggshellexplosion,
+         OBJ_EGGSHELL_POCKLET_EGG},
+        {EFFECT_EGGSHELL_POCKLET_EGG + 3, eggshellColourStrips[2], &apdpockleteggeggshellexplosion,
+         OBJ_EGGSHELL_POCKLET_EGG},
+        {EFFECT_EGGSHELL_DUCK_EGG, duckEggshell, &apdduckeggeggshellexplosion, OBJ_EGGSHELL_DUCK_EGG},
     };
     for (const Directed& d : directed)
         if ((r = effectAnimSetBuildDirections(d.type, d.strips, count(*d.pair), delay(*d.pair))) < 0)
-            return named(r, d.pair);
+            return namedFacings(r, d.pair, d.strips, d.object);
     return XO_OK;
 }
 
@@ -333,7 +365,7 @@ static void paintRadioactive() {
 static xoError cutFightCloud() {
     int32_t n = count(apdfightcloud);
     xoError r = displayCreateFrameStrips(object(OBJ_FIGHT_CLOUD), &fightCloudFrames, n);
-    if (r < 0) return named(r, &apdfightcloud);
+    if (r < 0) return named(r, &apdfightcloud, OBJ_FIGHT_CLOUD);
     fightCloudFrameCount = n;
     return XO_OK;
 }

@@ -16,16 +16,16 @@
 #define PK_UNPAREN(...) __VA_ARGS__
 
 // clang-format off
-#define PK_SETTING_INT(sec, name, def) int32_t name = (def);
-#define PK_SETTING_UNSIGNED(sec, name, def) uint32_t name = (def);
-#define PK_SETTING_BYTE(sec, name, def) uint8_t name = (def);
-#define PK_SETTING_WORD(sec, name, def) uint16_t name = (def);
+#define PK_SETTING_INT(sec, name, def, guard) int32_t name = (def);
+#define PK_SETTING_UNSIGNED(sec, name, def, guard) uint32_t name = (def);
+#define PK_SETTING_BYTE(sec, name, def, guard) uint8_t name = (def);
+#define PK_SETTING_WORD(sec, name, def, guard) uint16_t name = (def);
 #define PK_SETTING_BOOL(sec, name, def) int32_t name = (def);
-#define PK_SETTING_HEX(sec, name, def) int32_t name = (def);
-#define PK_SETTING_STRING(sec, name, room, def) char name[room] = def;
-#define PK_SETTING_COORD(sec, name, x, y) xoVec name = {x, y};
-#define PK_SETTING_ANIMPAIR(sec, name, count, delay) SettingAnimPair name = {delay, count};
-#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) uint32_t name[n] = {PK_UNPAREN defs};
+#define PK_SETTING_HEX(sec, name, def, guard) int32_t name = (def);
+#define PK_SETTING_STRING(sec, name, room, def, guard) char name[room] = def;
+#define PK_SETTING_COORD(sec, name, x, y, guard) xoVec name = {x, y};
+#define PK_SETTING_ANIMPAIR(sec, name, count, delay, guard) SettingAnimPair name = {delay, count};
+#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) uint32_t name[n] = {PK_UNPAREN defs};
 #define PK_SETTING_SOUNDEFFECTS(sec)
 #define PK_SETTING_TUNES(sec)
 // clang-format on
@@ -70,21 +70,6 @@ SettingTune tunesettings[SETTINGS_TUNE_COUNT] = {
     tuneDefaults[4], tuneDefaults[5], tuneDefaults[6],
 };
 
-// Table kinds beyond SettingKind: the two families of per-slot keys.
-enum { SETTING_SOUNDEFFECTS = 100, SETTING_TUNES };
-
-// One line of the table: where a key lives and its defaults.
-struct SettingEntry {
-    const char* section;
-    const char* key;
-    int32_t kind;
-    void* var;
-    int32_t size;        // string room or list length
-    int32_t def0, def1;  // single default; pairs in file order
-    const char* defText;
-    const uint32_t* defList;
-};
-
 // The defaults of the list keys, kept apart from their live copies.
 #define PK_NONE(...)
 // clang-format off
@@ -99,37 +84,34 @@ struct SettingEntry {
 #define PK_SETTING_ANIMPAIR PK_NONE
 #define PK_SETTING_SOUNDEFFECTS PK_NONE
 #define PK_SETTING_TUNES PK_NONE
-#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) static const uint32_t name##Defaults[n] = {PK_UNPAREN defs};
+#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) \
+    static const uint32_t name##Defaults[n] = {PK_UNPAREN defs};
 // clang-format on
 #include "shell/settings.def"
 #include "shell/settings_undef.inc"
 
 // clang-format off
-#define PK_SETTING_INT(sec, name, def) {sec, #name, SETTING_INT, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
-#define PK_SETTING_UNSIGNED(sec, name, def) \
-    {sec, #name, SETTING_UNSIGNED, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
-#define PK_SETTING_BYTE(sec, name, def) {sec, #name, SETTING_BYTE, &name, 0, (def), 0, nullptr, nullptr},
-#define PK_SETTING_WORD(sec, name, def) {sec, #name, SETTING_WORD, &name, 0, (def), 0, nullptr, nullptr},
-#define PK_SETTING_BOOL(sec, name, def) {sec, #name, SETTING_BOOL, &name, 0, (def), 0, nullptr, nullptr},
-#define PK_SETTING_HEX(sec, name, def) {sec, #name, SETTING_HEX, &name, 0, (int32_t)(def), 0, nullptr, nullptr},
-#define PK_SETTING_STRING(sec, name, room, def) {sec, #name, SETTING_STRING, name, room, 0, 0, def, nullptr},
-#define PK_SETTING_COORD(sec, name, x, y) {sec, #name, SETTING_COORD, &name, 2, x, y, nullptr, nullptr},
-#define PK_SETTING_ANIMPAIR(sec, name, count, delay) \
-    {sec, #name, SETTING_ANIMPAIR, &name, 2, count, delay, nullptr, nullptr},
-#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) \
-    {sec, #name, SETTING_UNSIGNEDLIST, name, n, 0, 0, nullptr, name##Defaults},
-#define PK_SETTING_SOUNDEFFECTS(sec) \
-    {sec,                            \
-     "soundeffect%03usettings",      \
-     SETTING_SOUNDEFFECTS,           \
-     soundeffectsettings,            \
-     SETTINGS_SOUNDEFFECT_COUNT,     \
-     0,                              \
-     0,                              \
-     nullptr,                        \
-     nullptr},
+#define PK_SETTING_INT(sec, name, def, guard) \
+    {sec, #name, SETTING_INT, &name, 0, (int32_t)(def), 0, nullptr, nullptr, guard},
+#define PK_SETTING_UNSIGNED(sec, name, def, guard) \
+    {sec, #name, SETTING_UNSIGNED, &name, 0, (int32_t)(def), 0, nullptr, nullptr, guard},
+#define PK_SETTING_BYTE(sec, name, def, guard) {sec, #name, SETTING_BYTE, &name, 0, (def), 0, nullptr, nullptr, guard},
+#define PK_SETTING_WORD(sec, name, def, guard) {sec, #name, SETTING_WORD, &name, 0, (def), 0, nullptr, nullptr, guard},
+#define PK_SETTING_BOOL(sec, name, def) {sec, #name, SETTING_BOOL, &name, 0, (def), 0, nullptr, nullptr, PK_ANY},
+#define PK_SETTING_HEX(sec, name, def, guard) \
+    {sec, #name, SETTING_HEX, &name, 0, (int32_t)(def), 0, nullptr, nullptr, guard},
+#define PK_SETTING_STRING(sec, name, room, def, guard) \
+    {sec, #name, SETTING_STRING, name, room, 0, 0, def, nullptr, guard},
+#define PK_SETTING_COORD(sec, name, x, y, guard) {sec, #name, SETTING_COORD, &name, 2, x, y, nullptr, nullptr, guard},
+#define PK_SETTING_ANIMPAIR(sec, name, count, delay, guard) \
+    {sec, #name, SETTING_ANIMPAIR, &name, 2, count, delay, nullptr, nullptr, guard},
+#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) \
+    {sec, #name, SETTING_UNSIGNEDLIST, name, n, 0, 0, nullptr, name##Defaults, guard},
+#define PK_SETTING_SOUNDEFFECTS(sec)                                                                          \
+    {sec, "soundeffect%03usettings", SETTING_SOUNDEFFECTS, soundeffectsettings, SETTINGS_SOUNDEFFECT_COUNT, 0, \
+     0, nullptr, nullptr, PK_ANY},
 #define PK_SETTING_TUNES(sec) \
-    {sec, "tune%03usettings", SETTING_TUNES, tunesettings, SETTINGS_TUNE_COUNT, 0, 0, nullptr, nullptr},
+    {sec, "tune%03usettings", SETTING_TUNES, tunesettings, SETTINGS_TUNE_COUNT, 0, 0, nullptr, nullptr, PK_ANY},
 // clang-format on
 
 static const SettingEntry settingsTable[] = {
@@ -139,6 +121,11 @@ static const SettingEntry settingsTable[] = {
 #include "shell/settings_undef.inc"
 
 static const int settingsTableSize = (int)(sizeof settingsTable / sizeof settingsTable[0]);
+
+const SettingEntry* settingsEntries(int32_t* count) {
+    if (count) *count = settingsTableSize;
+    return settingsTable;
+}
 
 static void settingsTransferSoundEffects(const SettingEntry* e, int32_t dir) {
     char key[40];
@@ -214,16 +201,14 @@ static void settingsTransferSections(int32_t dir, const char* const* sections, i
             if (settingsSectionIs(&settingsTable[i], sections[s])) settingsTransferEntry(&settingsTable[i], dir);
 }
 
-xoError settingsTransferSprites(int32_t direction) {
+void settingsTransferSprites(int32_t direction) {
     static const char* const sections[] = {"SPRITES"};
     settingsTransferSections(direction, sections, 1);
-    return XO_OK;
 }
 
-xoError settingsTransferColours(int32_t direction) {
+void settingsTransferColours(int32_t direction) {
     static const char* const sections[] = {"COLOURINDICES", "COLOURRANGES"};
     settingsTransferSections(direction, sections, 2);
-    return XO_OK;
 }
 
 xoError settingsTransfer(int32_t direction) {
@@ -234,8 +219,8 @@ xoError settingsTransfer(int32_t direction) {
             settingsSectionIs(e, "COLOURRANGES")) {
             if (!spritesDone) {
                 spritesDone = true;
-                if (settingsTransferSprites(direction) < 0) return XO_ERR_GENERIC;
-                if (settingsTransferColours(direction) < 0) return XO_ERR_GENERIC;
+                settingsTransferSprites(direction);
+                settingsTransferColours(direction);
             }
             continue;
         }
@@ -315,22 +300,73 @@ xoError settingsSave() {
     return settingsSaveFile(path.c_str());
 }
 
-static char settingsFrameCountText[400];
+static const SettingEntry* settingsEntryOf(const void* var) {
+    for (int i = 0; i < settingsTableSize; i++)
+        if (settingsTable[i].var == var) return &settingsTable[i];
+    return nullptr;
+}
 
-xoError settingsRefuseFrameCount(const SettingAnimPair* pair) {
-    const SettingEntry* e = nullptr;
-    for (int i = 0; i < settingsTableSize && !e; i++)
-        if (settingsTable[i].var == pair) e = &settingsTable[i];
-    if (!e || !pair)
+static char settingsFrameCountText[400];
+static char settingsFramePictureText[600];
+
+xoError settingsRefuseFrameCounts(const SettingAnimPair* const* pairs, int32_t n, const char* datafile,
+                                  const char* picture) {
+    // Of the counts cut from the picture, the largest one the file changed.
+    const SettingAnimPair* changed = nullptr;
+    const SettingAnimPair* largest = nullptr;
+    for (int32_t i = 0; i < n; i++) {
+        const SettingEntry* e = settingsEntryOf(pairs[i]);
+        if (!largest || pairs[i]->count > largest->count) largest = pairs[i];
+        if ((!e || pairs[i]->count != (uint32_t)e->def0) && (!changed || pairs[i]->count > changed->count))
+            changed = pairs[i];
+    }
+    const SettingEntry* e = settingsEntryOf(largest);
+    if (!changed && e && datafile && picture) {
+        // Built-in counts fit the shipped pictures: the picture is wrong.
+        snprintf(settingsFramePictureText, sizeof settingsFramePictureText,
+                 "The datafile \"%s\" is damaged: its picture %s is too small to be cut into the %u animation "
+                 "frames that the setting \"%s\" in section [%s] of \"pocklets.ini\" asks for at its built-in "
+                 "value. Install the game's datafiles again.",
+                 datafile, picture, (unsigned)largest->count, e->key, e->section ? e->section : "");
+        xoRegisterError(SETTINGS_ERR_FRAME_PICTURE, settingsFramePictureText);  // once; later calls find it there
+        return SETTINGS_ERR_FRAME_PICTURE;
+    }
+    e = changed ? settingsEntryOf(changed) : e;
+    if (!e)
         snprintf(settingsFrameCountText, sizeof settingsFrameCountText,
                  "An animation's frame count in \"pocklets.ini\" is more than its picture can be cut into.");
     else
         snprintf(settingsFrameCountText, sizeof settingsFrameCountText,
                  "The setting \"%s\" in section [%s] of \"pocklets.ini\" asks for %u animation frames, more than "
                  "its picture can be cut into. Lower it, or remove the line to use the built-in value (%d).",
-                 e->key, e->section ? e->section : "", (unsigned)pair->count, (int)e->def0);
+                 e->key, e->section ? e->section : "", (unsigned)((const SettingAnimPair*)e->var)->count, (int)e->def0);
     xoRegisterError(SETTINGS_ERR_FRAME_COUNT, settingsFrameCountText);  // once; later calls find it there
     return SETTINGS_ERR_FRAME_COUNT;
+}
+
+xoError settingsRefuseFrameCount(const SettingAnimPair* pair, const char* datafile, const char* picture) {
+    return settingsRefuseFrameCounts(&pair, 1, datafile, picture);
+}
+
+static char settingsMemoryText[400];
+
+xoError settingsRefuseMemory(const void* setting) {
+    const SettingEntry* e = settingsEntryOf(setting);
+    if (!e || (e->kind != SETTING_INT && e->kind != SETTING_UNSIGNED))
+        snprintf(settingsMemoryText, sizeof settingsMemoryText,
+                 "A setting in \"pocklets.ini\" asks for more memory than this machine has.");
+    else if (e->kind == SETTING_UNSIGNED)
+        snprintf(settingsMemoryText, sizeof settingsMemoryText,
+                 "The setting \"%s\" in section [%s] of \"pocklets.ini\" is %u, more than this machine's memory "
+                 "can hold. Lower it, or remove the line to use the built-in value (%u).",
+                 e->key, e->section ? e->section : "", (unsigned)*(const uint32_t*)e->var, (unsigned)e->def0);
+    else
+        snprintf(settingsMemoryText, sizeof settingsMemoryText,
+                 "The setting \"%s\" in section [%s] of \"pocklets.ini\" is %d, more than this machine's memory "
+                 "can hold. Lower it, or remove the line to use the built-in value (%d).",
+                 e->key, e->section ? e->section : "", (int)*(const int32_t*)e->var, (int)e->def0);
+    xoRegisterError(SETTINGS_ERR_MEMORY, settingsMemoryText);  // once; later calls find it there
+    return SETTINGS_ERR_MEMORY;
 }
 
 void settingsRestoreDefaults() {
@@ -361,70 +397,15 @@ void settingsRestoreDefaults() {
     }
 }
 
-// Values other modules divide by, shift with or use as indices.
-// renderingtype is left as read: the display stage settles unknown modes.
-struct SettingGuard {
-    int32_t* var;
-    int32_t lo, hi;
-    int32_t fallback;  // taken when the value is outside lo..hi
-};
-
-static const SettingGuard settingGuards[] = {
-    {&windowedmodesizemultiplier, 1, 0x7FFFFFFF, 1},
-    {&timedelaycapture, 1, 0x7FFFFFFF, 1},
-    {&frontendboardnumbertouseboardplay, 1, 4, 1},
-    {&frontendboardnumbertouseboardcsetsettings, 1, 4, 2},
-    {&frontendboardnumbertouseboardcreditsabout, 1, 4, 3},
-    {&frontendboardnumbertouseboardhelpquit, 1, 4, 4},
-    {&frontendboardnumbertouseboardlevelgroupsboard1, 1, 4, 2},
-    {&frontendboardnumbertouseboardlevelgroupsboard2, 1, 4, 1},
-    {&frontendboardnumbertouseboardlevelgroupsboard3, 1, 4, 3},
-    {&frontendboardnumbertouseboardlevelgroupsboard4, 1, 4, 4},
-    // Shades 0-7 of an eight-colour range.
-    {&incubatorpixeldarknessfull, 0, 7, 1},
-    {&incubatorpixeldarknessempty, 0, 7, 7},
-    // Title-screen positions, speeds and waits: far beyond the screen they
-    // only overflow the drawing sums.
-    {&frontendpolecentrex, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 337},
-    {&frontendboardyposstart, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 425},
-    {&frontendsuperfowlxdisttotravel, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 337},
-    {&frontendboardspeed, 1, SETTINGS_POSITION_LIMIT, 16},
-    {&frontendsuperfowlchargesequencechargespeed, 1, SETTINGS_POSITION_LIMIT, 16},
-    {&frontendboardtimetowaitfornextboardtomoveup, 0, SETTINGS_POSITION_LIMIT, 9},
-    {&frontendboardtimetowaitfornextboardtomovedown, 0, SETTINGS_POSITION_LIMIT, 6},
-    // Places and sizes inside a square.
-    {&shakeintensityincubator, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 2},
-    {&incubatorsquarefullnessbarcoord1, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 27},
-    {&incubatorsquarefullnessbarcoord2start, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 8},
-    {&countersquarenumberx, -SETTINGS_POSITION_LIMIT, SETTINGS_POSITION_LIMIT, 4},
-    // The paths divide by these (fixed point, at least 1.0).
-    {&curveinterplinelenghdivisor_orthgonalhalf, 0x10000, 0x7FFFFFFF, 0x28000},
-    {&curveinterplinelenghdivisor_diagonalhalf, 0x10000, 0x7FFFFFFF, 0x1C000},
-    {&curveinterplinelenghdivisor_quater, 0x10000, 0x7FFFFFFF, 0x16D00},
-    {&curveinterplinelenghdivisor_threequaters, 0x10000, 0x7FFFFFFF, 0x22000},
-};
-
-struct SettingUnsignedGuard {
-    uint32_t* var;
-    uint32_t hi;
-    uint32_t fallback;  // taken above hi
-};
-
-static const SettingUnsignedGuard settingUnsignedGuards[] = {
-    {&diagonalanimationthreshhold, 31, 12},  // a shift count
-    // Countdowns held in the low 16 bits of a square's state, below the lit bits.
-    {&illuminationcountdownstatusdisplayvalue, 0xFFFF, 10},
-    {&illuminationcountdowninterchange, 0xFFFF, 8},
-    {&illuminationcountdownsplitter, 0xFFFF, 12},
-    {&illuminationcountdowndeadend, 0xFFFF, 15},
-    {&illuminationcountdownexittilesnumbers, 0xFFFF, 5},
-};
-
-static void settingsGuardTable() {
-    for (const SettingGuard& g : settingGuards)
-        if (*g.var < g.lo || *g.var > g.hi) *g.var = g.fallback;
-    for (const SettingUnsignedGuard& g : settingUnsignedGuards)
-        if (*g.var > g.hi) *g.var = g.fallback;
+// A number of a guarded key brought into its range; def is its built-in value.
+static int64_t settingsGuarded(const SettingGuard& g, int64_t v, int64_t def) {
+    if (v >= g.lo && v <= g.hi) return v;
+    switch (g.mode) {
+        case SETTING_GUARD_RANGE: return def;
+        case SETTING_GUARD_RANGE_ELSE: return g.fallback;
+        case SETTING_GUARD_CLAMP: return v < g.lo ? g.lo : g.hi;
+    }
+    return v;
 }
 
 // A file extension may not lead out of the directory it is appended in.
@@ -432,39 +413,56 @@ static bool settingsExtensionIsSafe(const char* ext) {
     return strchr(ext, '/') == nullptr && strstr(ext, "..") == nullptr;
 }
 
+// Every key's guard from the table. renderingtype is left as read: the
+// display stage settles unknown modes.
 void settingsValidate() {
-    if (compressionschemetouseforsaving > 1) compressionschemetouseforsaving = 0;
-
-    settingsGuardTable();
-    if (pitchbendrange < 1) pitchbendrange = 1;
-    if (numundolevels < 1) numundolevels = 1;
-    // A countdown of 0 means none is running: it would never open a tooltip.
-    if (tooltiptimetodisplay < 1) tooltiptimetodisplay = 1;
-    if (translucentshadowtranslucency > 255) translucentshadowtranslucency = 255;
-    if (carriedobjecttranslucency > 255) carriedobjecttranslucency = 255;
-    if (leveltuneoverride < -1 || leveltuneoverride > 6) leveltuneoverride = -1;
-    if (!settingsExtensionIsSafe(backupfileextension))
-        snprintf(backupfileextension, sizeof backupfileextension, "%s", "bak");
-
     for (int i = 0; i < settingsTableSize; i++) {
         const SettingEntry* e = &settingsTable[i];
-        if (e->kind == SETTING_ANIMPAIR) {
-            SettingAnimPair* p = (SettingAnimPair*)e->var;
-            if (p->count < 1) p->count = 1;
-            if (p->delay < 1) p->delay = 1;
-        } else if (e->kind == SETTING_COORD) {
-            // Positions and offsets, added to screen and bitmap sizes.
-            xoVec* v = (xoVec*)e->var;
-            if (v->x < -SETTINGS_POSITION_LIMIT || v->x > SETTINGS_POSITION_LIMIT) v->x = e->def0;
-            if (v->y < -SETTINGS_POSITION_LIMIT || v->y > SETTINGS_POSITION_LIMIT) v->y = e->def1;
-        } else if (e->kind == SETTING_UNSIGNEDLIST) {
-            // The rows of the counter squares' numbers.
-            uint32_t* list = (uint32_t*)e->var;
-            for (int32_t k = 0; k < e->size; k++)
-                if (list[k] > (uint32_t)SETTINGS_POSITION_LIMIT) list[k] = e->defList[k];
-        } else if (settingsSectionIs(e, "COLOURINDICES")) {
-            int32_t* c = (int32_t*)e->var;
-            if (*c < 0 || *c > 255) *c = e->def0;
+        const SettingGuard& g = e->guard;
+        if (g.mode == SETTING_GUARD_NONE) continue;
+        switch (e->kind) {
+            case SETTING_INT:
+            case SETTING_HEX: {
+                int32_t* v = (int32_t*)e->var;
+                *v = (int32_t)settingsGuarded(g, *v, e->def0);
+                break;
+            }
+            case SETTING_UNSIGNED: {
+                uint32_t* v = (uint32_t*)e->var;
+                *v = (uint32_t)settingsGuarded(g, *v, (uint32_t)e->def0);
+                break;
+            }
+            case SETTING_BYTE: {
+                uint8_t* v = (uint8_t*)e->var;
+                *v = (uint8_t)settingsGuarded(g, *v, (uint8_t)e->def0);
+                break;
+            }
+            case SETTING_WORD: {
+                uint16_t* v = (uint16_t*)e->var;
+                *v = (uint16_t)settingsGuarded(g, *v, (uint16_t)e->def0);
+                break;
+            }
+            case SETTING_STRING:
+                if (g.mode == SETTING_GUARD_FILE_EXTENSION && !settingsExtensionIsSafe((char*)e->var))
+                    snprintf((char*)e->var, (size_t)e->size, "%s", e->defText);
+                break;
+            case SETTING_COORD: {
+                xoVec* v = (xoVec*)e->var;
+                v->x = (int32_t)settingsGuarded(g, v->x, e->def0);
+                v->y = (int32_t)settingsGuarded(g, v->y, e->def1);
+                break;
+            }
+            case SETTING_ANIMPAIR: {
+                SettingAnimPair* p = (SettingAnimPair*)e->var;
+                p->count = (uint32_t)settingsGuarded(g, p->count, (uint32_t)e->def0);
+                p->delay = (uint32_t)settingsGuarded(g, p->delay, (uint32_t)e->def1);
+                break;
+            }
+            case SETTING_UNSIGNEDLIST: {
+                uint32_t* list = (uint32_t*)e->var;
+                for (int32_t k = 0; k < e->size; k++) list[k] = (uint32_t)settingsGuarded(g, list[k], e->defList[k]);
+                break;
+            }
         }
     }
 }

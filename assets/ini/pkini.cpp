@@ -3,10 +3,12 @@
 // Writes the settings file the game folder ships: every key at its built-in
 // value, written by the game's own settings table. A comment of the table
 // on a key's line, or on the lines just above it, goes above the key as a
-// "#" line; the table's file header and section banners stay behind.
+// "#" line; the table's file header and section banners stay behind. A
+// key's guard is told in words after the first part of its comment.
 #include <allegro.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,6 +66,55 @@ std::map<std::string, std::vector<std::string>> commentsOf(const std::string& de
     return out;
 }
 
+std::string number(int64_t v, int32_t kind) {
+    char text[40];
+    // 16.16 fixed point as a fraction, "1.0" for 0x10000.
+    if (kind == SETTING_HEX && v % 0x10000 == 0) std::snprintf(text, sizeof text, "%lld.0", (long long)(v / 0x10000));
+    else if (kind == SETTING_HEX) std::snprintf(text, sizeof text, "%g", static_cast<double>(v) / 0x10000);
+    else std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
+    return text;
+}
+
+// The smallest value the key's kind holds.
+int64_t kindLeast(int32_t kind) {
+    return kind == SETTING_INT || kind == SETTING_HEX || kind == SETTING_COORD ? INT32_MIN : 0;
+}
+
+// What settingsValidate does with the key, in words; empty for nothing.
+std::string guardText(const SettingEntry& e) {
+    const SettingGuard& g = e.guard;
+    if (g.mode == SETTING_GUARD_FILE_EXTENSION) return std::string("no \"/\" or \"..\", else \"") + e.defText + "\"";
+    if (g.mode != SETTING_GUARD_RANGE && g.mode != SETTING_GUARD_RANGE_ELSE && g.mode != SETTING_GUARD_CLAMP)
+        return std::string();
+    const bool several = e.kind == SETTING_COORD || e.kind == SETTING_ANIMPAIR || e.kind == SETTING_UNSIGNEDLIST;
+    std::string text = number(g.lo, e.kind);
+    if (g.hi >= INT32_MAX) text += " or more";
+    else text += (g.lo < 0 ? " to " : "-") + number(g.hi, e.kind);
+    if (several) text += " each";
+    if (g.mode == SETTING_GUARD_RANGE_ELSE) return text + ", else " + number(g.fallback, e.kind);
+    if (g.mode == SETTING_GUARD_RANGE) {
+        const bool single =
+            e.kind == SETTING_INT || e.kind == SETTING_UNSIGNED || e.kind == SETTING_BYTE || e.kind == SETTING_WORD;
+        return text + ", else " + (single ? number(e.def0, e.kind) : std::string("built-in"));
+    }
+    // Clamped: the ends that a value of the kind can pass.
+    const int64_t most = e.kind == SETTING_BYTE ? 0xFF : e.kind == SETTING_WORD ? 0xFFFF : INT32_MAX;
+    if (g.lo > kindLeast(e.kind))
+        text += g.lo == 1 && kindLeast(e.kind) == 0 ? ", 0 is 1" : ", below is " + number(g.lo, e.kind);
+    if (g.hi < most) text += ", above is " + number(g.hi, e.kind);
+    return text;
+}
+
+// The comment with the guard's words after its first part.
+std::vector<std::string> withGuard(std::vector<std::string> lines, const std::string& guard) {
+    if (guard.empty() || lines.empty()) return lines;
+    std::string& last = lines.back();
+    size_t semi = last.find("; ");
+    if (semi == std::string::npos) last += "; " + guard;
+    else last.insert(semi, "; " + guard);
+    return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +131,12 @@ int main(int argc, char** argv) {
     override_config_file(nullptr);
 
     std::map<std::string, std::vector<std::string>> comments = commentsOf(argv[1]);
+    int32_t count = 0;
+    const SettingEntry* entries = settingsEntries(&count);
+    for (int32_t i = 0; i < count; ++i) {
+        auto c = comments.find(entries[i].key);
+        if (c != comments.end()) c->second = withGuard(c->second, guardText(entries[i]));
+    }
     std::ifstream in(plain);
     std::ostringstream text;
     text << "# The settings of Pocklets, every one at its built-in value. Change a value\n"

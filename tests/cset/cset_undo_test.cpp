@@ -152,3 +152,72 @@ TEST_F(UndoTest, AHugeRingIsRefusedUpFront) {
     EXPECT_EQ(csetUndoAllocate(3), XO_OK);
     EXPECT_EQ(csetState.undo.size, 3u);
 }
+
+namespace {
+
+// Edits made one after another on squares of their own, the level's state
+// after each, and the ring's slots at the start and at the end.
+struct UndoWalk {
+    std::vector<std::vector<int32_t>> states;  // states[k]: after k edits
+    uint32_t slotsBefore, slotsAfter;
+};
+
+UndoWalk editAndUndoAll(Level* level, uint32_t ringSize, int32_t edits) {
+    UndoWalk w;
+    EXPECT_EQ(csetUndoAllocate(ringSize), XO_OK);
+    w.slotsBefore = csetUndoCapacity();
+    w.states.push_back(fingerprint(level));
+    for (int32_t i = 0; i < edits; ++i) {
+        EXPECT_EQ(csetEditPlaceTile(level, 2 + i % 16, 1 + (i / 16) % 11, 127, pipe(DIR_LEFT, DIR_RIGHT), 0), 0) << i;
+        w.states.push_back(fingerprint(level));
+    }
+    w.slotsAfter = csetUndoCapacity();
+    return w;
+}
+
+}  // namespace
+
+// The ring is made as it fills: a ring of any size holds the same steps,
+// drops the same ones off its end, and costs slots only for what it held.
+TEST_F(UndoTest, ARingOfAnySizeKeepsTheSameStepsAndOnlyTheSlotsItHeld) {
+    struct Case {
+        uint32_t ringSize;
+        int32_t edits;
+        int32_t undoable;
+        uint32_t mostSlots;
+    } cases[] = {
+        {3, 5, 3, 64},  // full before its first slots are used up
+        {64, 64, 64, 64},
+        {100, 130, 100, 100},  // grown past its first slots, then full
+        {200, 150, 150, 256},
+        {10000000, 150, 150, 256},           // gigabytes, were it made at once
+        {UINT32_MAX / 4096, 150, 150, 256},  // a quarter of a gigabyte, were it made at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ringSize);
+        csetState.group = nullptr;
+        groupFree(group);
+        ASSERT_EQ(groupCreate(&group), XO_OK);
+        ASSERT_EQ(groupInitNew(group), XO_OK);
+        csetState.group = group;
+        level = group->current;
+        UndoWalk w = editAndUndoAll(level, c.ringSize, c.edits);
+        if (HasFailure()) return;
+        EXPECT_LE(w.slotsBefore, 64u);
+        EXPECT_LE(w.slotsAfter, c.mostSlots);
+        EXPECT_EQ(csetState.undo.size, c.ringSize) << "the debug overlay shows the setting";
+        for (int32_t k = 1; k <= c.undoable; ++k) {
+            csetCmdUndo(nullptr, 0, nullptr);
+            ASSERT_EQ(fingerprint(level), w.states[c.edits - k]) << "undo " << k;
+        }
+        csetCmdUndo(nullptr, 0, nullptr);
+        EXPECT_EQ(fingerprint(level), w.states[c.edits - c.undoable]) << "the older steps were dropped";
+        for (int32_t k = c.edits - c.undoable + 1; k <= c.edits; ++k) {
+            csetCmdRedo(nullptr, 0, nullptr);
+            ASSERT_EQ(fingerprint(level), w.states[k]) << "redo to " << k;
+        }
+        csetCmdRedo(nullptr, 0, nullptr);
+        EXPECT_EQ(fingerprint(level), w.states[c.edits]) << "nothing more to redo";
+        EXPECT_EQ(csetUndoCapacity(), w.slotsAfter) << "undo and redo make no slots";
+    }
+}

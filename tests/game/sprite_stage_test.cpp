@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/spriteanim.h"
 #include "shell/settings.h"
@@ -326,3 +329,77 @@ TEST_F(SpriteStageTest, AnyHotspotOffsetGivesAHotspot) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t get32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+void put32(std::string* b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) (*b)[at + i] = static_cast<char>(v >> (24 - 8 * i));
+}
+
+// The unpacked datafile with the bitmap of its first object cut to its top
+// row, the file's framing kept whole.
+std::string withFirstBitmapOneRowHigh(std::string b) {
+    size_t at = 12;  // behind "slh.ALL." and the object count
+    while (b.compare(at, 4, "prop") == 0) at += 12 + get32(b, at + 8);
+    EXPECT_EQ(b.compare(at, 4, "BMP "), 0);
+    const size_t data = at + 12;
+    const uint32_t size = get32(b, at + 4);
+    const uint32_t w = (static_cast<unsigned char>(b[data + 2]) << 8) | static_cast<unsigned char>(b[data + 3]);
+    EXPECT_EQ(static_cast<unsigned char>(b[data + 1]), 8u) << "8-bit pictures";
+    std::string row = b.substr(data, 6 + w);
+    row[4] = 0;
+    row[5] = 1;
+    b.replace(data, size, row);
+    put32(&b, at + 4, static_cast<uint32_t>(row.size()));
+    put32(&b, at + 8, static_cast<uint32_t>(row.size()));
+    return b;
+}
+
+}  // namespace
+
+// A picture too small for a frame count the file left at its built-in value
+// is the datafile's fault: the message names the datafile and the picture,
+// not the setting. A changed count is still the setting's.
+TEST_F(SpriteStageTest, APictureTooSmallForTheBuiltInCountNamesTheDatafile) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    std::ifstream in(std::string(cwd) + "/datfiles/pksprite.dat", std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    ASSERT_EQ(whole.str().compare(0, 8, "slh.ALL."), 0) << "an unpacked datafile";
+    const std::string dir = pkTestTempDir("flatsprites");
+    ASSERT_EQ(pkTestRun("mkdir -p '" + dir + "/datfiles'"), 0);
+    std::ofstream(dir + "/datfiles/pksprite.dat", std::ios::binary) << withFirstBitmapOneRowHigh(whole.str());
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    struct Case {
+        uint32_t walkFrames;
+        xoError result;
+        std::vector<std::string> named, unnamed;
+    } cases[] = {
+        {12,
+         SETTINGS_ERR_FRAME_PICTURE,
+         {"\"datfiles/pksprite.dat\" is damaged", "object 0 (a pocklet walking strip)", "\"apdpockletwalk\""},
+         {"Lower it"}},
+        {13, SETTINGS_ERR_FRAME_COUNT, {"The setting \"apdpockletwalk\" in section [SPRITES]"}, {"damaged"}},
+    };
+    ASSERT_EQ(apdpockletwalk.count, cases[0].walkFrames) << "the built-in count";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.walkFrames);
+        apdpockletwalk.count = c.walkFrames;
+        const xoError r = spritesInit();
+        spritesShutdown();
+        EXPECT_EQ(r, c.result);
+        const std::string text = xoGetErrorString(r);
+        for (const std::string& s : c.named) EXPECT_NE(text.find(s), std::string::npos) << text;
+        for (const std::string& s : c.unnamed) EXPECT_EQ(text.find(s), std::string::npos) << text;
+    }
+    settingsRestoreDefaults();
+    ASSERT_EQ(chdir(cwd), 0);
+    pkTestRun("rm -rf '" + dir + "'");
+}

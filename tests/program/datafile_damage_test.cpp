@@ -141,6 +141,16 @@ std::vector<Variant> variantsOf(const std::string& name, const std::string& whol
         out.push_back({name, "a bitmap reshaped", b, name == "pksprite"});
         break;
     }
+    // A sprite strip cut to its top row: too small for the built-in frames.
+    if (name == "pksprite" && first.type == "BMP " && get16(whole, first.data) == 8) {
+        b = whole;
+        const int32_t w = get16(whole, first.data + 2);
+        b.replace(first.data, static_cast<size_t>(first.size), whole.substr(first.data, 6 + static_cast<size_t>(w)));
+        put16(&b, first.data + 4, 1);
+        put32(&b, first.sizes, 6 + w);
+        put32(&b, first.sizes + 4, 6 + w);
+        out.push_back({name, "a strip one pixel high", b, false});
+    }
     // The tile kinds' exits are text properties.
     size_t exits = whole.find(std::string("prop") + "EXIT", objects[1].start);
     if (exits != std::string::npos && exits < objects[1].sizes) {
@@ -153,10 +163,9 @@ std::vector<Variant> variantsOf(const std::string& name, const std::string& whol
 }
 
 const char* const DATAFILE_TEXTS[] = {
-    "The datafile is truncated or damaged.",
-    "The datafile does not hold the objects the game needs",
-    "The sound-data file does not hold",
-    "The music-data file does not hold",
+    "The datafile is truncated or damaged.", "The datafile does not hold the objects the game needs",
+    "The sound-data file does not hold",     "The music-data file does not hold",
+    "\" is damaged: its picture ",
 };
 
 // Runs one shard of variant folders one after another under an X server of

@@ -37,16 +37,16 @@ const std::vector<Key>& allKeys() {
     if (!keys.empty()) return keys;
 #define PK_SECTION(sec) std::string((sec) ? (sec) : "")
 // clang-format off
-#define PK_SETTING_INT(sec, name, def) keys.push_back({PK_SECTION(sec), #name, K_NUMBER, 1});
+#define PK_SETTING_INT(sec, name, def, guard) keys.push_back({PK_SECTION(sec), #name, K_NUMBER, 1});
 #define PK_SETTING_UNSIGNED PK_SETTING_INT
 #define PK_SETTING_BYTE PK_SETTING_INT
 #define PK_SETTING_WORD PK_SETTING_INT
 #define PK_SETTING_BOOL(sec, name, def) keys.push_back({PK_SECTION(sec), #name, K_BOOL, 1});
 #define PK_SETTING_HEX PK_SETTING_INT
-#define PK_SETTING_STRING(sec, name, room, def)
-#define PK_SETTING_COORD(sec, name, x, y) keys.push_back({PK_SECTION(sec), #name, K_PAIR, 2});
-#define PK_SETTING_ANIMPAIR(sec, name, count, delay) keys.push_back({PK_SECTION(sec), "apd:" #name, K_PAIR, 2});
-#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) keys.push_back({PK_SECTION(sec), #name, K_LIST, n});
+#define PK_SETTING_STRING(sec, name, room, def, guard)
+#define PK_SETTING_COORD(sec, name, x, y, guard) keys.push_back({PK_SECTION(sec), #name, K_PAIR, 2});
+#define PK_SETTING_ANIMPAIR(sec, name, count, delay, guard) keys.push_back({PK_SECTION(sec), "apd:" #name, K_PAIR, 2});
+#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) keys.push_back({PK_SECTION(sec), #name, K_LIST, n});
 #define PK_SETTING_SOUNDEFFECTS(sec)                                                  \
     for (int i = 0; i < 52; ++i) {                                                    \
         char k[40];                                                                   \
@@ -344,8 +344,8 @@ TEST_P(ExtremeSettings, EveryRunStartsOrStopsWithAMessage) {
     results = run(alone);
     for (size_t k = 0; k < results.size(); ++k) {
         if (!results[k].empty() && results[k] != "stopped") ADD_FAILURE() << aloneNames[k] << ":\n" << results[k];
-        // A refused animation frame count names its setting.
-        if (results[k] == "stopped" && aloneKeys[k].compare(0, 3, "apd") == 0) {
+        // A refused animation frame count, or undo ring, names its setting.
+        if (results[k] == "stopped" && (aloneKeys[k].compare(0, 3, "apd") == 0 || aloneKeys[k] == "numundolevels")) {
             EXPECT_NE(outputs[k].find("The setting \"" + aloneKeys[k] + "\""), std::string::npos)
                 << aloneNames[k] << ":\n"
                 << outputs[k];

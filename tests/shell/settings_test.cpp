@@ -27,16 +27,16 @@ std::string snapshot() {
     std::string s;
     auto add = [&s](const void* p, size_t n) { s.append((const char*)p, n); };
 // clang-format off
-#define PK_SETTING_INT(sec, name, def) add(&name, sizeof name);
-#define PK_SETTING_UNSIGNED(sec, name, def) add(&name, sizeof name);
-#define PK_SETTING_BYTE(sec, name, def) add(&name, sizeof name);
-#define PK_SETTING_WORD(sec, name, def) add(&name, sizeof name);
+#define PK_SETTING_INT(sec, name, def, guard) add(&name, sizeof name);
+#define PK_SETTING_UNSIGNED(sec, name, def, guard) add(&name, sizeof name);
+#define PK_SETTING_BYTE(sec, name, def, guard) add(&name, sizeof name);
+#define PK_SETTING_WORD(sec, name, def, guard) add(&name, sizeof name);
 #define PK_SETTING_BOOL(sec, name, def) add(&name, sizeof name);
-#define PK_SETTING_HEX(sec, name, def) add(&name, sizeof name);
-#define PK_SETTING_STRING(sec, name, room, def) s += name; s += '\0';
-#define PK_SETTING_COORD(sec, name, x, y) add(&name, sizeof name);
-#define PK_SETTING_ANIMPAIR(sec, name, count, delay) add(&name, sizeof name);
-#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) add(name, sizeof name);
+#define PK_SETTING_HEX(sec, name, def, guard) add(&name, sizeof name);
+#define PK_SETTING_STRING(sec, name, room, def, guard) s += name; s += '\0';
+#define PK_SETTING_COORD(sec, name, x, y, guard) add(&name, sizeof name);
+#define PK_SETTING_ANIMPAIR(sec, name, count, delay, guard) add(&name, sizeof name);
+#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) add(name, sizeof name);
 #define PK_SETTING_SOUNDEFFECTS(sec) add(soundeffectsettings, sizeof soundeffectsettings);
 #define PK_SETTING_TUNES(sec) add(tunesettings, sizeof tunesettings);
 // clang-format on
@@ -48,16 +48,16 @@ std::string snapshot() {
 // Puts every global to a value unlike its default.
 void scramble() {
 // clang-format off
-#define PK_SETTING_INT(sec, name, def) name = 12345;
-#define PK_SETTING_UNSIGNED(sec, name, def) name = 54321;
-#define PK_SETTING_BYTE(sec, name, def) name = 201;
-#define PK_SETTING_WORD(sec, name, def) name = 60001;
+#define PK_SETTING_INT(sec, name, def, guard) name = 12345;
+#define PK_SETTING_UNSIGNED(sec, name, def, guard) name = 54321;
+#define PK_SETTING_BYTE(sec, name, def, guard) name = 201;
+#define PK_SETTING_WORD(sec, name, def, guard) name = 60001;
 #define PK_SETTING_BOOL(sec, name, def) name = 7;
-#define PK_SETTING_HEX(sec, name, def) name = 0x7777;
-#define PK_SETTING_STRING(sec, name, room, def) snprintf(name, sizeof name, "scrambled");
-#define PK_SETTING_COORD(sec, name, px, py) name.x = 999; name.y = -999;
-#define PK_SETTING_ANIMPAIR(sec, name, c, d) name.count = 77; name.delay = 88;
-#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs) for (auto& v : name) v = 42;
+#define PK_SETTING_HEX(sec, name, def, guard) name = 0x7777;
+#define PK_SETTING_STRING(sec, name, room, def, guard) snprintf(name, sizeof name, "scrambled");
+#define PK_SETTING_COORD(sec, name, px, py, guard) name.x = 999; name.y = -999;
+#define PK_SETTING_ANIMPAIR(sec, name, c, d, guard) name.count = 77; name.delay = 88;
+#define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) for (auto& v : name) v = 42;
 #define PK_SETTING_SOUNDEFFECTS(sec) memset(soundeffectsettings, 0x5A, sizeof soundeffectsettings);
 #define PK_SETTING_TUNES(sec) memset(tunesettings, 0x5A, sizeof tunesettings);
 // clang-format on
@@ -486,6 +486,120 @@ TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading) {
     }
 }
 
+// The guard in each key's row is what the validator does: the ends of the
+// range stay, a value past either end takes what the row says.
+TEST_F(SettingsTest, EveryGuardedKeyKeepsItsRangeAndTakesItsRowsFallback) {
+    int32_t count = 0;
+    const SettingEntry* entries = settingsEntries(&count);
+    int guarded = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const SettingEntry& e = entries[i];
+        const SettingGuard& g = e.guard;
+        if (g.mode != SETTING_GUARD_RANGE && g.mode != SETTING_GUARD_RANGE_ELSE && g.mode != SETTING_GUARD_CLAMP)
+            continue;
+        ++guarded;
+        // The first number of the key: where it lives, what it holds, its default.
+        int64_t least = INT32_MIN, most = INT32_MAX, def = e.def0;
+        std::function<void(int64_t)> set;
+        std::function<int64_t()> get;
+        switch (e.kind) {
+            case SETTING_INT:
+            case SETTING_HEX:
+            case SETTING_COORD:
+                set = [&e](int64_t v) { *(int32_t*)e.var = (int32_t)v; };
+                get = [&e] { return int64_t(*(int32_t*)e.var); };
+                break;
+            case SETTING_UNSIGNED:
+                least = 0, most = UINT32_MAX, def = (uint32_t)e.def0;
+                set = [&e](int64_t v) { *(uint32_t*)e.var = (uint32_t)v; };
+                get = [&e] { return int64_t(*(uint32_t*)e.var); };
+                break;
+            case SETTING_BYTE:
+                least = 0, most = 0xFF, def = (uint8_t)e.def0;
+                set = [&e](int64_t v) { *(uint8_t*)e.var = (uint8_t)v; };
+                get = [&e] { return int64_t(*(uint8_t*)e.var); };
+                break;
+            case SETTING_WORD:
+                least = 0, most = 0xFFFF, def = (uint16_t)e.def0;
+                set = [&e](int64_t v) { *(uint16_t*)e.var = (uint16_t)v; };
+                get = [&e] { return int64_t(*(uint16_t*)e.var); };
+                break;
+            case SETTING_ANIMPAIR:
+                least = 0, most = UINT32_MAX;
+                set = [&e](int64_t v) { ((SettingAnimPair*)e.var)->count = (uint32_t)v; };
+                get = [&e] { return int64_t(((SettingAnimPair*)e.var)->count); };
+                break;
+            case SETTING_UNSIGNEDLIST:
+                least = 0, most = UINT32_MAX, def = e.defList[0];
+                set = [&e](int64_t v) { *(uint32_t*)e.var = (uint32_t)v; };
+                get = [&e] { return int64_t(*(uint32_t*)e.var); };
+                break;
+            default: ADD_FAILURE() << e.key << ": a guard on a kind without numbers"; continue;
+        }
+        const int64_t outside[2] = {g.lo - 1, g.hi + 1};
+        const int64_t nearest[2] = {g.lo, g.hi};
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(std::string(e.key) + (side ? " above" : " below"));
+            settingsRestoreDefaults();
+            set(nearest[side]);
+            settingsValidate();
+            EXPECT_EQ(get(), nearest[side]) << "the end of the range is the player's own";
+            if (outside[side] < least || outside[side] > most) continue;
+            settingsRestoreDefaults();
+            set(outside[side]);
+            settingsValidate();
+            const int64_t want = g.mode == SETTING_GUARD_RANGE        ? def
+                                 : g.mode == SETTING_GUARD_RANGE_ELSE ? g.fallback
+                                                                      : nearest[side];
+            EXPECT_EQ(get(), want);
+        }
+    }
+    EXPECT_GT(guarded, 250) << "positions, colours, counts, countdowns and the rest";
+    settingsRestoreDefaults();
+}
+
+// A refused frame count names the setting when the file changed it, and the
+// datafile's picture when every count cut from the picture is built in.
+TEST_F(SettingsTest, FrameCountRefusalsBlameTheChangedSettingOrThePicture) {
+    xoInitErrors();
+    const SettingAnimPair* phases[4] = {&apdpockletexplodedbeingblownup, &apdpockletexplodedcovering,
+                                        &apdpockletexplodedwaitingtodisintegrate, &apdpockletexplodeddisintegrating};
+    struct Case {
+        std::function<void()> change;
+        xoError result;
+        const char* named;
+    } cases[] = {
+        {[] {}, SETTINGS_ERR_FRAME_PICTURE, "\"data/x.dat\" is damaged: its picture object 51 (a blast)"},
+        {[] {}, SETTINGS_ERR_FRAME_PICTURE, "\"apdpockletexplodeddisintegrating\" in section [SPRITES]"},
+        // A smaller count that the file changed is the one at fault, not the larger built-in one.
+        {[] { apdpockletexplodedcovering.count = 3; }, SETTINGS_ERR_FRAME_COUNT,
+         "The setting \"apdpockletexplodedcovering\" in section [SPRITES] of \"pocklets.ini\" asks for 3 "},
+        {[] { apdpockletexplodedcovering.delay = 9; }, SETTINGS_ERR_FRAME_PICTURE, "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        settingsRestoreDefaults();
+        c.change();
+        const xoError r = settingsRefuseFrameCounts(phases, 4, "data/x.dat", "object 51 (a blast)");
+        EXPECT_EQ(r, c.result);
+        EXPECT_NE(std::string(xoGetErrorString(r)).find(c.named), std::string::npos) << xoGetErrorString(r);
+    }
+    xoShutdownErrors();
+}
+
+// A size the memory cannot hold names its setting, its value and its
+// built-in value.
+TEST_F(SettingsTest, AnAllocationRefusalNamesTheSetting) {
+    xoInitErrors();
+    numundolevels = 4000000000u;
+    const xoError r = settingsRefuseMemory(&numundolevels);
+    EXPECT_EQ(r, SETTINGS_ERR_MEMORY);
+    const std::string text = xoGetErrorString(r);
+    for (const char* part : {"\"numundolevels\" in section [CONSTRUCTIONSET]", "4000000000", "(128)"})
+        EXPECT_NE(text.find(part), std::string::npos) << text;
+    xoShutdownErrors();
+}
+
 // The settings file beside the executable keeps the whole folder path, as
 // long as the system allows; a path that does not fit is refused.
 TEST(SettingsPath, TheFileBesideTheExecutableKeepsTheWholePath) {
@@ -633,6 +747,19 @@ TEST(ShippedSettingsFile, HoldsEveryKeyAtItsBuiltInValue) {
     EXPECT_GT(comments, 0);
     EXPECT_EQ(keys, fileText(plain));
     EXPECT_NE(keys.find("tune006settings = "), std::string::npos);
+    // Each guard is told in words from its row, after the comment's first part.
+    const char* told[] = {
+        "# edits; 1 or more, 0 is 1; how many edits can be undone\nnumundolevels = ",
+        "# pixels; -4096 to 4096, else 337; x of the title boards' pole centre\nfrontendpolecentrex = ",
+        "# picture; 1-4, else 2; board picture of the editor and settings board\n",
+        "# game steps; 1 or more, else 1; how long an egg takes to enter a delay square\n",
+        "# semitones; 1-255, 0 is 1; pitch-bend range",
+        "# hex, 16.16; 1.0 or more, else built-in; how far the tangents",
+        "# text, up to 79 chars; no \"/\" or \"..\", else \"bak\"; extension of backup files\n",
+        "# pixels; 0-4096 each, else built-in; rows of a counter square's 3 numbers\n",
+        "# game steps; any; how long two fowl fight\n",
+    };
+    for (const char* t : told) EXPECT_NE(text.find(t), std::string::npos) << t;
     EXPECT_NE(keys.find("soundeffect051settings = "), std::string::npos);
     ASSERT_EQ(settingsLoadFile(shipped.c_str()), XO_OK);
     ASSERT_EQ(settingsSaveFile(again.c_str()), XO_OK);
