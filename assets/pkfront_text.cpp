@@ -73,27 +73,38 @@ BITMAP* frontText(const char* text, int scaleX, int scaleY, int colour, int outl
 }
 
 std::vector<unsigned char> frontCreditsText() {
-    // Rows 15 and 18 get the version and the platform at start-up.
+    // Rows 15 and 18 get the version and the platform at start-up. A blank
+    // row between two lines of text keeps them apart however the columns sway.
     static const char* const rows[] = {
         "                                  ", "             POCKLETS             ",
         "                                  ", "    A PIPE PUZZLE FULL OF FOWL    ",
+        "                                  ", "                                  ",
         "                                  ", "          GAME DESIGN BY          ",
-        "          POCKLETS TEAM           ", "                                  ",
-        "           PROGRAMMING            ", "          POCKLETS TEAM           ",
-        "                                  ", "        GRAPHICS AND SOUND        ",
-        "          POCKLETS TEAM           ", "                                  ",
+        "                                  ", "          POCKLETS TEAM           ",
+        "                                  ", "           PROGRAMMING            ",
+        "                                  ", "          POCKLETS TEAM           ",
         "                                  ", "   THIS IS BUILD 0.0.0.0          ",
-        "                                  ", "           AND IT IS THE          ",
+        "                                  ", "                                  ",
         "        ANY-OS  version           ", "                                  ",
-        "           LEVEL DESIGN           ", "          POCKLETS TEAM           ",
-        "                                  ", "      THANKS TO EVERY PLAYER      ",
-        "    WHO KEPT THE POCKLETS SAFE    ", "         FROM THE DUCKS!          ",
-        "                                  ", "     MADE WITH ALLEGRO 4 AND      ",
+        "                                  ", "                                  ",
+        "        GRAPHICS AND SOUND        ", "                                  ",
+        "          POCKLETS TEAM           ", "                                  ",
+        "           LEVEL DESIGN           ", "                                  ",
+        "          POCKLETS TEAM           ", "                                  ",
+        "                                  ", "                                  ",
+        "      THANKS TO EVERY PLAYER      ", "                                  ",
+        "    WHO KEPT THE POCKLETS SAFE    ", "                                  ",
+        "         FROM THE DUCKS!          ", "                                  ",
+        "                                  ", "                                  ",
+        "     MADE WITH ALLEGRO 4 AND      ", "                                  ",
         "        A LOT OF PIPE-WORK        ", "                                  ",
-        "   USE THE MOUSE WHEEL TO SPEED   ", "  UP OR REVERSE, HOLD THE THIRD   ",
+        "                                  ", "                                  ",
+        "   USE THE MOUSE WHEEL TO SPEED   ", "                                  ",
+        "  UP OR REVERSE, HOLD THE THIRD   ", "                                  ",
         "    BUTTON TO CALM THE WAVES.     ", "                                  ",
+        "                                  ", "                                  ",
         "   PRESS SPACE OR ESC TO RETURN   ", "                                  ",
-        "                                  ",
+        "                                  ", "                                  ",
     };
     std::vector<unsigned char> out;
     for (const char* row : rows) {

@@ -61,3 +61,10 @@ int32_t fxScrollerRows(int32_t length);
 void fxAdvanceScroller(FxScroller* s, int32_t length, int32_t n, int32_t speed);
 void fxEraseScroller(const FxScroller* s, BITMAP* target, BITMAP* picture);
 void fxDrawWavyScroller(const FxScroller* s, BITMAP* target, const char* text, int32_t length, int32_t colour);
+
+// Where the drawing puts a glyph: the k-th row drawn (k from -2 to 32, the
+// text row (position >> 20) + k) and column j of it have their top-left
+// corner at x = 48 + row sway + 16j, y = row top + column sway.
+int32_t fxScrollerRowTop(const FxScroller* s, int32_t k);
+int32_t fxScrollerRowSway(const FxScroller* s, int32_t k);
+int32_t fxScrollerColumnSway(const FxScroller* s, int32_t j);
