@@ -277,6 +277,9 @@ xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
 
     r = displaySetUpBuffers(depth, m, switchIn, switchOut);
     if (r < 0) return r;
+    // Without the copy of what is seen every frame shows the whole screen.
+    if (renderingtype == DISPLAY_MODE_DOUBLE_BUFFER || renderingtype == DISPLAY_MODE_PAGE_FLIP)
+        displayCreatePresentedCopy();
     // A level drawn straight onto one page would never reach the others:
     // with paging it keeps its own bitmap, and later readers see that.
     if (displayGetPageCount() > 1) leveldrawdirectlyontoscreen = 0;
@@ -320,6 +323,7 @@ void displayShutdown(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
     xoFreeScaledTextCache();
     xoClearLogHandler();
     destroyPages();
+    displayDestroyPresentedCopy();
     if (displayStretchBitmap) destroy_bitmap(displayStretchBitmap);
     displayStretchBitmap = nullptr;
     if (displayBackBuffer) destroy_bitmap(displayBackBuffer);

@@ -85,6 +85,24 @@ void displayFreeFrameStripsInPlace(BITMAP** strips, int32_t n);
 // The start-up log handler: each line replaces the one before it.
 int displayLogToScreen(const char* format, va_list args);
 
+// What the viewer sees is kept in a copy, and a presentation puts on view
+// only the bands of rows that differ from it (none when nothing changed).
+// Without the copy every presentation shows the whole screen.
+struct DisplayRect {
+    int32_t x, y, w, h;
+};
+constexpr int32_t DISPLAY_MAX_BANDS = 8;
+xoError displayCreatePresentedCopy();
+void displayDestroyPresentedCopy();
+// The next presentation shows everything (the screen may have lost it).
+void displayForgetPresented();
+// The bands of rows where drawn and shown differ, each as wide as its
+// differences; nearby bands are joined, at most max of them. The count.
+int32_t displayChangedBands(BITMAP* drawn, BITMAP* shown, DisplayRect* out, int32_t max);
+// Told of every rectangle put on view, in the logical screen's pixels.
+typedef void (*DisplayPresentHook)(const DisplayRect& r);
+void displaySetPresentHook(DisplayPresentHook hook);
+
 // Frame internals shared by the display's files.
 void displayPresentDoubleBuffer();
 void displayPresentPageFlip();

@@ -3,7 +3,9 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/display.h"
 #include "shell/settings.h"
@@ -26,7 +28,125 @@ const RGB* paletteOf(PaletteId id) {
 
 bool softwarePointerScared() { return !forcedisablemousescare && !displaySystemDrawsPointer(); }
 
+// Unchanged rows up to this many between two changed ones join their bands.
+constexpr int32_t BAND_GAP = 8;
+
+BITMAP* displayPresented = nullptr;  // what the viewer sees
+bool displayPresentedKnown = false;
+DisplayPresentHook displayPresentHook = nullptr;
+
+void addBand(DisplayRect* out, int32_t* count, int32_t max, const DisplayRect& band) {
+    if (*count < max) {
+        out[(*count)++] = band;
+        return;
+    }
+    DisplayRect& last = out[max - 1];
+    const int32_t right = std::max(last.x + last.w, band.x + band.w);
+    const int32_t bottom = band.y + band.h;
+    last.x = std::min(last.x, band.x);
+    last.w = right - last.x;
+    last.h = bottom - last.y;
+}
+
+// The bands to put on view this time, filling the copy of what is seen
+// with them; 0 when the drawing is what is seen already.
+int32_t bandsToPresent(BITMAP* drawn, DisplayRect* bands) {
+    int32_t n = 0;
+    if (!displayPresentedKnown) {
+        bands[0] = DisplayRect{0, 0, std::min(drawn->w, displayPresented->w), std::min(drawn->h, displayPresented->h)};
+        n = 1;
+        displayPresentedKnown = true;
+    } else {
+        n = displayChangedBands(drawn, displayPresented, bands, DISPLAY_MAX_BANDS);
+    }
+    for (int32_t i = 0; i < n; ++i)
+        blit(drawn, displayPresented, bands[i].x, bands[i].y, bands[i].x, bands[i].y, bands[i].w, bands[i].h);
+    return n;
+}
+
+void tellPresented(const DisplayRect* bands, int32_t n) {
+    if (!displayPresentHook) return;
+    for (int32_t i = 0; i < n; ++i) displayPresentHook(bands[i]);
+}
+
+// One band of the back buffer onto the screen, enlarged with the window.
+void putBand(const DisplayRect& r) {
+    if (!displayWindowMagnified) {
+        blit(displayBackBuffer, screen, r.x, r.y, r.x, r.y, r.w, r.h);
+        return;
+    }
+    const int32_t m = std::max(1, SCREEN_W / 640);
+    if (bitmap_color_depth(screen) == 8) {
+        stretch_blit(displayBackBuffer, screen, r.x, r.y, r.w, r.h, r.x * m, r.y * m, r.w * m, r.h * m);
+    } else if (displayStretchBitmap) {
+        blit(displayBackBuffer, displayStretchBitmap, r.x, r.y, r.x, r.y, r.w, r.h);
+        stretch_blit(displayStretchBitmap, screen, r.x, r.y, r.w, r.h, r.x * m, r.y * m, r.w * m, r.h * m);
+    }
+}
+
 }  // namespace
+
+xoError displayCreatePresentedCopy() {
+    displayDestroyPresentedCopy();
+    displayPresented = create_bitmap_ex(xoGetColourDepth(), 640, 480);
+    return displayPresented ? XO_OK : XO_ERR_GENERIC;
+}
+
+void displayDestroyPresentedCopy() {
+    if (displayPresented) destroy_bitmap(displayPresented);
+    displayPresented = nullptr;
+    displayPresentedKnown = false;
+}
+
+void displayForgetPresented() { displayPresentedKnown = false; }
+
+void displaySetPresentHook(DisplayPresentHook hook) { displayPresentHook = hook; }
+
+int32_t displayChangedBands(BITMAP* drawn, BITMAP* shown, DisplayRect* out, int32_t max) {
+    if (!drawn || !shown || max < 1) return 0;
+    const int32_t bpp = BYTES_PER_PIXEL(bitmap_color_depth(drawn));
+    if (bpp != BYTES_PER_PIXEL(bitmap_color_depth(shown))) return 0;
+    const int32_t w = std::min(drawn->w, shown->w), h = std::min(drawn->h, shown->h);
+    const size_t bytes = static_cast<size_t>(w) * bpp;
+    int32_t count = 0, lastChanged = -BAND_GAP - 2;
+    DisplayRect band{0, 0, 0, 0};
+    bool open = false;
+    for (int32_t y = 0; y < h; ++y) {
+        const unsigned char* a = reinterpret_cast<const unsigned char*>(bmp_read_line(drawn, y));
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(bmp_read_line(shown, y));
+        const bool changed = std::memcmp(a, b, bytes) != 0;
+        size_t first = 0, last = bytes;
+        if (changed) {
+            while (a[first] == b[first]) ++first;
+            while (a[last - 1] == b[last - 1]) --last;
+        }
+        bmp_unwrite_line(drawn);
+        bmp_unwrite_line(shown);
+        if (!changed) continue;
+        const int32_t left = static_cast<int32_t>(first) / bpp;
+        const int32_t right = static_cast<int32_t>((last + bpp - 1) / bpp);
+        if (open && y - lastChanged <= BAND_GAP + 1) {
+            const int32_t r = std::max(band.x + band.w, right);
+            band.x = std::min(band.x, left);
+            band.w = r - band.x;
+            band.h = y + 1 - band.y;
+        } else {
+            if (open) addBand(out, &count, max, band);
+            band = DisplayRect{left, y, right - left, 1};
+            open = true;
+        }
+        lastChanged = y;
+    }
+    if (open) addBand(out, &count, max, band);
+    // Most of the screen changed: one copy of it all costs less.
+    int64_t area = 0;
+    for (int32_t i = 0; i < count; ++i) area += static_cast<int64_t>(out[i].w) * out[i].h;
+    if (count > 1 && area * 2 >= static_cast<int64_t>(w) * h) {
+        out[0] = DisplayRect{0, out[0].y, w, out[count - 1].y + out[count - 1].h - out[0].y};
+        count = 1;
+    }
+    return count;
+}
 
 void displayResetPalettes() {
     displayCurrentPalette = 0;
@@ -84,25 +204,42 @@ void displayEndFrame() {
 void displayPresentDoubleBuffer() {
     displayDeferredPaletteSwitch();
     if (!displayBackBuffer) return;
-    if (softwarePointerScared()) scare_mouse();
-    acquire_bitmap(screen);
-    if (displayWindowMagnified) {
-        if (bitmap_color_depth(screen) == 8) {
-            stretch_blit(displayBackBuffer, screen, 0, 0, 640, 480, 0, 0, SCREEN_W, SCREEN_H);
-        } else if (displayStretchBitmap) {
-            blit(displayBackBuffer, displayStretchBitmap, 0, 0, 0, 0, 640, 480);
-            stretch_blit(displayStretchBitmap, screen, 0, 0, 640, 480, 0, 0, SCREEN_W, SCREEN_H);
-        }
-    } else {
-        blit(displayBackBuffer, screen, 0, 0, 0, 0, 640, 480);
+    DisplayRect bands[DISPLAY_MAX_BANDS];
+    int32_t n = 1;
+    bands[0] = DisplayRect{0, 0, 640, 480};
+    if (displayPresented) n = bandsToPresent(displayBackBuffer, bands);
+    if (n == 0) return;
+    if (screen) {
+        if (softwarePointerScared()) scare_mouse();
+        acquire_bitmap(screen);
+        for (int32_t i = 0; i < n; ++i) putBand(bands[i]);
+        release_bitmap(screen);
+        if (softwarePointerScared()) unscare_mouse();
     }
-    release_bitmap(screen);
-    if (softwarePointerScared()) unscare_mouse();
+    tellPresented(bands, n);
 }
 
 void displayPresentPageFlip() {
     BITMAP* page = displayVideoPages[displayPageIndex];
     if (!page) return;
+    // Only what changed is copied onto the page on view, and the same page
+    // is drawn again: a flip would show the whole screen anew.
+    BITMAP* shown = displayVideoPages[1 - displayPageIndex];
+    if (displayPresented && shown) {
+        DisplayRect bands[DISPLAY_MAX_BANDS];
+        const int32_t n = bandsToPresent(page, bands);
+        if (n > 0) {
+            if (softwarePointerScared()) scare_mouse();
+            acquire_bitmap(shown);
+            for (int32_t i = 0; i < n; ++i)
+                blit(page, shown, bands[i].x, bands[i].y, bands[i].x, bands[i].y, bands[i].w, bands[i].h);
+            release_bitmap(shown);
+            if (softwarePointerScared()) unscare_mouse();
+        }
+        displayDeferredPaletteSwitch();
+        tellPresented(bands, n);
+        return;
+    }
     if (show_video_bitmap(page) != 0) {
         rest(40);
         show_video_bitmap(page);

@@ -77,6 +77,7 @@ int32_t screenGetFramesPerSecond() {
 
 static void screenDisplaySwitched(ScreenNode* node) {
     screenPlatform->sleep(40);
+    displayForgetPresented();
     node->redrawRequest = -1;
     if (screenIsOverlay(node)) screenInvalidateBelow(node);
     if (screenPlaysSwitchInSound(node)) screenPlatform->playSwitchSound();

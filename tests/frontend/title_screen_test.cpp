@@ -1,5 +1,7 @@
 // The title screen without a window: the boards' waits and states, the
 // menu swap, the super-fowl charge and throws, and leaving.
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -264,6 +266,67 @@ TEST_F(TitleScreenTest, AStillTitleIsOnBothPagesAndIsNotDrawnAgain) {
     for (int i = 0; i < 4; ++i) frame();
     EXPECT_EQ(getpixel(pages[0], 2, 2), 7);
     EXPECT_EQ(getpixel(pages[1], 2, 2), 7);
+}
+
+// Through the real presentation of the back buffer: a still title puts
+// nothing on view, while a highlight under the pointer and the boards of a
+// menu change put on view what they touch, every frame they change.
+TEST_F(TitleScreenTest, OnlyWhatChangedIsPutOnView) {
+    static std::vector<DisplayRect> shown;
+    shown.clear();
+    const int32_t mode = renderingtype;
+    const int vsyncBefore = _wait_for_vsync;
+    _wait_for_vsync = 0;  // no display to wait for
+    renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
+    displayBackBuffer = guiscreen::fake.pages[0];
+    ASSERT_EQ(displayCreatePresentedCopy(), XO_OK);
+    displaySetPresentHook([](const DisplayRect& r) { shown.push_back(r); });
+    auto frame = [this]() {
+        shown.clear();
+        tick();
+        displayDrawTarget = displayBackBuffer;
+        displayBeginFrame();
+        EXPECT_EQ(frontendScreenOps.erase(&node), 0);
+        EXPECT_EQ(frontendScreenOps.draw(&node), 0);
+        displayEndFrame();
+        return shown;
+    };
+    auto covers = [](const std::vector<DisplayRect>& rects, int32_t x, int32_t y) {
+        for (const DisplayRect& r : rects)
+            if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
+        return false;
+    };
+    for (int i = 0; i < 400; ++i) tick();
+    ASSERT_EQ(frontendBoards[BOARD_HELP_EXIT].state, BOARD_SHOWN);
+    EXPECT_EQ(frame().size(), 1u) << "the first frame shows everything";
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(frame().empty()) << "a still title, frame " << i;
+
+    // The pointer over the Play button lights it.
+    const int32_t px = 337 + frontendboardplaypos.x + frontendboardplaybuttonplay.x + 12;
+    const int32_t py = frontendboardplaypos.y + frontendboardplaybuttonplay.y + 10;
+    pointer(px, py, 0);
+    std::vector<DisplayRect> lit;
+    for (int i = 0; i < 3 && lit.empty(); ++i) lit = frame();
+    ASSERT_FALSE(lit.empty()) << "the highlight was not put on view";
+    EXPECT_TRUE(covers(lit, px, py));
+    int64_t area = 0;
+    for (const DisplayRect& r : lit) area += static_cast<int64_t>(r.w) * r.h;
+    EXPECT_LT(area, 640 * 480 / 8) << "a highlight puts a small part on view";
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(frame().empty()) << "the highlight stays as it is";
+
+    // Play lets the main menu sink: every frame until it is gone shows it.
+    pointer(600, 20, 0);
+    frontendSinkMainMenu();
+    int32_t moving = 0;
+    for (int i = 0; i < 30; ++i) moving += !frame().empty();
+    EXPECT_GE(moving, 25);
+
+    displaySetPresentHook(nullptr);
+    displayDestroyPresentedCopy();
+    displayBackBuffer = nullptr;
+    renderingtype = mode;
+    _wait_for_vsync = vsyncBefore;
 }
 
 // Tab shows the debug text over a still title; once it is let go, both

@@ -1,0 +1,132 @@
+// Presentation puts on view only the bands of rows that changed since the
+// last one, and nothing when nothing did, in both buffered modes.
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "shell/display.h"
+#include "shell/settings.h"
+#include "tests/support/screen_fixture.h"
+
+bool operator==(const DisplayRect& a, const DisplayRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+void PrintTo(const DisplayRect& r, std::ostream* out) { *out << r.x << "," << r.y << " " << r.w << "x" << r.h; }
+
+namespace {
+
+std::vector<DisplayRect> presented;
+void record(const DisplayRect& r) { presented.push_back(r); }
+
+class DisplayPresentTest : public AllegroScreenFixture {
+protected:
+    void SetUp() override {
+        AllegroScreenFixture::SetUp();
+        mode = renderingtype;
+        vsyncBefore = _wait_for_vsync;
+        _wait_for_vsync = 0;  // no display to wait for
+        for (BITMAP*& b : bitmaps) {
+            b = create_bitmap_ex(8, 640, 480);
+            clear_to_color(b, 3);
+        }
+        ASSERT_EQ(displayCreatePresentedCopy(), XO_OK);
+        displaySetPresentHook(record);
+        presented.clear();
+    }
+    void TearDown() override {
+        displaySetPresentHook(nullptr);
+        displayDestroyPresentedCopy();
+        displayBackBuffer = nullptr;
+        displayVideoPages[0] = displayVideoPages[1] = nullptr;
+        displayDrawTarget = nullptr;
+        displayPageIndex = 0;
+        for (BITMAP* b : bitmaps) destroy_bitmap(b);
+        renderingtype = mode;
+        _wait_for_vsync = vsyncBefore;
+        AllegroScreenFixture::TearDown();
+    }
+    std::vector<DisplayRect> frame() {
+        presented.clear();
+        displayBeginFrame();
+        displayEndFrame();
+        return presented;
+    }
+    BITMAP* bitmaps[2];
+    int32_t mode = 0;
+    int vsyncBefore = 0;
+};
+
+TEST_F(DisplayPresentTest, ChangedBandsTable) {
+    struct Mark {
+        int x, y, w, h;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Mark> marks;
+        std::vector<DisplayRect> bands;
+    } cases[] = {
+        {"nothing changed", {}, {}},
+        {"one pixel", {{10, 20, 1, 1}}, {{10, 20, 1, 1}}},
+        {"a block", {{100, 50, 30, 12}}, {{100, 50, 30, 12}}},
+        {"two rows far apart", {{5, 10, 2, 1}, {600, 300, 3, 2}}, {{5, 10, 2, 1}, {600, 300, 3, 2}}},
+        {"rows close together join", {{5, 10, 2, 1}, {40, 15, 4, 1}}, {{5, 10, 39, 6}}},
+        {"the last pixel of a row", {{639, 479, 1, 1}}, {{639, 479, 1, 1}}},
+        {"most of the screen is one band", {{0, 0, 600, 100}, {0, 300, 640, 180}}, {{0, 0, 640, 480}}},
+    };
+    for (const Case& c : cases) {
+        clear_to_color(bitmaps[0], 3);
+        clear_to_color(bitmaps[1], 3);
+        for (const Mark& m : c.marks) rectfill(bitmaps[0], m.x, m.y, m.x + m.w - 1, m.y + m.h - 1, 9);
+        DisplayRect out[DISPLAY_MAX_BANDS];
+        const int32_t n = displayChangedBands(bitmaps[0], bitmaps[1], out, DISPLAY_MAX_BANDS);
+        EXPECT_EQ(std::vector<DisplayRect>(out, out + n), c.bands) << c.what;
+    }
+    // More bands than there is room for: the last one takes in the rest.
+    clear_to_color(bitmaps[0], 3);
+    for (int i = 0; i < 12; ++i) putpixel(bitmaps[0], 7, i * 40, 9);
+    DisplayRect out[4];
+    ASSERT_EQ(displayChangedBands(bitmaps[0], bitmaps[1], out, 4), 4);
+    EXPECT_EQ(out[3], (DisplayRect{7, 120, 1, 321}));
+}
+
+TEST_F(DisplayPresentTest, DoubleBufferPutsOnViewOnlyWhatChanged) {
+    renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
+    displayBackBuffer = displayDrawTarget = bitmaps[0];
+    EXPECT_EQ(frame(), (std::vector<DisplayRect>{{0, 0, 640, 480}})) << "the first shows everything";
+    EXPECT_TRUE(frame().empty());
+    EXPECT_TRUE(frame().empty());
+    rectfill(bitmaps[0], 300, 200, 309, 204, 9);
+    EXPECT_EQ(frame(), (std::vector<DisplayRect>{{300, 200, 10, 5}}));
+    EXPECT_TRUE(frame().empty());
+    // Drawn again as it was: nothing new to show.
+    rectfill(bitmaps[0], 300, 200, 309, 204, 9);
+    EXPECT_TRUE(frame().empty());
+    displayForgetPresented();
+    EXPECT_EQ(frame(), (std::vector<DisplayRect>{{0, 0, 640, 480}})) << "after the screen was lost";
+}
+
+TEST_F(DisplayPresentTest, PagingCopiesWhatChangedOntoThePageOnView) {
+    renderingtype = DISPLAY_MODE_PAGE_FLIP;
+    displayVideoPages[0] = bitmaps[0];
+    displayVideoPages[1] = bitmaps[1];
+    displayPageIndex = 1;
+    displayDrawTarget = bitmaps[1];
+    clear_to_color(bitmaps[0], 0);
+    EXPECT_EQ(frame(), (std::vector<DisplayRect>{{0, 0, 640, 480}}));
+    EXPECT_EQ(getpixel(bitmaps[0], 320, 240), 3);
+    EXPECT_TRUE(frame().empty());
+    putpixel(bitmaps[1], 17, 400, 9);
+    EXPECT_EQ(frame(), (std::vector<DisplayRect>{{17, 400, 1, 1}}));
+    EXPECT_EQ(getpixel(bitmaps[0], 17, 400), 9);
+    // The same page is drawn on again, and the palette still changes.
+    EXPECT_EQ(displayPageIndex, 1);
+    EXPECT_EQ(displayDrawTarget, bitmaps[1]);
+    displayRequestPalette(DISPLAY_PALETTE_FRONTEND);
+    EXPECT_TRUE(frame().empty());
+    EXPECT_EQ(displayGetCurrentPalette(), DISPLAY_PALETTE_FRONTEND);
+}
+
+}  // namespace
