@@ -7,6 +7,7 @@
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
 #include <signal.h>
+#include <xalleg.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -73,8 +74,31 @@ static bool pumpCanHold() {
     return !digi_driver || digi_driver->id == DIGI_NONE;
 }
 
+// The library's reader waits for a round trip to the server each time it
+// looks, many times a second, even with nothing to read: this one sends what
+// was drawn and reads only when events came.
+static bool pumpQuietReader = false;
+
+static void pumpReadWhatCame() {
+    Display* d = _xwin.display;
+    if (!d) return;
+    XFlush(d);
+    if (XEventsQueued(d, QueuedAfterReading) > 0) _xwin_private_handle_input();
+}
+
+static void pumpUseQuietReader(bool on) {
+    if (on && !_xwin_input_handler && system_driver && system_driver->id == SYSTEM_XWINDOWS) {
+        _xwin_input_handler = pumpReadWhatCame;
+        pumpQuietReader = true;
+    } else if (!on && pumpQuietReader) {
+        if (_xwin_input_handler == pumpReadWhatCame) _xwin_input_handler = nullptr;
+        pumpQuietReader = false;
+    }
+}
+
 void platformInputPumpStart() {
     static bool atExitSet = false;
+    pumpUseQuietReader(true);
     if (pumpHeld || !pumpCanHold()) return;
     if (!atExitSet && std::atexit(pumpLetGo) != 0) return;
     atExitSet = true;
@@ -86,6 +110,7 @@ void platformInputPumpStart() {
 }
 
 void platformInputPumpStop() {
+    pumpUseQuietReader(false);
     if (!pumpHeld) return;
     pumpLetGo();
     pumpUnwrapSignals();
