@@ -2,8 +2,9 @@
 # The title screen under Xvfb: the time from start to the first drawn title
 # frame, then the CPU it takes over 10 s of idling (utime + stime of all its
 # threads from /proc/PID/stat, and of its main thread alone) and how often
-# its main thread wakes. The preloaded shim stops at the first title frame,
-# so the idle figures are the game's own. With -v the first run's log of
+# its main thread wakes, beside the X server's share over the same 10 s.
+# The preloaded shim stops at the first title frame, so the idle figures
+# are the game's own. With -v the first run's log of
 # datafile opens and puts up to the title frame, and each thread's share.
 # usage: sh bench/title_idle.sh [GAME_DIR] [RUNS]   (GAME_DIR: build/game)
 set -eu
@@ -32,7 +33,7 @@ hz=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 threads() { for t in /proc/$1/task/*; do echo "${t##*/} $(awk '{print $14 + $15}' "$t/stat")"; done; }
 switches() { awk '/_ctxt_switches/ {n += $2} END {print n}' "/proc/$1/task/$1/status"; }
-printf '%-4s %12s %12s %12s %14s\n' run first_frame_s idle_cpu_% main_cpu_% main_wakes/s
+printf '%-4s %12s %12s %12s %14s %12s\n' run first_frame_s idle_cpu_% main_cpu_% main_wakes/s xserver_cpu_%
 r=1
 while [ $r -le "$runs" ]; do
     log="$tmp/frames$r"
@@ -49,20 +50,20 @@ while [ $r -le "$runs" ]; do
     done
     kill -0 $pid 2>/dev/null || { echo "the game ended early"; exit 1; }
     sleep 2
-    t0=$(ticks $pid); m0=$(ticks $pid/task/$pid); s0=$(switches $pid); threads $pid > "$tmp/threads0"
+    t0=$(ticks $pid); m0=$(ticks $pid/task/$pid); s0=$(switches $pid); threads $pid > "$tmp/threads0"; x0=$(ticks $xvfb)
     sleep 10
-    t1=$(ticks $pid); m1=$(ticks $pid/task/$pid); s1=$(switches $pid); threads $pid > "$tmp/threads1"
+    t1=$(ticks $pid); m1=$(ticks $pid/task/$pid); s1=$(switches $pid); threads $pid > "$tmp/threads1"; x1=$(ticks $xvfb)
     kill $pid
     i=0
     while kill -0 $pid 2>/dev/null && [ $i -lt 30 ]; do i=$((i + 1)); sleep 0.1; done
     kill -9 $pid 2>/dev/null || true
     wait $pid 2>/dev/null || true
-    share() { awk -v d=$1 -v hz="$hz" 'BEGIN {printf "%.1f", d * 100 / hz / 10}'; }
-    cpu=$(share $((t1 - t0))); main=$(share $((m1 - m0)))
+    share() { awk -v d=$1 -v hz="$hz" 'BEGIN {printf "%.2f", d * 100 / hz / 10}'; }
+    cpu=$(share $((t1 - t0))); main=$(share $((m1 - m0))); xcpu=$(share $((x1 - x0)))
     if [ $verbose = 1 ] && [ $r = 1 ]; then
         awk -v f="${first:-0}" '$1 <= f && ($2 == "open" || $4 > 0.5)' "$log" | awk '$2 == "open" || !seen[$2 $3]++'
         join "$tmp/threads0" "$tmp/threads1" | awk -v hz="$hz" '{printf "thread %s %.1f%%\n", $1, ($3 - $2) * 100 / hz / 10}'
     fi
-    printf '%-4s %12s %12s %12s %14s\n' $r "${first:-none}" "$cpu" "$main" $(((s1 - s0) / 10))
+    printf '%-4s %12s %12s %12s %14s %12s\n' $r "${first:-none}" "$cpu" "$main" $(((s1 - s0) / 10)) "$xcpu"
     r=$((r + 1))
 done
