@@ -79,10 +79,17 @@ static bool pumpCanHold() {
 // was drawn and reads only when events came.
 static bool pumpQuietReader = false;
 
+static unsigned long pumpSentBefore = 0;  // the first request not yet sent
+
 static void pumpReadWhatCame() {
     Display* d = _xwin.display;
     if (!d) return;
-    XFlush(d);
+    // Only when requests were made since the last time: a flush of nothing
+    // still costs.
+    if (NextRequest(d) != pumpSentBefore) {
+        XFlush(d);
+        pumpSentBefore = NextRequest(d);
+    }
     if (XEventsQueued(d, QueuedAfterReading) > 0) _xwin_private_handle_input();
 }
 
