@@ -1,5 +1,5 @@
 // The built credits text can be read as it scrolls: at the fullest sway no
-// letter of one text row runs into a letter of another.
+// letter of one text row comes within a few pixels of a letter of another.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@
 namespace {
 
 constexpr int32_t GLYPH = 16;
-constexpr int32_t FAR_ROWS = 4;  // rows further apart are out of reach of the sway
+constexpr int32_t FAR_ROWS = 6;   // rows further apart are out of reach of the sway
+constexpr int32_t CLEARANCE = 4;  // pixels between the letters of two rows
 constexpr int32_t FAR_COLUMNS = 5;
 
 struct Ink {
@@ -88,7 +89,7 @@ protected:
     DATAFILE* global = nullptr;
 };
 
-TEST_F(CreditsTextTest, NoTwoRowsTouchAtTheFullestSway) {
+TEST_F(CreditsTextTest, LettersOfTwoRowsStayApartAtTheFullestSway) {
     const std::string credits = text();
     const int32_t rows = fxScrollerRows(static_cast<int32_t>(credits.size()));
     ASSERT_GE(rows, 35) << "a shorter text shows on the screen twice";
@@ -141,8 +142,8 @@ TEST_F(CreditsTextTest, NoTwoRowsTouchAtTheFullestSway) {
                     Range dx = rowOffset[static_cast<size_t>(d)];
                     dx.low += 16 * (b - a);
                     dx.high += 16 * (b - a);
-                    if (meets(ib.top, ib.bottom, ia.top, ia.bottom, dy) &&
-                        meets(ib.left, ib.right, ia.left, ia.right, dx)) {
+                    if (meets(ib.top, ib.bottom, ia.top - CLEARANCE, ia.bottom + CLEARANCE, dy) &&
+                        meets(ib.left, ib.right, ia.left - CLEARANCE, ia.right + CLEARANCE, dx)) {
                         if (count++ < 10)
                             clashes << "row " << r << " '" << ca << "' (column " << a << ") and row " << r2 << " '"
                                     << cb << "' (column " << b << ")\n";
