@@ -157,6 +157,8 @@ static BITMAP* guiBeginLibraryDialog() {
 static void guiEndLibraryDialog(BITMAP* guiScreen) {
     platformTakeBackInputThread();
     gui_set_screen(guiScreen);
+    // The dialog drew on the page on view behind the presentation's back.
+    displayForgetPresented();
     screenDrawTopOnEveryPage();
     clear_keybuf();
     xoSettleInput();
