@@ -1,7 +1,6 @@
 // Squares that hold two special tiles: the lowest one plays, the other plays
 // as a plain tile, and the completeness rule, the twin search, installation
 // and play agree on which.
-#include <iterator>
 #include <vector>
 
 #include "tests/game/play_fixture.h"
@@ -155,9 +154,7 @@ public:
     }
     void interchangeAbove(int32_t column, int32_t row) { put(column, row, TILE_INTERCHANGE_FIRST, 1, 2); }
 
-    // Eggs rolled along the bottom row, then steps, with clicks on the square
-    // at the listed steps. Every sprite stays in the grid.
-    std::vector<int64_t> play(int32_t column, int32_t row, bool click);
+    std::vector<std::vector<int64_t>> play(int32_t column, int32_t row, bool click);
 };
 
 // A square whose special tile has a player-switched interchange above it.
@@ -191,11 +188,14 @@ const StackedClick STACKED_CLICKS[] = {
          t.interchangeAbove(0, 0);
      }, 0, 0, false},
     {"incubator", [](StackedClicks& t) {
+         // The interchange's tile-type becomes the shake countdown, its held
+         // word the egg count.
          t.pockletLine();
          t.put(4, 2, TILE_INCUBATOR_FIRST, 0);
          t.interchangeAbove(4, 2);
      }, 4, 2, false},
     {"counter", [](StackedClicks& t) {
+         // Counts of blue and yellow eggs in the interchange's words.
          t.pockletLine();
          t.put(4, 2, TILE_COUNTER_FIRST, 3);
          t.interchangeAbove(4, 2);
@@ -207,22 +207,21 @@ const StackedClick STACKED_CLICKS[] = {
 };
 // clang-format on
 
-const int32_t CLICK_STEPS[] = {0, 1, 5, 33, 64, 97, 150, 151, 230};
-
-std::vector<int64_t> StackedClicks::play(int32_t column, int32_t row, bool click) {
+// The state after every step, with clicks on the square before every step
+// when click is set. Eggs roll along the bottom row: a green, a blue and a
+// duck egg. Every sprite stays in the grid.
+std::vector<std::vector<int64_t>> StackedClicks::play(int32_t column, int32_t row, bool click) {
+    std::vector<std::vector<int64_t>> states;
     srand(7);
     EXPECT_EQ(gamePlayBegin(level), XO_OK);
-    if (!gameLevel) return {};
+    if (!gameLevel) return states;
     spawn(SPRITE_KIND_POCKLET_EGG, 1, 2, DIR_LEFT);
-    spawn(SPRITE_KIND_POCKLET_EGG, 2, 2, DIR_LEFT, 40);
+    spawn(SPRITE_KIND_POCKLET_EGG + 2, 2, 2, DIR_LEFT, 40);
     spawn(SPRITE_KIND_DUCK_EGG, 1, 2, DIR_LEFT, 90);
-    size_t next = 0;
     for (int32_t step = 0; step < 300 && gamePlayActive(); ++step) {
-        if (click && next < std::size(CLICK_STEPS) && CLICK_STEPS[next] == step) {
-            gamePlayClick(column, row);
-            ++next;
-        }
+        if (click) gamePlayClick(column, row);
         gamePlayStep();
+        states.push_back(playState());
         if (!gameLevel) break;
         for (uint32_t i = 0; i < gameSpritePool.capacity; ++i) {
             const Sprite& s = gameSpritePool.records[i];
@@ -231,9 +230,8 @@ std::vector<int64_t> StackedClicks::play(int32_t column, int32_t row, bool click
             return {};
         }
     }
-    std::vector<int64_t> state = playState();
     gamePlayAbandon();
-    return state;
+    return states;
 }
 
 // Clicked or not, a square plays the same; only its own interchange switches.
@@ -249,14 +247,17 @@ TEST_F(StackedClicks, AClickOnAPlainInterchangeChangesNothing) {
         if (!c.clickActs) {
             EXPECT_EQ(squareSpecialLayer(at(c.column, c.row)), 0);
         }
-        const std::vector<int64_t> unclicked = play(c.column, c.row, false);
-        const std::vector<int64_t> clicked = play(c.column, c.row, true);
-        ASSERT_FALSE(unclicked.empty());
-        ASSERT_FALSE(clicked.empty());
+        const auto unclicked = play(c.column, c.row, false);
+        const auto clicked = play(c.column, c.row, true);
+        ASSERT_GT(unclicked.size(), 200u);
+        ASSERT_EQ(clicked.size(), unclicked.size());
+        size_t firstDifference = 0;
+        while (firstDifference < clicked.size() && clicked[firstDifference] == unclicked[firstDifference])
+            ++firstDifference;
         if (c.clickActs) {
-            EXPECT_NE(clicked, unclicked);
+            EXPECT_EQ(firstDifference, 0u);
         } else {
-            EXPECT_EQ(clicked, unclicked);
+            EXPECT_EQ(firstDifference, clicked.size()) << "from step " << firstDifference;
         }
         pkTestEndPlay(level);
     }
