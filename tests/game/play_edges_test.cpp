@@ -191,3 +191,35 @@ TEST_F(PlayEdges, AnEggReleasedWhileCapturedComesBackInProportion) {
     timedelaycapture = 0;
     ASSERT_GE(runUntil([&] { return egg->mainState == SPRITE_MOVING; }, 100), 0);
 }
+
+// An egg that no layer of the incubator's square takes bounces inside the
+// square without being counted in; a refused egg then breaks nothing, and no
+// count drops below what was counted in.
+TEST_F(PlayEdges, AnEggBouncingInAnIncubatorIsNeverCountedOut) {
+    makeLevel(3, 2);
+    pipes(0, 0, 1);
+    put(2, 0, TILE_INCUBATOR_FIRST, 0);  // green, open left and right
+    put(2, 1, TILE_PIPE_UP_DOWN);
+    level->pockletsAtStart = 0;
+    begin();
+    Sprite* bouncer = spawn(SPRITE_KIND_POCKLET_EGG, 2, 1, DIR_DOWN, 8);
+    Sprite* red = spawn(SPRITE_KIND_POCKLET_EGG + 1, 1, 0, DIR_LEFT);
+    ASSERT_GE(runUntil([&] { return bouncer->row == 0; }, 100), 0);
+    EXPECT_EQ(bouncer->square, live(2, 0));
+    EXPECT_EQ(bouncer->layer, 0);
+    ASSERT_GE(runUntil([&] { return red->subState == SPRITE_SUB_VANISHING; }, 100), 0);
+    // The red egg is refused while the green one bounces in the square.
+    EXPECT_EQ(bouncer->row, 0);
+    for (int32_t step = 0; step < 100 && bouncer->row == 0; ++step) {
+        gamePlayStep();
+        ASSERT_EQ(counter(0, COUNTER_INCUBATED), 0u) << step;
+        ASSERT_EQ(counter(0, COUNTER_INCUBATED_FIRST), 0u) << step;
+        ASSERT_EQ(live(2, 0)->layers[2].heldWord, 0) << step;
+    }
+    EXPECT_EQ(bouncer->subState, SPRITE_SUB_NORMAL);
+    EXPECT_EQ(bouncer->row, 1);
+    ASSERT_GE(runUntil([&] { return red->kind == nullptr; }, 20), 0);
+    EXPECT_EQ(counter(0, COUNTER_EGGS), 1u);
+    EXPECT_EQ(counter(0, COUNTER_INCUBATED), 0u);
+    EXPECT_EQ(live(2, 0)->layers[2].tileType & 0xff, 0);  // nothing broke: no shake
+}
