@@ -223,3 +223,38 @@ TEST_F(PlayEdges, AnEggBouncingInAnIncubatorIsNeverCountedOut) {
     EXPECT_EQ(counter(0, COUNTER_INCUBATED), 0u);
     EXPECT_EQ(live(2, 0)->layers[2].tileType & 0xff, 0);  // nothing broke: no shake
 }
+
+// A position word that does not give the square's own place in the grid:
+// taps release nothing, a spacewarp sends the sprite back out of itself.
+TEST_F(PlayEdges, APositionWordOffTheGridMovesAndSpawnsNothingThere) {
+    const intptr_t words[] = {squarePackPosition(3, 0), squarePackPosition(0, 1), squarePackPosition(1, 0)};
+    for (intptr_t word : words) {
+        SCOPED_TRACE(word);
+        makeLevel(3, 1);
+        put(0, 0, TILE_POCKLET_TAP);
+        put(1, 0, TILE_PIPE_LEFT_RIGHT);
+        put(2, 0, TILE_DUCK_EGG_TAP);
+        level->releaseDelay = 1;
+        level->duckConstipation = 1;
+        begin();
+        live(0, 0)->layers[2].heldWord = word;
+        live(2, 0)->layers[2].heldWord = word == squarePackPosition(1, 0) ? squarePackPosition(3, 0) : word;
+        gamePlayStep();
+        EXPECT_TRUE(sprites().empty());
+        EXPECT_EQ(counter(0, COUNTER_FOWL), 0u);
+        EXPECT_EQ(toReleaseGet(COUNTER_SIDE_POCKLETS), 1u);
+        pkTestEndPlay(level);
+    }
+
+    makeLevel(3, 1);
+    put(0, 0, TILE_PIPE_LEFT_RIGHT);
+    put(1, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);
+    put(2, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);
+    begin();
+    live(1, 0)->layers[2].heldWord = squarePackPosition(3, 0);
+    Sprite* s = spawn(SPRITE_KIND_POCKLET, 0, 0, DIR_LEFT);
+    ASSERT_GE(runUntil([&] { return s->subState == SPRITE_SUB_LEAVING; }, 100), 0);
+    EXPECT_EQ(s->column, 1);
+    EXPECT_EQ(s->exitSide, DIR_LEFT);
+    EXPECT_EQ(s->square, live(1, 0));
+}
