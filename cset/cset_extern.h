@@ -2,6 +2,6 @@
 // level-group file dialogs.
 #pragma once
 #include "frontend/quit_transition.h"
-#include "game/game_state.h"
+#include "game/game.h"
 #include "level/lvg_dialogs.h"
 #include "xo/xoerror.h"

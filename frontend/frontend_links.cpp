@@ -1,7 +1,7 @@
 // The screens of other modules that the front end runs.
 #include "frontend/frontend_links.h"
 
-#include "game/game_state.h"
+#include "game/game.h"
 #include "level/lvg_dialogs.h"
 
 xoError frontendLinkPlayLevel(Level* level, GamePlayOutcome* outcome) { return gamePlayLevel(level, outcome); }

@@ -11,8 +11,11 @@ static int32_t incubatorColour(const Square* I) { return I->layers[0].tileType &
 static intptr_t& incubatorCount(Square* I) { return I->layers[2].heldWord; }
 static int32_t& incubatorMode(Square* I) { return I->layers[1].tileType; }
 
+// An egg lies in the incubator from its counting in at the entry until it
+// hatches or breaks; one that only bounces in the square does not.
 static bool eggLiesIn(const Sprite* x, const Square* I) {
-    return x->kind && spriteKindIsEgg(spriteKindOf(x)) && x->subState != SPRITE_SUB_VANISHING && x->square == I;
+    return x->kind && spriteKindIsEgg(spriteKindOf(x)) && x->subState != SPRITE_SUB_VANISHING && x->square == I &&
+           x->incubator == I;
 }
 
 static bool incubatorIsEmpty(Square* I) {
@@ -74,6 +77,7 @@ static void incubatorDestroyEgg(Square* I, int32_t column, int32_t row, Sprite* 
     }
     if (incubatorCount(I) > 0) --incubatorCount(I);
     counterDecrement(side, COUNTER_INCUBATED_FIRST + i);
+    x->incubator = nullptr;
     spritePlaySound(x, 16);
     if (x->mainState == SPRITE_INCUBATED) {
         spriteRemoveFromPlay(x);
@@ -120,6 +124,7 @@ void spriteEggEntersIncubator(Sprite* egg, Square* I) {
         spritePlaySound(egg, 41);
         ++incubatorCount(I);
         counterIncrement(spriteSide(kind), COUNTER_INCUBATED_FIRST + i);
+        egg->incubator = I;
         egg->subState = SPRITE_SUB_ENTERING;
     }
     I->redraw = -1;
@@ -134,6 +139,7 @@ void spriteHatch(Sprite* e) {
     const int32_t i = incubatorColour(I);
     counterDecrement(side, COUNTER_EGGS_COLOUR_FIRST + spriteEggColour(kind));
     counterDecrement(side, COUNTER_INCUBATED_FIRST + i);
+    e->incubator = nullptr;
 
     const int32_t fowl = side ? SPRITE_KIND_DUCK : SPRITE_KIND_POCKLET;
     spriteAddHotspot(e);

@@ -1,5 +1,6 @@
 // The game screen: plays one level on the screen stack.
 #include "game/counters.h"
+#include "game/game.h"
 #include "game/game_enter.h"
 #include "game/game_state.h"
 #include "game/square_background_cache.h"

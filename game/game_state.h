@@ -96,12 +96,8 @@ void gameDrawSquare(Square* square, int32_t column, int32_t row);
 // The squares of a row from column c0 up to c1, their boards copied in one
 // run first.
 void gameDrawSquareRun(int32_t c0, int32_t c1, int32_t row);
-// Plays the level on the game screen (the level is handed to the screen as
-// its user data); the outcome is written on success.
-xoError gamePlayLevel(Level* level, GamePlayOutcome* outcome);
 // How the level ended, once it has (while it runs, what it would be).
 GamePlayOutcome gameOutcome();
-void gameSetWindowTitle(const char* groupName);
 // Starts the end countdown at the level's speed - 1 (at least 1) unless one runs.
 void gameStartEndCountdown();
 // The video page count: what gameTimeRedraw and gameSpeedRedraw are set to.

@@ -1,7 +1,7 @@
 // One game step: time and its pools, sprites, taps, squares, winning and
 // losing, the hurry-up bend and the end countdown.
 #include "game/counters.h"
-#include "game/game_state.h"
+#include "game/play_rules.h"
 #include "level/redrawgrid.h"
 #include "level/tiles.h"
 #include "shell/audio.h"
@@ -14,16 +14,22 @@ int32_t gameTuneForLevel(const Level* level) {
     return (level ? level->tune % 6 : 0) + 1;
 }
 
+// Adds to the bend accumulator and bends the tune by its whole units of 384.
+static void gameBendBy(int32_t amount) {
+    gameBendAccumulator += amount;
+    const int32_t n = gameBendAccumulator / 384;
+    if (n != 0) {
+        musicPitchBend(n);
+        gameBendAccumulator -= 384 * n;
+    }
+}
+
 void gameBringBendUpToDate(uint32_t timeLeft) {
     const int32_t L = gameLevel->speed;
     const int32_t start = L > 60 ? 1 : 0;
     if (timeLeft < 10u * static_cast<uint32_t>(L)) {
-        gameBendAccumulator = static_cast<int32_t>(10u * L - timeLeft) * gameBendPerStep + start;
-        int32_t n = gameBendAccumulator / 384;
-        if (n != 0) {
-            musicPitchBend(n);
-            gameBendAccumulator -= 384 * n;
-        }
+        gameBendAccumulator = static_cast<int32_t>(10u * L - timeLeft) * gameBendPerStep;
+        gameBendBy(start);
     } else {
         gameBendAccumulator = start;
     }
@@ -103,35 +109,49 @@ static void gameStepSprites() {
     }
 }
 
-static void gameStepDuckEggTaps() {
-    if (!gameDuckEggTaps || gameStepCounter % gameLevel->duckConstipation != 0) return;
-    const SquareGrid grid = levelGrid(gameLevel);
+// What the taps of one list release, and when.
+struct TapRule {
+    Square* const* list;
+    int32_t spriteKind;
+    TileKind tile;
+    Direction entry;
+    int32_t sound;
+    bool (*mayRelease)();  // false ends the list's turn
+    void (*released)();    // counts the released sprite
+};
+
+static bool duckEggRoom() {
     const uint32_t capacity = gameSpritePool.capacity;
-    for (Square* tap = gameDuckEggTaps; tap; tap = tap->layers[0].heldSquare) {
-        if (countersInCirculation() >= capacity - capacity / 16) continue;
-        int32_t column = static_cast<int32_t>(tap->layers[2].heldWord & 0xffff);
-        int32_t row = static_cast<int32_t>((tap->layers[2].heldWord >> 16) & 0xffff);
-        Sprite* s = spritePoolSpawn(&gameSpritePool, SPRITE_KIND_DUCK_EGG, &grid, column, row, 0,
-                                    &tileDefs[TILE_DUCK_EGG_TAP], DIR_UP, 0);
-        if (!s) continue;
-        counterIncrement(COUNTER_SIDE_DUCKS, COUNTER_EGGS_COLOUR_FIRST);
-        spritePlaySound(s, 34);
-    }
+    return countersInCirculation() < capacity - capacity / 16;
+}
+static void duckEggReleased() { counterIncrement(COUNTER_SIDE_DUCKS, COUNTER_EGGS_COLOUR_FIRST); }
+static bool pockletsToRelease() { return toReleaseGet(COUNTER_SIDE_POCKLETS) != 0; }
+static void pockletReleased() {
+    counterIncrement(COUNTER_SIDE_POCKLETS, COUNTER_FOWL);
+    toReleaseDecrement(COUNTER_SIDE_POCKLETS);
 }
 
-static void gameStepRelease() {
-    if (gameStepCounter % gameLevel->releaseDelay != 0) return;
+static const TapRule DUCK_EGG_TAPS = {&gameDuckEggTaps, SPRITE_KIND_DUCK_EGG, TILE_DUCK_EGG_TAP, DIR_UP, 34,
+                                      duckEggRoom,      duckEggReleased};
+static const TapRule POCKLET_TAPS = {&gameReleasePoints, SPRITE_KIND_POCKLET, TILE_POCKLET_TAP, DIR_LEFT, 33,
+                                     pockletsToRelease,  pockletReleased};
+
+// Every tap of the list in list order releases one sprite in its square; a
+// full pool releases nothing there. A tap whose word does not give its own
+// square within the grid releases nothing.
+static void gameStepTaps(const TapRule& rule, uint32_t interval) {
+    if (!*rule.list || gameStepCounter % interval != 0) return;
     const SquareGrid grid = levelGrid(gameLevel);
-    for (Square* tap = gameReleasePoints; tap; tap = tap->layers[0].heldSquare) {
-        if (toReleaseGet(COUNTER_SIDE_POCKLETS) == 0) break;
-        int32_t column = static_cast<int32_t>(tap->layers[2].heldWord & 0xffff);
-        int32_t row = static_cast<int32_t>((tap->layers[2].heldWord >> 16) & 0xffff);
-        Sprite* s = spritePoolSpawn(&gameSpritePool, SPRITE_KIND_POCKLET, &grid, column, row, 0,
-                                    &tileDefs[TILE_POCKLET_TAP], DIR_LEFT, 0);
+    for (Square* tap = *rule.list; tap; tap = tap->layers[0].heldSquare) {
+        if (!rule.mayRelease()) break;
+        int32_t column, row;
+        squareUnpackPosition(tap->layers[2].heldWord, &column, &row);
+        if (playSquareAt(column, row) != tap) continue;
+        Sprite* s = spritePoolSpawn(&gameSpritePool, rule.spriteKind, &grid, column, row, 0, &tileDefs[rule.tile],
+                                    rule.entry, 0);
         if (!s) continue;
-        counterIncrement(COUNTER_SIDE_POCKLETS, COUNTER_FOWL);
-        toReleaseDecrement(COUNTER_SIDE_POCKLETS);
-        spritePlaySound(s, 33);
+        rule.released();
+        spritePlaySound(s, rule.sound);
     }
 }
 
@@ -159,12 +179,7 @@ static void gameStepWinOrLose() {
 
 static void gameStepBend(uint32_t L) {
     if (!enablemusic || gameTimeLeft >= 10u * L || musicGetCurrentTune() == -1) return;
-    gameBendAccumulator += gameBendPerStep;
-    int32_t n = gameBendAccumulator / 384;
-    if (n != 0) {
-        musicPitchBend(n);
-        gameBendAccumulator -= 384 * n;
-    }
+    gameBendBy(gameBendPerStep);
 }
 
 // The level is over: its screen shows the outcome and ends.
@@ -183,8 +198,8 @@ xoError gameStep(ScreenNode* node) {
     --gameTimeLeft;
     if (gameTimeLeft == L - 1 && gameEndCountdown == 0) gameEndCountdown = gameTimeLeft > 0 ? gameTimeLeft : 1;
     gameStepSprites();
-    gameStepDuckEggTaps();
-    gameStepRelease();
+    gameStepTaps(DUCK_EGG_TAPS, gameLevel->duckConstipation);
+    gameStepTaps(POCKLET_TAPS, gameLevel->releaseDelay);
     gameStepSquares();
     gameStepWinOrLose();
     gameStepBend(L);

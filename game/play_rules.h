@@ -43,6 +43,16 @@ constexpr int32_t INCUBATOR_MODE_POCKLET = 165;
 constexpr int32_t INCUBATOR_MODE_DUCK = 166;
 constexpr int32_t INCUBATOR_FACE_FRAMES = 12;
 
+// A square's column and row packed into a run-time word (taps and
+// spacewarps keep one in layer 2): column + row * 65536.
+inline intptr_t squarePackPosition(int32_t column, int32_t row) {
+    return static_cast<intptr_t>(column & 0xffff) + static_cast<intptr_t>(row & 0xffff) * 65536;
+}
+inline void squareUnpackPosition(intptr_t word, int32_t* column, int32_t* row) {
+    *column = static_cast<int32_t>(word & 0xffff);
+    *row = static_cast<int32_t>((word >> 16) & 0xffff);
+}
+
 // Kinds.
 inline int32_t spriteSide(int32_t kind) { return (kind & SPRITE_KIND_BIT_DUCK) ? 1 : 0; }
 inline bool spriteKindIsEgg(int32_t kind) { return (kind & SPRITE_KIND_BIT_EGG) != 0; }

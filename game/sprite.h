@@ -56,6 +56,8 @@ struct Sprite {
     // Away from the opponent, taken when a clash starts (16.16 pixels).
     int32_t punchX, punchY;
     EffectSprite* effects;  // the effects it owns, linked through them
+    // The incubator that counted this egg in, until it hatches or breaks.
+    Square* incubator;
 };
 
 struct SpritePool {

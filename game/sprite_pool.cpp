@@ -78,6 +78,7 @@ Sprite* spritePoolSpawn(SpritePool* pool, int32_t kind, const SquareGrid* grid, 
     s->subState = 1;
     s->countdown = 0;
     s->partner = nullptr;
+    s->incubator = nullptr;
     s->pathIndex = startIndex;
     s->frame = 0;
     s->frameCountdown = set->frameDelay;
@@ -115,6 +116,7 @@ void spritePoolRemove(SpritePool* pool, Sprite* sprite) {
     sprite->mainState = 0;
     sprite->subState = 0;
     sprite->square = nullptr;
+    sprite->incubator = nullptr;
     if (sprite >= pool->records && sprite < pool->records + pool->capacity)
         liveSlotsClear(&pool->live, static_cast<uint32_t>(sprite - pool->records));
     --pool->active;

@@ -49,16 +49,20 @@ static void centreDelay(Sprite* s, Square* D, SquareLayer* delay, int32_t kind) 
 
 static void centreSpacewarp(Sprite* s, Square* S) {
     Square* twin = S->layers[0].heldSquare;
-    intptr_t at = S->layers[2].heldWord;
-    if (!twin) {
+    int32_t column = s->column, row = s->row;
+    if (twin) squareUnpackPosition(S->layers[2].heldWord, &column, &row);
+    // A twin whose position is not the twin's square within the grid is
+    // taken for none: the warp sends the sprite back out of itself.
+    if (!twin || playSquareAt(column, row) != twin) {
         twin = S;
-        at = s->column + s->row * 65536;
+        column = s->column;
+        row = s->row;
     }
     const TileDef* tile = twin->layers[0].tile;
     if (!tile || !tile->exitMask) return;
     spriteClearSquare(s);
-    s->column = static_cast<int32_t>(at & 0xffff);
-    s->row = static_cast<int32_t>((at >> 16) & 0xffff);
+    s->column = column;
+    s->row = row;
     s->layer = 0;
     spriteRestartAtCentre(s, directionOpposite(directionFromMaskBit(tile->exitMask)), tile);
     s->subState = SPRITE_SUB_LEAVING;

@@ -62,7 +62,7 @@ struct InstallAt {
 static void installTap(const InstallAt& at) {
     squareBehave(at.square, squareUpdateNone, squareDrawTap);
     squarePrepend(at.kind == TILE_POCKLET_TAP ? &gameReleasePoints : &gameDuckEggTaps, at.square);
-    at.square->layers[2].heldWord = at.column + at.row * 65536;
+    at.square->layers[2].heldWord = squarePackPosition(at.column, at.row);
 }
 
 static void installNest(const InstallAt& at) {
@@ -103,7 +103,7 @@ static void installSpacewarp(const InstallAt& at) {
         twinRow = at.row;
     }
     at.square->layers[0].heldSquare = twin;
-    at.square->layers[2].heldWord = twinColumn + twinRow * 65536;
+    at.square->layers[2].heldWord = squarePackPosition(twinColumn, twinRow);
     squareBehave(at.square, squareUpdateNone, squareDrawSpacewarp);
 }
 

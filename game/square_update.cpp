@@ -186,16 +186,20 @@ void squareCounterCount(Square* square, int32_t kind) {
     square->redraw = -1;
 }
 
+// A click acts through the square's installed behaviour: a tile that plays
+// as a plain tile (a second special one) ignores it, and so do the run-time
+// words its layer holds for the special tile below.
 void squareClick(Square* square, int32_t column, int32_t row) {
     if (!square) return;
-    if (squareLayerToggleInterchangeIf(&square->layers[2], 1)) {
-        square->layers[2].heldWord ^= 1;
-        squareLight(square, illuminationcountdowninterchange);
-        squarePlaySound(column, row, 11);
+    if (square->draw == squareDrawPlayerInterchange || square->draw == squareDrawPlayerInterchangeHighlighted) {
+        if (squareLayerToggleInterchangeIf(&square->layers[2], 1)) {
+            square->layers[2].heldWord ^= 1;
+            squareLight(square, illuminationcountdowninterchange);
+            squarePlaySound(column, row, 11);
+        }
         return;
     }
-    // Only the square's special tile, in layer 0, holds an egg.
-    if (tileKindFamily(squareKindAt(square, 0)) == TILE_FAMILY_DELAY) squareDelayRelease(square, 0);
+    if (square->draw == squareDrawDelay || square->draw == squareDrawDelayHighlighted) squareDelayRelease(square, 0);
 }
 
 void gameReleaseDelayedEggs() {

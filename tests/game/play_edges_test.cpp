@@ -191,3 +191,70 @@ TEST_F(PlayEdges, AnEggReleasedWhileCapturedComesBackInProportion) {
     timedelaycapture = 0;
     ASSERT_GE(runUntil([&] { return egg->mainState == SPRITE_MOVING; }, 100), 0);
 }
+
+// An egg that no layer of the incubator's square takes bounces inside the
+// square without being counted in; a refused egg then breaks nothing, and no
+// count drops below what was counted in.
+TEST_F(PlayEdges, AnEggBouncingInAnIncubatorIsNeverCountedOut) {
+    makeLevel(3, 2);
+    pipes(0, 0, 1);
+    put(2, 0, TILE_INCUBATOR_FIRST, 0);  // green, open left and right
+    put(2, 1, TILE_PIPE_UP_DOWN);
+    level->pockletsAtStart = 0;
+    begin();
+    Sprite* bouncer = spawn(SPRITE_KIND_POCKLET_EGG, 2, 1, DIR_DOWN, 8);
+    Sprite* red = spawn(SPRITE_KIND_POCKLET_EGG + 1, 1, 0, DIR_LEFT);
+    ASSERT_GE(runUntil([&] { return bouncer->row == 0; }, 100), 0);
+    EXPECT_EQ(bouncer->square, live(2, 0));
+    EXPECT_EQ(bouncer->layer, 0);
+    ASSERT_GE(runUntil([&] { return red->subState == SPRITE_SUB_VANISHING; }, 100), 0);
+    // The red egg is refused while the green one bounces in the square.
+    EXPECT_EQ(bouncer->row, 0);
+    for (int32_t step = 0; step < 100 && bouncer->row == 0; ++step) {
+        gamePlayStep();
+        ASSERT_EQ(counter(0, COUNTER_INCUBATED), 0u) << step;
+        ASSERT_EQ(counter(0, COUNTER_INCUBATED_FIRST), 0u) << step;
+        ASSERT_EQ(live(2, 0)->layers[2].heldWord, 0) << step;
+    }
+    EXPECT_EQ(bouncer->subState, SPRITE_SUB_NORMAL);
+    EXPECT_EQ(bouncer->row, 1);
+    ASSERT_GE(runUntil([&] { return red->kind == nullptr; }, 20), 0);
+    EXPECT_EQ(counter(0, COUNTER_EGGS), 1u);
+    EXPECT_EQ(counter(0, COUNTER_INCUBATED), 0u);
+    EXPECT_EQ(live(2, 0)->layers[2].tileType & 0xff, 0);  // nothing broke: no shake
+}
+
+// A position word that does not give the square's own place in the grid:
+// taps release nothing, a spacewarp sends the sprite back out of itself.
+TEST_F(PlayEdges, APositionWordOffTheGridMovesAndSpawnsNothingThere) {
+    const intptr_t words[] = {squarePackPosition(3, 0), squarePackPosition(0, 1), squarePackPosition(1, 0)};
+    for (intptr_t word : words) {
+        SCOPED_TRACE(word);
+        makeLevel(3, 1);
+        put(0, 0, TILE_POCKLET_TAP);
+        put(1, 0, TILE_PIPE_LEFT_RIGHT);
+        put(2, 0, TILE_DUCK_EGG_TAP);
+        level->releaseDelay = 1;
+        level->duckConstipation = 1;
+        begin();
+        live(0, 0)->layers[2].heldWord = word;
+        live(2, 0)->layers[2].heldWord = word == squarePackPosition(1, 0) ? squarePackPosition(3, 0) : word;
+        gamePlayStep();
+        EXPECT_TRUE(sprites().empty());
+        EXPECT_EQ(counter(0, COUNTER_FOWL), 0u);
+        EXPECT_EQ(toReleaseGet(COUNTER_SIDE_POCKLETS), 1u);
+        pkTestEndPlay(level);
+    }
+
+    makeLevel(3, 1);
+    put(0, 0, TILE_PIPE_LEFT_RIGHT);
+    put(1, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);
+    put(2, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);
+    begin();
+    live(1, 0)->layers[2].heldWord = squarePackPosition(3, 0);
+    Sprite* s = spawn(SPRITE_KIND_POCKLET, 0, 0, DIR_LEFT);
+    ASSERT_GE(runUntil([&] { return s->subState == SPRITE_SUB_LEAVING; }, 100), 0);
+    EXPECT_EQ(s->column, 1);
+    EXPECT_EQ(s->exitSide, DIR_LEFT);
+    EXPECT_EQ(s->square, live(1, 0));
+}

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "level/leveldraw.h"
 #include "tests/game/play_fixture.h"
@@ -52,6 +54,7 @@ protected:
                 const TileKind second = randomSpecial();
                 put(c, r, second, pick(0, tileKindStateCount(second) - 1), (layer + pick(1, 3)) % SQUARE_LAYER_COUNT);
             }
+            if (layer < 2 && pick(0, 3) == 0) interchangeAbove(c, r);
             if (k == TILE_SPLITTER && pick(0, 1)) at(c, r)->obstacle = pick(OBSTACLE_SPLITTER_ARROW_FIRST, 16);
             if (k >= TILE_CYCLING_NEST_FIRST && k < TILE_CYCLING_NEST_FIRST + 4 && pick(0, 1))
                 at(c, r)->obstacle = pick(OBSTACLE_EGG_COLOUR_FIRST, OBSTACLE_EGG_COLOUR_LAST);
@@ -60,13 +63,28 @@ protected:
         if (pick(0, 15) == 0) at(c, r)->flags = pick(1, SQUARE_CORNER_BITS);
     }
 
+    // Squares whose layer 2 holds a player-switched interchange over the
+    // special tile below, which plays as a plain tile there.
+    std::vector<std::pair<int32_t, int32_t>> stacked;
+
+    void interchangeAbove(int32_t c, int32_t r) {
+        put(c, r, TILE_INTERCHANGE_FIRST + pick(0, TILE_CONTROL_INTERCHANGE_FIRST - TILE_INTERCHANGE_FIRST - 1), 1, 2);
+        stacked.push_back({c, r});
+    }
+
+    void putTap(int32_t c, int32_t r, TileKind kind) {
+        put(c, r, kind);
+        if (pick(0, 1)) interchangeAbove(c, r);
+    }
+
     void generate() {
+        stacked.clear();
         const uint32_t w = static_cast<uint32_t>(pick(3, 16)), h = static_cast<uint32_t>(pick(2, 10));
         makeLevel(w, h);
         for (uint32_t r = 0; r < h; ++r)
             for (uint32_t c = 0; c < w; ++c) placeRandom(static_cast<int32_t>(c), static_cast<int32_t>(r));
-        for (int32_t n = pick(1, 3); n > 0; --n) put(0, pick(0, static_cast<int32_t>(h) - 1), TILE_POCKLET_TAP);
-        for (int32_t n = pick(0, 2); n > 0; --n) put(pick(1, static_cast<int32_t>(w) - 1), 0, TILE_DUCK_EGG_TAP);
+        for (int32_t n = pick(1, 3); n > 0; --n) putTap(0, pick(0, static_cast<int32_t>(h) - 1), TILE_POCKLET_TAP);
+        for (int32_t n = pick(0, 2); n > 0; --n) putTap(pick(1, static_cast<int32_t>(w) - 1), 0, TILE_DUCK_EGG_TAP);
         for (int32_t n = pick(1, 3); n > 0; --n)
             put(static_cast<int32_t>(w) - 1, pick(0, static_cast<int32_t>(h) - 1), TILE_EXIT, pick(0, 3));
         level->pockletsAtStart = static_cast<uint16_t>(pick(1, 1024));
@@ -152,6 +170,10 @@ TEST_F(PlaySoak, GeneratedLevelsKeepTheirCountersTrue) {
             if (pick(0, 36) == 0)
                 gamePlayClick(pick(0, static_cast<int32_t>(level->width) - 1),
                               pick(0, static_cast<int32_t>(level->height) - 1));
+            if (!stacked.empty() && pick(0, 12) == 0) {
+                const auto& square = stacked[static_cast<size_t>(pick(0, static_cast<int32_t>(stacked.size()) - 1))];
+                gamePlayClick(square.first, square.second);
+            }
             if (pick(0, 100) == 0) gamePlayReleaseEggs();
             if (pick(0, 200) == 0) gamePlaySetSpeed(pick(1, 200));
             gamePlayStep();

@@ -1,6 +1,8 @@
 // Squares that hold two special tiles: the lowest one plays, the other plays
 // as a plain tile, and the completeness rule, the twin search, installation
 // and play agree on which.
+#include <vector>
+
 #include "tests/game/play_fixture.h"
 
 namespace {
@@ -102,6 +104,163 @@ TEST_F(StackedSpecials, EveryPairInEveryPairOfLayersPlays) {
                     if (HasFailure()) return;
                     pkTestEndPlay(level);
                 }
+}
+
+}  // namespace
+
+namespace {
+
+// What a run leaves: the result, every live sprite, and every square's
+// layers with the run-time words that hold no pointer (those of layers 1-3).
+std::vector<int64_t> playState() {
+    std::vector<int64_t> v;
+    GamePlayResult r;
+    gamePlayGetResult(&r);
+    for (uint32_t n : {static_cast<uint32_t>(r.outcome), r.endingStep, r.timeLeft, r.toRelease, r.stillNeeded,
+                       r.pocklets, r.pockletEggs, r.incubatedPocklets, r.ducks, r.duckEggs, r.incubatedDucks})
+        v.push_back(n);
+    if (!gameLevel) return v;
+    for (uint32_t i = 0; i < gameSpritePool.capacity; ++i) {
+        const Sprite& s = gameSpritePool.records[i];
+        if (!s.kind) continue;
+        for (int64_t n : {int64_t(i), int64_t(spriteKindOf(&s)), int64_t(s.column), int64_t(s.row), int64_t(s.layer),
+                          int64_t(s.x), int64_t(s.y), int64_t(s.mainState), int64_t(s.subState)})
+            v.push_back(n);
+    }
+    for (uint32_t row = 0; row < gameLevel->height; ++row)
+        for (uint32_t c = 0; c < gameLevel->width; ++c) {
+            const Square& sq = gameLevel->rows[row][c];
+            for (int32_t l = 0; l < SQUARE_LAYER_COUNT; ++l) {
+                v.push_back(squareKindAt(&sq, l));
+                v.push_back(sq.layers[l].tileType);
+                if (l > 0) v.push_back(sq.layers[l].heldWord);
+            }
+        }
+    return v;
+}
+
+class StackedClicks : public PlayTest {
+public:
+    using PlayTest::pipes;
+    using PlayTest::put;
+
+    // Pocklets from a tap in the top-left corner to an exit in the top-right
+    // one, and pipes along the bottom row.
+    void pockletLine() {
+        put(0, 0, TILE_POCKLET_TAP);
+        pipes(0, 1, 3);
+        put(4, 0, TILE_EXIT);
+        pipes(2, 0, 3);
+    }
+    void interchangeAbove(int32_t column, int32_t row) { put(column, row, TILE_INTERCHANGE_FIRST, 1, 2); }
+
+    std::vector<std::vector<int64_t>> play(int32_t column, int32_t row, bool click);
+};
+
+// A square whose special tile has a player-switched interchange above it.
+// The squares sit where a position one column on lies past the grid's end.
+struct StackedClick {
+    const char* name;
+    void (*build)(StackedClicks& t);
+    int32_t column, row;  // the stacked square
+    bool clickActs;       // the interchange is the square's own special tile
+};
+
+// clang-format off
+const StackedClick STACKED_CLICKS[] = {
+    {"spacewarp", [](StackedClicks& t) {
+         // A warp open on the left by the tap; its twin in the bottom-right
+         // corner sends the pocklets along the bottom row to the exit.
+         t.put(0, 0, TILE_POCKLET_TAP);
+         t.put(1, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);
+         t.interchangeAbove(1, 0);
+         t.put(4, 2, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);
+         t.pipes(2, 1, 3);
+         t.put(0, 2, TILE_EXIT);
+     }, 1, 0, false},
+    {"duck-egg tap", [](StackedClicks& t) {
+         t.pockletLine();
+         t.put(4, 2, TILE_DUCK_EGG_TAP);
+         t.interchangeAbove(4, 2);
+     }, 4, 2, false},
+    {"pocklet tap", [](StackedClicks& t) {
+         t.pockletLine();
+         t.interchangeAbove(0, 0);
+     }, 0, 0, false},
+    {"incubator", [](StackedClicks& t) {
+         // The interchange's tile-type becomes the shake countdown, its held
+         // word the egg count.
+         t.pockletLine();
+         t.put(4, 2, TILE_INCUBATOR_FIRST, 0);
+         t.interchangeAbove(4, 2);
+     }, 4, 2, false},
+    {"counter", [](StackedClicks& t) {
+         // Counts of blue and yellow eggs in the interchange's words.
+         t.pockletLine();
+         t.put(4, 2, TILE_COUNTER_FIRST, 3);
+         t.interchangeAbove(4, 2);
+     }, 4, 2, false},
+    {"interchange alone", [](StackedClicks& t) {
+         t.pockletLine();
+         t.put(4, 2, TILE_INTERCHANGE_FIRST, 1);
+     }, 4, 2, true},
+};
+// clang-format on
+
+// The state after every step, with clicks on the square before every step
+// when click is set. Eggs roll along the bottom row: a green, a blue and a
+// duck egg. Every sprite stays in the grid.
+std::vector<std::vector<int64_t>> StackedClicks::play(int32_t column, int32_t row, bool click) {
+    std::vector<std::vector<int64_t>> states;
+    srand(7);
+    EXPECT_EQ(gamePlayBegin(level), XO_OK);
+    if (!gameLevel) return states;
+    spawn(SPRITE_KIND_POCKLET_EGG, 1, 2, DIR_LEFT);
+    spawn(SPRITE_KIND_POCKLET_EGG + 2, 2, 2, DIR_LEFT, 40);
+    spawn(SPRITE_KIND_DUCK_EGG, 1, 2, DIR_LEFT, 90);
+    for (int32_t step = 0; step < 300 && gamePlayActive(); ++step) {
+        if (click) gamePlayClick(column, row);
+        gamePlayStep();
+        states.push_back(playState());
+        if (!gameLevel) break;
+        for (uint32_t i = 0; i < gameSpritePool.capacity; ++i) {
+            const Sprite& s = gameSpritePool.records[i];
+            if (!s.kind || playInGrid(s.column, s.row)) continue;
+            ADD_FAILURE() << "step " << step << ": a sprite at " << s.column << "," << s.row;
+            return {};
+        }
+    }
+    gamePlayAbandon();
+    return states;
+}
+
+// Clicked or not, a square plays the same; only its own interchange switches.
+TEST_F(StackedClicks, AClickOnAPlainInterchangeChangesNothing) {
+    for (const StackedClick& c : STACKED_CLICKS) {
+        SCOPED_TRACE(c.name);
+        makeLevel(5, 3);
+        level->pockletsAtStart = 6;
+        level->pockletTarget = 6;
+        level->releaseDelay = 25;
+        level->duckConstipation = 20;
+        c.build(*this);
+        if (!c.clickActs) {
+            EXPECT_EQ(squareSpecialLayer(at(c.column, c.row)), 0);
+        }
+        const auto unclicked = play(c.column, c.row, false);
+        const auto clicked = play(c.column, c.row, true);
+        ASSERT_GT(unclicked.size(), 200u);
+        ASSERT_EQ(clicked.size(), unclicked.size());
+        size_t firstDifference = 0;
+        while (firstDifference < clicked.size() && clicked[firstDifference] == unclicked[firstDifference])
+            ++firstDifference;
+        if (c.clickActs) {
+            EXPECT_EQ(firstDifference, 0u);
+        } else {
+            EXPECT_EQ(firstDifference, clicked.size()) << "from step " << firstDifference;
+        }
+        pkTestEndPlay(level);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/counters.h"
+#include "game/game.h"
 #include "game/game_state.h"
 #include "main/main_stages.h"
 #include "tests/program/child_driver.h"

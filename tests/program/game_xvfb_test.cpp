@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/game.h"
 #include "game/game_state.h"
 #include "main/main_stages.h"
 #include "tests/game/game_fixture.h"
