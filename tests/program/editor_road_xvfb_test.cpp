@@ -43,8 +43,9 @@ TEST(EditorRoadXvfb, TheTitleOpensTheConstructionSetAndItComesBack) {
     s << programdriver::startLines(dir, "", "editor_road") << EDITOR_UP
       << "titled Pocklets; settle 0 0 640 480; snap title\n"
       // The editor button on the second board.
-      << "click 289 181; editor; sleep 1.5; xdotool mousemove 300 300; sleep 0.5; snap editor\n"
-      << "ctrl q; titled Pocklets; settle 0 0 640 480; snap back\n"
+      << "click 289 181; editor; xdotool mousemove 300 300; differs title 200000; snap editor\n"
+      // Back on the title, once its boards have come in again.
+      << "ctrl q; titled Pocklets; alike title 3000; snap back\n"
       << "echo DIFF $(compare -metric AE -fuzz 2% \"$(shot title)\" \"$(shot back)\" null: 2>&1)\n"
       << "echo EDITORDIFF $(compare -metric AE -fuzz 2% \"$(shot title)\" \"$(shot editor)\" null: 2>&1)\n"
       << "press Escape\n"

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/program/input_lines.h"
 #include "tests/support/allegro_env.h"
 
 namespace programdriver {
@@ -35,15 +36,17 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // Shell lines: in dir/game, with dir as the temporary and runtime folder
 // (the single-instance lock lives there, so another run on the machine
 // cannot refuse this one), ./pocklets args is started with its output in
-// dir/out.txt ($pk) and its window waited for ($w). Helpers: press KEY,
-// click X Y, snap NAME (a screenshot shotPrefix_NAME.png in the build
+// dir/out.txt ($pk) and its window waited for ($w). Helpers: press and
+// click (input_lines.h), snap NAME (a screenshot shotPrefix_NAME.png in the build
 // folder, told as "SHOT NAME window-title"), settle X Y W H (waits until
 // that part of the screen has not changed for half a second: a program
 // slowed by a loaded machine may rest between frames), titled NAME (waits
 // until the window's title is NAME: "Pocklets" once the title screen is up),
 // differs NAME [N] (waits until more than N pixels, 0 unless told, differ
-// from screenshot NAME), drawn [N] (waits until the screen shows more than
-// N colours, 4 unless told); these two give up after about 15 seconds.
+// from screenshot NAME), alike NAME N (waits until fewer than N pixels
+// differ from screenshot NAME, colours within 2% alike), drawn [N] (waits
+// until the screen shows more than N colours, 4 unless told); these three
+// give up after about 15 seconds.
 // pixel X Y COLOUR [N] waits until the pixel at (X, Y) is COLOUR, as
 // ImageMagick names it ("srgb(32,73,243)"), looking N times (300 unless
 // told) a tenth of a second apart. fastest clicks the game panel's
@@ -58,9 +61,7 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << "for i in $(seq 80); do w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1);"
       << " [ -n \"$w\" ] && break; sleep 0.25; done\n"
       << "xdotool windowfocus $w 2>/dev/null\n"
-      << "press() { xdotool keydown $1; sleep 0.15; xdotool keyup $1; }\n"
-      << "click() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }\n"
-      << "shot() { echo '" << shots << "'$1'.png'; }\n"
+      << inputlines::kPressAndClick << "shot() { echo '" << shots << "'$1'.png'; }\n"
       << "snap() { import -window root \"$(shot $1)\"; echo SHOT $1 $(xdotool getwindowname $w); }\n"
       << "settle() { import -window root '" << dir << "/a.png'; n=0; for i in $(seq 80); do sleep 0.25;"
       << " import -window root '" << dir << "/b.png';"
@@ -72,6 +73,9 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << "differs() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
       << " d=$(compare -metric AE \"$(shot $1)\" '" << dir << "/now.png' null: 2>&1);"
       << " [ \"${d%%.*}\" -gt ${2:-0} ] 2>/dev/null && return 0; sleep 0.1; done; return 1; }\n"
+      << "alike() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
+      << " d=$(compare -metric AE -fuzz 2% \"$(shot $1)\" '" << dir << "/now.png' null: 2>&1);"
+      << " [ \"${d%%.*}\" -lt $2 ] 2>/dev/null && return 0; sleep 0.1; done; return 1; }\n"
       << "drawn() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
       << " [ \"$(identify -format %k '" << dir << "/now.png')\" -gt ${1:-4} ] 2>/dev/null && return 0;"
       << " sleep 0.1; done; return 1; }\n"
@@ -109,8 +113,7 @@ inline void writeQuitScript(const std::string& scriptPath, const std::string& ar
                             const std::string& before = "") {
     std::ofstream(scriptPath) << "./pocklets " << args << " > '" << outPath << "' 2>&1 &\n"
                               << "pk=$!\n"
-                              << "press() { xdotool keydown $1; sleep 0.2; xdotool keyup $1; }\n"
-                              << "done_before=\n"
+                              << inputlines::kPressAndClick << "done_before=\n"
                               << "for i in $(seq 120); do\n"
                               << "  kill -0 $pk 2>/dev/null || break\n"
                               << "  w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1)\n"
