@@ -40,12 +40,14 @@ TEST(EditorRoadXvfb, TheTitleOpensTheConstructionSetAndItComesBack) {
     std::string dir = pkTestTempDir("editor_road");
     ASSERT_TRUE(programdriver::makeGameFolder(dir, INI));
     std::ostringstream s;
-    s << programdriver::startLines(dir, "", "editor_road") << EDITOR_UP
-      << "titled Pocklets; settle 0 0 640 480; snap title\n"
+    s << programdriver::startLines(dir, "", "editor_road")
+      << EDITOR_UP
+      // The pointer off the boards in both shots of the title: a board under
+      // it lights up and, a while later, shows its tooltip.
+      << "titled Pocklets; xdotool mousemove 630 470; settle 0 0 640 480; snap title\n"
       // The editor button on the second board.
       << "click 289 181; editor; xdotool mousemove 300 300; differs title 200000; snap editor\n"
-      // Back on the title, once its boards have come in again.
-      << "ctrl q; titled Pocklets; alike title 3000; snap back\n"
+      << "ctrl q; titled Pocklets; xdotool mousemove 630 470; settle 0 0 640 480; snap back\n"
       << "echo DIFF $(compare -metric AE -fuzz 2% \"$(shot title)\" \"$(shot back)\" null: 2>&1)\n"
       << "echo EDITORDIFF $(compare -metric AE -fuzz 2% \"$(shot title)\" \"$(shot editor)\" null: 2>&1)\n"
       << "press Escape\n"

@@ -43,10 +43,8 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // slowed by a loaded machine may rest between frames), titled NAME (waits
 // until the window's title is NAME: "Pocklets" once the title screen is up),
 // differs NAME [N] (waits until more than N pixels, 0 unless told, differ
-// from screenshot NAME), alike NAME N (waits until fewer than N pixels
-// differ from screenshot NAME, colours within 2% alike), drawn [N] (waits
-// until the screen shows more than N colours, 4 unless told); these three
-// give up after about 15 seconds.
+// from screenshot NAME), drawn [N] (waits until the screen shows more than
+// N colours, 4 unless told); these two give up after about 15 seconds.
 // pixel X Y COLOUR [N] waits until the pixel at (X, Y) is COLOUR, as
 // ImageMagick names it ("srgb(32,73,243)"), looking N times (300 unless
 // told) a tenth of a second apart. fastest clicks the game panel's
@@ -73,9 +71,6 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << "differs() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
       << " d=$(compare -metric AE \"$(shot $1)\" '" << dir << "/now.png' null: 2>&1);"
       << " [ \"${d%%.*}\" -gt ${2:-0} ] 2>/dev/null && return 0; sleep 0.1; done; return 1; }\n"
-      << "alike() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
-      << " d=$(compare -metric AE -fuzz 2% \"$(shot $1)\" '" << dir << "/now.png' null: 2>&1);"
-      << " [ \"${d%%.*}\" -lt $2 ] 2>/dev/null && return 0; sleep 0.1; done; return 1; }\n"
       << "drawn() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"
       << " [ \"$(identify -format %k '" << dir << "/now.png')\" -gt ${1:-4} ] 2>/dev/null && return 0;"
       << " sleep 0.1; done; return 1; }\n"
