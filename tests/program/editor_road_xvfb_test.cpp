@@ -86,13 +86,12 @@ TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
     const char* affirmative = "158 378";
     std::ostringstream s;
     s << programdriver::startLines(dir, "", tag) << EDITOR_UP
-      << "rclick() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 3; sleep 0.15; xdotool mouseup 3; }\n"
       << "titled Pocklets; sleep 1; press c; editor; sleep 1.5\n"
-      << "rclick 108 440; sleep 1; snap menu; click 111 157; sleep 0.5; click 16 16; sleep 0.5\n"
+      << "click 108 440 3; sleep 1; snap menu; click 111 157; sleep 0.5; click 16 16; sleep 0.5\n"
       << GetParam().lines
       << "\n"
       // The exit, item 48: column 6, row 1 of the menu.
-      << "rclick 108 440; sleep 1; click 351 157; sleep 0.5; click 624 16; sleep 0.5\n"
+      << "click 108 440 3; sleep 1; click 351 157; sleep 0.5; click 624 16; sleep 0.5\n"
       // The target number of pocklets: 1.
       << "ctrl p; sleep 1.5; click 290 299; sleep 0.3; press End; for i in 1 2 3 4 5; do press BackSpace; done\n"
       << "xdotool type --delay 150 1; sleep 0.3; snap info; click 173 394; sleep 1\n"
