@@ -17,12 +17,20 @@ void csetSetLastLaidPipe(const Level* level, int32_t object, int32_t column, int
 
 namespace {
 
-// Records for undo an edit that changed its square.
-void changed(const UndoEntry* entry) { csetUndoPush(&csetState.undo, entry); }
-
-void raised() {
+// One undoable edit: the square recorded, `apply` run on it (it returns
+// `unchanged` when it left the square as it was); when it changed, the record
+// is pushed, `follow` sees the result and the state is raised.
+template <typename Apply, typename Follow>
+int32_t edit(Level* level, int32_t column, int32_t row, int32_t unchanged, Apply apply, Follow follow) {
+    UndoEntry e{};
+    csetUndoRecord(&e, level, column, row);
+    const int32_t r = apply(e);
+    if (r == unchanged) return r;
+    csetUndoPush(&csetState.undo, &e);
+    follow(r);
     csetRaiseChangeState(CSET_CHANGED);
     csetRefreshCompleteness();
+    return r;
 }
 
 void setFromLayer(const Level* level, int32_t column, int32_t row, int32_t layer) {
@@ -34,26 +42,21 @@ bool onSquare(int32_t column, int32_t row) {
     return csetHasLastLaidPipe() && csetState.lastLaidPipe.x == column && csetState.lastLaidPipe.y == row;
 }
 
+void nothingMore(int32_t) {}
+
 }  // namespace
 
 int32_t csetEditRemoveLayer(Level* level, int32_t column, int32_t row, int32_t layer) {
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
-    int32_t r = levelRemoveLayer(level, column, row, layer);
-    if (r == SQUARE_NO_LAYER) return r;
-    changed(&e);
-    csetForgetLastLaidPipe();
-    raised();
-    return r;
+    return edit(
+        level, column, row, SQUARE_NO_LAYER,
+        [&](const UndoEntry&) { return levelRemoveLayer(level, column, row, layer); },
+        [](int32_t) { csetForgetLastLaidPipe(); });
 }
 
 int32_t csetEditClearObstacle(Level* level, int32_t column, int32_t row) {
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
-    if (!squareClearObstacle(&level->rows[row][column])) return 0;
-    changed(&e);
-    raised();
-    return -1;
+    return edit(
+        level, column, row, 0,
+        [&](const UndoEntry&) { return squareClearObstacle(&level->rows[row][column]) ? -1 : 0; }, nothingMore);
 }
 
 int32_t csetEditSetTileType(Level* level, int32_t column, int32_t row, int32_t layer, int32_t tileType) {
@@ -62,15 +65,18 @@ int32_t csetEditSetTileType(Level* level, int32_t column, int32_t row, int32_t l
     SquareLayer* l = &s->layers[layer];
     if (l->tileType == tileType || tileType < 0 || tileType >= tileKindStateCount(squareLayerKind(l)))
         return SQUARE_NO_LAYER;
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
-    l->tileType = tileType;
-    s->redraw = -1;
-    changed(&e);
-    if (!csetHasLastLaidPipe()) csetSetLastLaidPipe(level, squareLayerKind(l), column, row, layer, tileType, DIR_NONE);
-    else if (csetState.lastLaidPipe.layer == layer) csetSetLastLaidPipeType(tileType);
-    raised();
-    return layer;
+    return edit(
+        level, column, row, SQUARE_NO_LAYER,
+        [&](const UndoEntry&) {
+            l->tileType = tileType;
+            s->redraw = -1;
+            return layer;
+        },
+        [&](int32_t) {
+            if (!csetHasLastLaidPipe())
+                csetSetLastLaidPipe(level, squareLayerKind(l), column, row, layer, tileType, DIR_NONE);
+            else if (csetState.lastLaidPipe.layer == layer) csetSetLastLaidPipeType(tileType);
+        });
 }
 
 int32_t csetEditNextTileType(Level* level, int32_t column, int32_t row, int32_t layer) {
@@ -80,86 +86,70 @@ int32_t csetEditNextTileType(Level* level, int32_t column, int32_t row, int32_t 
 }
 
 int32_t csetEditPlaceTile(Level* level, int32_t column, int32_t row, int32_t layer, int32_t object, int32_t tileType) {
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
-    int32_t r = levelPlaceTile(level, column, row, layer, object, tileType);
-    if (r == SQUARE_NO_LAYER) return r;
-    changed(&e);
-    csetSetLastLaidPipe(level, object, column, row, r, tileType, DIR_NONE);
-    raised();
-    return r;
+    return edit(
+        level, column, row, SQUARE_NO_LAYER,
+        [&](const UndoEntry&) { return levelPlaceTile(level, column, row, layer, object, tileType); },
+        [&](int32_t r) { csetSetLastLaidPipe(level, object, column, row, r, tileType, DIR_NONE); });
 }
 
 int32_t csetEditReplaceLayer(Level* level, int32_t column, int32_t row, int32_t layer, int32_t object,
                              int32_t tileType) {
     if (layer < 0 || layer >= SQUARE_LAYER_COUNT) return SQUARE_NO_LAYER;
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
-    // Removing a diagonal reorders the corners around the square: keep the
-    // whole neighbourhood so that a refused placement leaves no trace.
-    const int32_t w = static_cast<int32_t>(level->width), h = static_cast<int32_t>(level->height);
-    int32_t flags[3][3] = {}, marks[3][3] = {};
-    for (int32_t dy = -1; dy <= 1; ++dy)
-        for (int32_t dx = -1; dx <= 1; ++dx) {
-            int32_t c = column + dx, r = row + dy;
-            if (c < 0 || r < 0 || c >= w || r >= h) continue;
-            flags[dy + 1][dx + 1] = level->rows[r][c].flags;
-            marks[dy + 1][dx + 1] = level->rows[r][c].redraw;
-        }
-    levelRemoveLayer(level, column, row, layer);
-    int32_t r = levelPlaceTile(level, column, row, layer, object, tileType);
-    if (r == SQUARE_NO_LAYER) {
-        Square* s = &level->rows[row][column];
-        int32_t redraw = s->redraw;
-        squareCopy(s, &e.square);
-        s->redraw = redraw;
-        for (int32_t dy = -1; dy <= 1; ++dy)
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-                int32_t c = column + dx, rr = row + dy;
-                if (c < 0 || rr < 0 || c >= w || rr >= h) continue;
-                level->rows[rr][c].flags = flags[dy + 1][dx + 1];
-                level->rows[rr][c].redraw = marks[dy + 1][dx + 1];
-            }
-        return SQUARE_NO_LAYER;
-    }
-    changed(&e);
-    csetSetLastLaidPipe(level, object, column, row, r, tileType, DIR_NONE);
-    raised();
-    return r;
+    return edit(
+        level, column, row, SQUARE_NO_LAYER,
+        [&](const UndoEntry& e) {
+            // Removing a diagonal reorders the corners around the square: keep
+            // the whole neighbourhood so that a refused placement leaves no trace.
+            const int32_t w = static_cast<int32_t>(level->width), h = static_cast<int32_t>(level->height);
+            int32_t flags[3][3] = {}, marks[3][3] = {};
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    int32_t c = column + dx, r = row + dy;
+                    if (c < 0 || r < 0 || c >= w || r >= h) continue;
+                    flags[dy + 1][dx + 1] = level->rows[r][c].flags;
+                    marks[dy + 1][dx + 1] = level->rows[r][c].redraw;
+                }
+            levelRemoveLayer(level, column, row, layer);
+            int32_t r = levelPlaceTile(level, column, row, layer, object, tileType);
+            if (r != SQUARE_NO_LAYER) return r;
+            Square* s = &level->rows[row][column];
+            int32_t redraw = s->redraw;
+            squareCopy(s, &e.square);
+            s->redraw = redraw;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    int32_t c = column + dx, rr = row + dy;
+                    if (c < 0 || rr < 0 || c >= w || rr >= h) continue;
+                    level->rows[rr][c].flags = flags[dy + 1][dx + 1];
+                    level->rows[rr][c].redraw = marks[dy + 1][dx + 1];
+                }
+            return SQUARE_NO_LAYER;
+        },
+        [&](int32_t r) { csetSetLastLaidPipe(level, object, column, row, r, tileType, DIR_NONE); });
 }
 
 int32_t csetEditSetObstacle(Level* level, int32_t column, int32_t row, int32_t obstacle) {
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
     Square* s = &level->rows[row][column];
-    if (!squareSetObstacle(s, obstacle)) return 0;
-    changed(&e);
-    int32_t top = squareTopLayerIndex(s);
-    if (top != SQUARE_NO_LAYER) setFromLayer(level, column, row, top);
-    raised();
-    return -1;
+    return edit(
+        level, column, row, 0, [&](const UndoEntry&) { return squareSetObstacle(s, obstacle) ? -1 : 0; },
+        [&](int32_t) {
+            int32_t top = squareTopLayerIndex(s);
+            if (top != SQUARE_NO_LAYER) setFromLayer(level, column, row, top);
+        });
 }
 
 int32_t csetEditToggleInterchange(Level* level, int32_t column, int32_t row, int32_t layer) {
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
-    int32_t r = squareToggleInterchange(&level->rows[row][column], layer, SQUARE_NO_LAYER);
-    if (r == SQUARE_NO_LAYER) return r;
-    changed(&e);
-    setFromLayer(level, column, row, r);
-    raised();
-    return r;
+    return edit(
+        level, column, row, SQUARE_NO_LAYER,
+        [&](const UndoEntry&) { return squareToggleInterchange(&level->rows[row][column], layer, SQUARE_NO_LAYER); },
+        [&](int32_t r) { setFromLayer(level, column, row, r); });
 }
 
 int32_t csetEditFlipObstacle(Level* level, int32_t column, int32_t row, int32_t layer) {
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
-    int32_t r = squareFlipObstacle(&level->rows[row][column], layer);
-    if (r == SQUARE_NO_LAYER) return r;
-    changed(&e);
-    setFromLayer(level, column, row, r);
-    raised();
-    return r;
+    return edit(
+        level, column, row, SQUARE_NO_LAYER,
+        [&](const UndoEntry&) { return squareFlipObstacle(&level->rows[row][column], layer); },
+        [&](int32_t r) { setFromLayer(level, column, row, r); });
 }
 
 int32_t csetEditSwitchOrFlip(Level* level, int32_t column, int32_t row, int32_t layer) {
@@ -170,43 +160,46 @@ int32_t csetEditSwitchOrFlip(Level* level, int32_t column, int32_t row, int32_t 
 
 int32_t csetEditSwapLayers(Level* level, int32_t column, int32_t row, int32_t a, int32_t b) {
     if (a < 0 || a >= SQUARE_LAYER_COUNT || b < 0 || b >= SQUARE_LAYER_COUNT) return SQUARE_NO_LAYER;
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
-    squareSwapLayers(&level->rows[row][column], a, b);
-    changed(&e);
-    // The last laid pipe follows its tile, on this square only.
-    if (onSquare(column, row)) {
-        if (csetState.lastLaidPipe.layer == a) csetSetLastLaidPipeLayer(b);
-        else if (csetState.lastLaidPipe.layer == b) csetSetLastLaidPipeLayer(a);
-    }
-    raised();
-    return b;
+    return edit(
+        level, column, row, SQUARE_NO_LAYER,
+        [&](const UndoEntry&) {
+            squareSwapLayers(&level->rows[row][column], a, b);
+            return b;
+        },
+        [&](int32_t) {
+            // The last laid pipe follows its tile, on this square only.
+            if (!onSquare(column, row)) return;
+            if (csetState.lastLaidPipe.layer == a) csetSetLastLaidPipeLayer(b);
+            else if (csetState.lastLaidPipe.layer == b) csetSetLastLaidPipeLayer(a);
+        });
 }
 
 int32_t csetEditMoveLayer(Level* level, int32_t column, int32_t row, int32_t from, int32_t to) {
     if (from < 0 || from >= SQUARE_LAYER_COUNT || to < 0 || to >= SQUARE_LAYER_COUNT) return SQUARE_NO_LAYER;
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
-    squareMoveLayer(&level->rows[row][column], from, to);
-    changed(&e);
-    if (onSquare(column, row)) {
-        int32_t l = csetState.lastLaidPipe.layer;
-        if (l == from) l = to;
-        else if (from < to && l > from && l <= to) --l;
-        else if (from > to && l >= to && l < from) ++l;
-        csetSetLastLaidPipeLayer(l);
-    }
-    raised();
-    return to;
+    return edit(
+        level, column, row, SQUARE_NO_LAYER,
+        [&](const UndoEntry&) {
+            squareMoveLayer(&level->rows[row][column], from, to);
+            return to;
+        },
+        [&](int32_t) {
+            if (!onSquare(column, row)) return;
+            int32_t l = csetState.lastLaidPipe.layer;
+            if (l == from) l = to;
+            else if (from < to && l > from && l <= to) --l;
+            else if (from > to && l >= to && l < from) ++l;
+            csetSetLastLaidPipeLayer(l);
+        });
 }
 
 int32_t csetEditToggleCorners(Level* level, int32_t column, int32_t row, int32_t cornerBit) {
-    UndoEntry e{};
-    csetUndoRecord(&e, level, column, row);
-    if (!gridToggleCorners(level->rows, column, row, cornerBit, static_cast<int32_t>(level->width),
-                           static_cast<int32_t>(level->height)))
-        return 0;
-    changed(&e);
-    raised();
-    return -1;
+    return edit(
+        level, column, row, 0,
+        [&](const UndoEntry&) {
+            return gridToggleCorners(level->rows, column, row, cornerBit, static_cast<int32_t>(level->width),
+                                     static_cast<int32_t>(level->height))
+                       ? -1
+                       : 0;
+        },
+        nothingMore);
 }

@@ -6,7 +6,8 @@
 #include "level/levelgroup.h"
 #include "xo/xoerror.h"
 
-// Plays one level on the game screen; won and quit are written on success.
+// Plays one level on the game screen; on success *outcome (when not null)
+// tells how it ended.
 xoError frontendLinkPlayLevel(Level* level, GamePlayOutcome* outcome);
 // The window title naming the group being played.
 void frontendLinkSetGroupTitle(const LevelGroup* group);

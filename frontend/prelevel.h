@@ -45,7 +45,7 @@ int32_t preLevelRunDialog();
 // "Level %u of %u in group \"%s\"", cut to the buffer.
 void preLevelFormatLine(char* buffer, int32_t size, const LevelGroup* group, const Level* level);
 
-// Plays one level: won and quit written on success. Tests put a script in
+// Plays one level: on success *outcome tells how it ended. Tests put a script in
 // place of the game; null restores it.
 typedef xoError (*PreLevelPlayFn)(Level* level, GamePlayOutcome* outcome);
 void preLevelSetPlayFn(PreLevelPlayFn fn);

@@ -347,6 +347,10 @@ int32_t levelCountKind(const SquareGrid* grid, TileKind kind, int32_t tileType) 
     return levelCountKindRange(grid, kind, 1, tileType);
 }
 
+int32_t levelCountFamily(const SquareGrid* grid, TileFamilyId family, int32_t tileType) {
+    return levelCountKindRange(grid, tileFamilies[family].first, tileFamilyKindCount(family), tileType);
+}
+
 int32_t levelCountKindInRow(const SquareGrid* grid, int32_t row, TileKind kind, int32_t tileType) {
     if (row < 0 || static_cast<uint32_t>(row) >= grid->height) return 0;
     SquareGrid one = {grid->width, 1, grid->rows + row};

@@ -109,6 +109,7 @@ struct LevelIncompleteness {
 int32_t levelFindIncompleteness(const Level* level, LevelIncompleteness* fault);
 int32_t levelCountKindRange(const SquareGrid* grid, TileKind first, int32_t count, int32_t tileType);
 int32_t levelCountKind(const SquareGrid* grid, TileKind kind, int32_t tileType);
+int32_t levelCountFamily(const SquareGrid* grid, TileFamilyId family, int32_t tileType);
 int32_t levelCountKindInRow(const SquareGrid* grid, int32_t row, TileKind kind, int32_t tileType);
 int32_t levelFindNextKind(const Level* level, TileKind kind, int32_t* column, int32_t* row, int32_t* layer);
 int32_t levelFindNextObstacle(const Level* level, Obstacle obstacle, int32_t* column, int32_t* row);

@@ -45,7 +45,7 @@ int32_t levelCanPlaceKindAt(const Level* level, int32_t column, int32_t row, Til
     if (!placeableKind(kind)) return 0;
     if (isSpacewarp(kind)) {
         SquareGrid grid = levelGrid(level);
-        if (levelCountKindRange(&grid, TILE_SPACEWARP_FIRST, 8, tileType) >= LEVEL_SPACEWARP_SET_MAX) return 0;
+        if (levelCountFamily(&grid, TILE_FAMILY_SPACEWARP, tileType) >= LEVEL_SPACEWARP_SET_MAX) return 0;
     }
     // A spacewarp's exit is a way out for the sprites it sends on, so it
     // keeps off the edges like every other exit.

@@ -47,6 +47,11 @@ int32_t squareFindKindInRange(const Square* square, TileKind first, int32_t coun
     return SQUARE_NO_LAYER;
 }
 
+int32_t squareFindFamily(const Square* square, TileFamilyId family) {
+    const TileFamily& f = tileFamilies[family];
+    return squareFindKindInRange(square, f.first, tileFamilyKindCount(family));
+}
+
 int32_t squareTopLayerIndex(const Square* square) {
     for (int32_t i = SQUARE_LAYER_COUNT - 1; i >= 0; --i)
         if (squareKindAt(square, i) != TILE_EMPTY) return i;

@@ -62,6 +62,8 @@ void squareCopy(Square* destination, const Square* source);
 int32_t squareHasKind(const Square* square, TileKind kind);
 int32_t squareHasKindInRange(const Square* square, TileKind first, int32_t count);
 int32_t squareFindKindInRange(const Square* square, TileKind first, int32_t count);
+// The lowest layer holding a kind of the family; SQUARE_NO_LAYER when none.
+int32_t squareFindFamily(const Square* square, TileFamilyId family);
 int32_t squareTopLayerIndex(const Square* square);
 SquareLayer* squareTopLayer(Square* square);
 int32_t squareObstacleFitsTop(const Square* square, Obstacle obstacle);

@@ -20,18 +20,27 @@ constexpr TileKind TILE_CONTROL_INTERCHANGE_FIRST = 78;
 constexpr TileKind TILE_CONTROL_INTERCHANGE_LAST = 109;
 constexpr TileKind TILE_POCKLET_TAP = 110;
 constexpr TileKind TILE_DUCK_EGG_TAP = 111;
-constexpr TileKind TILE_NEST_FIRST = 112;          // 112-115
-constexpr TileKind TILE_CYCLING_NEST_FIRST = 116;  // 116-119
-constexpr TileKind TILE_INCUBATOR_FIRST = 120;     // 120-123
-constexpr TileKind TILE_DELAY_FIRST = 124;         // 124-127
-constexpr TileKind TILE_SPACEWARP_FIRST = 128;     // 128-135
-constexpr TileKind TILE_SEPARATOR2_FIRST = 136;    // 136-143
-constexpr TileKind TILE_SEPARATOR5_FIRST = 144;    // 144-151
-constexpr TileKind TILE_COUNTER_FIRST = 152;       // 152-155
+constexpr TileKind TILE_NEST_FIRST = 112;
+constexpr TileKind TILE_NEST_LAST = 115;
+constexpr TileKind TILE_CYCLING_NEST_FIRST = 116;
+constexpr TileKind TILE_CYCLING_NEST_LAST = 119;
+constexpr TileKind TILE_INCUBATOR_FIRST = 120;
+constexpr TileKind TILE_INCUBATOR_LAST = 123;
+constexpr TileKind TILE_DELAY_FIRST = 124;
+constexpr TileKind TILE_DELAY_LAST = 127;
+constexpr TileKind TILE_SPACEWARP_FIRST = 128;
+constexpr TileKind TILE_SPACEWARP_LAST = 135;
+constexpr TileKind TILE_SEPARATOR2_FIRST = 136;
+constexpr TileKind TILE_SEPARATOR2_LAST = 143;
+constexpr TileKind TILE_SEPARATOR5_FIRST = 144;
+constexpr TileKind TILE_SEPARATOR5_LAST = 151;
+constexpr TileKind TILE_COUNTER_FIRST = 152;
+constexpr TileKind TILE_COUNTER_LAST = 155;
 constexpr TileKind TILE_SPLITTER = 156;
 constexpr TileKind TILE_DEAD_END = 157;
 constexpr TileKind TILE_EXIT = 158;
-constexpr TileKind TILE_EXTRA_FIRST = 159;  // 159-172, pictures only
+constexpr TileKind TILE_EXTRA_FIRST = 159;  // pictures only
+constexpr TileKind TILE_EXTRA_LAST = 172;
 constexpr TileKind TILE_POCKLET_TAP_OVERHANG = 171;
 constexpr TileKind TILE_DUCK_EGG_TAP_OVERHANG = 172;
 constexpr int32_t TILE_PLACEABLE_COUNT = 159;  // kinds 0-158
@@ -117,6 +126,11 @@ struct TileOverview {
 
 struct TileFamily {
     TileFamilyId id;
+    // The family's word in the level tools' lists ("junction", "warp"), and
+    // what messages call its kinds ("interchange"; null where no level holds
+    // them).
+    const char* name;
+    const char* words;
     TileKind first, last;
     int32_t stateCount;
     int32_t recolourBase;
@@ -134,6 +148,8 @@ const TileFamily* tileFamilyOf(TileKind kind);
 TileFamilyId tileKindFamily(TileKind kind);
 // The kind's place in its family (its direction for spacewarps and separators).
 int32_t tileKindIndex(TileKind kind);
+// How many kinds the family has.
+int32_t tileFamilyKindCount(TileFamilyId id);
 
 // Truth values are -1 and 0.
 int32_t tileKindIsPlainPipe(TileKind kind);

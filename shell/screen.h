@@ -115,3 +115,5 @@ struct ScreenPlatform {
 };
 // null restores the real one.
 void screenTestUsePlatform(const ScreenPlatform* platform);
+// The real one, for a test that wraps parts of it.
+const ScreenPlatform* screenTestRealPlatform();

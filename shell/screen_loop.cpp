@@ -51,6 +51,8 @@ void screenTestUsePlatform(const ScreenPlatform* platform) {
     screenPlatform = platform ? platform : &screenRealPlatform;
 }
 
+const ScreenPlatform* screenTestRealPlatform() { return &screenRealPlatform; }
+
 void screenResetTicks() { screenPendingTicks = 0; }
 
 void screenBeginFrame() { screenPlatform->beginFrame(); }

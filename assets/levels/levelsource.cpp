@@ -238,35 +238,11 @@ bool buildGrid(Parser& p, Level* level, int32_t levelNumber, const std::vector<s
 }  // namespace
 
 std::string levelSourceKindName(TileKind kind) {
-    struct Family {
-        TileKind first, last;
-        const char* name;
-    };
-    static const Family families[] = {
-        {TILE_PIPE_FIRST, TILE_PIPE_LAST, "pipe"},
-        {TILE_INTERCHANGE_FIRST, TILE_INTERCHANGE_LAST, "interchange"},
-        {TILE_CONTROL_INTERCHANGE_FIRST, TILE_CONTROL_INTERCHANGE_LAST, "control-pipe interchange"},
-        {TILE_POCKLET_TAP, TILE_POCKLET_TAP, "pocklet tap"},
-        {TILE_DUCK_EGG_TAP, TILE_DUCK_EGG_TAP, "ducks'-eggs tap"},
-        {TILE_NEST_FIRST, TILE_NEST_FIRST + 3, "nest"},
-        {TILE_CYCLING_NEST_FIRST, TILE_CYCLING_NEST_FIRST + 3, "colour-cycling nest"},
-        {TILE_INCUBATOR_FIRST, TILE_INCUBATOR_FIRST + 3, "incubator"},
-        {TILE_DELAY_FIRST, TILE_DELAY_FIRST + 3, "delay square"},
-        {TILE_SPACEWARP_FIRST, TILE_SPACEWARP_FIRST + 7, "spacewarp"},
-        {TILE_SEPARATOR2_FIRST, TILE_SEPARATOR2_FIRST + 7, "two-way separator"},
-        {TILE_SEPARATOR5_FIRST, TILE_SEPARATOR5_FIRST + 7, "five-way separator"},
-        {TILE_COUNTER_FIRST, TILE_COUNTER_FIRST + 3, "counter"},
-        {TILE_SPLITTER, TILE_SPLITTER, "8-way splitter"},
-        {TILE_DEAD_END, TILE_DEAD_END, "dead end"},
-        {TILE_EXIT, TILE_EXIT, "exit"},
-    };
-    for (const Family& f : families)
-        if (kind >= f.first && kind <= f.last) {
-            std::string name = std::string(f.name) + " " + std::to_string(kind);
-            if (f.first != f.last && tileDefs) name += " (" + exitsText(kind) + ")";
-            return name;
-        }
-    return "kind " + std::to_string(kind);
+    const TileFamily* f = tileFamilyOf(kind);
+    if (!f->words || kind < f->first || kind > f->last) return "kind " + std::to_string(kind);
+    std::string name = std::string(f->words) + " " + std::to_string(kind);
+    if (f->first != f->last && tileDefs) name += " (" + exitsText(kind) + ")";
+    return name;
 }
 
 std::string levelSourceObstacleName(Obstacle obstacle) {

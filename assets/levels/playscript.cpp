@@ -143,7 +143,7 @@ xoError playScriptClickable(const Level* level, std::vector<PlaySquare>* squares
             const Square* s = &gameLevel->rows[r][c];
             const TileKind k = squareLayerKind(&s->layers[2]);
             const bool switched = s->layers[2].tileType == 1 && tileKindIsInterchange(k);
-            if (switched || squareFindKindInRange(s, TILE_DELAY_FIRST, 4) != SQUARE_NO_LAYER)
+            if (switched || squareFindFamily(s, TILE_FAMILY_DELAY) != SQUARE_NO_LAYER)
                 squares->push_back({static_cast<int32_t>(c), static_cast<int32_t>(r)});
         }
     gamePlayAbandon();

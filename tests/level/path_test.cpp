@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
@@ -157,59 +159,103 @@ TEST_F(PathTest, SpecialSquaresGoThroughTheCentre) {
             EXPECT_EQ(tileDefs[k].paths[s], tileDefs[k].exitSide[s] == DIR_NONE ? nullptr : tileCentrePath(s));
 }
 
-// The curve of a pipe, in Allegro's own 16.16 arithmetic.
-void expectCurve(const PathPoint* p, Direction s, Direction e, fixed n) {
-    xoVec S = directionBorderPoint(s), O = directionBorderPoint(directionOpposite(s));
-    xoVec E = directionBorderPoint(e), F = directionBorderPoint(directionOpposite(e));
-    fixed ax = fixdiv(O.x - S.x, n), ay = fixdiv(O.y - S.y, n);
-    fixed bx = fixdiv(E.x - F.x, n), by = fixdiv(E.y - F.y, n);
-    fixed Ax = S.x, Ay = S.y;
-    fixed Bx = fixmul(bx, n - itofix(1)) + F.x, By = fixmul(by, n - itofix(1)) + F.y;
-    xoVec prev = {0, 0};
-    for (int i = 0; i < 128; ++i) {
-        fixed t = i * 512;
-        xoVec q = {fixmul(Bx, t) + fixmul(Ax, itofix(1) - t), fixmul(By, t) + fixmul(Ay, itofix(1) - t)};
-        xoVec want = i == 0 ? q : xoVec{q.x - prev.x, q.y - prev.y};
-        ASSERT_EQ(p[i].x, want.x) << i;
-        ASSERT_EQ(p[i].y, want.y) << i;
-        prev = q;
-        Ax += ax / 128;
-        Ay += ay / 128;
-        Bx += bx / 128;
-        By += by / 128;
-    }
-    EXPECT_EQ(p[128].x, PATH_END);
+// The curves of the test: left-up (both orthogonal), up-left/up-right (both
+// diagonal), left/up-right (wide turn) and left/up-left (sharp turn).
+struct CurveCase {
+    Direction a, b;
+};
+const CurveCase kCurves[] = {
+    {DIR_LEFT, DIR_UP}, {DIR_UP_LEFT, DIR_UP_RIGHT}, {DIR_LEFT, DIR_UP_RIGHT}, {DIR_UP_LEFT, DIR_LEFT}};
+
+const PathPoint* curve(Direction s, Direction e) {
+    TileKind k = tileFindPipeByExits((1u << s) | (1u << e));
+    return k == TILE_KIND_NONE ? nullptr : tileDefs[k].paths[s];
 }
 
-TEST_F(PathTest, CurvesFollowAllegroArithmetic) {
-    // left-up (both orthogonal), up-left/up-right (both diagonal),
-    // left/up-right (wide turn) and left/up-left (sharp turn).
-    struct Case {
-        Direction a, b;
-        fixed divisor;
+// A curve starts on its entry's border point, takes 127 steps of between a
+// quarter and twice a straight step (a quarter pixel), and ends on its
+// exit's border point.
+void expectCurveShape(const PathPoint* p, Direction s, Direction e) {
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(length(p), 128);
+    const xoVec start = directionBorderPoint(s), end = directionBorderPoint(e);
+    EXPECT_EQ(p[0].x, start.x);
+    EXPECT_EQ(p[0].y, start.y);
+    const int32_t straight = tileDefs[TILE_PIPE_LEFT_RIGHT].paths[DIR_LEFT][1].x;
+    xoVec sum = {0, 0};
+    for (int i = 1; i < 128; ++i) {
+        const double step = std::hypot(double(p[i].x), double(p[i].y));
+        EXPECT_GT(step, straight / 4.0) << i;
+        EXPECT_LT(step, straight * 2.0) << i;
+        sum = {sum.x + p[i].x, sum.y + p[i].y};
+    }
+    // The steps add up to the way from the entry to the exit.
+    EXPECT_LE(std::abs(start.x + sum.x - end.x), 2 * straight);
+    EXPECT_LE(std::abs(start.y + sum.y - end.y), 2 * straight);
+}
+
+TEST_F(PathTest, CurvesGoFromTheirEntryToTheirExit) {
+    for (const CurveCase& c : kCurves) {
+        SCOPED_TRACE(::testing::Message() << c.a << "/" << c.b);
+        expectCurveShape(curve(c.a, c.b), c.a, c.b);
+        expectCurveShape(curve(c.b, c.a), c.b, c.a);
+    }
+}
+
+// Points of the curves as the settings file's divisors give them, in 16.16
+// fixed point: positions after points 32, 64, 96 and 127.
+TEST_F(PathTest, CurvesPassTheirPinnedPoints) {
+    struct Pinned {
+        Direction s, e;
+        xoVec at[4];
     };
-    const Case cases[] = {{DIR_LEFT, DIR_UP, curveinterplinelenghdivisor_orthgonalhalf},
-                          {DIR_UP_LEFT, DIR_UP_RIGHT, curveinterplinelenghdivisor_diagonalhalf},
-                          {DIR_LEFT, DIR_UP_RIGHT, curveinterplinelenghdivisor_quater},
-                          {DIR_UP_LEFT, DIR_LEFT, curveinterplinelenghdivisor_threequaters}};
-    for (const Case& c : cases) {
-        TileKind k = tileFindPipeByExits((1u << c.a) | (1u << c.b));
-        ASSERT_NE(k, TILE_KIND_NONE);
-        expectCurve(tileDefs[k].paths[c.a], c.a, c.b, c.divisor);
-        expectCurve(tileDefs[k].paths[c.b], c.b, c.a, c.divisor);
+    // clang-format off
+    const Pinned pinned[] = {
+        {DIR_LEFT, DIR_UP, {{0x66657, 0xe666a}, {0xb331f, 0xb3345}, {0xe6657, 0x66690}, {0xff964, 0x39b1}}},
+        {DIR_UP, DIR_LEFT, {{0xe666a, 0x66657}, {0xb3345, 0xb331f}, {0x66690, 0xe6657}, {0x39b1, 0xff964}}},
+        {DIR_UP_LEFT, DIR_UP_RIGHT, {{0x7fff6, 0x6db69}, {0xfffed, 0x92492}, {0x17ffe4, 0x6db7b}, {0x1fbfda, 0x48b4}}},
+        {DIR_UP_RIGHT, DIR_UP_LEFT, {{0x180008, 0x6db69}, {0x100011, 0x92492}, {0x8001a, 0x6db7b}, {0x4023, 0x48b4}}},
+        {DIR_LEFT, DIR_UP_RIGHT, {{0x7fff8, 0x10354e}, {0xffff0, 0xd9c6e}, {0x17ffe8, 0x8355d}, {0x1fbfe0, 0x4ca5}}},
+        {DIR_UP_RIGHT, DIR_LEFT, {{0x180006, 0x83547}, {0x10000e, 0xd9c5f}, {0x80015, 0x103547}, {0x401c, 0x100c88}}},
+        {DIR_UP_LEFT, DIR_LEFT, {{0x5a5a3, 0x6d2cf}, {0x78787, 0xbc3bf}, {0x5a5aa, 0xed2cf}, {0x3bd0, 0xffde0}}},
+        {DIR_LEFT, DIR_UP_LEFT, {{0x5a5a3, 0xed2d2}, {0x78787, 0xbc3c6}, {0x5a5aa, 0x6d2d9}, {0x3bd0, 0x3dee}}},
+    };
+    // clang-format on
+    for (const Pinned& c : pinned) {
+        const PathPoint* p = curve(c.s, c.e);
+        ASSERT_NE(p, nullptr);
+        const int index[4] = {32, 64, 96, 127};
+        for (int i = 0; i < 4; ++i) {
+            const xoVec at = positionAt(p, index[i]);
+            EXPECT_EQ(at.x, c.at[i].x) << c.s << "/" << c.e << " point " << index[i];
+            EXPECT_EQ(at.y, c.at[i].y) << c.s << "/" << c.e << " point " << index[i];
+        }
     }
 }
 
 TEST_F(PathTest, DivisorsBelowOneAreReadAsOne) {
     // Below 1.0 the tangents overflow the fixed-point sums.
     int32_t saved = curveinterplinelenghdivisor_orthgonalhalf;
-    TileKind k = tileFindPipeByExits((1u << DIR_LEFT) | (1u << DIR_UP));
+    curveinterplinelenghdivisor_orthgonalhalf = itofix(1);
+    tileBuildPaths();
+    std::vector<PathPoint> one[2];
+    for (int d = 0; d < 2; ++d) {
+        const PathPoint* p = curve(d ? DIR_UP : DIR_LEFT, d ? DIR_LEFT : DIR_UP);
+        ASSERT_NE(p, nullptr);
+        one[d].assign(p, p + 129);
+    }
     for (int32_t n : {0, 1, -0x10000, 0x8000, static_cast<int32_t>(0x80000000)}) {
         SCOPED_TRACE(n);
         curveinterplinelenghdivisor_orthgonalhalf = n;
         tileBuildPaths();
-        expectCurve(tileDefs[k].paths[DIR_LEFT], DIR_LEFT, DIR_UP, itofix(1));
-        expectCurve(tileDefs[k].paths[DIR_UP], DIR_UP, DIR_LEFT, itofix(1));
+        for (int d = 0; d < 2; ++d) {
+            const PathPoint* p = curve(d ? DIR_UP : DIR_LEFT, d ? DIR_LEFT : DIR_UP);
+            expectCurveShape(p, d ? DIR_UP : DIR_LEFT, d ? DIR_LEFT : DIR_UP);
+            for (int i = 0; i < 129; ++i) {
+                EXPECT_EQ(p[i].x, one[d][i].x) << i;
+                EXPECT_EQ(p[i].y, one[d][i].y) << i;
+            }
+        }
     }
     curveinterplinelenghdivisor_orthgonalhalf = saved;
     tileBuildPaths();

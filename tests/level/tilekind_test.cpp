@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <string>
+
 #include "level/obstacle.h"
 
 namespace {
@@ -86,6 +90,59 @@ TEST(TileKind, FamilyTableCoversEveryKindOnce) {
     EXPECT_EQ(next, TILE_KIND_COUNT);
     EXPECT_EQ(tileKindFamily(-1), TILE_FAMILY_PICTURE);
     EXPECT_EQ(tileKindFamily(TILE_KIND_COUNT), TILE_FAMILY_PICTURE);
+}
+
+// Each row spans the kinds its constants name, and has a word of its own.
+TEST(TileKind, FamilyRowsSpanTheirNamedKinds) {
+    struct Row {
+        TileFamilyId id;
+        TileKind first, last;
+        const char* name;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {TILE_FAMILY_EMPTY,               TILE_EMPTY,                     TILE_EMPTY,                    "empty"},
+        {TILE_FAMILY_PIPE,                TILE_PIPE_FIRST,                TILE_PIPE_LAST,                "pipe"},
+        {TILE_FAMILY_UNUSED,              TILE_UNUSED,                    TILE_UNUSED,                   "unused"},
+        {TILE_FAMILY_INTERCHANGE,         TILE_INTERCHANGE_FIRST,         TILE_INTERCHANGE_LAST,         "junction"},
+        {TILE_FAMILY_CONTROL_INTERCHANGE, TILE_CONTROL_INTERCHANGE_FIRST, TILE_CONTROL_INTERCHANGE_LAST, "controljunction"},
+        {TILE_FAMILY_POCKLET_TAP,         TILE_POCKLET_TAP,               TILE_POCKLET_TAP,              "pocklettap"},
+        {TILE_FAMILY_DUCK_EGG_TAP,        TILE_DUCK_EGG_TAP,              TILE_DUCK_EGG_TAP,             "ducktap"},
+        {TILE_FAMILY_NEST,                TILE_NEST_FIRST,                TILE_NEST_LAST,                "nest"},
+        {TILE_FAMILY_CYCLING_NEST,        TILE_CYCLING_NEST_FIRST,        TILE_CYCLING_NEST_LAST,        "cyclingnest"},
+        {TILE_FAMILY_INCUBATOR,           TILE_INCUBATOR_FIRST,           TILE_INCUBATOR_LAST,           "incubator"},
+        {TILE_FAMILY_DELAY,               TILE_DELAY_FIRST,               TILE_DELAY_LAST,               "delay"},
+        {TILE_FAMILY_SPACEWARP,           TILE_SPACEWARP_FIRST,           TILE_SPACEWARP_LAST,           "warp"},
+        {TILE_FAMILY_SEPARATOR2,          TILE_SEPARATOR2_FIRST,          TILE_SEPARATOR2_LAST,          "separator2"},
+        {TILE_FAMILY_SEPARATOR5,          TILE_SEPARATOR5_FIRST,          TILE_SEPARATOR5_LAST,          "separator5"},
+        {TILE_FAMILY_COUNTER,             TILE_COUNTER_FIRST,             TILE_COUNTER_LAST,             "counter"},
+        {TILE_FAMILY_SPLITTER,            TILE_SPLITTER,                  TILE_SPLITTER,                 "splitter"},
+        {TILE_FAMILY_DEAD_END,            TILE_DEAD_END,                  TILE_DEAD_END,                 "deadend"},
+        {TILE_FAMILY_EXIT,                TILE_EXIT,                      TILE_EXIT,                     "exit"},
+        {TILE_FAMILY_PICTURE,             TILE_EXTRA_FIRST,               TILE_EXTRA_LAST,               "picture"},
+    };
+    // clang-format on
+    ASSERT_EQ(std::size(rows), static_cast<size_t>(TILE_FAMILY_COUNT));
+    std::set<std::string> names, words;
+    for (const Row& r : rows) {
+        const TileFamily& f = tileFamilies[r.id];
+        EXPECT_EQ(f.first, r.first) << r.name;
+        EXPECT_EQ(f.last, r.last) << r.name;
+        EXPECT_EQ(tileFamilyKindCount(r.id), r.last - r.first + 1) << r.name;
+        EXPECT_STREQ(f.name, r.name);
+        EXPECT_TRUE(names.insert(f.name).second) << f.name;
+        // Every kind a level can hold has words for messages.
+        EXPECT_EQ(f.words != nullptr, r.first > TILE_EMPTY && r.first < TILE_PLACEABLE_COUNT && r.first != TILE_UNUSED)
+            << r.name;
+        if (f.words) {
+            EXPECT_TRUE(words.insert(f.words).second) << f.words;
+        }
+    }
+    // The placeable kinds end with the exit; the pictures end with the overhangs.
+    EXPECT_EQ(TILE_POCKLET_TAP_OVERHANG, TILE_EXTRA_LAST - 1);
+    EXPECT_EQ(TILE_DUCK_EGG_TAP_OVERHANG, TILE_EXTRA_LAST);
+    EXPECT_EQ(TILE_EXTRA_LAST + 1, TILE_KIND_COUNT);
+    EXPECT_EQ(TILE_EXIT + 1, TILE_PLACEABLE_COUNT);
 }
 
 // The special tiles are the kinds above 29 that can be placed.

@@ -33,8 +33,7 @@ struct Used {
 
 // A family whose tile-types each play differently.
 struct TypedFamily {
-    TileKind first, last;
-    const char* name;
+    TileFamilyId family;
     const char* const* types;
 };
 
@@ -50,17 +49,17 @@ const char* const kCounterTypes[] = {"pocklets/ducks", "fowl/eggs", "fowl kinds"
 const char* const kSplitterTypes[] = {"random", "clockwise", "anticlockwise", nullptr};
 
 const TypedFamily kTypedFamilies[] = {
-    {TILE_INTERCHANGE_FIRST, TILE_INTERCHANGE_LAST, "interchange", kInterchangeTypes},
-    {TILE_CONTROL_INTERCHANGE_FIRST, TILE_CONTROL_INTERCHANGE_LAST, "control-pipe interchange", kControlTypes},
-    {TILE_NEST_FIRST, TILE_NEST_FIRST + 3, "nest", kColours},
-    {TILE_CYCLING_NEST_FIRST, TILE_CYCLING_NEST_FIRST + 3, "colour-cycling nest", kCyclingTypes},
-    {TILE_INCUBATOR_FIRST, TILE_INCUBATOR_FIRST + 3, "incubator", kColours},
-    {TILE_SPACEWARP_FIRST, TILE_SPACEWARP_FIRST + 7, "spacewarp", kSets},
-    {TILE_SEPARATOR2_FIRST, TILE_SEPARATOR2_FIRST + 7, "two-way separator", kSeparator2Types},
-    {TILE_SEPARATOR5_FIRST, TILE_SEPARATOR5_FIRST + 7, "five-way separator", kSeparator5Types},
-    {TILE_COUNTER_FIRST, TILE_COUNTER_FIRST + 3, "counter", kCounterTypes},
-    {TILE_SPLITTER, TILE_SPLITTER, "8-way splitter", kSplitterTypes},
-    {TILE_EXIT, TILE_EXIT, "exit", kColours},
+    {TILE_FAMILY_INTERCHANGE, kInterchangeTypes},
+    {TILE_FAMILY_CONTROL_INTERCHANGE, kControlTypes},
+    {TILE_FAMILY_NEST, kColours},
+    {TILE_FAMILY_CYCLING_NEST, kCyclingTypes},
+    {TILE_FAMILY_INCUBATOR, kColours},
+    {TILE_FAMILY_SPACEWARP, kSets},
+    {TILE_FAMILY_SEPARATOR2, kSeparator2Types},
+    {TILE_FAMILY_SEPARATOR5, kSeparator5Types},
+    {TILE_FAMILY_COUNTER, kCounterTypes},
+    {TILE_FAMILY_SPLITTER, kSplitterTypes},
+    {TILE_FAMILY_EXIT, kColours},
 };
 
 Used collect() {
@@ -91,15 +90,19 @@ TEST(StandardGroupsCoverage, EveryKindOfSquareAndEveryPickupIsUsed) {
     ASSERT_EQ(headlessGameStart(pkTestGameDir()), XO_OK);
     const Used used = collect();
     std::vector<std::string> unused;
-    if (!used.kind(TILE_PIPE_FIRST, TILE_PIPE_LAST)) unused.push_back("a plain pipe");
+    const TileFamily& pipes = tileFamilies[TILE_FAMILY_PIPE];
+    if (!used.kind(pipes.first, pipes.last)) unused.push_back("a plain pipe");
     for (TileKind k = TILE_POCKLET_TAP; k < TILE_PLACEABLE_COUNT; ++k)
         if (!used.kind(k, k)) unused.push_back(levelSourceKindName(k));
-    for (const TypedFamily& f : kTypedFamilies)
-        for (int32_t t = 0; f.types[t]; ++t) {
-            ASSERT_LT(t, tileKindStateCount(f.first)) << f.name;
+    for (const TypedFamily& typed : kTypedFamilies) {
+        const TileFamily& f = tileFamilies[typed.family];
+        for (int32_t t = 0; typed.types[t]; ++t) {
+            ASSERT_LT(t, f.stateCount) << f.words;
             if (!used.kind(f.first, f.last, t))
-                unused.push_back(std::string(f.name) + " tile-type " + std::to_string(t) + " (" + f.types[t] + ")");
+                unused.push_back(std::string(f.words) + " tile-type " + std::to_string(t) + " (" + typed.types[t] +
+                                 ")");
         }
+    }
     for (Obstacle o = 1; o <= OBSTACLE_LAST; ++o)
         if (!used.obstacles.count(o)) unused.push_back(levelSourceObstacleName(o));
     std::string list;

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "shell/guistyle.h"
+#include "shell/screen.h"
 #include "shell/settings.h"
+#include "tests/program/input_lines.h"
 #include "tests/support/allegro_env.h"
 
 namespace childdriver {
@@ -90,6 +92,26 @@ inline void unhookBoxes() {
     realBoxHooks[0] = realBoxHooks[1] = nullptr;
 }
 
+// Every frame put on view is told as "FRAME n", and what `tag` says when
+// given, so that the driver can wait for frames drawn instead of for time
+// gone by.
+inline int framesTold = 0;
+inline const char* (*frameTag)() = nullptr;
+inline ScreenPlatform countingPlatform;
+inline void endCountedFrame() {
+    screenTestRealPlatform()->endFrame();
+    ++framesTold;
+    if (frameTag) report("FRAME %d %s", framesTold, frameTag());
+    else report("FRAME %d", framesTold);
+}
+inline void countFrames(const char* (*tag)() = nullptr) {
+    frameTag = tag;
+    countingPlatform = *screenTestRealPlatform();
+    countingPlatform.endFrame = endCountedFrame;
+    screenTestUsePlatform(&countingPlatform);
+}
+inline void stopCountingFrames() { screenTestUsePlatform(nullptr); }
+
 // --- In the driving case ---
 
 inline std::string selfPath() { return pkTestSelfPath(); }
@@ -114,12 +136,11 @@ inline std::string buildPath(const std::string& name) { return std::string(POCKL
 // childCase ($child), its output in dir/child.txt ($out). Helpers:
 // waitfor TEXT (until the output holds TEXT; fails once the child is gone),
 // await TEXT CODE (waitfor, or end the child and the script with CODE),
-// press KEY [SECONDS] (holds the key, pressHold seconds unless told, then
-// pauses afterPress seconds when that is not empty), focus (focuses the
-// first visible window, $w).
+// frames N (until N more frames were told, when the child counts them;
+// fails once the child is gone), press and click (input_lines.h), focus
+// (focuses the first visible window, $w).
 inline std::string startLines(const std::string& dir, const char* childVar, const char* childCase, int pointerX,
-                              int pointerY, const char* pressHold, const char* afterPress = "",
-                              const std::string& program = selfPath()) {
+                              int pointerY, const std::string& program = selfPath()) {
     std::ostringstream s;
     s << "cd '" << POCKLETS_GAME_DIR << "'\n"
       << "xdotool mousemove " << pointerX << " " << pointerY << "\n"
@@ -129,9 +150,10 @@ inline std::string startLines(const std::string& dir, const char* childVar, cons
       << "waitfor() { for i in $(seq 1200); do grep -q \"$1\" \"$out\" && return 0;"
       << " kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
       << "await() { waitfor \"$1\" || { kill $child; exit $2; }; }\n"
-      << "press() { xdotool keydown $1; sleep ${2:-" << pressHold << "}; xdotool keyup $1;"
-      << (*afterPress ? std::string(" sleep ") + afterPress + ";" : std::string()) << " }\n"
-      << "focus() { w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1);"
+      << "frames() { want=$(($(grep -c '^FRAME' \"$out\") + $1)); for i in $(seq 1200);"
+      << " do [ $(grep -c '^FRAME' \"$out\") -ge $want ] && return 0; kill -0 $child 2>/dev/null || return 1;"
+      << " sleep 0.05; done; return 1; }\n"
+      << inputlines::kPressAndClick << "focus() { w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1);"
       << " xdotool windowfocus $w 2>/dev/null; }\n";
     return s.str();
 }

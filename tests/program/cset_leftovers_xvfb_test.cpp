@@ -104,7 +104,7 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
     const std::string shot = childdriver::buildPath("cset_leftovers_" + std::to_string(mode) + ".png");
     std::ostringstream script;
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-           << childdriver::startLines(dir, var, "CsetLeftoversChild.Run", 40, 300, "0.15", "", program)
+           << childdriver::startLines(dir, var, "CsetLeftoversChild.Run", 40, 300, program)
            << "pixel() { convert \"$1\" -format"
            << " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
            // Screenshots until every point named shows as on the base picture.

@@ -64,9 +64,11 @@ TEST(CsetMenusChild, Run) {
     guiStyleNormal->runDialogHook = tellNormalBox;
     guiStyleError->runDialogHook = tellErrorBox;
     guiSetPopupDialogFn(tellDialog);
+    childdriver::countFrames();
     childdriver::report("READY");
     xoError rc = csetRun();
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
+    childdriver::stopCountingFrames();
     guiSetPopupDialogFn(nullptr);
     guiStyleNormal->runDialogHook = realHooks[0];
     guiStyleError->runDialogHook = realHooks[1];
@@ -76,15 +78,14 @@ TEST(CsetMenusChild, Run) {
 namespace {
 
 // Shell helpers of the cases: pixel PNG X Y (its red, green and blue);
-// click X Y [BUTTON]; boxes N CODE (until N boxes, menus among them, have
-// been told, or end with CODE); region NAME GEOMETRY (a screenshot NAME and
-// its part in GEOMETRY); differing A B (how many pixels the parts differ in).
+// boxes N CODE (until N boxes, menus among them, have been told and a few
+// frames drawn since, or end with CODE); region NAME GEOMETRY (a screenshot
+// NAME and its part in GEOMETRY); differing A B (how many pixels the parts
+// differ in).
 const char kHelpers[] =
     "pixel() { convert \"$1\" -format"
     " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
-    "click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown ${3:-1}; sleep 0.2;"
-    " xdotool mouseup ${3:-1}; sleep 0.3; }\n"
-    "boxes() { for i in $(seq 1200); do [ $(grep -c '^BOX' \"$out\") -ge $1 ] && { sleep 0.3; return 0; };"
+    "boxes() { for i in $(seq 1200); do [ $(grep -c '^BOX' \"$out\") -ge $1 ] && { frames 5; return 0; };"
     " kill -0 $child 2>/dev/null || break; sleep 0.05; done; kill $child; exit $2; }\n"
     "region() { import -window root \"$dir/$1.png\"; convert \"$dir/$1.png\" -crop $2 +repage \"$dir/$1_part.png\"; }\n"
     "differing() { echo DIFFERING $(compare -metric AE \"$dir/$1_part.png\" \"$dir/$2_part.png\" null: 2>&1); }\n";
@@ -110,7 +111,7 @@ protected:
             childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
         if (program.empty()) return "";
         return "dir='" + dir + "'\nexport TMPDIR=\"$dir\" XDG_RUNTIME_DIR=\"$dir\"\n" +
-               childdriver::startLines(dir, var, "CsetMenusChild.Run", x, y, "0.15", "", program) + kHelpers;
+               childdriver::startLines(dir, var, "CsetMenusChild.Run", x, y, program) + kHelpers;
     }
 
     // Runs the script to its end and expects the editor left cleanly.
@@ -139,7 +140,8 @@ TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
            << "await '^DIALOG 1 ' 3\n"
            // Top border -1, then OK: the refusal's box.
            << "set -- $(grep '^DIALOG 1 ' \"$out\"); dx=$3; dy=$4\n"
-           << "sleep 0.5; click $((dx + 120)) $((dy + 61)); xdotool key End BackSpace minus 1\n"
+           // The library's dialog runs a loop of its own: no frames are told.
+           << "sleep 0.5; click $((dx + 120)) $((dy + 61)); sleep 0.3; xdotool key End BackSpace minus 1\n"
            << "click $((dx + 75)) $((dy + 159))\n"
            << "boxes 2 4; press Return\n"
            << "await '^DIALOG 2 ' 5\n"
@@ -171,7 +173,7 @@ TEST_P(CsetMenusXvfb, LevelCroppedFromTheGroupMenuShowsUnderItsSizeBox) {
     std::ostringstream script;
     // Group menu button (557, 432); "Crop level" in the menu (613, 401).
     script << start
-           << "await READY 2; focus; sleep 0.5\n"
+           << "await READY 2; focus; frames 10\n"
            // Columns 3-6, rows 3-5, dragged with the right button.
            << "xdotool mousemove 100 100; sleep 0.1; xdotool mousedown 3; sleep 0.2; xdotool mousemove 150 130;"
            << " sleep 0.1; xdotool mousemove 200 170; sleep 0.3; xdotool mouseup 3; sleep 0.3\n"
@@ -182,7 +184,7 @@ TEST_P(CsetMenusXvfb, LevelCroppedFromTheGroupMenuShowsUnderItsSizeBox) {
            << "cp '" << dir << "/s.png' '" << shot("cset_crop_menu") << "'\n"
            << "press Return; await '^CLOSED' 4\n"
            // Leaving asks about the cropped group: No.
-           << "sleep 0.5; xdotool keydown ctrl; press q; xdotool keyup ctrl; boxes 3 5\n"
+           << "frames 5; xdotool keydown ctrl; press q; xdotool keyup ctrl; boxes 3 5\n"
            << "set -- $(grep '^BOX' \"$out\" | tail -1); click $2 $3\n"
            << "await '^LEFT' 5\n";
     run(script.str());
@@ -197,9 +199,11 @@ TEST_P(CsetMenusXvfb, BlocksMenuLooksTheSameOverGreyedLayerButtons) {
     std::ostringstream script;
     // Blocks-menu button (378, 469); the menu stands at (345, 291) and
     // reaches below the panel's top (416), over layer buttons 1 and 2.
-    script << start << "menu() { click 378 469; boxes $2 3; xdotool mousemove 200 100; sleep 1.5;"
-           << " region $1 60x150+350+300; press Escape; sleep 0.5; }\n"
-           << "await READY 2; focus; sleep 0.5\n"
+    // Greyed controls are drawn again on every frame: some frames go by with
+    // the menu up before the look.
+    script << start << "menu() { click 378 469; boxes $2 3; xdotool mousemove 200 100; frames 30;"
+           << " region $1 60x150+350+300; press Escape; frames 10; }\n"
+           << "await READY 2; focus; frames 10\n"
            << "menu greyed 1\n"
            // A square selected with the right button: the layer buttons are live.
            << "click 200 100 3\n"
@@ -220,12 +224,12 @@ TEST_P(CsetMenusXvfb, TileTypeMenuStaysOverTheTabFaceTurnedUnderIt) {
     std::ostringstream script;
     // Tab 1 (108, 440); the tile-types button (108, 471) opens its menu with
     // the right button, over tab 1's face.
-    script << start << "await READY 2; focus; sleep 0.5\n"
-           << "click 108 440; click 108 471 3; boxes 1 3; xdotool mousemove 300 200; sleep 1\n"
-           << "region before 60x180+85+290; press Prior; sleep 1; region after 60x180+85+290\n"
+    script << start << "await READY 2; focus; frames 10\n"
+           << "click 108 440; click 108 471 3; boxes 1 3; xdotool mousemove 300 200; frames 30\n"
+           << "region before 60x180+85+290; press Prior; frames 30; region after 60x180+85+290\n"
            << "differing before after\n"
            << "cp '" << dir << "/after.png' '" << shot("cset_type_menu") << "'\n"
-           << "press Escape; sleep 0.5\n"
+           << "press Escape; frames 10\n"
            << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
            << "await '^LEFT' 4\n";
     run(script.str());

@@ -1,6 +1,5 @@
 // The construction set on an X server (Xvfb): every stage started, the
-// editor run, a few squares drawn with the pointer, the level tested, a
-// screenshot taken.
+// editor run, a few squares drawn with the pointer, the level tested.
 //
 // The case runs this program again under an X server of its own with PK_CSET_CHILD set;
 // the child starts the sixteen stages and runs the editor screen, telling on
@@ -37,6 +36,9 @@ void describeBox(xoguiRunParams* p, char* text, size_t size) {
                   static_cast<unsigned>(csetState.changeState));
 }
 
+// Frames of the level test are told as such.
+const char* frameTag() { return screenTop() && screenTop()->ops == &gameScreenOps ? "game" : "editor"; }
+
 }  // namespace
 
 TEST(CsetChild, Run) {
@@ -45,9 +47,11 @@ TEST(CsetChild, Run) {
     childdriver::chooseWindowedDisplay();
     ASSERT_GE(mainStartup(), 0);
     childdriver::hookBoxes(describeBox, true);
+    childdriver::countFrames(frameTag);
     childdriver::report("READY");
     xoError rc = csetRun();
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
+    childdriver::stopCountingFrames();
     mainShutdown();
 }
 
@@ -55,8 +59,8 @@ TEST(CsetXvfb, DrawTestAndLeave) {
     if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("cset");
     std::ostringstream script;
-    // Clicks and drags hold the button for a few frames: the editor samples
-    // the pointer at 60 Hz. Menu cells: tab 1's window stands at (88, 94),
+    // Clicks and drags hold the button for some frames: the editor samples
+    // the pointer once a frame. Menu cells: tab 1's window stands at (88, 94),
     // tab 0's at (44, 94); a cell is 40 pixels, 3 in from the corner.
     // The system's own pointer, through the case's own settings file: the
     // library does not warp it, so xdotool's positions are where the editor
@@ -64,62 +68,54 @@ TEST(CsetXvfb, DrawTestAndLeave) {
     const std::string program = childdriver::copyWithSettings(
         dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n");
     ASSERT_FALSE(program.empty());
-    script << childdriver::startLines(dir, kChildVar, "CsetChild.Run", 320, 240, "0.4", "0.3", program)
+    script << childdriver::startLines(dir, kChildVar, "CsetChild.Run", 320, 240, program)
            << "moveto() { xdotool mousemove $1 $2; sleep 0.05; }\n"
-           << "click() { moveto $1 $2; xdotool mousedown ${3:-1}; sleep 0.3; xdotool mouseup ${3:-1}; sleep 0.5; }\n"
            << "await READY 2\n"
-           << "sleep 1\n"
+           << "frames 10\n"
            << "focus\n"
            // Testing the empty level is refused.
            << "xdotool keydown ctrl; press t; xdotool keyup ctrl\n"
            << "await 'BOX 1 ' 3\n"
-           << "sleep 0.5; import -window root '" << childdriver::buildPath("cset_xvfb_refused.png") << "'\n"
-           << "press Return\n"
+           << "frames 5; press Return\n"
            << "await 'CLOSED 1' 4\n"
            // The pocklet tap from tab 1's menu, at the left edge of row 0.
            << "click 108 440 3\n"
            << "await 'BOX 2 ' 5\n"
-           << "sleep 0.5; import -window root '" << childdriver::buildPath("cset_xvfb_menu.png") << "'\n"
-           << "click 111 157\n"
+           << "frames 5; click 111 157\n"
            << "await 'CLOSED 2' 6\n"
            << "click 16 16\n"
            // The exit, item 48: column 6, row 1 of the menu.
            << "click 108 440 3\n"
            << "await 'BOX 3 ' 7\n"
-           << "click 351 157\n"
+           << "frames 5; click 351 157\n"
            << "await 'CLOSED 3' 8\n"
            << "click 624 16\n"
            // The left-right pipe from tab 0's menu, dragged along the row.
            << "click 64 440 3\n"
            << "await 'BOX 4 ' 9\n"
-           << "click 67 277\n"
+           << "frames 5; click 67 277\n"
            << "await 'CLOSED 4' 10\n"
            << "moveto 48 16; xdotool mousedown 1; sleep 0.2\n"
            << "for x in 80 112 144 176 208 240 272 304 336 368 400 432 464 496 528 560 592; do "
               "moveto $x 16; done\n"
-           << "xdotool mouseup 1; sleep 0.5\n"
+           << "xdotool mouseup 1; frames 5\n"
            // A selection dragged up and left with the right button.
            << "moveto 176 240; xdotool mousedown 3; sleep 0.3\n"
-           << "moveto 112 176; xdotool mouseup 3; sleep 0.3\n"
-           << "moveto 300 300; sleep 1\n"
-           << "import -window root '" << childdriver::buildPath("cset_xvfb.png")
-           << "'\n"
+           << "moveto 112 176; xdotool mouseup 3; frames 5\n"
            // The level test runs the game: a while of play, then quit it.
-           << "xdotool keydown ctrl; press t; xdotool keyup ctrl; sleep 4\n"
-           << "import -window root '" << childdriver::buildPath("cset_xvfb_game.png") << "'\n"
+           << "xdotool keydown ctrl; press t; xdotool keyup ctrl\n"
+           << "await '^FRAME [0-9]* game' 16; frames 60\n"
            << "press Escape\n"
            << "await 'BOX 5 ' 11\n"
-           << "sleep 0.3; press Return\n"
+           << "frames 5; press Return\n"
            << "await 'BOX 6 ' 12\n"
-           << "sleep 0.3; press Return\n"
+           << "frames 5; press Return\n"
            << "await 'CLOSED 6' 13\n"
-           << "sleep 1; import -window root '" << childdriver::buildPath("cset_xvfb_after.png")
-           << "'\n"
            // Leaving asks about the unsaved group: No.
-           << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "frames 10; xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
            << "await 'BOX 7 ' 14\n"
            << "set -- $(grep 'BOX 7 ' \"$out\")\n"
-           << "sleep 0.3; click $5 $6\n"
+           << "frames 5; click $5 $6\n"
            << "await LEFT 15\n";
     std::string log, child;
     int status = childdriver::run(dir, script.str(), 120, &log, &child);

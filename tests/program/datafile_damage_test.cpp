@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/program/input_lines.h"
 #include "tests/program/program_driver.h"
 #include "tests/support/allegro_env.h"
 
@@ -172,7 +173,7 @@ const char* const DATAFILE_TEXTS[] = {
 // its own; each folder gets the program's status in rc and output in out.txt.
 void writeShardScript(const std::string& path, const std::vector<std::string>& folders) {
     std::ofstream s(path);
-    s << "press() { xdotool keydown $1; sleep 0.1; xdotool keyup $1; }\n";
+    s << inputlines::kPressAndClick;
     for (const std::string& f : folders) {
         s << "cd '" << f << "/game'\n"
           << "TMPDIR='" << f << "' XDG_RUNTIME_DIR='" << f << "' timeout 60 ./pocklets > ../out.txt 2>&1 &\n"

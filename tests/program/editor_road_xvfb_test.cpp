@@ -40,11 +40,14 @@ TEST(EditorRoadXvfb, TheTitleOpensTheConstructionSetAndItComesBack) {
     std::string dir = pkTestTempDir("editor_road");
     ASSERT_TRUE(programdriver::makeGameFolder(dir, INI));
     std::ostringstream s;
-    s << programdriver::startLines(dir, "", "editor_road") << EDITOR_UP
-      << "titled Pocklets; settle 0 0 640 480; snap title\n"
+    s << programdriver::startLines(dir, "", "editor_road")
+      << EDITOR_UP
+      // The pointer off the boards in both shots of the title: a board under
+      // it lights up and, a while later, shows its tooltip.
+      << "titled Pocklets; xdotool mousemove 630 470; settle 0 0 640 480; snap title\n"
       // The editor button on the second board.
-      << "click 289 181; editor; sleep 1.5; xdotool mousemove 300 300; sleep 0.5; snap editor\n"
-      << "ctrl q; titled Pocklets; settle 0 0 640 480; snap back\n"
+      << "click 289 181; editor; xdotool mousemove 300 300; differs title 200000; snap editor\n"
+      << "ctrl q; titled Pocklets; xdotool mousemove 630 470; settle 0 0 640 480; snap back\n"
       << "echo DIFF $(compare -metric AE -fuzz 2% \"$(shot title)\" \"$(shot back)\" null: 2>&1)\n"
       << "echo EDITORDIFF $(compare -metric AE -fuzz 2% \"$(shot title)\" \"$(shot editor)\" null: 2>&1)\n"
       << "press Escape\n"
@@ -83,13 +86,12 @@ TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
     const char* affirmative = "158 378";
     std::ostringstream s;
     s << programdriver::startLines(dir, "", tag) << EDITOR_UP
-      << "rclick() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 3; sleep 0.15; xdotool mouseup 3; }\n"
       << "titled Pocklets; sleep 1; press c; editor; sleep 1.5\n"
-      << "rclick 108 440; sleep 1; snap menu; click 111 157; sleep 0.5; click 16 16; sleep 0.5\n"
+      << "click 108 440 3; sleep 1; snap menu; click 111 157; sleep 0.5; click 16 16; sleep 0.5\n"
       << GetParam().lines
       << "\n"
       // The exit, item 48: column 6, row 1 of the menu.
-      << "rclick 108 440; sleep 1; click 351 157; sleep 0.5; click 624 16; sleep 0.5\n"
+      << "click 108 440 3; sleep 1; click 351 157; sleep 0.5; click 624 16; sleep 0.5\n"
       // The target number of pocklets: 1.
       << "ctrl p; sleep 1.5; click 290 299; sleep 0.3; press End; for i in 1 2 3 4 5; do press BackSpace; done\n"
       << "xdotool type --delay 150 1; sleep 0.3; snap info; click 173 394; sleep 1\n"

@@ -168,7 +168,7 @@ Outcome runAt(Place place, const char* signal, bool intIgnored) {
     std::snprintf(var, sizeof var, "%s=%d", kChildVar, static_cast<int>(place));
     std::ostringstream s;
     s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-      << childdriver::startLines(dir, var, "EndSignalsChild.Run", 320, 240, "0.15", "", wrapper)
+      << childdriver::startLines(dir, var, "EndSignalsChild.Run", 320, 240, wrapper)
       << "more() { n=$(grep -c '^ON ' \"$out\"); for i in $(seq 1200); do"
       << " [ $(grep -c '^ON ' \"$out\") -ge $((n + $1)) ] && return 0;"
       << " kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"

@@ -103,7 +103,7 @@ TEST(CreaturesXvfb, CreaturesWalkFightLayAndHatchOnTheRealScreen) {
     std::string dir = pkTestTempDir("creatures");
     std::string shots = childdriver::buildPath("creatures_");
     std::ostringstream script;
-    script << childdriver::startLines(dir, kChildVar, "CreaturesChild.Run", 630, 470, "0.3") << "await READY 2\n"
+    script << childdriver::startLines(dir, kChildVar, "CreaturesChild.Run", 630, 470) << "await READY 2\n"
            << "focus\n"
            << "for n in 1 2 3 4 5 6; do sleep 2.5; import -window root '" << shots << "'$n.png; done\n"
            << "press Escape\n"

@@ -69,7 +69,7 @@ TEST(GameXvfb, SpeedPauseAndQuitThroughTheRealScreen) {
     std::string dir = pkTestTempDir("gamexvfb");
     std::string shot = childdriver::buildPath("game_xvfb.png");
     std::ostringstream script;
-    script << childdriver::startLines(dir, kChildVar, "GameChild.Run", 100, 300, "0.4") << "await READY 2\n"
+    script << childdriver::startLines(dir, kChildVar, "GameChild.Run", 100, 300) << "await READY 2\n"
            << "sleep 3\n"
            << "focus\n"
            // Down raises the speed by one a frame while held.

@@ -115,7 +115,7 @@ TEST(KeyTapsXvfb, EveryTapIsSeenOnce) {
     std::snprintf(var, sizeof var, "%s=1", kChildVar);
     std::ostringstream script;
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-           << childdriver::startLines(dir, var, "KeyTapsChild.Run", 630, 470, "0.15", "0.1")
+           << childdriver::startLines(dir, var, "KeyTapsChild.Run", 630, 470)
            << "quiet() { n=0; while [ $n -lt 10 ]; do s=$(wc -c < \"$out\"); sleep 0.05;"
            << " [ \"$(wc -c < \"$out\")\" = \"$s\" ] && n=$((n + 1)) || n=0; done; }\n"
            << "await READY 2; focus\n";

@@ -271,7 +271,7 @@ TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
     std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
     std::ostringstream script;
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "' PK_LIBDIALOG_FILE='" << file << "'\n"
-           << childdriver::startLines(dir, var, "LibraryDialogsChild.Run", 600, 20, "0.15") << lookLines(dir)
+           << childdriver::startLines(dir, var, "LibraryDialogsChild.Run", 600, 20) << lookLines(dir)
            << "await READY 2; focus\n"
            << "n=0; while [ $n -lt " << kOpenings * kCases << " ]; do\n"
            << "  await \"POPUP $n \" 3\n"

@@ -120,7 +120,7 @@ TEST(MessageBoxXvfb, AnsweredByKeysAndClick) {
     // The X screen is as large as the window, which then sits where the
     // library expects it.
     // The pointer starts where the library puts its own.
-    script << childdriver::startLines(dir, kChildVar, "MessageBoxChild.Run", 320, 240, "0.5") << "await 'SHOWN 1' 2\n"
+    script << childdriver::startLines(dir, kChildVar, "MessageBoxChild.Run", 320, 240) << "await 'SHOWN 1' 2\n"
            << "focus; press Return\n"
            << "await 'SHOWN 2' 3\n"
            << "import -window root '" << errorShot << "'\n"

@@ -86,7 +86,7 @@ TEST_P(PointerXvfb, LeavesTheWindowAndIsFollowedBack) {
     std::ostringstream script;
     // frames N: until N more frames were drawn since the call.
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-           << childdriver::startLines(dir, var, "PointerChild.Run", 700, 550, "0.15")
+           << childdriver::startLines(dir, var, "PointerChild.Run", 700, 550)
            << "frames() { f=$(grep -c '^FRAME' \"$out\"); count=$((f + $1 / 20 + 1));"
            << " for i in $(seq 400); do [ $(grep -c '^FRAME' \"$out\") -ge $count ] && return 0; sleep 0.02; done;"
            << " return 1; }\n"

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/program/input_lines.h"
 #include "tests/support/allegro_env.h"
 
 namespace programdriver {
@@ -35,8 +36,8 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // Shell lines: in dir/game, with dir as the temporary and runtime folder
 // (the single-instance lock lives there, so another run on the machine
 // cannot refuse this one), ./pocklets args is started with its output in
-// dir/out.txt ($pk) and its window waited for ($w). Helpers: press KEY,
-// click X Y, snap NAME (a screenshot shotPrefix_NAME.png in the build
+// dir/out.txt ($pk) and its window waited for ($w). Helpers: press and
+// click (input_lines.h), snap NAME (a screenshot shotPrefix_NAME.png in the build
 // folder, told as "SHOT NAME window-title"), settle X Y W H (waits until
 // that part of the screen has not changed for half a second: a program
 // slowed by a loaded machine may rest between frames), titled NAME (waits
@@ -58,9 +59,7 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << "for i in $(seq 80); do w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1);"
       << " [ -n \"$w\" ] && break; sleep 0.25; done\n"
       << "xdotool windowfocus $w 2>/dev/null\n"
-      << "press() { xdotool keydown $1; sleep 0.15; xdotool keyup $1; }\n"
-      << "click() { xdotool mousemove $1 $2; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }\n"
-      << "shot() { echo '" << shots << "'$1'.png'; }\n"
+      << inputlines::kPressAndClick << "shot() { echo '" << shots << "'$1'.png'; }\n"
       << "snap() { import -window root \"$(shot $1)\"; echo SHOT $1 $(xdotool getwindowname $w); }\n"
       << "settle() { import -window root '" << dir << "/a.png'; n=0; for i in $(seq 80); do sleep 0.25;"
       << " import -window root '" << dir << "/b.png';"
@@ -109,8 +108,7 @@ inline void writeQuitScript(const std::string& scriptPath, const std::string& ar
                             const std::string& before = "") {
     std::ofstream(scriptPath) << "./pocklets " << args << " > '" << outPath << "' 2>&1 &\n"
                               << "pk=$!\n"
-                              << "press() { xdotool keydown $1; sleep 0.2; xdotool keyup $1; }\n"
-                              << "done_before=\n"
+                              << inputlines::kPressAndClick << "done_before=\n"
                               << "for i in $(seq 120); do\n"
                               << "  kill -0 $pk 2>/dev/null || break\n"
                               << "  w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1)\n"

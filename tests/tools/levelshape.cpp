@@ -8,29 +8,19 @@
 
 namespace {
 
-// Names by tile family; null for what every level has or what is scenery.
-const char* const familyNames[TILE_FAMILY_COUNT] = {
-    nullptr,            // empty
-    nullptr,            // plain pipe
-    nullptr,            // unused
-    "junction",         // interchange
-    "controljunction",  // interchange with a control pipe
-    nullptr,            // pocklet tap
-    "ducktap",          // ducks'-eggs tap
-    "nest",
-    "cyclingnest",
-    "incubator",
-    "delay",
-    "warp",  // spacewarp
-    "separator2",
-    "separator5",
-    "counter",
-    "splitter",
-    "deadend",
-    nullptr,  // exit
-    nullptr,  // picture
-};
-static_assert(TILE_FAMILY_COUNT == 19, "a new tile family needs a shape name");
+// The family's word from the tile table; null for what every level has or
+// what is scenery.
+const char* familyName(TileKind kind) {
+    switch (tileKindFamily(kind)) {
+        case TILE_FAMILY_EMPTY:
+        case TILE_FAMILY_PIPE:
+        case TILE_FAMILY_UNUSED:
+        case TILE_FAMILY_POCKLET_TAP:
+        case TILE_FAMILY_EXIT:
+        case TILE_FAMILY_PICTURE: return nullptr;
+        default: return tileFamilyOf(kind)->name;
+    }
+}
 
 // Names by obstacle; splitter arrows and egg colours belong to their tiles.
 const char* obstacleName(Obstacle o) {
@@ -59,7 +49,7 @@ std::string levelShapeFamilies(const Level* level) {
             const Square* sq = &level->rows[r][c];
             const int32_t layer = squareSpecialLayer(sq);
             if (layer != SQUARE_NO_LAYER) {
-                const char* name = familyNames[tileKindFamily(squareKindAt(sq, layer))];
+                const char* name = familyName(squareKindAt(sq, layer));
                 if (name) names.insert(name);
             }
             if (const char* name = obstacleName(sq->obstacle)) names.insert(name);
@@ -78,7 +68,7 @@ std::string levelShapeSquareFamily(const Level* level, int32_t column, int32_t r
     const Square* sq = &level->rows[row][column];
     const int32_t layer = squareSpecialLayer(sq);
     if (layer == SQUARE_NO_LAYER) return squareTopLayerIndex(sq) != SQUARE_NO_LAYER ? "pipe" : "empty";
-    const char* name = familyNames[tileKindFamily(squareKindAt(sq, layer))];
+    const char* name = familyName(squareKindAt(sq, layer));
     return name ? name : "pipe";
 }
 
