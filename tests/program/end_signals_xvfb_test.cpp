@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -159,10 +160,17 @@ Outcome runAt(Place place, const char* signal, bool intIgnored) {
     if (copy.empty()) return o;
     // A background command of a script starts with SIGINT ignored: the
     // wrapper sets the child's SIGINT as asked.
+    // Written close-on-exec: the runs start programs from six threads, and a
+    // child forked while the file is open for writing would keep it open and
+    // make starting it fail ("Text file busy").
     const std::string wrapper = dir + "/start.sh";
-    std::ofstream(wrapper) << "#!/bin/sh\n"
-                           << (intIgnored ? "trap '' INT; exec" : "exec env --default-signal=INT") << " '" << copy
-                           << "' \"$@\"\n";
+    const std::string text = std::string("#!/bin/sh\n") +
+                             (intIgnored ? "trap '' INT; exec" : "exec env --default-signal=INT") + " '" + copy +
+                             "' \"$@\"\n";
+    if (FILE* f = std::fopen(wrapper.c_str(), "we")) {
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
     chmod(wrapper.c_str(), 0755);
     char var[48];
     std::snprintf(var, sizeof var, "%s=%d", kChildVar, static_cast<int>(place));
