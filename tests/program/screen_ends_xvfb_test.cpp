@@ -203,7 +203,7 @@ TEST(ScreenEndsChild, Run) {
     mainShutdown();
 }
 
-TEST(CloseSender, Send) {
+TEST(CloseSenderChild, Send) {
     const char* window = std::getenv("PK_CLOSE_SENDER");
     if (!window) GTEST_SKIP() << "runs only inside the Xvfb case";
     ASSERT_TRUE(closerequest::send(std::strtoul(window, nullptr, 0)));
@@ -221,7 +221,7 @@ std::string commonLines(const std::string& dir, const char* mode, const std::str
       // awaitn TEXT N CODE: until TEXT is on N lines of the output.
       << "awaitn() { for i in $(seq 600); do [ $(grep -c \"$1\" \"$out\") -ge $2 ] && return 0;"
       << " kill -0 $child 2>/dev/null || break; sleep 0.05; done; echo TIMEOUT \"$1\" $2; kill $child; exit $3; }\n"
-      << "close() { PK_CLOSE_SENDER=$w '" << program << "' --gtest_filter=CloseSender.Send > /dev/null; }\n"
+      << "close() { PK_CLOSE_SENDER=$w '" << program << "' --gtest_filter=CloseSenderChild.Send > /dev/null; }\n"
       << "await READY 2; focus\n";
     return s.str();
 }
