@@ -13,6 +13,10 @@ namespace {
 constexpr int32_t BAR_RANGE = 160;
 constexpr int32_t BOUNCE_RANGE = 80;
 constexpr int32_t LINE_ROWS = 32;
+// Half the line's height: the bars in front of the line then leave it
+// readable most of the time. A bar runs its bank's sixteen shades up to the
+// brightest and back, every other shade a row.
+constexpr int32_t BAR_ROWS = 16;
 
 int32_t messageChars(const GroupFinishedScroller* s) {
     if (!s->group || !s->group->finishedMessage) return 0;
@@ -100,10 +104,10 @@ void groupFinishedDrawBarPair(BITMAP* target, int32_t centreY, int32_t angleA, i
     const int32_t angles[2] = {angleA, angleB};
     const int32_t banks[2] = {bankA, bankB};
     for (int32_t k = 0; k < 2; k++) {
-        int32_t top = centreY + fxPixels(fxSin(angles[k]) * BAR_RANGE) - 16;
+        int32_t top = centreY + fxPixels(fxSin(angles[k]) * BAR_RANGE) - BAR_ROWS / 2;
         int32_t base = 16 * banks[k];
-        for (int32_t r = 0; r < 32; r++) {
-            int32_t shade = r < 16 ? r : 31 - r;
+        for (int32_t r = 0; r < BAR_ROWS; r++) {
+            int32_t shade = r < BAR_ROWS / 2 ? 2 * r : 2 * (BAR_ROWS - r) - 1;
             hline(target, 0, top + r, xoGetScreenWidth() - 1, base + shade);
         }
     }

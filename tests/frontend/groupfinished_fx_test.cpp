@@ -1,6 +1,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "frontend/groupfinished.h"
@@ -160,6 +161,42 @@ TEST_F(GroupFinishedTest, LineMovesByWholeCellsWithTheGamesFont) {
     destroy_bitmap(target);
     xoFreeScaledTextCache();
     unload_datafile(global);
+}
+
+// Over one pass of a long message the bars in front of the line leave at
+// least three quarters of its letter rows whole in most frames.
+TEST_F(GroupFinishedTest, MessageCanBeReadForMostOfItsPass) {
+    setMessage("HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH");
+    const int32_t cw = 32, pictureHeight = 100;
+    const int32_t cy = 240 + (pictureHeight + 50) / 2;
+    BITMAP* target = create_bitmap_ex(8, 640, 480);
+    int32_t frames = 0, readable = 0;
+    while (true) {
+        clear_to_color(target, 0);
+        groupFinishedDrawRaster(&scroller, target, pictureHeight);
+        int32_t y0 = cy - cw / 2 - std::abs(groupFinishedBounce(scroller.position)) + 40;
+        int32_t colour = 12, inked = 0, whole = 0;
+        for (int32_t r = 0; r < 32; r++) {
+            bool ink = false, kept = true;
+            for (int32_t x = 0; x < 640; x++)
+                if (getpixel(groupFinishedLineBitmap, x, r)) {
+                    ink = true;
+                    kept = kept && getpixel(target, x, y0 + r) == colour;
+                }
+            inked += ink;
+            whole += ink && kept;
+            colour = (colour + 16) & 0xFF;
+            if (colour < 16) colour += 16;
+        }
+        frames++;
+        readable += inked > 0 && whole * 4 >= inked * 3;
+        int32_t before = scroller.position;
+        groupFinishedAdvance(&scroller, 1, cw);
+        if (scroller.position < before) break;
+    }
+    EXPECT_GT(frames, 600);
+    EXPECT_GE(readable * 2, frames) << readable << " of " << frames << " frames readable";
+    destroy_bitmap(target);
 }
 
 TEST_F(GroupFinishedTest, WavyPictureAtRestColoursTheSpecialColourByRow) {
