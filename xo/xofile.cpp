@@ -113,6 +113,15 @@ xoError loadFailure() {
     return xoErrnoToFailure(XO_ERR_GENERIC);
 }
 
+// Pictures are read and written by Allegro by name: what is behind the name
+// (after links) must be a regular file or nothing, or a pipe would block.
+xoError pictureFileCheck(const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0) return XO_OK;  // Allegro's open says why
+    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
+    return S_ISREG(st.st_mode) ? XO_OK : XO_ERR_IO_NOTREGULAR;
+}
+
 xoError saveResult(int allegroResult) {
     if (allegroResult == 0) return XO_OK;
     return xoErrnoToFailure(XO_ERR_IO);
@@ -287,6 +296,9 @@ void xoUnloadDatafile(DATAFILE* datafile) {
 
 xoError xoLoadPcx(BITMAP** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
+    *result = nullptr;
+    xoError plain = pictureFileCheck(path);
+    if (plain < 0) return plain;
     xoClearErrno();
     *result = load_pcx(path, nullptr);
     return *result ? XO_OK : loadFailure();
@@ -294,12 +306,17 @@ xoError xoLoadPcx(BITMAP** result, const char* path) {
 
 xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette) {
     if (!bitmap || !path) return XO_ERR_SANITY;
+    xoError plain = pictureFileCheck(path);
+    if (plain < 0) return plain;
     xoClearErrno();
     return saveResult(save_pcx(path, bitmap, palette));
 }
 
 xoError xoLoadBitmap(BITMAP** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
+    *result = nullptr;
+    xoError plain = pictureFileCheck(path);
+    if (plain < 0) return plain;
     xoClearErrno();
     *result = load_bitmap(path, nullptr);
     return *result ? XO_OK : loadFailure();
@@ -307,6 +324,8 @@ xoError xoLoadBitmap(BITMAP** result, const char* path) {
 
 xoError xoSaveBitmap(BITMAP* bitmap, const char* path, const RGB* palette) {
     if (!bitmap || !path) return XO_ERR_SANITY;
+    xoError plain = pictureFileCheck(path);
+    if (plain < 0) return plain;
     xoClearErrno();
     return saveResult(save_bitmap(path, bitmap, palette));
 }

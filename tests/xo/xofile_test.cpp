@@ -240,6 +240,45 @@ TEST_F(FileTest, PcxRoundTrip) {
     destroy_bitmap(b);
 }
 
+// A picture is never read from or written into a pipe or a folder: the pipe
+// is left as it was, holding nothing of the picture. Both ends are held
+// open here, so a read or write that got through would not block.
+TEST_F(FileTest, PicturesAreNotReadFromOrWrittenIntoWhatIsNotAFile) {
+    BITMAP* b = create_bitmap_ex(8, 4, 4);
+    clear_to_color(b, 9);
+    PALETTE pal = {};
+    const std::string pcx = dir + "/real.pcx";
+    ASSERT_EQ(xoSavePcx(b, pcx.c_str(), pal), XO_OK);
+    const std::string picture = readText(pcx);
+    const std::string fifo = dir + "/pklvimxx.pcx", link = dir + "/link.pcx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+    int ends = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(ends, 0);
+    for (const std::string& path : {fifo, link}) {
+        EXPECT_EQ(xoSavePcx(b, path.c_str(), pal), XO_ERR_IO_NOTREGULAR) << path;
+        EXPECT_EQ(xoSaveBitmap(b, (path).c_str(), pal), XO_ERR_IO_NOTREGULAR) << path;
+        char left[16];
+        EXPECT_LT(read(ends, left, sizeof left), 1) << path;
+        ASSERT_EQ(write(ends, picture.data(), picture.size()), static_cast<ssize_t>(picture.size()));
+        BITMAP* back = reinterpret_cast<BITMAP*>(1);
+        EXPECT_EQ(xoLoadPcx(&back, path.c_str()), XO_ERR_IO_NOTREGULAR) << path;
+        EXPECT_EQ(back, nullptr);
+        EXPECT_EQ(xoLoadBitmap(&back, path.c_str()), XO_ERR_IO_NOTREGULAR) << path;
+        EXPECT_EQ(back, nullptr);
+        std::string still(picture.size() + 1, 0);
+        EXPECT_EQ(read(ends, &still[0], still.size()), static_cast<ssize_t>(picture.size())) << path;
+    }
+    close(ends);
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    BITMAP* back = nullptr;
+    EXPECT_EQ(xoSavePcx(b, dir.c_str(), pal), XO_ERR_IO_ISDIR);
+    EXPECT_EQ(xoLoadPcx(&back, dir.c_str()), XO_ERR_IO_ISDIR);
+    destroy_bitmap(b);
+}
+
 // Allegro's own loader runs past the end of a cut datafile; the framing check
 // must refuse every cut before it is reached.
 TEST_F(FileTest, TruncatedDatafilesAreRefused) {
