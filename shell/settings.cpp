@@ -2,6 +2,7 @@
 // writes them in file order.
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <allegro.h>
 #include <cstdio>
 #include <climits>
@@ -26,7 +27,7 @@
 #define PK_SETTING_COORD(sec, name, x, y, guard) xoVec name = {x, y};
 #define PK_SETTING_ANIMPAIR(sec, name, count, delay, guard) SettingAnimPair name = {delay, count};
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) uint32_t name[n] = {PK_UNPAREN defs};
-#define PK_SETTING_SOUNDEFFECTS(sec)
+#define PK_SETTING_SOUNDEFFECTS(sec, guard)
 #define PK_SETTING_TUNES(sec)
 // clang-format on
 #include "shell/settings.def"
@@ -107,9 +108,9 @@ SettingTune tunesettings[SETTINGS_TUNE_COUNT] = {
     {sec, #name, SETTING_ANIMPAIR, &name, 2, count, delay, nullptr, nullptr, guard},
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) \
     {sec, #name, SETTING_UNSIGNEDLIST, name, n, 0, 0, nullptr, name##Defaults, guard},
-#define PK_SETTING_SOUNDEFFECTS(sec)                                                                          \
+#define PK_SETTING_SOUNDEFFECTS(sec, guard)                                                                   \
     {sec, "soundeffect%03usettings", SETTING_SOUNDEFFECTS, soundeffectsettings, SETTINGS_SOUNDEFFECT_COUNT, 0, \
-     0, nullptr, nullptr, PK_ANY},
+     0, nullptr, nullptr, guard},
 #define PK_SETTING_TUNES(sec) \
     {sec, "tune%03usettings", SETTING_TUNES, tunesettings, SETTINGS_TUNE_COUNT, 0, 0, nullptr, nullptr, PK_ANY},
 // clang-format on
@@ -463,6 +464,16 @@ void settingsValidate() {
                 for (int32_t k = 0; k < e->size; k++) list[k] = (uint32_t)settingsGuarded(g, list[k], e->defList[k]);
                 break;
             }
+            case SETTING_SOUNDEFFECTS:
+                // Allegro's volumes run 0-255; a frequency of 0 never ends
+                // the sample, and one below 0 or past what its rate times
+                // it can hold plays backwards out of the sample.
+                for (int32_t k = 0; k < SETTINGS_SOUNDEFFECT_COUNT; k++) {
+                    SettingSoundEffect& s = soundeffectsettings[k];
+                    s.volume = std::clamp(s.volume, 0, 255);
+                    s.frequency = (int32_t)settingsGuarded(g, s.frequency, soundEffectDefaults[k].frequency);
+                }
+                break;
         }
     }
 }

@@ -144,7 +144,7 @@ const SettingEntry* settingsEntries(int32_t* count);
 #define PK_SETTING_COORD(sec, name, x, y, guard) extern xoVec name;
 #define PK_SETTING_ANIMPAIR(sec, name, count, delay, guard) extern SettingAnimPair name;
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) extern uint32_t name[n];
-#define PK_SETTING_SOUNDEFFECTS(sec)
+#define PK_SETTING_SOUNDEFFECTS(sec, guard)
 #define PK_SETTING_TUNES(sec)
 #include "shell/settings.def"
 #include "shell/settings_undef.inc"

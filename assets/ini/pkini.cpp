@@ -83,6 +83,8 @@ int64_t kindLeast(int32_t kind) {
 // What settingsValidate does with the key, in words; empty for nothing.
 std::string guardText(const SettingEntry& e) {
     const SettingGuard& g = e.guard;
+    // A slot's two guards are told in its own comment.
+    if (e.kind == SETTING_SOUNDEFFECTS) return std::string();
     if (g.mode == SETTING_GUARD_FILE_EXTENSION) return std::string("no \"/\" or \"..\", else \"") + e.defText + "\"";
     if (g.mode != SETTING_GUARD_RANGE && g.mode != SETTING_GUARD_RANGE_ELSE && g.mode != SETTING_GUARD_CLAMP)
         return std::string();

@@ -47,7 +47,7 @@ const std::vector<Key>& allKeys() {
 #define PK_SETTING_COORD(sec, name, x, y, guard) keys.push_back({PK_SECTION(sec), #name, K_PAIR, 2});
 #define PK_SETTING_ANIMPAIR(sec, name, count, delay, guard) keys.push_back({PK_SECTION(sec), "apd:" #name, K_PAIR, 2});
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) keys.push_back({PK_SECTION(sec), #name, K_LIST, n});
-#define PK_SETTING_SOUNDEFFECTS(sec)                                                  \
+#define PK_SETTING_SOUNDEFFECTS(sec, guard)                                                \
     for (int i = 0; i < 52; ++i) {                                                    \
         char k[40];                                                                   \
         std::snprintf(k, sizeof k, "soundeffect%03dsettings", i);                     \

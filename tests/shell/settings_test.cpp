@@ -37,7 +37,7 @@ std::string snapshot() {
 #define PK_SETTING_COORD(sec, name, x, y, guard) add(&name, sizeof name);
 #define PK_SETTING_ANIMPAIR(sec, name, count, delay, guard) add(&name, sizeof name);
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) add(name, sizeof name);
-#define PK_SETTING_SOUNDEFFECTS(sec) add(soundeffectsettings, sizeof soundeffectsettings);
+#define PK_SETTING_SOUNDEFFECTS(sec, guard) add(soundeffectsettings, sizeof soundeffectsettings);
 #define PK_SETTING_TUNES(sec) add(tunesettings, sizeof tunesettings);
 // clang-format on
 #include "shell/settings.def"
@@ -58,7 +58,7 @@ void scramble() {
 #define PK_SETTING_COORD(sec, name, px, py, guard) name.x = 999; name.y = -999;
 #define PK_SETTING_ANIMPAIR(sec, name, c, d, guard) name.count = 77; name.delay = 88;
 #define PK_SETTING_UNSIGNEDLIST(sec, name, n, defs, guard) for (auto& v : name) v = 42;
-#define PK_SETTING_SOUNDEFFECTS(sec) memset(soundeffectsettings, 0x5A, sizeof soundeffectsettings);
+#define PK_SETTING_SOUNDEFFECTS(sec, guard) memset(soundeffectsettings, 0x5A, sizeof soundeffectsettings);
 #define PK_SETTING_TUNES(sec) memset(tunesettings, 0x5A, sizeof tunesettings);
 // clang-format on
 #include "shell/settings.def"
@@ -409,6 +409,18 @@ TEST_F(SettingsTest, ValidateGuardsShiftCountsShadesCountdownsAndDivisors) {
          [] { return int64_t(curveinterplinelenghdivisor_diagonalhalf); }, 0x1C000},
         {"[SQUARES]\ncurveinterplinelenghdivisor_diagonalhalf = 10000\n",
          [] { return int64_t(curveinterplinelenghdivisor_diagonalhalf); }, 0x10000},
+        // A sound slot's volume is Allegro's 0-255; a frequency that would
+        // hold its voice for ever or play out of the sample is the slot's own.
+        {"[AUDIO]\nsoundeffect012settings = 300 0 5\n", [] { return int64_t(soundeffectsettings[12].volume); }, 255},
+        {"[AUDIO]\nsoundeffect012settings = -4 0 5\n", [] { return int64_t(soundeffectsettings[12].volume); }, 0},
+        {"[AUDIO]\nsoundeffect012settings = 63 0 5\n", [] { return int64_t(soundeffectsettings[12].frequency); }, 1200},
+        {"[AUDIO]\nsoundeffect012settings = 63 -1000 5\n", [] { return int64_t(soundeffectsettings[12].frequency); },
+         1200},
+        {"[AUDIO]\nsoundeffect012settings = 63 90000 5\n", [] { return int64_t(soundeffectsettings[12].frequency); },
+         1200},
+        {"[AUDIO]\nsoundeffect012settings = 63 1 5\n", [] { return int64_t(soundeffectsettings[12].frequency); }, 1},
+        {"[AUDIO]\nsoundeffect051settings = 0 40000 5\n", [] { return int64_t(soundeffectsettings[51].frequency); },
+         40000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
@@ -533,6 +545,12 @@ TEST_F(SettingsTest, EveryGuardedKeyKeepsItsRangeAndTakesItsRowsFallback) {
                 least = 0, most = UINT32_MAX, def = e.defList[0];
                 set = [&e](int64_t v) { *(uint32_t*)e.var = (uint32_t)v; };
                 get = [&e] { return int64_t(*(uint32_t*)e.var); };
+                break;
+            case SETTING_SOUNDEFFECTS:  // the guard is the frequency's; slot 0's stands for all
+                settingsRestoreDefaults();
+                def = soundeffectsettings[0].frequency;
+                set = [](int64_t v) { soundeffectsettings[0].frequency = (int32_t)v; };
+                get = [] { return int64_t(soundeffectsettings[0].frequency); };
                 break;
             default: ADD_FAILURE() << e.key << ": a guard on a kind without numbers"; continue;
         }
