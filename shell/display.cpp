@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/window_focus.h"
 #include "shell/audio.h"
 #include "shell/colourmap.h"
 #include "shell/globaldata.h"
@@ -160,6 +161,7 @@ xoError displaySetGfxMode(int32_t width, int32_t height, int32_t depth, int32_t 
         else return noMode(w, h, depth, mode);
         fellBack = true;
     }
+    platformTakeUnclaimedFocus();
     xoSetScreenSize(width, height);
     xoSetColourDepth(8);
     xoInstallDisplaySwitchCallbacks(switchIn, switchOut);
