@@ -108,7 +108,9 @@ static xoError gameGuiUpdate(int32_t n) {
     xoError e = xoguiListUpdate(&gameGui, &activated, 0, static_cast<uint32_t>(n));
     if (e < 0) return e;
     xoguiDragEnd(guiStyleNormal);
-    if (activated) xoPollInput();
+    // The press that activated a component is not seen again below; what
+    // came since the poll is the next frame's.
+    if (activated) xoConsumeInputEdges();
     return XO_OK;
 }
 

@@ -251,6 +251,13 @@ void xoSettleInput() {
     xoMickeyX = xoMickeyY = xoMickeyZ = 0;
 }
 
+void xoConsumeInputEdges() {
+    for (xoKeyState& s : inputKeys) s.pressed = s.released = 0;
+    // Bits 2 and 3 of every button's nibble.
+    xoPDButtonStateFlags &= ~0xCCCCCCCCu;
+    xoMickeyX = xoMickeyY = xoMickeyZ = 0;
+}
+
 static bool inputKeyValid(int32_t scancode) { return scancode >= 0 && scancode < XO_KEY_COUNT; }
 
 int32_t xoKeyHeldDown(int32_t scancode) { return inputKeyValid(scancode) ? inputKeys[scancode].down : 0; }

@@ -38,6 +38,11 @@ void xoPollInput();
 // A fresh snapshot with no edges: what is held now counts as held before, so
 // a key or click that ended a nested loop does not act again.
 void xoSettleInput();
+// The edges of the last poll are used up: the rest of the pass sees no key
+// or button go down or up and no movement, while what came since the poll
+// waits for the next one. A second poll in one pass would take those presses
+// where nothing reads them any more.
+void xoConsumeInputEdges();
 
 int32_t xoKeyHeldDown(int32_t scancode);
 int32_t xoKeyHeldUp(int32_t scancode);

@@ -184,3 +184,47 @@ TEST_F(GamePanelTest, PointingBelowTheLevelAreaHighlightsNothing) {
     EXPECT_EQ(gameHoveredSquare, nullptr);
     EXPECT_EQ(gameLevel->rows[0][1].draw, squareDrawPlayerInterchange);
 }
+
+namespace {
+
+int infoBoxes = 0;
+xoError countInfoBox(xoguiRunParams*) {
+    ++infoBoxes;
+    return XO_OK;
+}
+
+// A panel control whose action takes a while: I goes down on the keyboard
+// while it runs.
+xoError iGoesDownMeanwhile(xoguiComponent*, intptr_t, xoguiEventInfo*) {
+    if (!fake.raw.key[KEY_I]) xoInputTestKeyEvent(KEY_I);
+    fake.raw.key[KEY_I] = 1;
+    return XO_OK;
+}
+
+}  // namespace
+
+TEST_F(GamePanelTest, AKeyThatGoesDownWhileAControlActsIsStillPressedNextFrame) {
+    xoguiRunDialogHook realHook = guiStyleNormal->runDialogHook;
+    guiStyleNormal->runDialogHook = countInfoBox;
+    infoBoxes = 0;
+    xoguiKeyShortcut* s = nullptr;
+    const xoguiKeyShortcutCallback cb = iGoesDownMeanwhile;
+    ASSERT_GE(xoguiKeyShortcutCreate(&s, guiStyleNormal, KEY_F11, XOGUI_MOD_ANY | XOGUI_MOD_NONE, XOGUI_TRIGGER_PRESSED,
+                                     0, &cb, 0, 0),
+              0);
+    xoguiListAddKeyShortcut(&gameGui, s);
+    // Down held: the speed button acts every frame too.
+    key(KEY_DOWN, true);
+    key(KEY_F11, true);
+    frame();
+    EXPECT_EQ(infoBoxes, 0);
+    for (int f = 0; f < 5; ++f) frame();
+    EXPECT_EQ(infoBoxes, 1) << "I went down while the panel acted";
+    // Still held: no second box.
+    release();
+    frame();
+    key(KEY_I, true);
+    frame();
+    EXPECT_EQ(infoBoxes, 2) << "a plain press";
+    guiStyleNormal->runDialogHook = realHook;
+}

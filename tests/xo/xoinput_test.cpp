@@ -123,6 +123,36 @@ TEST_F(InputTest, SettleLeavesNoEdges) {
     }
 }
 
+// The edges of a poll used up within its pass: the rest of the pass sees
+// none, what stays down stays down, and a key or button that went down
+// after the poll is pressed at the next one.
+TEST_F(InputTest, ConsumedEdgesLeaveLaterPressesToTheNextPoll) {
+    raw.key[KEY_ESC] = 1;
+    raw.buttons = 1;
+    raw.mickeyX = 5;
+    raw.z = 2;
+    xoPollInput();
+    ASSERT_EQ(xoKeyPressed(KEY_ESC), 1);
+    ASSERT_EQ(xoPDButtonPressed(1), 1);
+    // I goes down while the pass goes on.
+    xoInputTestKeyEvent(KEY_I);
+    raw.key[KEY_I] = 1;
+    xoConsumeInputEdges();
+    EXPECT_EQ(xoKeyPressed(KEY_ESC), 0);
+    EXPECT_EQ(xoPDButtonPressed(1), 0);
+    EXPECT_EQ(xoKeyPressed(KEY_I), 0);
+    EXPECT_NE(xoKeyHeldDown(KEY_ESC), 0);
+    EXPECT_NE(xoPDButtonHeldDown(1), 0);
+    EXPECT_EQ(xoMickeyX, 0);
+    EXPECT_EQ(xoMickeyZ, 0);
+    raw.mickeyX = 0;
+    xoPollInput();
+    EXPECT_EQ(xoKeyPressed(KEY_I), 1);
+    EXPECT_EQ(xoKeyPressed(KEY_ESC), 0);
+    EXPECT_EQ(xoPDButtonPressed(1), 0);
+    EXPECT_EQ(xoMickeyZ, 0);
+}
+
 // The click that ended a nested loop, held on through the settle: the loop
 // below sees neither it nor its release, and the next press is its own.
 TEST_F(InputTest, AButtonHeldThroughASettleIsNoPressBelow) {
