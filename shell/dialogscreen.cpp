@@ -42,8 +42,9 @@ xoError dialogScreenUpdate(ScreenNode* node, int32_t n) {
         xoError r = xoguiWindowUpdate(w, &activated, params->argument, static_cast<uint32_t>(n));
         if (r < 0) return r;
         xoguiDragEnd(in);
-        // The press that activated a component is not seen again below.
-        if (activated) xoPollInput();
+        // The press that activated a component is not seen again below; what
+        // came since the poll is the next pass's.
+        if (activated) xoConsumeInputEdges();
         xoRect rect;
         xoguiWindowGetRect(w, &rect);
         if (activated && activated->closesDialog) node->done = -1;

@@ -216,3 +216,42 @@ TEST_F(DialogScreenTest, DebugTextGoesWhenTabIsLetGo) {
     for (int pass : wholeRedraws) afterTab |= pass >= 8 && pass < 14;
     EXPECT_TRUE(afterTab);
 }
+
+namespace {
+
+// A control of the box whose action takes a while: N goes down on the
+// keyboard while it runs.
+xoError nGoesDownMeanwhile(xoguiComponent*, intptr_t, xoguiEventInfo*) {
+    if (!fake.raw.key[KEY_N]) xoInputTestKeyEvent(KEY_N);
+    fake.raw.key[KEY_N] = 1;
+    return XO_OK;
+}
+
+}  // namespace
+
+// A key that goes down while a control of the box acts is pressed at the
+// next pass: here N, which closes the box.
+TEST_F(DialogScreenTest, AKeyThatGoesDownWhileAControlActsIsStillPressed) {
+    xoguiList list{};
+    ASSERT_GE(xoguiListInit(&list, guiStyleNormal), 0);
+    xoguiButton* b = nullptr;
+    ASSERT_GE(xoguiButtonCreateText(&b, guiStyleNormal, 0, 0, nullptr, 0, "No", 1, -1, 0, 0, 19, 4, nullptr, nullptr,
+                                    XOGUI_FLAG_CLOSES_DIALOG),
+              0);
+    xoguiListAddButton(&list, b);
+    const xoguiKeyShortcutCallback cb = nGoesDownMeanwhile;
+    xoguiKeyShortcut* k = nullptr;
+    ASSERT_GE(xoguiKeyShortcutCreate(&k, guiStyleNormal, KEY_F11, 0x1F, XOGUI_TRIGGER_PRESSED, 0, &cb, 0, 0), 0);
+    xoguiListAddKeyShortcut(&list, k);
+    k = nullptr;
+    ASSERT_GE(xoguiKeyShortcutCreate(&k, guiStyleNormal, KEY_N, 0x1F, XOGUI_TRIGGER_PRESSED, -1, &b->base, 0, 0), 0);
+    xoguiListAddKeyShortcut(&list, k);
+    xoguiWindow* w = nullptr;
+    ASSERT_GE(xoguiDialogCreate(&w, &list, "Box", guiStyleNormal, 1, -1, 0, 0, 16, 16, nullptr, 0x10000), 0);
+    fake.script = [](int pass) { fake.raw.key[KEY_F11] = pass == 2 ? 1 : 0; };
+    ASSERT_GE(xoguiRunDialog(w, 0), 0);
+    EXPECT_EQ(list.lastActivated, b->base);
+    EXPECT_LT(fake.waits, 10);
+    xoguiWindowFree(w);
+    xoguiListDestroy(&list);
+}
