@@ -39,7 +39,9 @@ xoError csetPollGui(int32_t* activated, int32_t ticks) {
     *activated = 0;
     if (which) {
         *activated = -1;
-        xoPollInput();
+        // The press that activated it is used up; what came since the poll
+        // is the next frame's.
+        xoConsumeInputEdges();
         screenResetTicks();
     }
     return r < 0 ? r : XO_OK;

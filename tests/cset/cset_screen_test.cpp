@@ -437,3 +437,32 @@ TEST_F(EditorScreenTest, AFailedFrameShowsItsBoxAndKeepsOrEndsTheEditorWithItsGr
     guiSetFileSelectFn(nullptr);
     pkTestRun("rm -rf '" + dir + "'");
 }
+
+namespace {
+
+// A control of the editor whose action takes a while: F6 (the second
+// palette tab) goes down on the keyboard while it runs.
+xoError f6GoesDownMeanwhile(xoguiComponent*, intptr_t, xoguiEventInfo*) {
+    if (!guiscreen::fake.raw.key[KEY_F6]) xoInputTestKeyEvent(KEY_F6);
+    guiscreen::fake.raw.key[KEY_F6] = 1;
+    return XO_OK;
+}
+
+}  // namespace
+
+TEST_F(EditorScreenTest, AKeyThatGoesDownWhileAControlActsIsStillPressedNextFrame) {
+    const xoguiKeyShortcutCallback cb = f6GoesDownMeanwhile;
+    xoguiKeyShortcut* k = nullptr;
+    ASSERT_GE(xoguiKeyShortcutCreate(&k, guiStyleNormal, KEY_F11, 0x1F, XOGUI_TRIGGER_PRESSED, 0, &cb, 0, 0), 0);
+    xoguiListAddKeyShortcut(&csetGui.main, k);
+    // A plain press first.
+    key(KEY_F7, true);
+    ASSERT_GE(step(700, 10, 0), 0);
+    key(KEY_F7, false);
+    ASSERT_GE(step(700, 10, 0), 0);
+    ASSERT_EQ(csetState.paletteTab, 2);
+    key(KEY_F11, true);
+    ASSERT_GE(step(700, 10, 0), 0);
+    for (int f = 0; f < 3; ++f) ASSERT_GE(step(700, 10, 0), 0);
+    EXPECT_EQ(csetState.paletteTab, 1) << "F6 went down while a control acted";
+}
