@@ -8,6 +8,9 @@
 #include <allegro/platform/aintunix.h>
 #include <xalleg.h>
 
+// A refusal (the window went off view meanwhile) is no reason to end.
+static int focusIgnoreError(Display*, XErrorEvent*) { return 0; }
+
 void platformTakeUnclaimedFocus() {
     if (!system_driver || system_driver->id != SYSTEM_XWINDOWS || !is_windowed_mode()) return;
     Display* d = _xwin.display;
@@ -17,10 +20,14 @@ void platformTakeUnclaimedFocus() {
     Window focus = None;
     int revert = 0;
     XGetInputFocus(d, &focus, &revert);
-    // Setting the focus on a window not on view is an error.
+    // Only a window on view can take the focus.
     XWindowAttributes a;
-    if (w && (focus == PointerRoot || focus == None) && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+    if (w && (focus == PointerRoot || focus == None) && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+        XErrorHandler before = XSetErrorHandler(focusIgnoreError);
         XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+        XSync(d, False);
+        XSetErrorHandler(before);
+    }
     XUNLOCK();
 }
 #else
