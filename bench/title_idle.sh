@@ -5,7 +5,8 @@
 # its main thread wakes, beside the X server's share over the same 10 s.
 # The preloaded shim stops at the first title frame, so the idle figures
 # are the game's own. With -v the first run's log of
-# datafile opens and puts up to the title frame, and each thread's share.
+# datafile opens and puts up to the title frame, and each thread's share and
+# wakes a second.
 # usage: sh bench/title_idle.sh [GAME_DIR] [RUNS]   (GAME_DIR: build/game)
 set -eu
 verbose=0
@@ -31,7 +32,11 @@ until xdpyinfo -display ":$display" >/dev/null 2>&1; do
 done
 hz=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-threads() { for t in /proc/$1/task/*; do echo "${t##*/} $(awk '{print $14 + $15}' "$t/stat")"; done; }
+threads() {
+    for t in /proc/$1/task/*; do
+        echo "${t##*/} $(awk '{print $14 + $15}' "$t/stat") $(awk '/_ctxt_switches/ {n += $2} END {print n}' "$t/status")"
+    done
+}
 switches() { awk '/_ctxt_switches/ {n += $2} END {print n}' "/proc/$1/task/$1/status"; }
 printf '%-4s %12s %12s %12s %14s %12s\n' run first_frame_s idle_cpu_% main_cpu_% main_wakes/s xserver_cpu_%
 r=1
@@ -62,7 +67,8 @@ while [ $r -le "$runs" ]; do
     cpu=$(share $((t1 - t0))); main=$(share $((m1 - m0))); xcpu=$(share $((x1 - x0)))
     if [ $verbose = 1 ] && [ $r = 1 ]; then
         awk -v f="${first:-0}" '$1 <= f && ($2 == "open" || $4 > 0.5)' "$log" | awk '$2 == "open" || !seen[$2 $3]++'
-        join "$tmp/threads0" "$tmp/threads1" | awk -v hz="$hz" '{printf "thread %s %.1f%%\n", $1, ($3 - $2) * 100 / hz / 10}'
+        join "$tmp/threads0" "$tmp/threads1" |
+            awk -v hz="$hz" '{printf "thread %s %.1f%% %d wakes/s\n", $1, ($4 - $2) * 100 / hz / 10, ($5 - $3) / 10}'
     fi
     printf '%-4s %12s %12s %12s %14s %12s\n' $r "${first:-none}" "$cpu" "$main" $(((s1 - s0) / 10)) "$xcpu"
     r=$((r + 1))

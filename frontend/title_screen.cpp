@@ -124,6 +124,27 @@ TitleLook titleLookNow() {
 
 bool titleLookSame(const TitleLook& a, const TitleLook& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// On top, with every board up or down, the fowl arrived, nothing in flight,
+// nothing of it left to draw on any page and no tooltip counting down: only
+// input moves anything.
+bool titleIsStill(const ScreenNode* node) {
+    if (!onTop(node) || titleDebugDrawn || screenQuitRequest || node->done) return false;
+    if (node->redrawRequest || node->requestHistory1 || node->requestHistory2) return false;
+    if (displayPaletteSwitchPending()) return false;
+    const SuperFowlState& f = frontendSuperFowl;
+    if (f.pockletCharge != FOWL_ARRIVED || f.duckCharge != FOWL_ARRIVED) return false;
+    if (frontendThrown[0].active || frontendThrown[1].active) return false;
+    const int32_t menuTitle = frontendCurrentMenu == MENU_MAIN ? BOARD_MAIN_TITLE : BOARD_SELECT_TITLE;
+    if (frontendBoards[menuTitle].state != BOARD_SHOWN) return false;
+    for (const FrontendBoard& b : frontendBoards) {
+        if (b.state != BOARD_SHOWN && b.state != BOARD_HIDDEN) return false;
+        // A board out of sight is neither drawn nor worked.
+        if (b.state == BOARD_HIDDEN || !b.window) continue;
+        if (xoguiComponentRequests(b.window->base) != 0 || !xoguiListIsStill(b.window->children)) return false;
+    }
+    return xoguiListIsStill(&frontendTitleKeys);
+}
+
 xoError frontendDraw(ScreenNode* node) {
     const TitleLook look = titleLookNow();
     const bool debug = onTop(node) && xoKeyHeldDown(KEY_TAB);
@@ -161,6 +182,7 @@ xoError frontendDraw(ScreenNode* node) {
         debugTextDisplayInfo();
         debugTextPointerInfo();
     }
+    if (titleIsStill(node)) screenMarkStill(node);
     return XO_OK;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/debug_output.h"
 #include "platform/process_end.h"
 #include "shell/display.h"
+#include "shell/screen.h"
 #include "shell/settings.h"
 #include "xo/xofile.h"
 #include "xo/xoinput.h"
@@ -19,6 +20,9 @@ constexpr xoError MAIN_INFO_SALVAGED = 0x10000000;
 // 60 Hz and 10 Hz in ticks of the library's 1193181 Hz timer clock.
 constexpr long MAIN_LOGIC_TIMER_SPEED = 19886;
 constexpr long MAIN_FPS_TIMER_SPEED = 119318;
+
+static void mainStopLogicTimer() { remove_int(mainOnLogicTimer); }
+static void mainStartLogicTimer() { install_int_ex(mainOnLogicTimer, MAIN_LOGIC_TIMER_SPEED); }
 
 // What stage 0 has set up so far; the teardown undoes exactly that.
 static struct {
@@ -76,6 +80,7 @@ xoError mainGeneralInit() {
     mainGeneral.closeButton = true;
     if (install_int_ex(mainOnLogicTimer, MAIN_LOGIC_TIMER_SPEED) != 0) return mainGeneralFailed("install_int_ex");
     mainGeneral.logicTimer = true;
+    screenSetTickTimer(mainStopLogicTimer, mainStartLogicTimer);
     if (enablefpsmeasurement) {
         if (install_int_ex(mainOnFpsTimer, MAIN_FPS_TIMER_SPEED) != 0) return mainGeneralFailed("install_int_ex");
         mainGeneral.fpsTimer = true;
@@ -92,7 +97,10 @@ void mainGeneralTeardown() {
     if (mainGeneral.keyboard) clear_keybuf();
     if (mainGeneral.mouse) xoRemoveMouse();
     if (mainGeneral.fpsTimer) remove_int(mainOnFpsTimer);
-    if (mainGeneral.logicTimer) remove_int(mainOnLogicTimer);
+    if (mainGeneral.logicTimer) {
+        screenSetTickTimer(nullptr, nullptr);
+        remove_int(mainOnLogicTimer);
+    }
     if (mainGeneral.closeButton) set_close_button_callback(nullptr);
     if (mainGeneral.timer) remove_timer();
     if (mainGeneral.keyboard) xoRemoveKeyboard();

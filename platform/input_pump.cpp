@@ -6,6 +6,7 @@
 #if defined(ALLEGRO_UNIX) && defined(ALLEGRO_WITH_XWINDOWS)
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
+#include <poll.h>
 #include <signal.h>
 #include <xalleg.h>
 
@@ -127,6 +128,23 @@ void platformPumpInput() {
     if (pumpHeld && pumpLent == 0) _xwin_handle_input();
 }
 
+int platformWaitForInput(int ms) {
+    Display* d = _xwin.display;
+    if (!pumpHeld || pumpLent != 0 || !d) return -1;
+    // What was drawn goes out; what came is left for the game's next poll.
+    XLOCK();
+    if (NextRequest(d) != pumpSentBefore) {
+        XFlush(d);
+        pumpSentBefore = NextRequest(d);
+    }
+    const int queued = XEventsQueued(d, QueuedAfterReading);
+    const int fd = ConnectionNumber(d);
+    XUNLOCK();
+    if (queued > 0) return 1;
+    pollfd connection = {fd, POLLIN, 0};
+    return poll(&connection, 1, ms) == 0 ? 0 : 1;
+}
+
 void platformLendInputThread() {
     if (pumpHeld && pumpLent++ == 0) _unix_bg_man->enable_interrupts();
 }
@@ -141,6 +159,7 @@ void platformTakeBackInputThread() {
 void platformInputPumpStart() {}
 void platformInputPumpStop() {}
 void platformPumpInput() {}
+int platformWaitForInput(int) { return -1; }
 void platformLendInputThread() {}
 void platformTakeBackInputThread() {}
 #endif

@@ -12,6 +12,10 @@ void platformInputPumpStop();
 // Reads the X events that came in and sends out what was drawn; nothing
 // while the library's thread does that itself.
 void platformPumpInput();
+// Sleeps until X input comes or ms pass, where the game reads the X input
+// itself: 1 input came (or may have), 0 the time ran out, -1 it cannot wait
+// here (the library's thread reads the input).
+int platformWaitForInput(int ms);
 // Around a loop of the library's own (its dialogs, its file selector), which
 // waits for input it does not read itself.
 void platformLendInputThread();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/pointer_timer.h"
 #include "platform/window_focus.h"
 #include "shell/audio.h"
 #include "shell/colourmap.h"
@@ -230,7 +231,7 @@ static void displayShowPointer() {
     // mode, and in a window the X11 driver then follows the system pointer
     // instead of warping it back to the window's middle.
     enable_hardware_cursor();
-    show_mouse(displayShownPage());
+    platformShowPointer(displayShownPage());
 }
 
 BITMAP* displayShownPage() {

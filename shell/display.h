@@ -66,6 +66,8 @@ void displayEndFrame();
 void displayRequestPalette(PaletteId id);
 PaletteId displayGetRequestedPalette();
 PaletteId displayGetCurrentPalette();
+// A requested palette is still to be put on at a coming frame.
+bool displayPaletteSwitchPending();
 void displaySetPaletteNow(PaletteId id);
 
 int32_t displayGetPageCount();

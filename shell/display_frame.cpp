@@ -163,6 +163,8 @@ void displayRequestPalette(PaletteId id) {
 PaletteId displayGetRequestedPalette() { return displayPaletteRequested; }
 PaletteId displayGetCurrentPalette() { return displayCurrentPalette; }
 
+bool displayPaletteSwitchPending() { return displayPaletteCountdown > 0; }
+
 void displaySetPaletteNow(PaletteId id) {
     const RGB* pal = paletteOf(id);
     if (!pal || id == displayCurrentPalette) return;

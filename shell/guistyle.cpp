@@ -1,6 +1,7 @@
 #include "shell/guistyle.h"
 
 #include "platform/input_pump.h"
+#include "platform/pointer_timer.h"
 #include "platform/process_end.h"
 #include "shell/dialogscreen.h"
 #include "shell/display.h"
@@ -156,6 +157,7 @@ static BITMAP* guiBeginLibraryDialog() {
 
 static void guiEndLibraryDialog(BITMAP* guiScreen) {
     platformTakeBackInputThread();
+    platformQuietPointer();
     gui_set_screen(guiScreen);
     // The dialog drew on the page on view behind the presentation's back.
     displayForgetPresented();

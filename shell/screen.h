@@ -53,6 +53,15 @@ void screenSignalTick();
 // Sleeps until a tick is signalled, at most one tick's time.
 void screenWaitForTick();
 
+// Called by the looping screen's draw when nothing it shows moves or waits on
+// time and only input could change that: once the frame is out the loop
+// sleeps until input comes, instead of running ticks that would change
+// nothing, and those ticks are dropped.
+void screenMarkStill(ScreenNode* node);
+// How the stage that installs the ticks' timer stops and starts it again;
+// without them the timer runs on through the sleep.
+void screenSetTickTimer(void (*stop)(), void (*start)());
+
 // -1 after the display switched back in; the main loop clears it.
 extern std::atomic<int32_t> screenDisplaySwitchedIn;
 
@@ -112,6 +121,8 @@ struct ScreenPlatform {
     void (*retargetGui)();
     void (*playSwitchSound)();
     void (*waitForTick)();
+    // 1 input came (or may have), 0 the time ran out, -1 no wait for input here.
+    int32_t (*waitForInput)(int32_t ms);
 };
 // null restores the real one.
 void screenTestUsePlatform(const ScreenPlatform* platform);

@@ -22,6 +22,8 @@ int32_t screenFramesPerSecond = 0;
 
 static void screenRealSleep(int32_t ms) { rest(ms); }
 
+static int32_t screenRealWaitForInput(int32_t ms) { return platformWaitForInput(ms); }
+
 // What was put on view goes out at once, and input that came meanwhile is read.
 static void screenRealEndFrame() {
     displayEndFrame();
@@ -43,7 +45,7 @@ static void screenPlaySwitchSound() { soundPlayAt(0, 0, 0); }
 
 static const ScreenPlatform screenRealPlatform = {
     screenRealSleep,         displayBeginFrame,     screenRealEndFrame, displayGetPageCount,
-    screenRetargetGuiStyles, screenPlaySwitchSound, screenWaitForTick,
+    screenRetargetGuiStyles, screenPlaySwitchSound, screenWaitForTick,  screenRealWaitForInput,
 };
 static const ScreenPlatform* screenPlatform = &screenRealPlatform;
 
@@ -116,6 +118,35 @@ static void screenSampleFrameRate() {
     if (!first) screenFramesCounted = 0;
 }
 
+// The screen that marked itself still in the frame just drawn.
+static ScreenNode* screenStillNode = nullptr;
+
+void screenMarkStill(ScreenNode* node) { screenStillNode = node; }
+
+// How long one wait for input lasts before the end signals are looked at.
+constexpr int32_t SCREEN_STILL_WAIT_MS = 250;
+
+static void (*screenTickTimerStop)() = nullptr;
+static void (*screenTickTimerStart)() = nullptr;
+
+void screenSetTickTimer(void (*stop)(), void (*start)()) {
+    screenTickTimerStop = stop;
+    screenTickTimerStart = start;
+}
+
+// Until input comes the ticks would change nothing: the timer is stopped,
+// and once input came it runs again from a tick that reads that input at
+// once.
+static void screenSleepWhileStill() {
+    if (screenPlatform->waitForInput(0) != 0) return;
+    if (screenTickTimerStop) screenTickTimerStop();
+    screenPendingTicks = 0;
+    int32_t r = 0;
+    while (r == 0 && !platformEndSignal()) r = screenPlatform->waitForInput(SCREEN_STILL_WAIT_MS);
+    screenPendingTicks = platformEndSignal() ? 0 : 1;
+    if (screenTickTimerStart) screenTickTimerStart();
+}
+
 xoError screenLoop(ScreenNode* node) {
     const ScreenOps* ops = node->ops;
     bool fps = enablefpsmeasurement;
@@ -154,6 +185,7 @@ xoError screenLoop(ScreenNode* node) {
         if (!screenFrameDue) continue;
 
         screenPlatform->beginFrame();
+        screenStillNode = nullptr;
         xoError rc = ops->erase(node);
         if (rc < 0) return rc;
         rc = ops->draw(node);
@@ -163,5 +195,9 @@ xoError screenLoop(ScreenNode* node) {
         screenFrameDue = 0;
         if (fps) screenFramesCounted++;
         if (node->done) return XO_OK;
+        if (screenStillNode == node && screenStackTop == node && screenPendingTicks <= 0 && xoInputIsQuiet() &&
+            screenPlatform->waitForInput)
+            screenSleepWhileStill();
+        screenStillNode = nullptr;
     }
 }

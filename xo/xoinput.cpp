@@ -44,6 +44,10 @@ static uint32_t inputButtonsSwallowed = 0;
 static std::atomic<uint64_t> inputButtonEventAt{0};
 constexpr uint64_t INPUT_EVENT_SEEN = 1ull << 63;
 
+// The library's pointer as the last poll read it: a change since then was
+// read from the window but not yet seen by the game.
+static int inputPolledX = 0, inputPolledY = 0, inputPolledZ = 0, inputPolledButtons = 0;
+
 static void inputOnMouse(int flags) {
     if (flags & (MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP | MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_RIGHT_UP |
                  MOUSE_FLAG_MIDDLE_DOWN | MOUSE_FLAG_MIDDLE_UP))
@@ -193,6 +197,10 @@ void xoPollInput() {
         inputButtonsSwallowed &= static_cast<uint32_t>(physical);
     } else {
         if (mouse_needs_poll()) poll_mouse();
+        inputPolledX = mouse_x;
+        inputPolledY = mouse_y;
+        inputPolledZ = mouse_z;
+        inputPolledButtons = mouse_b;
         xoMouseZ = mouse_z;
         xoMouseX = mouse_x;
         xoMouseY = mouse_y;
@@ -256,6 +264,19 @@ void xoConsumeInputEdges() {
     // Bits 2 and 3 of every button's nibble.
     xoPDButtonStateFlags &= ~0xCCCCCCCCu;
     xoMickeyX = xoMickeyY = xoMickeyZ = 0;
+}
+
+bool xoInputIsQuiet() {
+    if (!inputRaw && (mouse_x != inputPolledX || mouse_y != inputPolledY || mouse_z != inputPolledZ ||
+                      mouse_b != inputPolledButtons))
+        return false;
+    if (xoPDButtonStateFlags != 0 || inputButtonsWentDown != 0 || inputButtonEventAt != 0) return false;
+    if (xoMickeyX != 0 || xoMickeyY != 0 || xoMickeyZ != 0) return false;
+    for (int32_t k = 0; k < XO_KEY_COUNT; k++) {
+        const xoKeyState& s = inputKeys[k];
+        if (s.down || s.pressed || s.released || inputKeyPresses[k] != 0 || inputRawKey(k) != 0) return false;
+    }
+    return true;
 }
 
 static bool inputKeyValid(int32_t scancode) { return scancode >= 0 && scancode < XO_KEY_COUNT; }

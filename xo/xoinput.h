@@ -44,6 +44,9 @@ void xoSettleInput();
 // where nothing reads them any more.
 void xoConsumeInputEdges();
 
+// No key or pointer button is down or changed and the pointer did not move
+// at the last poll, and no press waits for the next one.
+bool xoInputIsQuiet();
 int32_t xoKeyHeldDown(int32_t scancode);
 int32_t xoKeyHeldUp(int32_t scancode);
 int32_t xoKeyPressed(int32_t scancode);

@@ -195,6 +195,9 @@ void xoguiListSetShown(xoguiList* list, int32_t shown);
 void xoguiListInvalidate(xoguiList* list);
 xoError xoguiListUpdate(xoguiList* list, xoguiComponent** activated, intptr_t argument, uint32_t elapsed);
 void xoguiListDraw(xoguiList* list);
+// Nothing in the list waits on time, is held down or is still to be drawn on
+// some page: with no input its updates and draws would change nothing.
+bool xoguiListIsStill(xoguiList* list);
 
 // Components.
 xoError xoguiComponentCreate(xoguiComponent** out, int32_t type, const xoguiComponentOps* ops, void* derived,

@@ -1,6 +1,8 @@
 #include <cstdlib>
 
+#include "xogui/xoguibutton.h"
 #include "xogui/xoguicore.h"
+#include "xogui/xoguiwindow.h"
 
 xoError xoguiListInit(xoguiList* list, xoguiInstance* instance) {
     if (!list) return XO_ERR_SANITY;
@@ -112,6 +114,25 @@ xoError xoguiListUpdate(xoguiList* list, xoguiComponent** activated, intptr_t ar
         if (r < 0) return r;
     }
     return XO_OK;
+}
+
+// A tooltip still to open once its countdown runs out.
+static bool tooltipWaiting(const xoguiComponent* c) {
+    return c->tooltipCountdown != 0 && c->tooltipText && !c->tooltipWindow && c->instance &&
+           c->instance->tooltipsEnabled;
+}
+
+bool xoguiListIsStill(xoguiList* list) {
+    if (!list || !list->sentinel) return true;
+    if (list->instance && list->instance->dragSource) return false;
+    for (xoguiComponent* c = list->sentinel->next; c != list->sentinel; c = c->next) {
+        if (tooltipWaiting(c) || c->pressed) return false;
+        // Key shortcuts draw nothing; their requests are never taken.
+        if (c->type != XOGUI_TYPE_KEYSHORTCUT && xoguiComponentRequests(c) != 0) return false;
+        if (c->type == XOGUI_TYPE_BUTTON && !xoguiListIsStill(&xoguiButtonFromComponent(c)->children)) return false;
+        if (c->type == XOGUI_TYPE_WINDOW && !xoguiListIsStill(xoguiWindowFromComponent(c)->children)) return false;
+    }
+    return true;
 }
 
 void xoguiListDraw(xoguiList* list) {

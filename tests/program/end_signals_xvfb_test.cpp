@@ -87,7 +87,7 @@ void childSwitchSound() { soundPlayAt(0, 0, 0); }
 
 const ScreenPlatform childPlatform = {
     childSleep,       displayBeginFrame, childEndFrame,     displayGetPageCount,
-    childRetargetGui, childSwitchSound,  screenWaitForTick,
+    childRetargetGui, childSwitchSound,  screenWaitForTick, nullptr,
 };
 
 // A library dialog's frame tells "LIBRARY DIALOG UP" once the dialog's loop

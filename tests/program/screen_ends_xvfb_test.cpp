@@ -100,8 +100,8 @@ void retargetStyles() {
 }
 void sleepMs(int32_t ms) { rest(ms); }
 void switchSound() { soundPlayAt(0, 0, 0); }
-const ScreenPlatform tellingPlatform = {sleepMs,        displayBeginFrame, endFrameAndTell,  displayGetPageCount,
-                                        retargetStyles, switchSound,       screenWaitForTick};
+const ScreenPlatform tellingPlatform = {sleepMs,        displayBeginFrame, endFrameAndTell,   displayGetPageCount,
+                                        retargetStyles, switchSound,       screenWaitForTick, nullptr};
 
 xoError tellAction(xoguiComponent* c, intptr_t, xoguiEventInfo*) {
     for (const Named& n : titleButtons)

@@ -30,7 +30,7 @@ void fakeEnd() { calls.push_back("end"); }
 int32_t fakePages() { return pageCount; }
 void fakeGui() { calls.push_back("gui"); }
 void fakeSound() { calls.push_back("sound"); }
-const ScreenPlatform fakePlatform = {fakeSleep, fakeBegin, fakeEnd, fakePages, fakeGui, fakeSound, fakeWait};
+const ScreenPlatform fakePlatform = {fakeSleep, fakeBegin, fakeEnd, fakePages, fakeGui, fakeSound, fakeWait, nullptr};
 
 // A scripted screen: each slot logs itself and may fail or finish.
 struct Script {
@@ -42,6 +42,7 @@ struct Script {
     int32_t extraTicksInFirstTick = 0;
     const ScreenOps* nestedOps = nullptr;  // run from the first update
     Script* nestedScript = nullptr;
+    int32_t stillFromFrame = 0;  // frame number from which the draw marks the screen still
     int32_t updates = 0, ticks = 0, frames = 0;
 };
 
@@ -82,6 +83,7 @@ xoError scriptDraw(ScreenNode* node) {
     Script* s = scriptOf(node);
     log(node, "draw");
     if (++s->frames >= s->doneAfterFrames) node->done = -1;
+    if (s->stillFromFrame && s->frames >= s->stillFromFrame) screenMarkStill(node);
     return slotResult(node, 5);
 }
 const ScreenOps scriptOps = {scriptEnter, scriptLeave, scriptTick, scriptUpdate, scriptErase, scriptDraw};
@@ -403,6 +405,103 @@ TEST_F(ScreenLoopTest, TheKeyThatEndsANestedScreenIsNotSeenBelow) {
     EXPECT_EQ(s.updates, 3);
     EXPECT_EQ(escSeenBelow, 0);
     EXPECT_EQ(xoKeyHeldDown(KEY_ESC), 1);
+}
+
+// Waits for input answer in turn from this list (then 1); each brings
+// ticksPerInputWait ticks, as a timer left running would.
+std::vector<int32_t> inputWaits;
+size_t inputWaitIndex = 0;
+int32_t ticksPerInputWait = 0;
+int32_t fakeInputWait(int32_t ms) {
+    calls.push_back("input " + std::to_string(ms));
+    screenPendingTicks += ticksPerInputWait;
+    return inputWaitIndex < inputWaits.size() ? inputWaits[inputWaitIndex++] : 1;
+}
+void fakeTimerStop() { calls.push_back("timer stop"); }
+void fakeTimerStart() { calls.push_back("timer start"); }
+const ScreenPlatform inputPlatform = {fakeSleep, fakeBegin, fakeEnd,  fakePages,
+                                      fakeGui,   fakeSound, fakeWait, fakeInputWait};
+
+class ScreenStillTest : public ScreenLoopTest {
+protected:
+    void SetUp() override {
+        ScreenLoopTest::SetUp();
+        screenTestUsePlatform(&inputPlatform);
+        inputWaits.clear();
+        inputWaitIndex = 0;
+        ticksPerInputWait = 0;
+        screenSetTickTimer(fakeTimerStop, fakeTimerStart);
+    }
+    void TearDown() override {
+        screenSetTickTimer(nullptr, nullptr);
+        ScreenLoopTest::TearDown();
+    }
+};
+
+TEST_F(ScreenStillTest, AStillScreenSleepsUntilInputAndReadsItAtOnce) {
+    Script s;
+    s.stillFromFrame = 1;
+    s.doneAfterFrames = 2;
+    inputWaits = {0, 0, 0, 1};
+    screenPendingTicks = 1;
+    ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+    // No wait for a tick once input came: its tick runs at once.
+    EXPECT_EQ(calls, (Calls{"s enter", "s update 1", "s tick",    "begin",     "s erase",   "s draw",      "end",
+                            "input 0", "timer stop", "input 250", "input 250", "input 250", "timer start", "s update 1",
+                            "s tick",  "begin",      "s erase",   "s draw",    "end",       "s leave"}));
+}
+
+TEST_F(ScreenStillTest, TicksThatCameWhileStillAreDropped) {
+    screenSetTickTimer(nullptr, nullptr);
+    Script s;
+    s.stillFromFrame = 1;
+    s.doneAfterFrames = 2;
+    inputWaits = {0, 0, 1};
+    ticksPerInputWait = 40;
+    screenPendingTicks = 1;
+    ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+    EXPECT_EQ(calls,
+              (Calls{"s enter", "s update 1", "s tick", "begin", "s erase", "s draw", "end", "input 0", "input 250",
+                     "input 250", "s update 1", "s tick", "begin", "s erase", "s draw", "end", "s leave"}));
+}
+
+TEST_F(ScreenStillTest, OtherwiseEveryDueTickRuns) {
+    // A screen that is not still, held input, input already there, or no
+    // wait for input here: the loop ticks on, and a long sleep's ticks all run.
+    struct Case {
+        const char* what;
+        int32_t stillFromFrame;
+        bool keyHeld;
+        std::vector<int32_t> waits;
+        Calls afterFirstFrame;
+    } cases[] = {
+        {"not still", 0, false, {}, {"wait"}},
+        {"key held", 1, false, {}, {"wait"}},
+        {"input there", 1, false, {1}, {"input 0", "wait"}},
+        {"no waiting here", 1, false, {-1}, {"input 0", "wait"}},
+    };
+    cases[1].keyHeld = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        raw.key[KEY_SPACE] = c.keyHeld ? 1 : 0;
+        xoInputTestUse(&raw, 1, 0);
+        inputWaits = c.waits;
+        inputWaitIndex = 0;
+        ticksPerSleep = 30;
+        Script s;
+        s.stillFromFrame = c.stillFromFrame;
+        s.doneAfterFrames = 2;
+        screenPendingTicks = 1;
+        ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+        Calls expected = {"s enter", "s update 1", "s tick", "begin", "s erase", "s draw", "end"};
+        expected.insert(expected.end(), c.afterFirstFrame.begin(), c.afterFirstFrame.end());
+        expected.push_back("s update 30");
+        for (int i = 0; i < 30; ++i) expected.push_back("s tick");
+        for (const char* rest : {"begin", "s erase", "s draw", "end", "s leave"}) expected.push_back(rest);
+        EXPECT_EQ(calls, expected);
+    }
+    raw.key[KEY_SPACE] = 0;
 }
 
 }  // namespace

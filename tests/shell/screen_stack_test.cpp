@@ -12,7 +12,7 @@ int32_t pages = 1;
 void noSleep(int32_t) {}
 void nothing() {}
 int32_t fakePages() { return pages; }
-const ScreenPlatform fakePlatform = {noSleep, nothing, nothing, fakePages, nothing, nothing, nothing};
+const ScreenPlatform fakePlatform = {noSleep, nothing, nothing, fakePages, nothing, nothing, nothing, nullptr};
 
 class RedrawTest : public ::testing::Test {
 protected:

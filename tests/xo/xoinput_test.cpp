@@ -358,3 +358,36 @@ TEST(InputErrors, RegisteredTexts) {
 }
 
 }  // namespace
+
+// Quiet: nothing down, nothing changed at the last poll, no press waiting.
+TEST_F(InputTest, QuietOnlyWhenNothingIsHeldChangedOrWaiting) {
+    struct Step {
+        const char* what;
+        char key, button;
+        int32_t x;
+        bool toldPress;  // a press told by the keyboard after the poll
+        bool quiet;
+    } steps[] = {
+        {"nothing", 0, 0, 0, false, true},
+        {"pointer moved", 0, 0, 20, false, false},
+        {"pointer still", 0, 0, 20, false, true},
+        {"key down", 1, 0, 20, false, false},
+        {"key held", 1, 0, 20, false, false},
+        {"key let go", 0, 0, 20, false, false},
+        {"all up", 0, 0, 20, false, true},
+        {"button down", 0, 1, 20, false, false},
+        {"button let go", 0, 0, 20, false, false},
+        {"all up again", 0, 0, 20, false, true},
+        {"a press came after the poll", 0, 0, 20, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        raw.key[KEY_A] = s.key;
+        raw.buttons = s.button;
+        raw.x = s.x;
+        raw.mickeyX = s.x == xoMouseX ? 0 : s.x - xoMouseX;
+        xoPollInput();
+        if (s.toldPress) xoInputTestKeyEvent(KEY_B);
+        EXPECT_EQ(xoInputIsQuiet(), s.quiet);
+    }
+}

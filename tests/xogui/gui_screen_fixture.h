@@ -52,8 +52,8 @@ inline void fakeRetarget() {
 }
 inline void fakeSound() {}
 inline void fakeWaitForTick() { fakeSleep(1); }
-inline const ScreenPlatform fakePlatform = {fakeSleep,    fakeBeginFrame, fakeEndFrame,   fakePageCount,
-                                            fakeRetarget, fakeSound,      fakeWaitForTick};
+inline const ScreenPlatform fakePlatform = {fakeSleep,    fakeBeginFrame, fakeEndFrame,    fakePageCount,
+                                            fakeRetarget, fakeSound,      fakeWaitForTick, nullptr};
 
 class GuiScreenFixture : public AllegroScreenFixture {
 protected:

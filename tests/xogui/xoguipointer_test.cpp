@@ -84,6 +84,34 @@ TEST_F(PointerTest, TooltipsOffKeepCountdown) {
     EXPECT_EQ(button->base->tooltipCountdown, 5u);
 }
 
+xoError doNothing(xoguiComponent*, intptr_t, xoguiEventInfo*) { return XO_OK; }
+
+TEST_F(PointerTest, ListIsStillOnlyWhenNothingWaitsOnTimeOrToBeDrawn) {
+    // A key shortcut draws nothing: its requests are never taken and do not count.
+    xoguiKeyShortcut* k = nullptr;
+    xoguiKeyShortcutCallback cb = doNothing;
+    ASSERT_GE(xoguiKeyShortcutCreate(&k, gui, KEY_Q, 1, 4, 0, &cb, 0, 0), 0);
+    xoguiListAddKeyShortcut(&list, k);
+    EXPECT_FALSE(xoguiListIsStill(&list));  // the button was never drawn
+    // One pass as a screen makes it: update, the end of a drag, draw.
+    auto pass = [&](int32_t x, int32_t y, uint32_t elapsed, int32_t buttons) {
+        frame(x, y, elapsed, buttons);
+        xoguiDragEnd(gui);
+        xoguiListDraw(&list);
+        return xoguiListIsStill(&list);
+    };
+    xoguiListDraw(&list);
+    EXPECT_TRUE(xoguiListIsStill(&list));
+    EXPECT_FALSE(pass(100, 100, 1, 0));  // enters: the tooltip counts down
+    EXPECT_TRUE(pass(100, 100, 10, 0));  // the tooltip is up: nothing waits any more
+    EXPECT_FALSE(pass(100, 100, 1, 1));  // held down, a drag begun
+    EXPECT_TRUE(pass(700, 100, 1, 0));   // let go outside
+    // With tooltips off a countdown opens nothing.
+    xoguiSetTooltipsEnabled(gui, 0);
+    EXPECT_TRUE(pass(100, 100, 1, 0));
+    EXPECT_NE(button->base->tooltipCountdown, 0u);
+}
+
 TEST_F(PointerTest, TooltipBackgroundIsRestored) {
     frame(100, 100, 1);
     frame(100, 100, 10);
