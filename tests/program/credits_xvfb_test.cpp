@@ -31,7 +31,13 @@ TEST(CreditsXvfb, TheEnterThatLeavesTheCreditsDoesNotPressPlay) {
     EXPECT_NE(log.find("CREDITS_SHOWN"), std::string::npos) << log;
     size_t menu = log.find("MENU ");
     ASSERT_NE(menu, std::string::npos) << log;
-    EXPECT_LT(std::atoi(log.c_str() + menu + 5), 1000) << "the main menu moved after the credits\n" << log;
+    const int moved = std::atoi(log.c_str() + menu + 5);
+    EXPECT_LT(moved, 1000) << "the main menu moved after the credits\n" << log;
+    // Kept apart from the next run's shots, for a look at what differed.
+    if (moved >= 1000)
+        for (const char* shot : {"start", "back"})
+            pkTestRun(std::string("cp '") + POCKLETS_BINARY_DIR + "/credits_" + shot + ".png' '" + POCKLETS_BINARY_DIR +
+                      "/credits_failed_" + shot + ".png'");
     EXPECT_NE(log.find("STATUS 0"), std::string::npos) << log << programOut;
     pkTestRun("rm -rf '" + dir + "'");
 }
