@@ -198,6 +198,5 @@ xoError screenLoop(ScreenNode* node) {
         if (screenStillNode == node && screenStackTop == node && screenPendingTicks <= 0 && xoInputIsQuiet() &&
             screenPlatform->waitForInput)
             screenSleepWhileStill();
-        screenStillNode = nullptr;
     }
 }

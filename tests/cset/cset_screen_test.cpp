@@ -443,8 +443,7 @@ namespace {
 // A control of the editor whose action takes a while: F6 (the second
 // palette tab) goes down on the keyboard while it runs.
 xoError f6GoesDownMeanwhile(xoguiComponent*, intptr_t, xoguiEventInfo*) {
-    if (!guiscreen::fake.raw.key[KEY_F6]) xoInputTestKeyEvent(KEY_F6);
-    guiscreen::fake.raw.key[KEY_F6] = 1;
+    guiscreen::fakeKeyGoesDown(KEY_F6);
     return XO_OK;
 }
 

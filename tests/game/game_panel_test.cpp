@@ -196,8 +196,7 @@ xoError countInfoBox(xoguiRunParams*) {
 // A panel control whose action takes a while: I goes down on the keyboard
 // while it runs.
 xoError iGoesDownMeanwhile(xoguiComponent*, intptr_t, xoguiEventInfo*) {
-    if (!fake.raw.key[KEY_I]) xoInputTestKeyEvent(KEY_I);
-    fake.raw.key[KEY_I] = 1;
+    fakeKeyGoesDown(KEY_I);
     return XO_OK;
 }
 

@@ -222,8 +222,7 @@ namespace {
 // A control of the box whose action takes a while: N goes down on the
 // keyboard while it runs.
 xoError nGoesDownMeanwhile(xoguiComponent*, intptr_t, xoguiEventInfo*) {
-    if (!fake.raw.key[KEY_N]) xoInputTestKeyEvent(KEY_N);
-    fake.raw.key[KEY_N] = 1;
+    fakeKeyGoesDown(KEY_N);
     return XO_OK;
 }
 

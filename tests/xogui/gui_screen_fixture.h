@@ -29,6 +29,12 @@ struct Fake {
 };
 inline Fake fake;
 
+// A key goes down as the keyboard tells it, and stays down.
+inline void fakeKeyGoesDown(int scancode) {
+    if (!fake.raw.key[scancode]) xoInputTestKeyEvent(scancode);
+    fake.raw.key[scancode] = 1;
+}
+
 inline void fakeSleep(int32_t) {
     if (fake.script) fake.script(fake.waits);
     if (++fake.waits > 2000 && screenStackTop) {
