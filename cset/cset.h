@@ -158,6 +158,8 @@ void csetSetChangeState(uint32_t state);
 void csetRefreshCompleteness();
 void csetRefreshCompletenessNoAnimation();
 void csetAdvanceStatusLight(int32_t ticks);
+// How many times the refreshes above have checked the whole current level.
+uint32_t csetCompletenessChecks();
 // The {ticks per frame, frame count} settings of the four animations.
 int32_t csetLightFrameCount(int32_t animation);
 int32_t csetLightTicksPerFrame(int32_t animation);

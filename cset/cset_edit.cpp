@@ -17,6 +17,11 @@ void csetSetLastLaidPipe(const Level* level, int32_t object, int32_t column, int
 
 namespace {
 
+// Inside csetBeginEdits and csetEndEdits the state is raised and the
+// completeness refreshed once, at the end, instead of after every square.
+int32_t editsDepth = 0;
+bool editsChanged = false;
+
 // One undoable edit: the square recorded, `apply` run on it (it returns
 // `unchanged` when it left the square as it was); when it changed, the record
 // is pushed, `follow` sees the result and the state is raised.
@@ -28,6 +33,10 @@ int32_t edit(Level* level, int32_t column, int32_t row, int32_t unchanged, Apply
     if (r == unchanged) return r;
     csetUndoPush(&csetState.undo, &e);
     follow(r);
+    if (editsDepth > 0) {
+        editsChanged = true;
+        return r;
+    }
     csetRaiseChangeState(CSET_CHANGED);
     csetRefreshCompleteness();
     return r;
@@ -45,6 +54,15 @@ bool onSquare(int32_t column, int32_t row) {
 void nothingMore(int32_t) {}
 
 }  // namespace
+
+void csetBeginEdits() { ++editsDepth; }
+
+void csetEndEdits() {
+    if (editsDepth <= 0 || --editsDepth > 0 || !editsChanged) return;
+    editsChanged = false;
+    csetRaiseChangeState(CSET_CHANGED);
+    csetRefreshCompleteness();
+}
 
 int32_t csetEditRemoveLayer(Level* level, int32_t column, int32_t row, int32_t layer) {
     return edit(

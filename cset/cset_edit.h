@@ -17,6 +17,12 @@ inline void csetSetLastLaidPipeType(int32_t tileType) { csetState.lastLaidPipe.t
 inline void csetSetLastLaidPipeDirOfPrev(Direction d) { csetState.lastLaidPipe.dirOfPrev = d; }
 inline void csetCopyLastLaidPipe(LastLaidPipe* to, const LastLaidPipe* from) { *to = *from; }
 
+// One command of many square edits: each still records its undo entry, but
+// the change state is raised and the completeness refreshed once, when the
+// outermost csetEndEdits comes and any of them changed something.
+void csetBeginEdits();
+void csetEndEdits();
+
 // Reshapes the last laid pipe so that it also leads towards a direction.
 void csetConnectLastLaidPipe(Direction direction, Level* level);
 // Gives the plain-pipe run through a layer a tile-type: -1 when it filled,

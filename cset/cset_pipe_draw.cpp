@@ -124,10 +124,14 @@ int32_t csetFillPipeRun(Level* level, int32_t column, int32_t row, int32_t layer
     if (!tileKindIsPlainPipe(kind) || l->tileType == tileType) return 0;
     const int32_t old = l->tileType;
     const Direction d = directionFromMaskBit(tileFirstExitBit(kind));
-    if (csetEditSetTileType(level, column, row, layer, tileType) == SQUARE_NO_LAYER) return 0;
-    csetFillPipeRunFrom(level, column, row, d, old, tileType);
-    csetFillPipeRunFrom(level, column, row, tileExitForEntry(&tileDefs[kind], d), old, tileType);
-    return -1;
+    csetBeginEdits();
+    const bool filled = csetEditSetTileType(level, column, row, layer, tileType) != SQUARE_NO_LAYER;
+    if (filled) {
+        csetFillPipeRunFrom(level, column, row, d, old, tileType);
+        csetFillPipeRunFrom(level, column, row, tileExitForEntry(&tileDefs[kind], d), old, tileType);
+    }
+    csetEndEdits();
+    return filled ? -1 : 0;
 }
 
 xoError csetCmdFloodFillPipe(xoguiComponent*, intptr_t, xoguiEventInfo*) {

@@ -40,7 +40,12 @@ int32_t csetLightAnimation() {
     return csetState.light.bChanging ? CSET_LIGHT_TO_UNREADY : CSET_LIGHT_UNREADY;
 }
 
+static uint32_t completenessChecks = 0;
+
+uint32_t csetCompletenessChecks() { return completenessChecks; }
+
 static int32_t currentLevelComplete() {
+    ++completenessChecks;
     Level* level = csetCurrentLevel();
     return level && levelIsComplete(level) ? -1 : 0;
 }
