@@ -13,6 +13,7 @@
 
 #include "cset/cset.h"
 #include "cset/cset_cmds.h"
+#include "level/leveldraw.h"
 #include "level/levelgroup.h"
 #include "level/tiles.h"
 #include "tests/tools/headless_game.h"
@@ -113,6 +114,28 @@ void BM_CsetFillLoop(benchmark::State& state) {
     squareCounters(state, side);
 }
 
+// The fill and the next frame's drawing of the squares it changed into
+// the level's picture, as the editor answers a fill.
+void BM_CsetFillAndDraw(benchmark::State& state) {
+    if (!start()) return state.SkipWithError("no editor state");
+    const int side = static_cast<int>(state.range(0));
+    freshLoop(side);
+    Level* level = csetCurrentLevel();
+    BITMAP* picture = create_bitmap_ex(8, kSide * SQUARE_SIZE, kSide * SQUARE_SIZE);
+    if (!picture) return state.SkipWithError("no level picture");
+    const SquareGrid grid = levelGrid(level);
+    levelDrawSquares(&grid, picture, 0, 0, grid.width, grid.height);
+    int32_t type = 0;
+    for (auto _ : state) {
+        type ^= 1;
+        csetState.tileType = type;
+        csetCmdFloodFillPipe(nullptr, 0, nullptr);
+        levelDrawDirtySquares(&grid, picture, 0, 0, grid.width, grid.height);
+    }
+    destroy_bitmap(picture);
+    squareCounters(state, side);
+}
+
 // Paste-overwrite of a block of side x side squares copied from the loop.
 void BM_CsetPasteOverwrite(benchmark::State& state) {
     if (!start()) return state.SkipWithError("no editor state");
@@ -147,5 +170,6 @@ void BM_CsetUndoAfterFill(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CsetFillLoop)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsetFillAndDraw)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsetPasteOverwrite)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsetUndoAfterFill)->Arg(128)->Unit(benchmark::kMicrosecond);

@@ -175,3 +175,27 @@ TEST_F(CompletenessTest, TheLightFollowsFillPasteDeleteUndoAndRedo) {
     ASSERT_EQ(csetCmdPasteTransparent(nullptr, 0, nullptr), XO_OK);
     expectLight(-1, true, "transparent paste");
 }
+
+TEST_F(CompletenessTest, DeleteAndPasteOfAWholeLevelCheckItOnce) {
+    loopLevel(128);
+    csetState.selection = SelectedArea{0, 0, 128, 128};
+    ASSERT_EQ(csetCmdCopy(nullptr, 0, nullptr), XO_OK);
+    const std::vector<int32_t> loop = fingerprint(level);
+    struct {
+        const char* command;
+        xoError (*run)(xoguiComponent*, intptr_t, xoguiEventInfo*);
+    } commands[] = {
+        {"delete", csetCmdDeleteArea},
+        {"paste-overwrite", csetCmdPasteOverwrite},
+        {"cut", csetCmdCut},
+        {"paste-transparent", csetCmdPasteTransparent},
+    };
+    for (const auto& c : commands) {
+        csetState.selection = SelectedArea{0, 0, 128, 128};
+        const uint32_t before = csetCompletenessChecks();
+        ASSERT_EQ(c.run(nullptr, 0, nullptr), XO_OK) << c.command;
+        EXPECT_EQ(csetCompletenessChecks() - before, 1u) << c.command;
+        EXPECT_EQ(csetState.light.bComplete, levelIsComplete(level)) << c.command;
+    }
+    EXPECT_EQ(fingerprint(level), loop);
+}

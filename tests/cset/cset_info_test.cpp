@@ -348,8 +348,11 @@ TEST_F(BordersTest, GrowsTheLevelShiftsAndClampsTheStartView) {
     level->startViewY = 32;
     csetState.selection = SelectedArea{1, 1, 2, 2};
     dialogSteps.push_back(borders("2", "0", "108", "0"));
+    const uint32_t checks = csetCompletenessChecks();
     EXPECT_EQ(csetCmdAddBorders(nullptr, 0, nullptr), XO_OK);
     level = csetCurrentLevel();
+    EXPECT_EQ(csetCompletenessChecks() - checks, 1u) << "the grown level is looked at once";
+    EXPECT_EQ(csetState.light.bComplete, levelIsComplete(level));
     EXPECT_EQ(level->width, 128u);
     EXPECT_EQ(level->height, 15u);
     // 108 columns right: 3456 px, within the limit of 128 * 32 - 640.
@@ -456,8 +459,11 @@ TEST_F(BordersTest, CropCutsToTheSelectionAndMovesTheStartViewBack) {
     level->startViewX = 40;
     level->startViewY = 100;
     csetState.selection = SelectedArea{2, 1, 3, 3};
+    const uint32_t checks = csetCompletenessChecks();
     EXPECT_EQ(csetCmdCropLevel(nullptr, 0, nullptr), XO_OK);
     level = csetCurrentLevel();
+    EXPECT_EQ(csetCompletenessChecks() - checks, 1u) << "the cropped level is looked at once";
+    EXPECT_EQ(csetState.light.bComplete, levelIsComplete(level));
     EXPECT_EQ(level->width, 3u);
     EXPECT_EQ(level->height, 3u);
     EXPECT_EQ(level->startViewX, 0);  // not -24
