@@ -31,8 +31,8 @@
 
 namespace {
 
-const char kChildVar[] = "PK_LIBRARY_INTERNALS_CHILD";
-const char kTitle[] = "library internals";
+const char CHILD_VAR[] = "PK_LIBRARY_INTERNALS_CHILD";
+const char WINDOW_TITLE[] = "library internals";
 
 int pointerTimers() {
     int n = 0;
@@ -48,7 +48,7 @@ bool focusOnTheGame(Display* d) {
     XGetInputFocus(d, &w, &revert);
     while (w != None && w != PointerRoot) {
         char* name = nullptr;
-        const bool ours = XFetchName(d, w, &name) && name && std::strcmp(name, kTitle) == 0;
+        const bool ours = XFetchName(d, w, &name) && name && std::strcmp(name, WINDOW_TITLE) == 0;
         if (name) XFree(name);
         if (ours) return true;
         Window root, parent, *children = nullptr;
@@ -68,13 +68,13 @@ void readUntilQuiet() {
 }  // namespace
 
 TEST(LibraryInternalsChild, Run) {
-    if (!std::getenv(kChildVar)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    if (!std::getenv(CHILD_VAR)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     childdriver::chooseWindowedDisplay();
     enablesoundeffects = enablemusic = 0;
     attempttousehardwarecursor = 0;
     ASSERT_GE(mainStartup(), 0);
-    set_window_title(kTitle);
+    set_window_title(WINDOW_TITLE);
     platformPumpInput();  // the title goes out
     childdriver::report("SYSTEM POINTER %d", (gfx_capabilities & GFX_HW_CURSOR) ? 1 : 0);
     childdriver::report("POINTER TIMERS %d", pointerTimers());
@@ -109,7 +109,7 @@ TEST(LibraryInternalsXvfb, EachHookFindsWhatItLooksFor) {
     if (pkTestRun("command -v Xvfb") != 0) GTEST_SKIP() << "Xvfb is not installed";
     const std::string dir = pkTestTempDir("library_internals");
     std::string log;
-    pkTestRun(pkTestXvfbRun() + "env TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "' " + kChildVar +
+    pkTestRun(pkTestXvfbRun() + "env TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "' " + CHILD_VAR +
                   "=1 timeout -s KILL 30 '" + childdriver::selfPath() + "' --gtest_filter=LibraryInternalsChild.Run",
               &log);
     const char* lines[] = {
