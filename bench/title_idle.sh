@@ -6,11 +6,20 @@
 # The preloaded shim stops at the first title frame, so the idle figures
 # are the game's own. With -v the first run's log of
 # datafile opens and puts up to the title frame, and each thread's share and
-# wakes a second.
-# usage: sh bench/title_idle.sh [GAME_DIR] [RUNS]   (GAME_DIR: build/game)
+# wakes a second. With -s the game plays its sound into a file (ALSA's
+# default device pointed there by an .asoundrc in a home of the run's own),
+# so that a digital sound driver runs as on a desktop.
+# usage: sh bench/title_idle.sh [-v] [-s] [GAME_DIR] [RUNS]   (GAME_DIR: build/game)
 set -eu
 verbose=0
-[ "${1:-}" = -v ] && { verbose=1; shift; }
+sound=0
+while :; do
+    case "${1:-}" in
+        -v) verbose=1; shift ;;
+        -s) sound=1; shift ;;
+        *) break ;;
+    esac
+done
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(cd "${1:-$here/../build/game}" && pwd)
 runs=${2:-3}
@@ -21,6 +30,11 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+home=${HOME:-/}
+if [ $sound = 1 ]; then
+    home="$tmp"
+    printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' "$tmp/sound.raw" > "$tmp/.asoundrc"
+fi
 cc -O2 -shared -fPIC -o "$tmp/shim.so" "$here/first_frame_shim.c" -ldl
 display=$((400 + $$ % 200))
 Xvfb ":$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
@@ -43,7 +57,7 @@ r=1
 while [ $r -le "$runs" ]; do
     log="$tmp/frames$r"
     : > "$log"
-    (cd "$game" && XDG_RUNTIME_DIR= TMPDIR="$tmp" DISPLAY=":$display" PK_FRAME_LOG="$log" PK_LAUNCH_NS=$(date +%s%N) \
+    (cd "$game" && HOME="$home" XDG_RUNTIME_DIR= TMPDIR="$tmp" DISPLAY=":$display" PK_FRAME_LOG="$log" PK_LAUNCH_NS=$(date +%s%N) \
         LD_PRELOAD="$tmp/shim.so" exec ./pocklets >/dev/null 2>&1) &
     pid=$!
     # The first put lighting most of the window after the start-up lines.
@@ -71,5 +85,9 @@ while [ $r -le "$runs" ]; do
             awk -v hz="$hz" '{printf "thread %s %.1f%% %d wakes/s\n", $1, ($4 - $2) * 100 / hz / 10, ($5 - $3) / 10}'
     fi
     printf '%-4s %12s %12s %12s %14s %12s\n' $r "${first:-none}" "$cpu" "$main" $(((s1 - s0) / 10)) "$xcpu"
+    if [ $sound = 1 ]; then
+        echo "     sound mixed into the file: $(($(wc -c < "$tmp/sound.raw" 2>/dev/null || echo 0) / 1024)) KiB"
+        rm -f "$tmp/sound.raw"
+    fi
     r=$((r + 1))
 done

@@ -7,17 +7,23 @@
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <xalleg.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+
+#include "platform/process_end.h"
 #define PLATFORM_X_INPUT 1
 #endif
 
 #ifdef PLATFORM_X_INPUT
-static std::atomic<bool> pumpHeld{false};  // the thread is held and the game reads the events
-static int pumpLent = 0;                   // nested loops of the library running now
+static std::atomic<bool> pumpHeld{false};  // the game reads the X events, the library's thread does not
+static bool pumpThreadStopped = false;     // held by stopping the whole thread (no sound mixes in it)
+static std::atomic<int> pumpLent{0};       // nested loops of the library running now
+static pthread_t pumpReader;               // the thread that reads while held
 
 // The library's exit joins the thread, which never comes while it is held,
 // and its signal handler aborts when it finds the thread held: the thread
@@ -30,7 +36,8 @@ static struct sigaction pumpLibrarySignal[PUMP_SIGNAL_COUNT];
 static bool pumpSignalWrapped[PUMP_SIGNAL_COUNT];
 
 static void pumpLetGo() {
-    if (pumpHeld.exchange(false) && pumpLent == 0) _unix_bg_man->enable_interrupts();
+    if (pumpHeld.exchange(false) && pumpThreadStopped && pumpLent == 0) _unix_bg_man->enable_interrupts();
+    pumpThreadStopped = false;
     pumpLent = 0;
 }
 
@@ -68,12 +75,15 @@ static void pumpUnwrapSignals() {
 }
 
 // Only the threaded manager can be held, and only the X driver reads input
-// there; digital sound drivers mix in that thread.
+// there.
 static bool pumpCanHold() {
     if (!system_driver || system_driver->id != SYSTEM_XWINDOWS) return false;
-    if (!_unix_bg_man || !_unix_bg_man->multi_threaded) return false;
-    return !digi_driver || digi_driver->id == DIGI_NONE;
+    return _unix_bg_man && _unix_bg_man->multi_threaded;
 }
+
+// Digital sound drivers mix in that thread: then it runs on, and only its
+// reading of X input is held.
+static bool pumpCanStopThread() { return !digi_driver || digi_driver->id == DIGI_NONE; }
 
 // The library's reader waits for a round trip to the server each time it
 // looks, many times a second, even with nothing to read: this one sends what
@@ -82,15 +92,21 @@ static bool pumpQuietReader = false;
 
 static unsigned long pumpSentBefore = 0;  // the first request not yet sent
 
+// What was drawn goes out, only when requests were made since the last
+// time: a flush of nothing still costs. Under the X lock.
+static void pumpSendWhatWasDrawn(Display* d) {
+    if (NextRequest(d) == pumpSentBefore) return;
+    XFlush(d);
+    pumpSentBefore = NextRequest(d);
+}
+
+// The library calls this in place of its own reader, from its thread too.
 static void pumpReadWhatCame() {
     Display* d = _xwin.display;
     if (!d) return;
-    // Only when requests were made since the last time: a flush of nothing
-    // still costs.
-    if (NextRequest(d) != pumpSentBefore) {
-        XFlush(d);
-        pumpSentBefore = NextRequest(d);
-    }
+    // While held, what came is left for the game's own thread.
+    if (pumpHeld && pumpLent == 0 && !pthread_equal(pthread_self(), pumpReader)) return;
+    pumpSendWhatWasDrawn(d);
     if (XEventsQueued(d, QueuedAfterReading) > 0) _xwin_private_handle_input();
 }
 
@@ -108,20 +124,28 @@ void platformInputPumpStart() {
     static bool atExitSet = false;
     pumpUseQuietReader(true);
     if (pumpHeld || !pumpCanHold()) return;
+    const bool stopThread = pumpCanStopThread();
+    // The thread that runs on reads nothing only through the quiet reader.
+    if (!stopThread && !pumpQuietReader) return;
     if (!atExitSet && std::atexit(pumpLetGo) != 0) return;
     atExitSet = true;
-    pumpWrapSignals();
-    _unix_bg_man->disable_interrupts();
+    pumpReader = pthread_self();
     pumpLent = 0;
+    if (stopThread) {
+        pumpWrapSignals();
+        _unix_bg_man->disable_interrupts();
+    }
+    pumpThreadStopped = stopThread;
     pumpHeld = true;
     _xwin_handle_input();
 }
 
 void platformInputPumpStop() {
+    if (pumpHeld) {
+        pumpLetGo();
+        pumpUnwrapSignals();
+    }
     pumpUseQuietReader(false);
-    if (!pumpHeld) return;
-    pumpLetGo();
-    pumpUnwrapSignals();
 }
 
 void platformPumpInput() {
@@ -133,25 +157,26 @@ int platformWaitForInput(int ms) {
     if (!pumpHeld || pumpLent != 0 || !d) return -1;
     // What was drawn goes out; what came is left for the game's next poll.
     XLOCK();
-    if (NextRequest(d) != pumpSentBefore) {
-        XFlush(d);
-        pumpSentBefore = NextRequest(d);
-    }
+    pumpSendWhatWasDrawn(d);
     const int queued = XEventsQueued(d, QueuedAfterReading);
     const int fd = ConnectionNumber(d);
     XUNLOCK();
     if (queued > 0) return 1;
-    pollfd connection = {fd, POLLIN, 0};
-    return poll(&connection, 1, ms) == 0 ? 0 : 1;
+    // An end signal wakes the wait through its pipe; that, or a signal that
+    // only broke into the wait, is no input.
+    pollfd waits[2] = {{fd, POLLIN, 0}, {platformEndSignalWakeFd(), POLLIN, 0}};
+    const int ready = poll(waits, waits[1].fd >= 0 ? 2 : 1, ms);
+    if (ready < 0) return errno == EINTR ? 0 : -1;
+    return waits[0].revents != 0 ? 1 : 0;
 }
 
 void platformLendInputThread() {
-    if (pumpHeld && pumpLent++ == 0) _unix_bg_man->enable_interrupts();
+    if (pumpHeld && pumpLent++ == 0 && pumpThreadStopped) _unix_bg_man->enable_interrupts();
 }
 
 void platformTakeBackInputThread() {
     if (pumpHeld && pumpLent > 0 && --pumpLent == 0) {
-        _unix_bg_man->disable_interrupts();
+        if (pumpThreadStopped) _unix_bg_man->disable_interrupts();
         _xwin_handle_input();
     }
 }

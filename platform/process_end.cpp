@@ -3,24 +3,29 @@
 #include "platform/process_end.h"
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
 
-constexpr unsigned kGraceSeconds = 5;
-// The first three ask the game to end; SIGQUIT stays the library's.
-const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
-constexpr size_t kQuit = 3;
+constexpr unsigned GRACE_SECONDS = 5;
+// All but the library's own ask the game to end.
+constexpr int LIBRARY_SIGNAL = SIGQUIT;
+const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, LIBRARY_SIGNAL};
+constexpr size_t SIGNAL_COUNT = sizeof SIGNALS / sizeof SIGNALS[0];
 
-bool ignoredAtStart[kSignalCount];
+bool ignoredAtStart[SIGNAL_COUNT];
 bool holding = false;
 sigset_t maskBefore;
 struct sigaction libraryQuit;
 volatile sig_atomic_t endSignal = 0;
+// Written once by the first end signal, never read: a wait on its other end
+// wakes at once, whichever thread took the signal.
+int wakePipe[2] = {-1, -1};
 
 void say(const char* text) {
     ssize_t n = write(STDERR_FILENO, text, std::strlen(text));
@@ -36,14 +41,20 @@ int onLostDisplay(Display*) {
 
 void startWatchdog() {
     signal(SIGALRM, SIG_DFL);
-    alarm(kGraceSeconds);
+    alarm(GRACE_SECONDS);
 }
 
 // Only notes the signal: the main thread may be anywhere, in an X call too.
 void onEndSignal(int sig) {
     if (endSignal) return;
+    const int errnoBefore = errno;
     endSignal = sig;
+    if (wakePipe[1] >= 0) {
+        ssize_t n = write(wakePipe[1], "", 1);
+        (void)n;
+    }
     startWatchdog();
+    errno = errnoBefore;
 }
 
 void onQuit(int sig) {
@@ -60,17 +71,17 @@ void onQuit(int sig) {
 sigset_t signalSet() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : kSignals) sigaddset(&set, sig);
+    for (int sig : SIGNALS) sigaddset(&set, sig);
     return set;
 }
 
 }  // namespace
 
 void platformHoldEndSignals() {
-    for (size_t i = 0; i < kSignalCount; ++i) {
+    for (size_t i = 0; i < SIGNAL_COUNT; ++i) {
         struct sigaction now;
         ignoredAtStart[i] =
-            sigaction(kSignals[i], nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN;
+            sigaction(SIGNALS[i], nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN;
     }
     sigset_t set = signalSet();
     holding = sigprocmask(SIG_BLOCK, &set, &maskBefore) == 0;
@@ -78,17 +89,22 @@ void platformHoldEndSignals() {
 
 void platformEndPromptly() {
     XSetIOErrorHandler(onLostDisplay);
-    for (size_t i = 0; i < kSignalCount; ++i) {
+    // Without the pipe the waits still end, only later.
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+    for (size_t i = 0; i < SIGNAL_COUNT; ++i) {
+        const bool library = SIGNALS[i] == LIBRARY_SIGNAL;
         struct sigaction ours;
         std::memset(&ours, 0, sizeof ours);
-        ours.sa_handler = ignoredAtStart[i] ? SIG_IGN : i == kQuit ? onQuit : onEndSignal;
+        ours.sa_handler = ignoredAtStart[i] ? SIG_IGN : library ? onQuit : onEndSignal;
         sigemptyset(&ours.sa_mask);
         // Waits the game's loops make go on after the signal.
         ours.sa_flags = SA_RESTART;
-        sigaction(kSignals[i], &ours, i == kQuit ? &libraryQuit : nullptr);
+        sigaction(SIGNALS[i], &ours, library ? &libraryQuit : nullptr);
     }
     if (holding) sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
     holding = false;
 }
 
 int platformEndSignal() { return endSignal; }
+
+int platformEndSignalWakeFd() { return wakePipe[0]; }

@@ -21,3 +21,7 @@ void platformEndPromptly();
 
 // 0, or the first of SIGINT, SIGTERM and SIGHUP that came.
 int platformEndSignal();
+
+// A descriptor that turns readable once an end signal came, for a wait
+// (poll) to end at once; -1 before platformEndPromptly, or without a pipe.
+int platformEndSignalWakeFd();

@@ -123,7 +123,7 @@ static ScreenNode* screenStillNode = nullptr;
 
 void screenMarkStill(ScreenNode* node) { screenStillNode = node; }
 
-// How long one wait for input lasts before the end signals are looked at.
+// How long one wait for input lasts at most; an end signal ends it at once.
 constexpr int32_t SCREEN_STILL_WAIT_MS = 250;
 
 static void (*screenTickTimerStop)() = nullptr;

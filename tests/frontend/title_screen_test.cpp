@@ -268,6 +268,64 @@ TEST_F(TitleScreenTest, AStillTitleIsOnBothPagesAndIsNotDrawnAgain) {
     EXPECT_EQ(getpixel(pages[1], 2, 2), 7);
 }
 
+// The rows, in bands of 16, where two pictures differ.
+std::vector<int> changedBands(BITMAP* a, BITMAP* b) {
+    std::vector<int> bands;
+    for (int y0 = 0; y0 < 480; y0 += 16) {
+        bool differs = false;
+        for (int y = y0; y < y0 + 16 && !differs; ++y)
+            for (int x = 0; x < 640 && !differs; ++x) differs = getpixel(a, x, y) != getpixel(b, x, y);
+        if (differs) bands.push_back(y0);
+    }
+    return bands;
+}
+
+// Once the title marks itself still, the loop drops its ticks: anything that
+// would still move then freezes unseen. Here its ticks run on long after the
+// mark, and neither the frames drawn meanwhile nor the title drawn afresh
+// differ from what was on the pages at the mark.
+TEST_F(TitleScreenTest, NothingMovesOnceTheTitleIsStill) {
+    usePages(2);
+    static int32_t stillFrames;
+    static BITMAP* atMark[2];
+    stillFrames = 0;
+    atMark[0] = create_bitmap_ex(8, 640, 480);
+    atMark[1] = create_bitmap_ex(8, 640, 480);
+    // Each wait for input comes after a frame that marked the title still;
+    // input "comes" at once, so the ticks go on.
+    static ScreenNode* title;
+    title = &node;
+    ScreenPlatform platform = guiscreen::fakePlatform;
+    // The frames switch the palette and the page drawn on, as the display's do.
+    platform.endFrame = []() {
+        displayDeferredPaletteSwitch();
+        guiscreen::fakeEndFrame();
+        displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
+    };
+    platform.waitForInput = [](int32_t) -> int32_t {
+        if (stillFrames++ == 0)
+            for (int p = 0; p < 2; ++p) blit(guiscreen::fake.pages[p], atMark[p], 0, 0, 0, 0, 640, 480);
+        if (stillFrames > 900) title->done = -1;
+        return 1;
+    };
+    screenTestUsePlatform(&platform);
+    ASSERT_EQ(screenLoop(&node), 0);
+    screenTestUsePlatform(&guiscreen::fakePlatform);
+    ASSERT_GT(stillFrames, 900) << "the title never kept still after " << guiscreen::fake.frames << " frames";
+    EXPECT_EQ(frontendBoards[BOARD_HELP_EXIT].state, BOARD_SHOWN);
+    node.done = 0;
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ(changedBands(atMark[p], guiscreen::fake.pages[p]), std::vector<int>()) << "page " << p;
+    for (int p = 0; p < 2; ++p) {
+        screenInvalidate(&node);
+        drawPage();
+    }
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ(changedBands(atMark[p], guiscreen::fake.pages[p]), std::vector<int>()) << "drawn afresh, page " << p;
+    destroy_bitmap(atMark[0]);
+    destroy_bitmap(atMark[1]);
+}
+
 // Through the real presentation of the back buffer: a still title puts
 // nothing on view, while a highlight under the pointer and the boards of a
 // menu change put on view what they touch, every frame they change.

@@ -20,17 +20,7 @@
 #include "shell/audio.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
-
-// 16-bit words that differ from the most common one: silence is one value
-// throughout, whatever the device's sample format.
-static size_t soundingWords(const std::vector<unsigned char>& raw) {
-    std::vector<size_t> counts(65536, 0);
-    size_t words = raw.size() / 2;
-    for (size_t i = 0; i < words; ++i) ++counts[raw[2 * i] | (raw[2 * i + 1] << 8)];
-    size_t mode = 0;
-    for (size_t c : counts) mode = c > mode ? c : mode;
-    return words - mode;
-}
+#include "tests/support/sound_recording.h"
 
 struct RealRun {
     std::string what;  // "effect" or "tune"
@@ -44,10 +34,7 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
         GTEST_SKIP() << "no patch set was built (pat2dat or freepats missing)";
     std::string home = pkTestTempDir("audiohome");
     std::string out = home + "/out.raw";
-    {
-        std::ofstream rc(home + "/.asoundrc");
-        rc << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << out << "\"\n  format \"raw\"\n}\n";
-    }
+    soundrecording::pointAlsaAt(home, out);
     // ALLEGRO points Allegro at the game folder for its patch set.
     std::string cmd = "cd '" + pkTestGameDir() + "' && HOME='" + home + "' ALLEGRO='" + pkTestGameDir() +
                       "' POCKLETS_AUDIO_PLAY=" + GetParam().what + " " + pkTestXvfbRun() + "'" + pkTestSelfPath() +
@@ -59,7 +46,7 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
     ASSERT_TRUE(in) << "nothing was recorded\n" << log;
     std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_GT(raw.size(), 10000u) << log;
-    EXPECT_GT(soundingWords(raw), raw.size() / 200) << "the recording is silent\n" << log;
+    EXPECT_GT(soundrecording::soundingWords(raw), raw.size() / 200) << "the recording is silent\n" << log;
     pkTestRun("rm -rf '" + home + "'");
 }
 
