@@ -140,7 +140,7 @@ TEST_F(FileWriteTest, WhatLiesAtATemporarysNameIsLeftAlone) {
         writeText(target, "old");
         const std::string listed = listing(dir);
         ASSERT_EQ(xoCopySafely(source.c_str(), target.c_str()), XO_OK);
-        EXPECT_EQ(readText(target), bytesOf(20000));
+        EXPECT_TRUE(readText(target) == bytesOf(20000)) << "the copy is whole";
         ASSERT_EQ(xoCopySafely(source.c_str(), target.c_str()), XO_OK) << "and again over itself";
         for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(standing(names[i]), before[i]) << names[i];
         EXPECT_EQ(standing(dir + "/outside"), "file not the group's");
@@ -206,7 +206,7 @@ TEST_F(FileWriteTest, TheLongestNamesAreCopied) {
         const std::string backup = dir + "/" + name;
         EXPECT_EQ(xoCopyFile(source.c_str(), backup.c_str()), XO_OK);
         EXPECT_EQ(xoCopyFile(source.c_str(), backup.c_str()), XO_OK) << "and over the old backup";
-        EXPECT_EQ(readText(backup), bytesOf(30000));
+        EXPECT_TRUE(readText(backup) == bytesOf(30000)) << "the copy is whole";
         EXPECT_EQ(listing(dir), "g.lvg\n" + name + "\n");
         std::remove(backup.c_str());
     }
@@ -262,7 +262,7 @@ TEST_F(FileWriteTest, AFileSizeLimitFailsTheWriteAndEndsNothing) {
         dir);
     EXPECT_EQ(status, 3) << "0 saved, 2 the copy did not fail as too big, 3 the picture did, 128+ killed by a signal";
     EXPECT_EQ(readText(dir + "/group.bak"), "the old backup");
-    EXPECT_EQ(readText(dir + "/pklvimxx.pcx"), picture);
+    EXPECT_TRUE(readText(dir + "/pklvimxx.pcx") == picture) << "the earlier picture is whole";
     EXPECT_EQ(listing(dir), listed);
     EXPECT_STREQ(xoGetErrorString(XO_ERR_IO_TOOBIG), "File is too big.");
 }
@@ -282,7 +282,7 @@ TEST_F(FileWriteTest, APictureOnAFullDiskKeepsTheEarlierOne) {
         // Where the count is a page off, head fills the disk all the same.
         pkTestRun("head -c " + std::to_string(fill > 0 ? fill : 0) + " /dev/zero > '" + disk + "/filler' 2>/dev/null");
         EXPECT_EQ(savePicture(path, 2), 4) << "fails as no more space";
-        EXPECT_EQ(readText(path), picture);
+        EXPECT_TRUE(readText(path) == picture) << "the earlier picture is whole";
         EXPECT_EQ(listing(disk), "filler\npklvimxx.pcx\n");
         std::remove((disk + "/filler").c_str());
     }
