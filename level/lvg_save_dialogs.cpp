@@ -97,8 +97,9 @@ xoError lvgMakeBackup(const char* path, const char* extension) {
     r = xoCopySafely(path, name.data());
     if (r < 0) {
         lvgBox(guiStyleError, "Continue", "ERROR!", LVG_BOX_CRITICAL,
-               "Error making a backup (this error could involve either the level-file or the backup-file):\n%s",
-               xoGetErrorString(r));
+               "Error making a backup of \"%s\" as \"%s\" (this error could involve either the level-file or the "
+               "backup-file):\n%s",
+               path, name.data(), xoGetErrorString(r));
         return XO_NOT_PERFORMED;
     }
     return XO_OK;

@@ -101,6 +101,9 @@ void platformEndPromptly() {
         ours.sa_flags = SA_RESTART;
         sigaction(SIGNALS[i], &ours, library ? &libraryQuit : nullptr);
     }
+    // A write past the file-size limit fails with EFBIG and is told as any
+    // failed write is, instead of ending the game mid-save.
+    signal(SIGXFSZ, SIG_IGN);
     if (holding) sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
     holding = false;
 }

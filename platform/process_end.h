@@ -16,7 +16,8 @@ void platformHoldEndSignals();
 // standard error. SIGINT, SIGTERM and SIGHUP are noted for
 // platformEndSignal; SIGQUIT runs the library's handler. After any of them
 // a watchdog ends the program by SIGALRM should it not have ended within a
-// few seconds (an X server that no longer answers).
+// few seconds (an X server that no longer answers). SIGXFSZ is ignored: a
+// write past the file-size limit fails with EFBIG instead.
 void platformEndPromptly();
 
 // 0, or the first of SIGINT, SIGTERM and SIGHUP that came.

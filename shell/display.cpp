@@ -107,14 +107,15 @@ const char* modeName(int32_t mode) {
     }
 }
 
-// The failure of the mode last tried, in words.
+// The failure of the mode last tried, in words. The depth is told as the
+// unsigned setting it was read from.
 xoError noMode(int w, int h, int32_t depth, int32_t mode) {
     std::snprintf(noModeText, sizeof noModeText,
-                  "No graphics mode could be opened. The last one tried was %s of %dx%d pixels in %d-bit colour, "
+                  "No graphics mode could be opened. The last one tried was %s of %dx%d pixels in %u-bit colour, "
                   "%s (iswindowed = %d, renderingtype = %d): %s",
-                  iswindowed == 0 ? "the full screen" : "a window", w, h, static_cast<int>(depth), modeName(mode),
-                  static_cast<int>(iswindowed), static_cast<int>(mode),
-                  allegro_error[0] ? allegro_error : "the graphics library gave no reason.");
+                  iswindowed == 0 ? "the full screen" : "a window", w, h,
+                  static_cast<unsigned>(static_cast<uint32_t>(depth)), modeName(mode), static_cast<int>(iswindowed),
+                  static_cast<int>(mode), allegro_error[0] ? allegro_error : "the graphics library gave no reason.");
     return DISPLAY_ERR_NO_MODE;
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/executable_path.h"
 #include "shell/settings_access.h"
+#include "xo/xofile_safe.h"
 
 #define PK_UNPAREN(...) __VA_ARGS__
 
@@ -409,9 +410,10 @@ static int64_t settingsGuarded(const SettingGuard& g, int64_t v, int64_t def) {
     return v;
 }
 
-// A file extension may not lead out of the directory it is appended in.
+// A file extension may not lead out of the directory it is appended in, nor
+// make a name that saves take for one of their temporaries.
 static bool settingsExtensionIsSafe(const char* ext) {
-    return strchr(ext, '/') == nullptr && strstr(ext, "..") == nullptr;
+    return strchr(ext, '/') == nullptr && strstr(ext, "..") == nullptr && !xoNamesTemporary(ext);
 }
 
 // Every key's guard from the table. renderingtype is left as read: the

@@ -96,6 +96,7 @@ const ErrnoCode kErrnoCodes[] = {
     {ENOSPC, XO_ERR_IO_NOSPC},       {EROFS, XO_ERR_IO_ROFS},
     {EMLINK, XO_ERR_IO_MLINK},       {ENAMETOOLONG, XO_ERR_IO_NAMETOOLONG},
     {ENOTEMPTY, XO_ERR_IO_NOTEMPTY}, {ELOOP, XO_ERR_IO_LOOP},
+    {EDQUOT, XO_ERR_IO_QUOTA},
 };
 
 xoDatafileErrorHandler gDatafileErrorHandler = nullptr;
@@ -120,6 +121,41 @@ xoError pictureFileCheck(const char* path) {
     if (stat(path, &st) != 0) return XO_OK;  // Allegro's open says why
     if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
     return S_ISREG(st.st_mode) ? XO_OK : XO_ERR_IO_NOTREGULAR;
+}
+
+struct PcxPicture {
+    BITMAP* bitmap;
+    const RGB* palette;
+};
+
+// The picture into the safe write's temporary; a failed last flush counts.
+xoError writePcx(const char* temp, void* user) {
+    const PcxPicture* picture = static_cast<const PcxPicture*>(user);
+    xoClearErrno();
+    int fd = open(temp, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
+    PACKFILE* f = _pack_fdopen(fd, F_WRITE);
+    if (!f) {
+        xoError r = xoErrnoToFailure(XO_ERR_IO);
+        close(fd);
+        return r;
+    }
+    xoError r = save_pcx_pf(f, picture->bitmap, picture->palette) == 0 ? XO_OK : xoErrnoToFailure(XO_ERR_IO);
+    if (pack_fclose(f) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
+    return r;
+}
+
+// On the disk and not empty before it replaces the old picture.
+xoError checkPicture(const char* temp, void*) {
+    xoClearErrno();
+    int fd = open(temp, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
+    struct stat st;
+    xoError r = XO_OK;
+    if (fsync(fd) != 0 || fstat(fd, &st) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+    else if (st.st_size == 0) r = XO_ERR_IO_EOF;
+    close(fd);
+    return r;
 }
 
 xoError saveResult(int allegroResult) {
@@ -205,65 +241,8 @@ xoError xoOpenPlainFile(const char* path, PACKFILE** file, xoError notAFile) {
     return r;
 }
 
-int xoCreateFresh(const char* path, int mode) {
-    struct stat st;
-    if (lstat(path, &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path);
-    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-}
-
-// The source is checked and opened first and copied into a temporary file
-// beside the destination, which replaces the destination only when complete.
-xoError xoCopyFile(const char* source, const char* destination) {
-    if (!source || !destination) return XO_ERR_SANITY;
-    xoClearErrno();
-    struct stat st;
-    if (stat(source, &st) != 0) return xoErrnoToFailure(XO_ERR_IO);
-    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
-    // A pipe would wait for a writer, a device might never end.
-    if (!S_ISREG(st.st_mode)) return XO_ERR_IO_NOTREGULAR;
-    FILE* in = std::fopen(source, "rb");
-    if (!in) return xoErrnoToFailure(XO_ERR_IO);
-
-    std::string temp = std::string(destination) + ".pkcopy";
-    xoClearErrno();
-    int fd = xoCreateFresh(temp.c_str(), 0600);
-    if (fd < 0) {
-        xoError r = xoErrnoToFailure(XO_ERR_IO);
-        std::fclose(in);
-        return r;
-    }
-    xoError moded = xoApplyMode(fd, (st.st_mode & 07777) | S_IWUSR);
-    FILE* out = moded < 0 ? nullptr : fdopen(fd, "wb");
-    if (!out) {
-        xoError r = moded < 0 ? moded : xoErrnoToFailure(XO_ERR_IO);
-        close(fd);
-        std::remove(temp.c_str());
-        std::fclose(in);
-        return r;
-    }
-
-    xoError r = XO_OK;
-    char buffer[16384];
-    for (;;) {
-        size_t n = std::fread(buffer, 1, sizeof buffer, in);
-        if (n > 0 && std::fwrite(buffer, 1, n, out) != n) {
-            r = xoErrnoToFailure(XO_ERR_IO);
-            break;
-        }
-        if (n < sizeof buffer) {
-            if (std::ferror(in)) r = xoErrnoToFailure(XO_ERR_IO);
-            break;
-        }
-    }
-    if (std::fclose(in) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
-    if (std::fclose(out) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
-    if (r >= 0) {
-        xoClearErrno();
-        if (std::rename(temp.c_str(), destination) != 0) r = xoErrnoToFailure(XO_ERR_IO);
-    }
-    if (r < 0) std::remove(temp.c_str());
-    return r;
-}
+// A copy is the safe write's: a temporary of its own beside the destination.
+xoError xoCopyFile(const char* source, const char* destination) { return xoCopySafely(source, destination); }
 
 void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler) { gDatafileErrorHandler = handler; }
 
@@ -306,10 +285,8 @@ xoError xoLoadPcx(BITMAP** result, const char* path) {
 
 xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette) {
     if (!bitmap || !path) return XO_ERR_SANITY;
-    xoError plain = pictureFileCheck(path);
-    if (plain < 0) return plain;
-    xoClearErrno();
-    return saveResult(save_pcx(path, bitmap, palette));
+    PcxPicture picture = {bitmap, palette};
+    return xoWriteSafely(path, writePcx, checkPicture, &picture);
 }
 
 xoError xoLoadBitmap(BITMAP** result, const char* path) {

@@ -56,15 +56,13 @@ int32_t xoStrEqualNoCase(const char* a, const char* b);
 xoError xoFileExists(const char* path, int32_t* exists);
 xoError xoDeleteFile(const char* path);
 xoError xoRenameFile(const char* oldPath, const char* newPath);
-// A source that is not a regular file is refused before it is opened.
+// The same as xoCopySafely: a source that is not a regular file is refused
+// before it is opened.
 xoError xoCopyFile(const char* source, const char* destination);
 // Opens an existing plain file for reading through Allegro. A folder is
 // XO_ERR_IO_ISDIR, a pipe, device or socket `notAFile`; none of them is
 // read, so none can block.
 xoError xoOpenPlainFile(const char* path, PACKFILE** file, xoError notAFile);
-// Opens path new for writing; a file or link of that name left by a run that
-// was killed mid-write is removed first. The descriptor, or -1 with errno.
-int xoCreateFresh(const char* path, int mode);
 
 typedef void (*xoDatafileErrorHandler)(const char* path, xoError error);
 void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler);

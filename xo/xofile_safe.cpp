@@ -1,11 +1,16 @@
+// The safe replacement of a file: its target behind links, a temporary of
+// its own beside it, the write checked before the rename.
 #include "xo/xofile_safe.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +21,8 @@ namespace {
 
 constexpr int32_t MAX_LINKS = 40;
 constexpr char TEMP_SUFFIX[] = ".pksave";
+// mkostemps fills these with letters and digits until the name is new.
+constexpr char TEMP_UNIQUE[] = ".XXXXXX";
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -33,7 +40,48 @@ mode_t fileModeFor(const char* path) {
     return 0666 & ~mask;
 }
 
-xoError writeCopy(const char* temp, void* user) { return xoCopyFile(static_cast<const char*>(user), temp); }
+// Writes all of `n` bytes, through interruptions and short writes.
+bool writeAllOf(int fd, const char* bytes, size_t n) {
+    while (n > 0) {
+        ssize_t done = write(fd, bytes, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        bytes += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+// The source, a regular file, copied into the temporary the safe write made;
+// the copy takes the source's mode with the owner's write added.
+xoError writeCopy(const char* temp, void* user) {
+    const char* source = static_cast<const char*>(user);
+    xoClearErrno();
+    int in = open(source, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return xoErrnoToFailure(XO_ERR_IO);
+    struct stat st;
+    xoError r = XO_OK;
+    if (fstat(in, &st) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+    else if (S_ISDIR(st.st_mode)) r = XO_ERR_IO_ISDIR;
+    else if (!S_ISREG(st.st_mode)) r = XO_ERR_IO_NOTREGULAR;
+    int out = -1;
+    if (r >= 0) {
+        out = open(temp, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+        if (out < 0) r = xoErrnoToFailure(XO_ERR_IO);
+    }
+    if (r >= 0) r = xoApplyMode(out, (st.st_mode & 07777) | S_IWUSR);
+    char buffer[16384];
+    while (r >= 0) {
+        ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) r = xoErrnoToFailure(XO_ERR_IO);
+        if (n <= 0) break;
+        if (!writeAllOf(out, buffer, static_cast<size_t>(n))) r = xoErrnoToFailure(XO_ERR_IO);
+    }
+    if (out >= 0 && close(out) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
+    close(in);
+    return r;
+}
 
 // A copy must be as long as its source once it is on the disk.
 xoError checkCopy(const char* temp, void* user) {
@@ -82,21 +130,38 @@ xoError xoCheckReplaceable(const std::string& target) {
     return XO_OK;
 }
 
-xoError xoTempName(const std::string& target, std::string* temp) {
-    if (!temp || target.empty()) return XO_ERR_SANITY;
+xoError xoMakeTemp(const std::string& target, std::string* temp, int* fd) {
+    if (!temp || !fd || target.empty()) return XO_ERR_SANITY;
+    *fd = -1;
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     long nameMax = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     if (nameMax <= 0) nameMax = NAME_MAX;
-    const size_t suffix = sizeof TEMP_SUFFIX - 1;
+    const size_t suffix = sizeof TEMP_UNIQUE - 1 + sizeof TEMP_SUFFIX - 1;
+    // Room for at least "g" and the suffix, in the name and in the path.
+    if (static_cast<size_t>(nameMax) <= suffix || folder.size() + suffix + 1 >= PATH_MAX) return XO_ERR_IO_NAMETOOLONG;
     size_t room = static_cast<size_t>(nameMax) - suffix;
-    if (folder.size() + suffix + 1 >= PATH_MAX) return XO_ERR_IO_NAMETOOLONG;
     room = std::min(room, static_cast<size_t>(PATH_MAX - 1) - folder.size() - suffix);
     if (name.size() > room) name.resize(room);
     if (name.empty()) name = "g";
-    *temp = folder + name + TEMP_SUFFIX;
+    std::string made = folder + name + TEMP_UNIQUE + TEMP_SUFFIX;
+    std::vector<char> buffer(made.begin(), made.end());
+    buffer.push_back('\0');
+    xoClearErrno();
+    // Exclusive: nothing already there is opened, followed or removed.
+    int opened = mkostemps(buffer.data(), static_cast<int>(sizeof TEMP_SUFFIX - 1), O_CLOEXEC);
+    if (opened < 0) return xoErrnoToFailure(XO_ERR_IO);
+    *temp = buffer.data();
+    *fd = opened;
     return XO_OK;
+}
+
+int32_t xoNamesTemporary(const char* name) {
+    if (!name) return 0;
+    const size_t length = std::strlen(name), suffix = sizeof TEMP_SUFFIX - 2;  // without its dot
+    if (length < suffix || strcasecmp(name + length - suffix, TEMP_SUFFIX + 1) != 0) return 0;
+    return length == suffix || name[length - suffix - 1] == '.' ? -1 : 0;
 }
 
 xoError xoApplyMode(int fd, unsigned mode) {
@@ -144,10 +209,9 @@ xoError xoWriteSafely(const char* path, xoError (*write)(const char* temp, void*
     std::string target, temp;
     xoError named = xoSaveTarget(path, &target);
     if (named >= 0) named = xoCheckReplaceable(target);
-    if (named >= 0) named = xoTempName(target, &temp);
+    int fd = -1;
+    if (named >= 0) named = xoMakeTemp(target, &temp, &fd);
     if (named < 0) return named;
-    int fd = xoCreateFresh(temp.c_str(), 0600);
-    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
     xoError r = xoApplyMode(fd, fileModeFor(target.c_str()));
     close(fd);
 
@@ -169,5 +233,11 @@ xoError xoWriteSafely(const char* path, xoError (*write)(const char* temp, void*
 
 xoError xoCopySafely(const char* source, const char* destination) {
     if (!source || !destination) return XO_ERR_SANITY;
+    xoClearErrno();
+    struct stat st;
+    if (stat(source, &st) != 0) return xoErrnoToFailure(XO_ERR_IO);
+    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
+    // A pipe would wait for a writer, a device might never end.
+    if (!S_ISREG(st.st_mode)) return XO_ERR_IO_NOTREGULAR;
     return xoWriteSafely(destination, writeCopy, checkCopy, const_cast<char*>(source));
 }

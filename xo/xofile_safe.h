@@ -12,10 +12,15 @@ xoError xoSaveTarget(const char* path, std::string* target);
 // A folder is XO_ERR_IO_ISDIR, a pipe, device or socket XO_ERR_IO_NOTREGULAR.
 // Only looks; never opens the file.
 xoError xoCheckReplaceable(const std::string& target);
-// The temporary name beside `target` a save writes first, the same for
-// every save of it, fitting the file system even when the target's own name
-// is as long as it may be.
-xoError xoTempName(const std::string& target, std::string* temp);
+// Makes a new temporary file beside `target`, exclusively and under a name
+// no other file has (another save of the same file included), fitted to the
+// file system even when the target's own name is as long as it may be:
+// the name in `temp`, the open descriptor (mode 0600) in `fd`. Nothing
+// already in the folder is opened, followed or removed.
+xoError xoMakeTemp(const std::string& target, std::string* temp, int* fd);
+// -1 when a file called `name` could be taken for a temporary: its last
+// extension is the temporaries' own (case ignored); else 0.
+int32_t xoNamesTemporary(const char* name);
 // Gives the new file `fd` the mode `mode`. A file system that keeps no modes
 // refuses, and the file keeps the one it gives: that is no failure.
 xoError xoApplyMode(int fd, unsigned mode);

@@ -85,7 +85,8 @@ std::string guardText(const SettingEntry& e) {
     const SettingGuard& g = e.guard;
     // A slot's two guards are told in its own comment.
     if (e.kind == SETTING_SOUNDEFFECTS) return std::string();
-    if (g.mode == SETTING_GUARD_FILE_EXTENSION) return std::string("no \"/\" or \"..\", else \"") + e.defText + "\"";
+    if (g.mode == SETTING_GUARD_FILE_EXTENSION)
+        return std::string("no \"/\" or \"..\", not ending in \"pksave\", else \"") + e.defText + "\"";
     if (g.mode != SETTING_GUARD_RANGE && g.mode != SETTING_GUARD_RANGE_ELSE && g.mode != SETTING_GUARD_CLAMP)
         return std::string();
     const bool several = e.kind == SETTING_COORD || e.kind == SETTING_ANIMPAIR || e.kind == SETTING_UNSIGNEDLIST;

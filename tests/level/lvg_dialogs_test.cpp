@@ -468,6 +468,27 @@ TEST_F(LvgDialogsTest, ABackupNameThatDoesNotFitIsRefused) {
     EXPECT_FALSE(exists(deep + "/group.bak"));
 }
 
+// Names as long as the folder allows, up to the longest: the backup is made
+// beside them without a box, and nothing else is left.
+TEST_F(LvgDialogsTest, TheLongestNamesAreBackedUp) {
+    long most = pathconf(dir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(most, 20);
+    for (long length : {most - 13, most - 7, most}) {
+        SCOPED_TRACE(length);
+        const std::string stem(static_cast<size_t>(length) - 4, 'n');
+        std::string file = saveGroup((stem + ".lvg").c_str(), 2);
+        script = Script();
+        EXPECT_EQ(lvgMakeBackup(file.c_str(), "bak"), 0);
+        EXPECT_TRUE(script.boxes.empty()) << (script.boxes.empty() ? "" : script.boxes[0].text);
+        EXPECT_EQ(readAll(dir + "/" + stem + ".bak"), readAll(file));
+        std::string out;
+        pkTestRun("ls -A '" + dir + "'", &out);
+        EXPECT_EQ(out, stem + ".bak\n" + stem + ".lvg\n");
+        std::remove(file.c_str());
+        std::remove((dir + "/" + stem + ".bak").c_str());
+    }
+}
+
 TEST_F(LvgDialogsTest, SavingAndAFailedSaveKeepsTheOldFileAndTheBackup) {
     std::string target = saveGroup("group.lvg", 2);
     Bytes before = readAll(target);
@@ -585,10 +606,11 @@ TEST_F(NotAFileTest, ABackupOfOrOntoWhatIsNotAFileIsRefused) {
             EXPECT_EQ(r, 1) << t.name;
             ASSERT_EQ(script.boxes.size(), 1u) << t.name;
             EXPECT_EQ(script.boxes[0].title, "ERROR!");
-            EXPECT_EQ(script.boxes[0].text,
-                      std::string("Error making a backup (this error could involve either the level-file or the "
-                                  "backup-file):\n") +
-                          xoGetErrorString(XO_ERR_IO_NOTREGULAR))
+            const std::string backup = target.substr(0, target.size() - 3) + "bak";
+            EXPECT_EQ(script.boxes[0].text, "Error making a backup of \"" + target + "\" as \"" + backup +
+                                                "\" (this error could involve either the level-file or the "
+                                                "backup-file):\n" +
+                                                xoGetErrorString(XO_ERR_IO_NOTREGULAR))
                 << t.name;
         }
         expectLeftAsTheyWere(t.name);
@@ -601,6 +623,7 @@ TEST_F(NotAFileTest, ABackupOfOrOntoWhatIsNotAFileIsRefused) {
         EXPECT_EQ(lvgMakeBackup(source.c_str(), "lvg"), 1) << t.name;
         ASSERT_EQ(script.boxes.size(), 1u) << t.name;
         EXPECT_TRUE(has(script.boxes[0].text, xoGetErrorString(t.failure))) << script.boxes[0].text;
+        EXPECT_TRUE(has(script.boxes[0].text, "as \"" + dir + "/" + t.name + "\"")) << script.boxes[0].text;
         std::remove(source.c_str());
         expectLeftAsTheyWere(t.name + " as the backup");
     }

@@ -325,9 +325,10 @@ TEST_F(LvgSaveTest, SavingThroughALinkWritesItsFile) {
 }
 
 // A save killed while it writes (here by the file-size limit's signal)
-// leaves the old file and its temporary; the next save removes the
-// temporary, and only its own.
-TEST_F(LvgSaveTest, NextSaveRemovesTheTemporaryOfAKilledSave) {
+// leaves the old file and its temporary, a name of its own. The next save
+// makes another and touches neither that one nor a link left in the
+// temporaries' old place.
+TEST_F(LvgSaveTest, NextSaveLeavesTheTemporaryOfAKilledSaveAlone) {
     LevelGroup* small = makeGroup(1, 20, 13, 11);
     LevelGroup* big = makeGroup(6, 64, 64, 12);
     std::string path = dir + "/group.lvg";
@@ -350,11 +351,30 @@ TEST_F(LvgSaveTest, NextSaveRemovesTheTemporaryOfAKilledSave) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
-    EXPECT_EQ(listing(dir), "group.lvg\ngroup.lvg.backup\ngroup.lvg.pksave\n");
+    std::string left;
+    pkTestRun("cd '" + dir + "' && ls -A | grep -x 'group\\.lvg\\.[A-Za-z0-9]\\{6\\}\\.pksave'", &left);
+    ASSERT_FALSE(left.empty()) << listing(dir);
+    left.pop_back();
+    // The names in byte order, whatever the locale sorts by.
+    auto names = [&](std::vector<std::string> list) {
+        std::sort(list.begin(), list.end());
+        std::string out;
+        for (const std::string& n : list) out += n + "\n";
+        return out;
+    };
+    auto listed = [&] {
+        std::string out;
+        pkTestRun("LC_ALL=C ls -A '" + dir + "'", &out);
+        return out;
+    };
+    const std::string after = names({"group.lvg", "group.lvg.backup", left});
+    EXPECT_EQ(listed(), after);
     EXPECT_EQ(readAll(path), before);
+    const Bytes killed = readAll(dir + "/" + left);
     ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
-    EXPECT_EQ(listing(dir), "group.lvg\ngroup.lvg.backup\n");
-    // A link left in the temporary's place is removed, not written through.
+    EXPECT_EQ(listed(), after);
+    EXPECT_EQ(readAll(dir + "/" + left), killed) << "the killed save's temporary is as it was left";
+    // A link where the temporary once was is neither removed nor written through.
     std::string outside = dir + "/outside";
     f = std::fopen(outside.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -362,7 +382,7 @@ TEST_F(LvgSaveTest, NextSaveRemovesTheTemporaryOfAKilledSave) {
     std::fclose(f);
     ASSERT_EQ(symlink(outside.c_str(), (dir + "/group.lvg.pksave").c_str()), 0);
     ASSERT_EQ(lvgSave(big, path.c_str()), XO_OK);
-    EXPECT_EQ(listing(dir), "group.lvg\ngroup.lvg.backup\noutside\n");
+    EXPECT_EQ(listed(), names({"group.lvg", "group.lvg.backup", "group.lvg.pksave", left, "outside"}));
     EXPECT_EQ(readAll(outside), Bytes({'n', 'o', 't', ' ', 't', 'h', 'e', ' ', 'g', 'r', 'o', 'u', 'p', '\'', 's'}));
     groupFree(big);
     groupFree(small);
@@ -415,7 +435,7 @@ TEST_F(LvgSaveTest, LongestPathSaves) {
     groupFree(loaded);
 
     // Three characters of name in a folder of PATH_MAX - 5: the shortest
-    // temporary name ("g.pksave") cannot be made beside it.
+    // temporary name ("g.XXXXXX.pksave") cannot be made beside it.
     ASSERT_EQ(mkdir((dir + "/t").c_str(), 0700), 0);
     std::string tight = makeFolderOfLength(dir + "/t", PATH_MAX - 1 - 1 - 3);
     ASSERT_FALSE(tight.empty());

@@ -363,6 +363,14 @@ TEST_F(GameStart, TripleBufferingWithoutFallBackStopsNamingTheMode) {
         << out;
 }
 
+// A depth no mode has is named as the unsigned number the settings held.
+TEST_F(GameStart, AnImpossibleDepthIsNamedAsRead) {
+    writeIni("[DISPLAY]\niswindowed = 1\ngfxcolourdepthtouse = 4294967295\n");
+    std::string out;
+    EXPECT_EQ(255, run(&out));
+    EXPECT_NE(std::string::npos, out.find("tried was a window of 640x480 pixels in 4294967295-bit colour, ")) << out;
+}
+
 TEST_F(GameStart, MissingOrBrokenGlobalDatafileStopsStageTwo) {
     const std::string dat = dir_ + "/datfiles/pkglobal.dat";
     const char* const message = "POCKLETS: Error setting up Pocklets global datafile: ";

@@ -446,12 +446,19 @@ TEST_F(SettingsTest, ValidateKeepsValuesInRange) {
     EXPECT_EQ(leveltuneoverride, 6);
     EXPECT_EQ(pitchbendrange, 12);
 
-    const char* unsafe[] = {"a/b", "..", "x..y", "/abs"};
+    // Out of the folder, or a name that saves make their temporaries under.
+    const char* unsafe[] = {"a/b", "..", "x..y", "/abs", "pksave", "lvg.pksave", "Lvg.PKSave"};
     for (const char* ext : unsafe) {
         SCOPED_TRACE(ext);
         load(std::string("[IO]\nbackupfileextension = ") + ext + "\n");
         settingsValidate();
         EXPECT_STREQ(backupfileextension, "bak");
+    }
+    for (const char* ext : {"pksave.bak", "oldpksave", "pkcopy"}) {
+        SCOPED_TRACE(ext);
+        load(std::string("[IO]\nbackupfileextension = ") + ext + "\n");
+        settingsValidate();
+        EXPECT_STREQ(backupfileextension, ext);
     }
 }
 
@@ -773,7 +780,8 @@ TEST(ShippedSettingsFile, HoldsEveryKeyAtItsBuiltInValue) {
         "# game steps; 1 or more, else 1; how long an egg takes to enter a delay square\n",
         "# semitones; 1-255, 0 is 1; pitch-bend range",
         "# hex, 16.16; 1.0 or more, else built-in; how far the tangents",
-        "# text, up to 79 chars; no \"/\" or \"..\", else \"bak\"; extension of backup files\n",
+        "# text, up to 79 chars; no \"/\" or \"..\", not ending in \"pksave\", else \"bak\"; extension of "
+        "backup files\n",
         "# pixels; 0-4096 each, else built-in; rows of a counter square's 3 numbers\n",
         "# game steps; any; how long two fowl fight\n",
     };

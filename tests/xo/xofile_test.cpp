@@ -79,7 +79,7 @@ TEST(ErrnoMapping, Table) {
         {ENOTEMPTY, static_cast<xoError>(0x80002017u)},
         {ENOMEM, static_cast<xoError>(0x80002000u)},
         {ELOOP, static_cast<xoError>(0x80002018u)},
-        {EDQUOT, static_cast<xoError>(0x80002000u)},
+        {EDQUOT, static_cast<xoError>(0x80002019u)},
     };
     for (const auto& row : table) {
         errno = row.err;
