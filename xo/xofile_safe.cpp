@@ -1,3 +1,4 @@
+// Writing and copying a file safely: a temporary name beside it, checks, then the rename.
 #include "xo/xofile_safe.h"
 
 #include <cerrno>
