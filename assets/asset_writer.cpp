@@ -1,3 +1,4 @@
+// Writing a datafile's object files and the list that packs them.
 #include "assets/asset_writer.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Standard MIDI files built from timed events.
 #include "assets/midiwriter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Drawing the creatures and effects of the sprite datafile.
 #include "assets/spriteart.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The sound-effect synthesiser: tones, noise and envelopes into samples.
 #include "assets/synth.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Drawing helpers for the tile pictures: routes, spokes, tubes, discs and rings.
 #include "assets/tileart.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The exits and transform counts of every tile kind, as the tiles datafile holds them.
 #include "assets/tileart_layout.h"
 
 // Plain pipes: the straight ones first at their fixed numbers, then every

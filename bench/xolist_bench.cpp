@@ -1,3 +1,4 @@
+// Benchmark of sorting an intrusive list.
 #include <benchmark/benchmark.h>
 
 #include <vector>

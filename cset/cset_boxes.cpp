@@ -1,3 +1,4 @@
+// The message boxes of the editor's commands.
 #include "cset/cset_boxes.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The dialogs of the information, add-borders and password commands.
 #include "cset/cset_info_dialog.h"
 
 #include "cset/cset_cmds.h"

@@ -1,3 +1,4 @@
+// Reading and checking the level parameters typed into the information dialog.
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>

@@ -278,8 +278,7 @@ static xoError pointerWork(int32_t* column, int32_t* row, int32_t n) {
     }
     if (xoPDButtonPressed(3)) {
         if (over) {
-            int32_t changed = csetEditToggleInterchange(level, *column, *row, SQUARE_NO_LAYER);
-            if (changed == SQUARE_NO_LAYER) changed = csetEditFlipObstacle(level, *column, *row, SQUARE_NO_LAYER);
+            int32_t changed = csetEditSwitchOrFlip(level, *column, *row, SQUARE_NO_LAYER);
             if (changed != SQUARE_NO_LAYER) {
                 csetSetSelection(*column, *row, 1, 1);
                 r = csetActivateLayer(changed);

@@ -70,8 +70,7 @@ xoError csetOnLayerButton(xoguiComponent* component, intptr_t argument, xoguiEve
     } else if (info->button == 2 || info->button == 4) {
         edited = csetEditNextTileType(level, c, r, n);
     } else if (info->button == 3) {
-        edited = csetEditToggleInterchange(level, c, r, n);
-        if (edited == SQUARE_NO_LAYER) edited = csetEditFlipObstacle(level, c, r, n);
+        edited = csetEditSwitchOrFlip(level, c, r, n);
         if (edited != SQUARE_NO_LAYER) csetShowSquareCorners(level, c, r);
     }
     if (edited != SQUARE_NO_LAYER) csetShowLayer(n, s);

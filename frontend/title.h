@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/sound_slots.h"
 #include "xo/xoerror.h"
 #include "xogui/xogui.h"
 
@@ -35,10 +36,6 @@ enum TitleBoard : int32_t {
 };
 constexpr int32_t BOARDS_PER_MENU = 6;
 
-constexpr int32_t SOUND_BOARD = 50;
-constexpr int32_t SOUND_CHARGE_END = 51;
-constexpr int32_t SOUND_THROW_POCKLET = 7;
-constexpr int32_t SOUND_THROW_DUCK = 8;
 // Ticks after the last board of one menu is gone before the other starts.
 constexpr int32_t MENU_SWITCH_WAIT = 25;
 constexpr int32_t MENU_FIRST_WAIT = 2;

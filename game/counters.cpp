@@ -1,3 +1,4 @@
+// The status counters of both sides, what is left to release and still needed, and their panel widget.
 #include "game/counters.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The pool of effect sprites: spawning, walking the live ones, dropping owners.
 #include <cstdlib>
 
 #include "game/effect.h"

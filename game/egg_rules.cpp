@@ -2,6 +2,7 @@
 #include "game/counters.h"
 #include "game/play_rules.h"
 #include "shell/settings.h"
+#include "shell/sound_slots.h"
 #include "xo/xoutil.h"
 
 // Incubator words: layer 0 held the hatching egg, layer 1 type the mode,
@@ -36,7 +37,7 @@ void spriteLay(Sprite* s) {
     int32_t colour = nest->tileType & 3;
     if (cycling) {
         Obstacle o = N->obstacle;
-        colour = o >= OBSTACLE_EGG_COLOUR_FIRST && o <= OBSTACLE_EGG_COLOUR_LAST ? o - OBSTACLE_EGG_COLOUR_FIRST : 0;
+        colour = obstacleFamily(o) == OBSTACLE_FAMILY_EGG_COLOUR ? obstacleIndex(o) : 0;
     }
     const int32_t eggKind = spriteKindIsDuck(kind) ? SPRITE_KIND_DUCK_EGG : SPRITE_KIND_POCKLET_EGG + colour;
 
@@ -47,7 +48,9 @@ void spriteLay(Sprite* s) {
 
     if (cycling) {
         switch (nest->tileType) {
-            case 0: N->obstacle = OBSTACLE_EGG_COLOUR_FIRST + xoRandom(4); break;
+            case 0:
+                N->obstacle = OBSTACLE_EGG_COLOUR_FIRST + xoRandom(obstacleFamilyCodeCount(OBSTACLE_FAMILY_EGG_COLOUR));
+                break;
             case 1: N->obstacle = obstacleEggColourNext(OBSTACLE_EGG_COLOUR_FIRST + colour); break;
             case 2: N->obstacle = obstacleEggColourPrev(OBSTACLE_EGG_COLOUR_FIRST + colour); break;
             default: break;
@@ -58,7 +61,8 @@ void spriteLay(Sprite* s) {
     const bool super = spriteKindIsSuper(kind);
     if (!super && nest->heldSprite == s) nest->heldWord = 0;
     s->mainState = SPRITE_MOVING;
-    spritePlaySound(s, spriteKindIsDuck(kind) ? (super ? 8 : 6) : (super ? 7 : 5));
+    spritePlaySound(s, spriteKindIsDuck(kind) ? (super ? SOUND_SUPER_DUCK_LAYS : SOUND_DUCK_LAYS)
+                                              : (super ? SOUND_SUPER_POCKLET_LAYS : SOUND_POCKLET_LAYS));
 }
 
 static void incubatorDestroyEgg(Square* I, int32_t column, int32_t row, Sprite* x) {
@@ -70,15 +74,15 @@ static void incubatorDestroyEgg(Square* I, int32_t column, int32_t row, Sprite* 
         I->layers[0].heldWord = 0;
         incubatorMode(I) = INCUBATOR_MODE_POCKLET;
         squareIncubatorRestartFace(I);
-        squarePlaySound(column, row, 22);
+        squarePlaySound(column, row, SOUND_INCUBATOR_EMPTIED);
     } else if (!incubatorHatching(I) && incubatorCount(I) == 1) {
         incubatorMode(I) = INCUBATOR_MODE_POCKLET;
-        squarePlaySound(column, row, 22);
+        squarePlaySound(column, row, SOUND_INCUBATOR_EMPTIED);
     }
     if (incubatorCount(I) > 0) --incubatorCount(I);
     counterDecrement(side, COUNTER_INCUBATED_FIRST + i);
     x->incubator = nullptr;
-    spritePlaySound(x, 16);
+    spritePlaySound(x, SOUND_EGG_VANISHES);
     if (x->mainState == SPRITE_INCUBATED) {
         spriteRemoveFromPlay(x);
         counterDecrement(side, COUNTER_EGGS_COLOUR_FIRST + spriteEggColour(kind));
@@ -90,7 +94,7 @@ static void incubatorDestroyEgg(Square* I, int32_t column, int32_t row, Sprite* 
 
 static void spriteEggVanishes(Sprite* egg) {
     spriteStartVanishing(egg);
-    spritePlaySound(egg, 16);
+    spritePlaySound(egg, SOUND_EGG_VANISHES);
 }
 
 void spriteEggEntersIncubator(Sprite* egg, Square* I) {
@@ -119,9 +123,10 @@ void spriteEggEntersIncubator(Sprite* egg, Square* I) {
     } else {
         if (incubatorCount(I) == 0) {
             incubatorMode(I) = duckEgg ? INCUBATOR_MODE_DUCK : INCUBATOR_MODE_POCKLET;
-            squarePlaySound(egg->column, egg->row, duckEgg ? 24 : 23);
+            squarePlaySound(egg->column, egg->row,
+                            duckEgg ? SOUND_INCUBATOR_TAKES_DUCK_EGGS : SOUND_INCUBATOR_TAKES_POCKLET_EGGS);
         }
-        spritePlaySound(egg, 41);
+        spritePlaySound(egg, SOUND_EGG_INCUBATED);
         ++incubatorCount(I);
         counterIncrement(spriteSide(kind), COUNTER_INCUBATED_FIRST + i);
         egg->incubator = I;
@@ -171,11 +176,11 @@ void spriteHatch(Sprite* e) {
         }
     } else {
         incubatorMode(I) = INCUBATOR_MODE_POCKLET;
-        squarePlaySound(e->column, e->row, 22);
+        squarePlaySound(e->column, e->row, SOUND_INCUBATOR_EMPTIED);
     }
     squareIncubatorRestartFace(I);
     I->redraw = -1;
-    spritePlaySound(e, side ? 10 : 9);
+    spritePlaySound(e, side ? SOUND_DUCK_HATCHES : SOUND_POCKLET_HATCHES);
 }
 
 // The slide of an egg caught by a delay square, in whole pixels.
@@ -231,7 +236,7 @@ int32_t squareDelayRelease(Square* square, int32_t layer) {
     }
     if (s->countdown < 0) s->countdown = 0;
     s->subState = SPRITE_SUB_LEAVING;
-    squarePlaySound(s->column, s->row, 30);
+    squarePlaySound(s->column, s->row, SOUND_DELAY_RELEASES);
     square->redraw = -1;
     return -1;
 }

@@ -5,6 +5,7 @@
 #include "game/counters.h"
 #include "game/play_rules.h"
 #include "shell/settings.h"
+#include "shell/sound_slots.h"
 
 // The kind number without a call: this runs for every pair in a square.
 static inline int32_t kindIndex(const Sprite* s) { return static_cast<int32_t>(s->kind - spriteAnimSets); }
@@ -51,22 +52,22 @@ void spriteFightTest(Sprite* m) {
     if (superM && superO) {
         spriteStartState(m, SPRITE_SUPER_CLASH, timedefeatsuperfowl);
         spriteStartState(o, SPRITE_SUPER_CLASH, timedefeatsuperfowl);
-        spritePlaySound(m, 38);
+        spritePlaySound(m, SOUND_SUPER_CLASH);
     } else if (superM) {
         spriteStartState(m, SPRITE_WINNER, timefightsuperfowl);
         spriteStartState(o, SPRITE_LOSER, timedefeatsuperfowl);
-        spritePlaySound(m, spriteKindIsDuck(km) ? 37 : 36);
+        spritePlaySound(m, spriteKindIsDuck(km) ? SOUND_SUPER_DUCK_WINS : SOUND_SUPER_POCKLET_WINS);
     } else if (superO) {
         spriteStartState(m, SPRITE_LOSER, timedefeatsuperfowl);
         spriteStartState(o, SPRITE_WINNER, timefightsuperfowl);
-        spritePlaySound(o, spriteKindIsDuck(ko) ? 37 : 36);
+        spritePlaySound(o, spriteKindIsDuck(ko) ? SOUND_SUPER_DUCK_WINS : SOUND_SUPER_POCKLET_WINS);
     } else {
         for (Sprite* s : {m, o}) {
             spriteStartState(s, SPRITE_FIGHTING, timefight);
             s->frame = 0;
             s->frameCountdown = static_cast<int32_t>(apdfightcloud.delay);
         }
-        spritePlaySound(m, 35);
+        spritePlaySound(m, SOUND_FIGHT);
     }
     m->partner = o;
     o->partner = m;
@@ -122,7 +123,7 @@ void spriteExplode(Sprite* s) {
     const Direction e = s->exitSide >= 0 && s->exitSide < DIRECTION_COUNT ? s->exitSide : DIR_DOWN;
     effectMakeOwnerless(effectSpritePoolSpawn(&gameEffectPool, debris, &grid, s->column, s->row, s, -1, nullptr,
                                               directionOpposite(e), 1u << e));
-    squarePlaySound(s->column, s->row, 14);
+    squarePlaySound(s->column, s->row, SOUND_EXPLOSION);
     spriteRemoveFromPlay(s);
     if (egg) counterDecrement(side, COUNTER_EGGS_COLOUR_FIRST + spriteEggColour(kind));
     else counterDecrement(side, COUNTER_FOWL);

@@ -8,6 +8,7 @@
 #include "shell/audio.h"
 #include "shell/guistyle.h"
 #include "shell/screen.h"
+#include "shell/sound_slots.h"
 #include "xo/xogfx.h"
 #include "xo/xoutil.h"
 
@@ -66,7 +67,7 @@ void gameEndLevel() {
     std::snprintf(timeText, sizeof timeText, "%d:%02d", static_cast<int>(gameTimeLeft / (L * 60)),
                   static_cast<int>((gameTimeLeft / L) % 60));
     const char* button = gameFormatOutcome(outcome, timeText);
-    if (outcome == GAME_OUTCOME_OUT_OF_TIME) soundPlayAt(40, xoGetScreenWidth() - 1, 0);
+    if (outcome == GAME_OUTCOME_OUT_OF_TIME) soundPlayAt(SOUND_LEVEL_LOST, xoGetScreenWidth() - 1, 0);
     if (guiStyleNormal)
         xoguiMessageBox(guiStyleNormal, button, gameOutcomeTitle, XOGUI_WINDOW_CENTRE, "%s", gameOutcomeText);
     musicStop();

@@ -65,7 +65,7 @@ xoError gameEnterLevel(const Level* level) {
     for (int32_t i = 0; i < LEVEL_KEY_COLOURS; ++i) gameKeyLocks[i] = copy->keys[i];
     gameStepAccumulator = 0;
     gameExtraTimePool = gameTakeAwayTimePool = 0;
-    gameBendPerStep = 23040 / copy->speed;
+    gameBendPerStep = GAME_BEND_UNITS_PER_SECOND * GAME_BEND_PARTS_PER_UNIT / copy->speed;
     gameBendAccumulator = copy->speed > 60 ? 1 : 0;
 
     viewInit(static_cast<int32_t>(copy->width), static_cast<int32_t>(copy->height), xoGetScreenWidth(),

@@ -14,6 +14,7 @@
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
+#include "shell/sound_slots.h"
 #include "xo/xogfx.h"
 #include "xo/xoinput.h"
 
@@ -57,7 +58,7 @@ static xoError gameScreenEnter(ScreenNode* node) {
     displayRequestPalette(DISPLAY_PALETTE_GLOBAL);
     screenInvalidate(node);
     viewClearChanged();
-    soundPlayAt(0, 0, 0);
+    soundPlayAt(SOUND_SWITCH_IN, 0, 0);
     if (musicPlayTune(gameTuneForLevel(gameLevel)) != 0 && enablemusic) {
         musicSetTempoForSpeed(gameLevel->speed);
         gameBringBendUpToDate(gameTimeLeft);

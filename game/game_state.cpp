@@ -1,3 +1,4 @@
+// The state of the level being played.
 #include "game/game_state.h"
 
 #include "shell/display.h"

@@ -41,6 +41,10 @@ extern int32_t gameSpeed;                      // game steps per second
 extern int32_t gameRequestedSpeed;             // what the controls ask for within a frame
 extern int32_t gameStepAccumulator;            // speed x ticks, less 60 per step run
 extern uint32_t gameExtraTimePool, gameTakeAwayTimePool;
+// The hurry-up bend: the accumulator counts in 384ths of a pitch-bend unit,
+// and the last ten seconds bend the tune 60 units a second.
+constexpr int32_t GAME_BEND_PARTS_PER_UNIT = 384;
+constexpr int32_t GAME_BEND_UNITS_PER_SECOND = 60;
 extern int32_t gameBendPerStep, gameBendAccumulator;
 extern int32_t gameTimeRedraw, gameSpeedRedraw;  // frames still to draw them
 // Square lists in row-major order, linked through layer 0's heldSquare

@@ -7,6 +7,7 @@
 #include "shell/audio.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
+#include "shell/sound_slots.h"
 #include "xo/xogfx.h"
 
 int32_t gameTuneForLevel(const Level* level) {
@@ -14,13 +15,13 @@ int32_t gameTuneForLevel(const Level* level) {
     return (level ? level->tune % 6 : 0) + 1;
 }
 
-// Adds to the bend accumulator and bends the tune by its whole units of 384.
+// Adds to the bend accumulator and bends the tune by its whole units.
 static void gameBendBy(int32_t amount) {
     gameBendAccumulator += amount;
-    const int32_t n = gameBendAccumulator / 384;
+    const int32_t n = gameBendAccumulator / GAME_BEND_PARTS_PER_UNIT;
     if (n != 0) {
         musicPitchBend(n);
-        gameBendAccumulator -= 384 * n;
+        gameBendAccumulator -= GAME_BEND_PARTS_PER_UNIT * n;
     }
 }
 
@@ -131,10 +132,10 @@ static void pockletReleased() {
     toReleaseDecrement(COUNTER_SIDE_POCKLETS);
 }
 
-static const TapRule DUCK_EGG_TAPS = {&gameDuckEggTaps, SPRITE_KIND_DUCK_EGG, TILE_DUCK_EGG_TAP, DIR_UP, 34,
-                                      duckEggRoom,      duckEggReleased};
-static const TapRule POCKLET_TAPS = {&gameReleasePoints, SPRITE_KIND_POCKLET, TILE_POCKLET_TAP, DIR_LEFT, 33,
-                                     pockletsToRelease,  pockletReleased};
+static const TapRule DUCK_EGG_TAPS = {&gameDuckEggTaps,   SPRITE_KIND_DUCK_EGG, TILE_DUCK_EGG_TAP, DIR_UP,
+                                      SOUND_DUCK_EGG_TAP, duckEggRoom,          duckEggReleased};
+static const TapRule POCKLET_TAPS = {&gameReleasePoints, SPRITE_KIND_POCKLET, TILE_POCKLET_TAP, DIR_LEFT,
+                                     SOUND_POCKLET_TAP,  pockletsToRelease,   pockletReleased};
 
 // Every tap of the list in list order releases one sprite in its square; a
 // full pool releases nothing there. A tap whose word does not give its own
@@ -166,12 +167,12 @@ static void gameStepSquares() {
 static void gameStepWinOrLose() {
     if (gameWon) return;
     if (stillNeededGet(COUNTER_SIDE_POCKLETS) == 0) {
-        soundPlayAt(39, xoGetScreenWidth() - 1, 0);
+        soundPlayAt(SOUND_LEVEL_WON, xoGetScreenWidth() - 1, 0);
         gameWon = -1;
         gameStartEndCountdown();
     } else if (!gameFailed &&
                counterGet(COUNTER_SIDE_POCKLETS, COUNTER_FOWL) + counterGet(COUNTER_SIDE_POCKLETS, COUNTER_EGGS) == 0) {
-        soundPlayAt(40, xoGetScreenWidth() - 1, 0);
+        soundPlayAt(SOUND_LEVEL_LOST, xoGetScreenWidth() - 1, 0);
         gameFailed = -1;
         gameStartEndCountdown();
     }

@@ -1,3 +1,4 @@
+// The live-slot bitmap of a pool and its two summary levels.
 #include "game/live_slots.h"
 
 #include <cstdlib>

@@ -4,6 +4,7 @@
 #include "level/redrawgrid.h"
 #include "shell/audio.h"
 #include "shell/settings.h"
+#include "shell/sound_slots.h"
 #include "xo/xogfx.h"
 
 static void pickupEffect(Sprite* s, int32_t type) {
@@ -22,7 +23,7 @@ static void pickupBomb(Sprite* s, Square* S) {
     s->countdown = 0;
     s->subState = SPRITE_SUB_BOMB_LIT;
     pickupTaken(S);
-    squarePlaySound(s->column, s->row, 15);
+    squarePlaySound(s->column, s->row, SOUND_BOMB_LIT);
     const SquareGrid grid = playGrid();
     // No room for the wick: it goes off at once.
     if (!effectSpritePoolSpawn(&gameEffectPool, EFFECT_BOMB_WICK, &grid, s->column, s->row, s, 0, nullptr, 0, 0))
@@ -50,8 +51,8 @@ static void pickupExtraTime(Sprite* s, Square* S, bool duck) {
     }
     gameTimeRedraw = gamePageCount();
     pickupTaken(S);
-    soundPlayAt(42, 520, 427);
-    soundPlayAt(duck ? 44 : 43, xoGetScreenWidth() / 2, 0);
+    soundPlayAt(SOUND_CLOCK_TAKEN, 520, 427);
+    soundPlayAt(duck ? SOUND_TIME_TAKEN_AWAY : SOUND_EXTRA_TIME, xoGetScreenWidth() / 2, 0);
     pickupEffect(s, duck ? EFFECT_EXTRA_TIME_DUCK : EFFECT_EXTRA_TIME_POCKLET);
 }
 
@@ -68,19 +69,19 @@ static void pickupMinimumSpeed(Sprite* s, Square* S) {
         if (musicPlaying()) musicSetTempoForSpeed(speed);
     }
     pickupTaken(S);
-    squarePlaySound(s->column, s->row, 49);
+    squarePlaySound(s->column, s->row, SOUND_MINIMUM_SPEED_RAISED);
     pickupEffect(s, EFFECT_MIN_SPEED_PICKUP);
 }
 
 static void pickupKey(Sprite* s, Square* S, int32_t colour, bool duck) {
     if (duck) {
-        if (++gameKeyLocks[colour] == 1) squarePlaySound(xoGetScreenWidth(), s->row, 48);
+        if (++gameKeyLocks[colour] == 1) squarePlaySound(xoGetScreenWidth(), s->row, SOUND_LOCKS_CLOSE);
     } else {
-        if (--gameKeyLocks[colour] == 0) squarePlaySound(xoGetScreenWidth(), s->row, 47);
+        if (--gameKeyLocks[colour] == 0) squarePlaySound(xoGetScreenWidth(), s->row, SOUND_LOCKS_OPEN);
     }
     gameRedrawExitsOfColour(colour);
     pickupTaken(S);
-    squarePlaySound(s->column, s->row, duck ? 46 : 45);
+    squarePlaySound(s->column, s->row, duck ? SOUND_DUCK_TAKES_KEY : SOUND_POCKLET_TAKES_KEY);
     pickupEffect(s, (duck ? EFFECT_KEY_DUCK_FIRST : EFFECT_KEY_POCKLET_FIRST) + colour);
 }
 
@@ -88,7 +89,7 @@ void squarePickupCollect(Sprite* s) {
     Square* S = playSquareAt(s->column, s->row);
     if (!S) return;
     const Obstacle o = S->obstacle;
-    if (o <= OBSTACLE_SPLITTER_ARROW_FIRST + 7 || o >= OBSTACLE_EGG_COLOUR_FIRST || s->pathIndex <= 15) return;
+    if (!obstacleFamilyOf(o)->pickup || s->pathIndex <= 15) return;
     const int32_t kind = spriteKindOf(s);
     const bool egg = spriteKindIsEgg(kind), duck = spriteKindIsDuck(kind);
     if (o == OBSTACLE_BOMB) {
@@ -100,7 +101,7 @@ void squarePickupCollect(Sprite* s) {
         if (spriteKindIsRadioactive(kind)) return;
         spriteSetKind(s, kind | SPRITE_KIND_BIT_RADIOACTIVE);
         pickupTaken(S);
-        squarePlaySound(s->column, s->row, 28);
+        squarePlaySound(s->column, s->row, SOUND_RADIOACTIVE_FEED);
         pickupEffect(s, EFFECT_RADIOACTIVE_PICKUP);
     } else if (o == OBSTACLE_SUPERFOWL) {
         if (spriteKindIsSuper(kind)) return;
@@ -111,13 +112,13 @@ void squarePickupCollect(Sprite* s) {
         s->frame = 0;
         s->frameCountdown = s->kind->frameDelay;
         pickupTaken(S);
-        squarePlaySound(s->column, s->row, duck ? 27 : 26);
+        squarePlaySound(s->column, s->row, duck ? SOUND_DUCK_GOES_SUPER : SOUND_POCKLET_GOES_SUPER);
         pickupEffect(s, EFFECT_SUPER_PICKUP);
     } else if (o == OBSTACLE_EXTRA_TIME) {
         pickupExtraTime(s, S, duck);
     } else if (o == OBSTACLE_RAISE_MIN_SPEED) {
         pickupMinimumSpeed(s, S);
-    } else if (o >= OBSTACLE_KEY_FIRST && o < OBSTACLE_EGG_COLOUR_FIRST) {
-        pickupKey(s, S, o - OBSTACLE_KEY_FIRST, duck);
+    } else if (obstacleFamily(o) == OBSTACLE_FAMILY_KEY) {
+        pickupKey(s, S, obstacleIndex(o), duck);
     }
 }

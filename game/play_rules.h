@@ -111,6 +111,10 @@ void squareUpdateFullnessControlPipe(Square* square, int32_t column, int32_t row
 void squareUpdateObjectControlPipe(Square* square, int32_t column, int32_t row);
 void squareUpdateIncubator(Square* square, int32_t column, int32_t row);
 void squareUpdateExit(Square* square, int32_t column, int32_t row);
+// The click behaviours: a player-switched interchange switches, a delay
+// square lets its egg go.
+void squareClickPlayerInterchange(Square* square, int32_t column, int32_t row);
+void squareClickDelay(Square* square, int32_t column, int32_t row);
 
 void squareDrawEmpty(Square* square, BITMAP* target, int32_t x, int32_t y);
 void squareDrawPipes(Square* square, BITMAP* target, int32_t x, int32_t y);

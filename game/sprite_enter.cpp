@@ -3,6 +3,7 @@
 #include "game/play_rules.h"
 #include "level/path.h"
 #include "shell/settings.h"
+#include "shell/sound_slots.h"
 
 static void spritePlaceOnPathStart(Sprite* s) {
     spriteSetPathStartPosition(s);
@@ -38,14 +39,14 @@ static void squareSwitchInterchange(Square* S, int32_t column, int32_t row, int3
 
 static void spriteEntryEvents(Sprite* s, Square* S, TileKind K, int32_t kind) {
     if (S->draw == squareDrawObjectInterchange) {
-        squareSwitchInterchange(S, s->column, s->row, 12);
+        squareSwitchInterchange(S, s->column, s->row, SOUND_OBJECT_INTERCHANGE_SWITCHES);
         S->layers[2].heldWord ^= 1;
     } else if (S->draw == squareDrawFullnessInterchange) {
         if (S->layers[2].heldWord == 0) {
             intptr_t& bits = S->layers[0].heldWord;
             bits |= CONTROL_OCCUPIED_NOW;
             if (((bits & CONTROL_OCCUPIED_NOW) != 0) != ((bits & CONTROL_OCCUPIED_BEFORE) != 0)) {
-                squareSwitchInterchange(S, s->column, s->row, 11);
+                squareSwitchInterchange(S, s->column, s->row, SOUND_INTERCHANGE_SWITCHES);
                 S->layers[2].heldWord = 1;
                 bits |= CONTROL_OCCUPIED_BEFORE;
             }
@@ -61,12 +62,14 @@ static void spriteEntryEvents(Sprite* s, Square* S, TileKind K, int32_t kind) {
             break;
         case TILE_ENTRY_SPACEWARP:
             s->subState = SPRITE_SUB_ENTERING;
-            spritePlaySound(s, 19);
+            spritePlaySound(s, SOUND_WARP_ENTERED);
             break;
         case TILE_ENTRY_COUNTER: squareCounterCount(S, kind); break;
         case TILE_ENTRY_DEAD_END:
             spriteStartVanishing(s);
-            spritePlaySound(s, spriteKindIsEgg(kind) ? 16 : spriteKindIsDuck(kind) ? 18 : 17);
+            spritePlaySound(s, spriteKindIsEgg(kind)    ? SOUND_EGG_VANISHES
+                               : spriteKindIsDuck(kind) ? SOUND_DUCK_VANISHES
+                                                        : SOUND_POCKLET_VANISHES);
             squareLight(S, illuminationcountdowndeadend);
             break;
         case TILE_ENTRY_EXIT:

@@ -1,3 +1,4 @@
+// Sprite frames, facings, hotspots and screen positions, and sounds at a sprite.
 #include "game/sprite.h"
 #include "level/levelwindow.h"
 #include "level/path.h"

@@ -1,3 +1,4 @@
+// The sprite pool: spawning, removing and walking the live sprites.
 #include <cstdlib>
 
 #include "game/effect.h"

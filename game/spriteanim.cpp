@@ -1,3 +1,4 @@
+// Sprite and effect animation sets built from the sprite datafile.
 #include "game/spriteanim.h"
 
 #include <cstdlib>

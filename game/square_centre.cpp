@@ -3,6 +3,7 @@
 #include "game/play_rules.h"
 #include "level/path.h"
 #include "shell/settings.h"
+#include "shell/sound_slots.h"
 #include "xo/xoutil.h"
 
 static void centreNest(Sprite* s, Square* S, SquareLayer* nest, int32_t kind) {
@@ -10,11 +11,11 @@ static void centreNest(Sprite* s, Square* S, SquareLayer* nest, int32_t kind) {
     const bool super = spriteKindIsSuper(kind), duck = spriteKindIsDuck(kind);
     if (nest->heldSprite && !super) return;
     if (super) {
-        spritePlaySound(s, duck ? 4 : 3);
+        spritePlaySound(s, duck ? SOUND_SUPER_DUCK_NESTS : SOUND_SUPER_POCKLET_NESTS);
         s->countdown = gameLevel->superfowlLayTime;
     } else {
         nest->heldSprite = s;
-        spritePlaySound(s, duck ? 2 : 1);
+        spritePlaySound(s, duck ? SOUND_DUCK_NESTS : SOUND_POCKLET_NESTS);
         s->countdown = gameLevel->layTime;
     }
     s->mainState = SPRITE_LAYING;
@@ -43,7 +44,7 @@ static void centreDelay(Sprite* s, Square* D, SquareLayer* delay, int32_t kind) 
     s->mainState = SPRITE_DELAYED;
     s->subState = SPRITE_SUB_ENTERING;
     s->countdown = timedelaycapture;
-    squarePlaySound(s->column, s->row, 29);
+    squarePlaySound(s->column, s->row, SOUND_DELAY_CAPTURES);
     D->redraw = -1;
 }
 
@@ -67,7 +68,7 @@ static void centreSpacewarp(Sprite* s, Square* S) {
     spriteRestartAtCentre(s, directionOpposite(directionFromMaskBit(tile->exitMask)), tile);
     s->subState = SPRITE_SUB_LEAVING;
     spriteSetSquare(s, twin);
-    squarePlaySound(s->column, s->row, 20);
+    squarePlaySound(s->column, s->row, SOUND_WARP_LEFT);
 }
 
 // Turns a direction by the five-output table: +2/-2 quarter turns, +1/-1
@@ -114,28 +115,28 @@ static void centreSeparator(Sprite* s, const SquareLayer* layer, TileKind K, int
     }
     const int32_t turn = five ? separator5Turn(layer->tileType, kind) : separator2Turn(layer->tileType, kind);
     spriteRestartAtCentre(s, directionOpposite(turnBy(e, turn)), layer->tile);
-    squarePlaySound(s->column, s->row, 32);
+    squarePlaySound(s->column, s->row, SOUND_SEPARATOR_SORTS);
 }
 
 static void centreSplitter(Sprite* s, Square* S, const SquareLayer* layer) {
     const Obstacle o = S->obstacle;
-    if (o < OBSTACLE_SPLITTER_ARROW_FIRST || o >= OBSTACLE_BOMB) return;  // no arrow: straight on
-    const Direction a = o - OBSTACLE_SPLITTER_ARROW_FIRST;
+    if (obstacleFamily(o) != OBSTACLE_FAMILY_SPLITTER_ARROW) return;  // no arrow: straight on
+    const Direction a = obstacleIndex(o);
     spriteRestartAtCentre(s, directionOpposite(a), layer->tile);
     switch (layer->tileType) {
-        case 0: S->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + xoRandom(8); break;
+        case 0: S->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + xoRandom(DIRECTION_COUNT); break;
         case 1: S->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + directionRotate45Cw(a); break;
         case 2: S->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + directionRotate45Acw(a); break;
         default: break;
     }
     squareLight(S, illuminationcountdownsplitter);
-    squarePlaySound(s->column, s->row, 25);
+    squarePlaySound(s->column, s->row, SOUND_SPLITTER_TURNS);
 }
 
 static void centreExit(Sprite* s, int32_t kind) {
     if (stillNeededGet(COUNTER_SIDE_POCKLETS) > 0) stillNeededDecrement(COUNTER_SIDE_POCKLETS);
     gameLightExits();
-    spritePlaySound(s, 21);
+    spritePlaySound(s, SOUND_EXIT_REACHED);
     spriteRemoveFromPlay(s);
     counterDecrement(spriteSide(kind), COUNTER_FOWL);
 }

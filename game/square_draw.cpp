@@ -171,7 +171,7 @@ void squareDrawCyclingNest(Square* square, BITMAP* target, int32_t x, int32_t y)
     drawLayer(&square->layers[0], target, x, y);
     squareDrawSprites(square, 0, target, x, y);
     const Obstacle o = square->obstacle;
-    if (obstacleBitmaps && o >= OBSTACLE_EGG_COLOUR_FIRST && o <= OBSTACLE_EGG_COLOUR_LAST) {
+    if (obstacleBitmaps && obstacleFamily(o) == OBSTACLE_FAMILY_EGG_COLOUR) {
         BITMAP* picture = obstacleBitmaps[o - 1];
         static const int32_t corners[4][2] = {{0, 0}, {24, 0}, {0, 24}, {24, 24}};
         static const int32_t edges[4][2] = {{12, 0}, {0, 12}, {24, 12}, {12, 24}};

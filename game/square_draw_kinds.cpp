@@ -147,7 +147,7 @@ void squareDrawSplitter(Square* square, BITMAP* target, int32_t x, int32_t y) {
     drawLayer(&square->layers[0], target, x, y);
     if (showsplitterarrowontopofsprites) squareDrawSprites(square, 0, target, x, y);
     const Obstacle o = square->obstacle;
-    if (obstacleBitmaps && o >= 1 && o <= OBSTACLE_COUNT) {
+    if (obstacleBitmaps && obstacleFamily(o) != OBSTACLE_FAMILY_NONE) {
         BITMAP* arrow = obstacleBitmaps[o - 1];
         if (arrow) {
             if (squareIsLit(square)) tileDrawRecolouredSized(arrow, target, 30, x + 12, y + 12, -1);

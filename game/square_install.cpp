@@ -4,9 +4,10 @@
 #include "game/play_rules.h"
 #include "xo/xoutil.h"
 
-static void squareBehave(Square* square, SquareUpdateFn update, SquareDrawFn draw) {
+static void squareBehave(Square* square, SquareUpdateFn update, SquareDrawFn draw, SquareClickFn click = nullptr) {
     square->update = update;
     square->draw = draw;
+    square->click = click;
 }
 
 // Copies a layer into the target layer and clears the source.
@@ -25,7 +26,9 @@ static void installInterchange(Square* square, int32_t from) {
     squareMoveLayer(square, from, 2);
     switch (square->layers[2].tileType) {
         case 0: squareBehave(square, squareUpdateNone, squareDrawStaticInterchange); break;
-        case 1: squareBehave(square, squareUpdateIllumination, squareDrawPlayerInterchange); break;
+        case 1:
+            squareBehave(square, squareUpdateIllumination, squareDrawPlayerInterchange, squareClickPlayerInterchange);
+            break;
         case 2: squareBehave(square, squareUpdateIllumination, squareDrawObjectInterchange); break;
         case 3:
             squareBehave(square, squareUpdateFullnessInterchange, squareDrawFullnessInterchange);
@@ -72,7 +75,8 @@ static void installNest(const InstallAt& at) {
 
 static void installCyclingNest(const InstallAt& at) {
     Square* square = at.square;
-    if (square->obstacle == OBSTACLE_NONE) square->obstacle = OBSTACLE_EGG_COLOUR_FIRST + xoRandom(4);
+    if (square->obstacle == OBSTACLE_NONE)
+        square->obstacle = OBSTACLE_EGG_COLOUR_FIRST + xoRandom(obstacleFamilyCodeCount(OBSTACLE_FAMILY_EGG_COLOUR));
     squareBehave(square, squareUpdateNone, squareDrawCyclingNest);
     square->layers[0].heldWord = 0;
 }
@@ -89,7 +93,7 @@ static void installIncubator(const InstallAt& at) {
 }
 
 static void installDelay(const InstallAt& at) {
-    squareBehave(at.square, squareUpdateNone, squareDrawDelay);
+    squareBehave(at.square, squareUpdateNone, squareDrawDelay, squareClickDelay);
     at.square->layers[0].heldWord = 0;
 }
 
@@ -121,7 +125,7 @@ static void installCounter(const InstallAt& at) {
 
 static void installSplitter(const InstallAt& at) {
     Square* square = at.square;
-    if (square->obstacle == OBSTACLE_NONE) square->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + xoRandom(8);
+    if (square->obstacle == OBSTACLE_NONE) square->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + xoRandom(DIRECTION_COUNT);
     squareBehave(square, squareUpdateIllumination, squareDrawSplitter);
     square->layers[3].heldWord = 0;
 }
@@ -192,11 +196,11 @@ void squareSpawnObstacleDucks(Level* level) {
         for (uint32_t c = 0; c < level->width; ++c) {
             Square* square = &level->rows[r][c];
             const Obstacle o = square->obstacle;
-            if (o < OBSTACLE_DUCK_FIRST || o > OBSTACLE_LAST) continue;
+            if (obstacleFamily(o) != OBSTACLE_FAMILY_DUCK) continue;
             const int32_t top = squareTopLayerIndex(square);
             if (top == SQUARE_NO_LAYER) continue;
             const TileDef* tile = square->layers[top].tile;
-            const Direction entry = tileExitForEntry(tile, o - OBSTACLE_DUCK_FIRST);
+            const Direction entry = tileExitForEntry(tile, obstacleIndex(o));
             // A facing the tile has no way out for stays an obstacle.
             if (entry < 0 || entry >= DIRECTION_COUNT || !tile->paths[entry]) continue;
             Sprite* duck = spritePoolSpawn(&gameSpritePool, SPRITE_KIND_DUCK, &grid, static_cast<int32_t>(c),

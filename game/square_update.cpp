@@ -4,6 +4,7 @@
 #include "game/play_rules.h"
 #include "shell/audio.h"
 #include "shell/settings.h"
+#include "shell/sound_slots.h"
 #include "xo/xogfx.h"
 
 void squareLight(Square* square, uint32_t count) {
@@ -62,14 +63,14 @@ static void squareFollowOccupation(Square* square, int32_t column, int32_t row, 
 
 void squareUpdateFullnessInterchange(Square* square, int32_t column, int32_t row) {
     if (!listHoldsSpriteOf(square, 2)) square->layers[0].heldWord &= ~CONTROL_OCCUPIED_NOW;
-    squareFollowOccupation(square, column, row, 11);
+    squareFollowOccupation(square, column, row, SOUND_INTERCHANGE_SWITCHES);
 }
 
 void squareUpdateFullnessControlPipe(Square* square, int32_t column, int32_t row) {
     intptr_t& bits = square->layers[0].heldWord;
     if (listHoldsSpriteOf(square, 0)) bits |= CONTROL_OCCUPIED_NOW;
     else bits &= ~CONTROL_OCCUPIED_NOW;
-    squareFollowOccupation(square, column, row, 13);
+    squareFollowOccupation(square, column, row, SOUND_CONTROL_PIPE_SWITCHES);
 }
 
 void squareUpdateObjectControlPipe(Square* square, int32_t column, int32_t row) {
@@ -80,7 +81,7 @@ void squareUpdateObjectControlPipe(Square* square, int32_t column, int32_t row) 
             square->layers[2].heldWord ^= 1;
         }
         squareLight(square, illuminationcountdowninterchange);
-        squarePlaySound(column, row, 13);
+        squarePlaySound(column, row, SOUND_CONTROL_PIPE_SWITCHES);
         bits &= ~(CONTROL_CHANGED | CONTROL_TOGGLE_PENDING);
     }
     squareIlluminationTick(square);
@@ -186,20 +187,21 @@ void squareCounterCount(Square* square, int32_t kind) {
     square->redraw = -1;
 }
 
+void squareClickPlayerInterchange(Square* square, int32_t column, int32_t row) {
+    if (squareLayerToggleInterchangeIf(&square->layers[2], 1)) {
+        square->layers[2].heldWord ^= 1;
+        squareLight(square, illuminationcountdowninterchange);
+        squarePlaySound(column, row, SOUND_INTERCHANGE_SWITCHES);
+    }
+}
+
+void squareClickDelay(Square* square, int32_t, int32_t) { squareDelayRelease(square, 0); }
+
 // A click acts through the square's installed behaviour: a tile that plays
 // as a plain tile (a second special one) ignores it, and so do the run-time
 // words its layer holds for the special tile below.
 void squareClick(Square* square, int32_t column, int32_t row) {
-    if (!square) return;
-    if (square->draw == squareDrawPlayerInterchange || square->draw == squareDrawPlayerInterchangeHighlighted) {
-        if (squareLayerToggleInterchangeIf(&square->layers[2], 1)) {
-            square->layers[2].heldWord ^= 1;
-            squareLight(square, illuminationcountdowninterchange);
-            squarePlaySound(column, row, 11);
-        }
-        return;
-    }
-    if (square->draw == squareDrawDelay || square->draw == squareDrawDelayHighlighted) squareDelayRelease(square, 0);
+    if (square && square->click) square->click(square, column, row);
 }
 
 void gameReleaseDelayedEggs() {
@@ -212,5 +214,5 @@ void gameReleaseDelayedEggs() {
         for (int32_t l = 0; l < SQUARE_LAYER_COUNT; ++l)
             if (D->layers[l].heldSprite == s && squareDelayRelease(D, l)) released = true;
     }
-    if (released) soundPlayAt(31, xoGetScreenWidth() / 2, xoGetScreenHeight() / 2);
+    if (released) soundPlayAt(SOUND_DELAYED_EGGS_RELEASED, xoGetScreenWidth() / 2, xoGetScreenHeight() / 2);
 }

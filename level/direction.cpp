@@ -1,3 +1,4 @@
+// The direction maps, masks and border points.
 #include "level/direction.h"
 
 struct DirectionInfo {

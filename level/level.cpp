@@ -1,3 +1,4 @@
+// One level: creating, copying and freeing it, its defaults, texts and parameter bounds.
 #include "level/level.h"
 
 #include <cstdlib>

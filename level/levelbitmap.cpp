@@ -1,3 +1,4 @@
+// Creating and destroying the level bitmap.
 #include "level/levelbitmap.h"
 
 #include "level/level.h"

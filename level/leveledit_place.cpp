@@ -120,7 +120,7 @@ int32_t levelPlaceTile(Level* level, int32_t column, int32_t row, int32_t layer,
     Square* s = &level->rows[row][column];
     if (object > LEVEL_OBJECT_OBSTACLE_BASE) {
         Obstacle o = object - LEVEL_OBJECT_OBSTACLE_BASE;
-        if (o > OBSTACLE_LAST || !squareObstacleFitsTop(s, o)) return SQUARE_NO_LAYER;
+        if (!squareObstacleFitsTop(s, o)) return SQUARE_NO_LAYER;
         if (!squareSetObstacle(s, o)) return SQUARE_NO_LAYER;
         return squareTopLayerIndex(s);
     }

@@ -1,3 +1,4 @@
+// Level groups: creating and freeing them, and ordering, finding and counting their levels.
 #include "level/levelgroup.h"
 
 #include <cstdlib>

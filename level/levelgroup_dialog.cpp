@@ -1,3 +1,4 @@
+// A group's and a level's fields as the information dialog shows them.
 #include <cstdio>
 #include <cstring>
 

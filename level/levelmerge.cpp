@@ -1,3 +1,4 @@
+// Merging two groups into one and splitting a group.
 #include "level/levelmerge.h"
 
 void groupMergeLevels(LevelGroup* group, LevelGroup* other, Level* position) {

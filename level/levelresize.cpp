@@ -1,3 +1,4 @@
+// Adding borders to a level and cropping it.
 #include "level/levelresize.h"
 
 #include "level/leveledit.h"

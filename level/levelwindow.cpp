@@ -1,3 +1,4 @@
+// The level window: scrolling, and mapping between screen, level and squares.
 #include "level/levelwindow.h"
 
 #include "level/square.h"

@@ -1,3 +1,4 @@
+// The level window's lines in the debug text.
 #include <algorithm>
 
 #include "level/levelwindow.h"

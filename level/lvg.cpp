@@ -1,3 +1,4 @@
+// Reading and writing the level-group file.
 #include "level/lvg.h"
 
 #include <allegro.h>
@@ -92,7 +93,7 @@ xoError serializeSquare(Square* square, xoSerializer* s) {
     int32_t top = squareTopLayerIndex(square);
     int32_t topKind = top == SQUARE_NO_LAYER ? TILE_EMPTY : squareKindAt(square, top);
     int32_t o = lvgConvertObstacle(lvgFile.version, obstacle, topKind);
-    if (o < 0 || o > OBSTACLE_LAST) return XO_ERR_LVG_CORRUPT;
+    if (!obstacleIsCode(o)) return XO_ERR_LVG_CORRUPT;
     square->obstacle = o;
     return XO_OK;
 }

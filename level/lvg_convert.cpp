@@ -1,3 +1,4 @@
+// Layers and obstacles of older level-group files converted to today's.
 #include "level/lvg_convert.h"
 
 #include "level/tilekind.h"

@@ -1,3 +1,4 @@
+// Checking a written level-group file before it replaces the old one.
 #include "level/lvg_safe.h"
 
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// The redraw grid: the countdowns of the squares still to draw.
 #include "level/redrawgrid.h"
 
 #include "level/levelwindow.h"

@@ -1,3 +1,4 @@
+// Squares and their layers: kinds, copies, finding tiles, obstacles and switching.
 #include "level/square.h"
 
 #include "level/tiles.h"
@@ -92,14 +93,13 @@ int32_t squareObstacleFitsTop(const Square* square, Obstacle obstacle) {
     if (top == SQUARE_NO_LAYER) return 0;
     TileKind k = squareKindAt(square, top);
     bool fits = false;
-    if (obstacle >= OBSTACLE_ARROW_FIRST && obstacle < OBSTACLE_SPLITTER_ARROW_FIRST)
-        fits = k == straightPipeAlong(obstacle - OBSTACLE_ARROW_FIRST);
-    else if (obstacle >= OBSTACLE_SPLITTER_ARROW_FIRST && obstacle < OBSTACLE_BOMB) fits = k == TILE_SPLITTER;
-    else if (obstacle >= OBSTACLE_BOMB && obstacle < OBSTACLE_EGG_COLOUR_FIRST) fits = isStraightPipe(k);
-    else if (obstacle >= OBSTACLE_EGG_COLOUR_FIRST && obstacle <= OBSTACLE_EGG_COLOUR_LAST)
-        fits = tileKindFamily(k) == TILE_FAMILY_CYCLING_NEST;
-    else if (obstacle >= OBSTACLE_DUCK_FIRST && obstacle <= OBSTACLE_LAST)
-        fits = k == straightPipeAlong(obstacle - OBSTACLE_DUCK_FIRST);
+    switch (obstacleFamilyOf(obstacle)->stand) {
+        case OBSTACLE_STANDS_ALONG_PIPE: fits = k == straightPipeAlong(obstacleIndex(obstacle)); break;
+        case OBSTACLE_STANDS_ON_SPLITTER: fits = k == TILE_SPLITTER; break;
+        case OBSTACLE_STANDS_ON_STRAIGHT_PIPE: fits = isStraightPipe(k); break;
+        case OBSTACLE_STANDS_ON_CYCLING_NEST: fits = tileKindFamily(k) == TILE_FAMILY_CYCLING_NEST; break;
+        default: break;
+    }
     return fits ? -1 : 0;
 }
 
@@ -155,13 +155,12 @@ int32_t squareFlipObstacle(Square* square, int32_t layer) {
     if (top == SQUARE_NO_LAYER) return SQUARE_NO_LAYER;
     if (layer != SQUARE_NO_LAYER && layer != top) return SQUARE_NO_LAYER;
     Obstacle o = square->obstacle;
-    if (o >= OBSTACLE_ARROW_FIRST && o < OBSTACLE_BOMB) {
-        // Arrows and splitter arrows: groups of eight directions.
-        Obstacle base = o < OBSTACLE_SPLITTER_ARROW_FIRST ? OBSTACLE_ARROW_FIRST : OBSTACLE_SPLITTER_ARROW_FIRST;
-        square->obstacle = base + directionOpposite(o - base);
-    } else if (o >= OBSTACLE_DUCK_FIRST && o <= OBSTACLE_LAST) {
+    const ObstacleFamilyId family = obstacleFamily(o);
+    if (family == OBSTACLE_FAMILY_ARROW || family == OBSTACLE_FAMILY_SPLITTER_ARROW) {
+        square->obstacle = obstacleMapDirection(o, directionOpposite);
+    } else if (family == OBSTACLE_FAMILY_DUCK) {
         const TileDef* tile = square->layers[top].tile;
-        Direction facing = tile ? tile->exitSide[o - OBSTACLE_DUCK_FIRST] : DIR_NONE;
+        Direction facing = tile ? tile->exitSide[obstacleIndex(o)] : DIR_NONE;
         if (facing < 0 || facing >= DIRECTION_COUNT) return SQUARE_NO_LAYER;
         square->obstacle = OBSTACLE_DUCK_FIRST + facing;
     } else {

@@ -37,6 +37,8 @@ struct SquareLayer {
 
 typedef void (*SquareUpdateFn)(Square* square, int32_t column, int32_t row);
 typedef void (*SquareDrawFn)(Square* square, BITMAP* target, int32_t x, int32_t y);
+// What the player's click does to the square in play.
+typedef void (*SquareClickFn)(Square* square, int32_t column, int32_t row);
 
 struct Square {
     SquareLayer layers[SQUARE_LAYER_COUNT];  // 0 bottom, 3 top
@@ -46,6 +48,7 @@ struct Square {
     xoList spriteLists[SQUARE_SPRITE_LIST_COUNT];
     SquareUpdateFn update;
     SquareDrawFn draw;
+    SquareClickFn click;  // null: clicks do nothing
 };
 
 // Kind of a layer (its index in tileDefs); 0 for an empty layer.

@@ -1,3 +1,4 @@
+// Sounds played from a square's place on the screen.
 #include "level/levelwindow.h"
 #include "level/square.h"
 #include "shell/audio.h"

@@ -1,3 +1,4 @@
+// Mirroring and rotating one square's layers, obstacle and corners.
 #include "level/square_transform.h"
 
 #include "level/tilekind.h"
@@ -11,10 +12,7 @@ void squareApplyTransform(Square* square, TileKindMap kindMap, DirectionMap dire
         // A kind without a transform keeps its place rather than leave the table.
         if (mapped >= 0 && mapped < TILE_PLACEABLE_COUNT) squareLayerSetKind(&layer, mapped);
     }
-    Obstacle o = square->obstacle;
-    if (o >= OBSTACLE_ARROW_FIRST && o < OBSTACLE_BOMB)
-        square->obstacle = directionMapInGroup(o, OBSTACLE_ARROW_FIRST, directionMap);
-    else if (o >= OBSTACLE_DUCK_FIRST) square->obstacle = directionMapInGroup(o, OBSTACLE_DUCK_FIRST, directionMap);
+    square->obstacle = obstacleMapDirection(square->obstacle, directionMap);
     square->flags =
         static_cast<int32_t>(directionMaskMap(static_cast<DirectionMask>(square->flags & 15), directionMap));
 }

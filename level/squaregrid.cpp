@@ -1,3 +1,4 @@
+// The square grid: its block, clearing and copying rectangles, neighbours and corners.
 #include "level/squaregrid.h"
 
 #include <cstdint>

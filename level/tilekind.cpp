@@ -1,3 +1,4 @@
+// The tile family table and the queries on tile kinds.
 #include "level/tilekind.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Queries on a square's special tile: non-pipes, the special layer and the spacewarp set.
 #include "level/square.h"
 #include "level/tilekind.h"
 

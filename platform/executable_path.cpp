@@ -1,3 +1,4 @@
+// The running executable's full path.
 #include "platform/executable_path.h"
 
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// Pixel masks: building them from bitmaps and testing overlaps.
 #include "platform/pmask.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The dialog screen: a toolkit dialog run on the screen stack.
 #include "shell/dialogscreen.h"
 
 #include "shell/debugtext.h"

@@ -1,3 +1,4 @@
+// The GUI styles, their colour schemes and the bridge to the toolkit.
 #include "shell/guistyle.h"
 
 #include "platform/input_pump.h"

@@ -8,6 +8,7 @@
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
+#include "shell/sound_slots.h"
 #include "xo/xoinput.h"
 
 std::atomic<int32_t> screenPendingTicks{0};
@@ -41,7 +42,7 @@ static void screenRetargetGuiStyles() {
 }
 
 // Sound effect 0 from the top-left corner.
-static void screenPlaySwitchSound() { soundPlayAt(0, 0, 0); }
+static void screenPlaySwitchSound() { soundPlayAt(SOUND_SWITCH_IN, 0, 0); }
 
 static const ScreenPlatform screenRealPlatform = {
     screenRealSleep,         displayBeginFrame,     screenRealEndFrame, displayGetPageCount,

@@ -1,3 +1,4 @@
+// Result codes, the error registry and the log hook.
 #include "xo/xoerror.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// File helpers: errno codes, existence, copying, datafile and picture loading.
 #include "xo/xofile.h"
 
 #include "xo/xodatafile_layout.h"

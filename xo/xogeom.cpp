@@ -1,3 +1,4 @@
+// Integer points and rectangles.
 #include "xo/xogeom.h"
 
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// Intrusive lists: splicing, counting, finding, sorting and walking.
 #include "xo/xolist.h"
 
 #include <cstdlib>

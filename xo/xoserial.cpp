@@ -1,3 +1,4 @@
+// The serializer: one format description read or written over a packed file.
 #include "xo/xoserial.h"
 
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// Texts about the build and the running system.
 #include "xo/xosysinfo.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Owned strings, one-block 2D arrays, random numbers and plurals.
 #include "xo/xoutil.h"
 
 #include <cstdint>

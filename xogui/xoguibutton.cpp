@@ -1,3 +1,4 @@
+// Buttons: plain, toggle and strip buttons and their radio groups.
 #include <cstdlib>
 
 #include "xo/xogfx.h"

@@ -1,3 +1,4 @@
+// Rows of one, two or three buttons at the foot of a dialog.
 #include "xogui/xoguibutton.h"
 #include "xogui/xoguikeyshortcut.h"
 #include "xogui/xoguimessagebox.h"

@@ -1,3 +1,4 @@
+// The component core: creating, freeing, messages and the shared empty slots.
 #include <cstdlib>
 
 #include "xo/xogfx.h"

@@ -1,3 +1,4 @@
+// Dialogs: a text with a row of buttons, run as a window.
 #include <algorithm>
 #include <string>
 

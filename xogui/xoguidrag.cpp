@@ -1,3 +1,4 @@
+// Event info, and dragging and dropping components.
 #include "xo/xoinput.h"
 #include "xogui/xoguipointer.h"
 #include "xogui/xoguiwindow.h"

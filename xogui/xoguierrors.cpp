@@ -1,3 +1,4 @@
+// The toolkit's error texts.
 #include "xogui/xoguimessagebox.h"
 
 static const xoErrorText xoguiErrorTexts[] = {

@@ -1,3 +1,4 @@
+// Toolkit instances: their defaults and fields.
 #include <cstdlib>
 
 #include "xogui/xoguicore.h"

@@ -1,3 +1,4 @@
+// Key shortcuts that fire a component or a callback.
 #include <cstdlib>
 
 #include "xo/xoinput.h"

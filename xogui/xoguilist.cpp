@@ -1,3 +1,4 @@
+// Component lists: membership, bounds and the passes over them.
 #include <cstdlib>
 
 #include "xogui/xoguibutton.h"

@@ -1,3 +1,4 @@
+// Message boxes and the toolkit's result codes.
 #include <cstdio>
 
 #include "xogui/xoguibutton.h"

@@ -1,3 +1,4 @@
+// Pictures: components that show a bitmap.
 #include <cstdlib>
 
 #include "xo/xogfx.h"

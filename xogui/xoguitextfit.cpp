@@ -1,3 +1,4 @@
+// Cutting texts to fit a box.
 #include "xogui/xoguitextfit.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Title bars: the dragging strip at the top of a dialog.
 #include <cstdlib>
 
 #include "xo/xogfx.h"

@@ -1,3 +1,4 @@
+// Tooltips: opening and closing them and their saved backgrounds.
 #include "xo/xogfx.h"
 #include "xogui/xoguipointer.h"
 #include "xogui/xoguiwindow.h"

@@ -1,3 +1,4 @@
+// Windows and dialogs run through the instance's hook.
 #include <algorithm>
 #include <cstdlib>
 #include <string>

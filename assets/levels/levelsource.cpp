@@ -1,3 +1,4 @@
+// Parsing the text form of a level group, and the names its messages give kinds and obstacles.
 #include "assets/levels/levelsource.h"
 
 #include <cctype>
@@ -126,7 +127,9 @@ bool parseSquare(Parser& p, const std::string& code, ParsedSquare* square) {
         char* end = nullptr;
         std::string ob = trim(code.substr(slash + 1));
         long v = std::strtol(ob.c_str(), &end, 10);
-        if (ob.empty() || *end || v < 1 || v > OBSTACLE_LAST) return p.fail("bad obstacle '" + ob + "'");
+        if (ob.empty() || *end || v != static_cast<Obstacle>(v) ||
+            obstacleFamily(static_cast<Obstacle>(v)) == OBSTACLE_FAMILY_NONE)
+            return p.fail("bad obstacle '" + ob + "'");
         square->obstacle = static_cast<Obstacle>(v);
     }
     std::istringstream in(layers);
@@ -249,23 +252,11 @@ std::string levelSourceObstacleName(Obstacle obstacle) {
     static const char* const directions[8] = {"up-left", "up-right", "down-left", "down-right",
                                               "left",    "right",    "up",        "down"};
     static const char* const colours[4] = {"green", "red", "blue", "yellow"};
-    std::string what;
-    if (obstacle >= OBSTACLE_ARROW_FIRST && obstacle < OBSTACLE_SPLITTER_ARROW_FIRST)
-        what = std::string("arrow ") + directions[obstacle - OBSTACLE_ARROW_FIRST];
-    else if (obstacle >= OBSTACLE_SPLITTER_ARROW_FIRST && obstacle < OBSTACLE_BOMB)
-        what = std::string("splitter arrow ") + directions[obstacle - OBSTACLE_SPLITTER_ARROW_FIRST];
-    else if (obstacle == OBSTACLE_BOMB) what = "bomb";
-    else if (obstacle == OBSTACLE_RADIOACTIVE_FEED) what = "radioactive feed";
-    else if (obstacle == OBSTACLE_SUPERFOWL) what = "superfowl";
-    else if (obstacle == OBSTACLE_EXTRA_TIME) what = "extra time";
-    else if (obstacle == OBSTACLE_RAISE_MIN_SPEED) what = "raise the minimum speed";
-    else if (obstacle >= OBSTACLE_KEY_FIRST && obstacle < OBSTACLE_EGG_COLOUR_FIRST)
-        what = std::string(colours[obstacle - OBSTACLE_KEY_FIRST]) + " key";
-    else if (obstacle >= OBSTACLE_EGG_COLOUR_FIRST && obstacle <= OBSTACLE_EGG_COLOUR_LAST)
-        what = std::string(colours[obstacle - OBSTACLE_EGG_COLOUR_FIRST]) + " egg colour";
-    else if (obstacle >= OBSTACLE_DUCK_FIRST && obstacle <= OBSTACLE_LAST)
-        what = std::string("duck facing ") + directions[obstacle - OBSTACLE_DUCK_FIRST];
-    else return "obstacle " + std::to_string(obstacle);
+    const ObstacleFamily* f = obstacleFamilyOf(obstacle);
+    if (!f->words) return "obstacle " + std::to_string(obstacle);
+    std::string what = f->words;
+    if (f->index == OBSTACLE_INDEX_DIRECTION) what += std::string(" ") + directions[obstacleIndex(obstacle)];
+    else if (f->index == OBSTACLE_INDEX_COLOUR) what = std::string(colours[obstacleIndex(obstacle)]) + " " + what;
     return "obstacle " + std::to_string(obstacle) + " (" + what + ")";
 }
 

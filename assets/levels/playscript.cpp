@@ -1,3 +1,4 @@
+// Play scripts: parsing actions, running them on a level and the replay text.
 #include "assets/levels/playscript.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The clipboard ring, pasting, cutting and turning its newest block.
 #include <gtest/gtest.h>
 
 #include <string>

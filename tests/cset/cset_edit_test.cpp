@@ -1,3 +1,4 @@
+// The editor's square edits, layer drags, corner zones, random tiles and the eraser.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The editor's group commands: confirming, saving, backups and splitting.
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>

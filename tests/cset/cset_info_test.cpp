@@ -1,3 +1,4 @@
+// The information dialog's numbers, ranges, messages and layout.
 #include <cstdio>
 
 #include "cset/cset_cmds.h"

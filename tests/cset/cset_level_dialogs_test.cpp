@@ -1,3 +1,4 @@
+// The level-select and split-group dialogs.
 #include "cset/cset_cmds.h"
 #include "cset/cset_group.h"
 #include "shell/settings.h"

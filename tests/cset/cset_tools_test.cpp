@@ -1,3 +1,4 @@
+// Turning and mirroring the palette item, tabs and modes.
 #include <gtest/gtest.h>
 
 #include "cset/cset_edit.h"

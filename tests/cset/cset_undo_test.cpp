@@ -1,3 +1,4 @@
+// The undo ring.
 #include <gtest/gtest.h>
 
 #include "cset/cset_edit.h"

@@ -1,3 +1,4 @@
+// The about box's lines.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The credits scroller's steps, phases and rows.
 #include <allegro.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// The group-finished screen's effects.
 #include <allegro.h>
 #include <gtest/gtest.h>
 

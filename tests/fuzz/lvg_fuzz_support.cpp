@@ -1,3 +1,4 @@
+// Set-up shared by the level-group fuzz target and its seed writer.
 #include "tests/fuzz/lvg_fuzz_support.h"
 
 #include <allegro.h>

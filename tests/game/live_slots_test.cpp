@@ -1,3 +1,4 @@
+// The live-slot bitmap against a plain array.
 #include "game/live_slots.h"
 
 #include <gtest/gtest.h>

@@ -55,8 +55,9 @@ protected:
                 put(c, r, second, pick(0, tileKindStateCount(second) - 1), (layer + pick(1, 3)) % SQUARE_LAYER_COUNT);
             }
             if (layer < 2 && pick(0, 3) == 0) interchangeAbove(c, r);
-            if (k == TILE_SPLITTER && pick(0, 1)) at(c, r)->obstacle = pick(OBSTACLE_SPLITTER_ARROW_FIRST, 16);
-            if (k >= TILE_CYCLING_NEST_FIRST && k < TILE_CYCLING_NEST_FIRST + 4 && pick(0, 1))
+            if (k == TILE_SPLITTER && pick(0, 1))
+                at(c, r)->obstacle = pick(OBSTACLE_SPLITTER_ARROW_FIRST, OBSTACLE_SPLITTER_ARROW_LAST);
+            if (tileKindFamily(k) == TILE_FAMILY_CYCLING_NEST && pick(0, 1))
                 at(c, r)->obstacle = pick(OBSTACLE_EGG_COLOUR_FIRST, OBSTACLE_EGG_COLOUR_LAST);
             if (pick(0, 20) == 0) at(c, r)->obstacle = pick(1, 40);
         }
@@ -68,7 +69,7 @@ protected:
     std::vector<std::pair<int32_t, int32_t>> stacked;
 
     void interchangeAbove(int32_t c, int32_t r) {
-        put(c, r, TILE_INTERCHANGE_FIRST + pick(0, TILE_CONTROL_INTERCHANGE_FIRST - TILE_INTERCHANGE_FIRST - 1), 1, 2);
+        put(c, r, pick(TILE_INTERCHANGE_FIRST, TILE_INTERCHANGE_LAST), 1, 2);
         stacked.push_back({c, r});
     }
 

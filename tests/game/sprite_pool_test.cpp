@@ -1,3 +1,4 @@
+// The sprite and effect pools, spawning, removing and facings.
 #include <gtest/gtest.h>
 
 #include <vector>

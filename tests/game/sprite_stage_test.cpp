@@ -1,3 +1,4 @@
+// The sprites stage: frames, parts, variants and sizes from the datafile.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

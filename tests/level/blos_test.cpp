@@ -1,3 +1,4 @@
+// Blocks of squares: turning, flipping, checks and pasting.
 #include "level/blos.h"
 
 #include <gtest/gtest.h>

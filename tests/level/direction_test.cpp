@@ -1,3 +1,4 @@
+// The direction maps, deltas, border points and masks.
 #include "level/direction.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Level records: defaults, completeness, duplicates, fix-ups and corners.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Drawing squares and levels: boards, layers, obstacles and shadows.
 #include "level/leveldraw.h"
 
 #include <gtest/gtest.h>

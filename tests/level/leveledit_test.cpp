@@ -1,3 +1,4 @@
+// The editing primitives and placement rules.
 #include "level/leveledit.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Borders and cropping.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The level window's limits, scrolling and conversions.
 #include "level/levelwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Reading and writing the level-group file.
 #include "level/lvg.h"
 
 #include <allegro.h>

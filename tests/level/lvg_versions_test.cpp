@@ -1,3 +1,4 @@
+// Level-group files of older versions.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The redraw grid's marks and copies.
 #include "level/redrawgrid.h"
 
 #include <gtest/gtest.h>

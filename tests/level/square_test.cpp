@@ -1,3 +1,4 @@
+// Square queries, copies, obstacles and switching.
 #include "level/square.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Mirroring and rotating a square.
 #include "level/square_transform.h"
 
 #include <gtest/gtest.h>

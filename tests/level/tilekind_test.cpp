@@ -1,3 +1,4 @@
+// The tile family table and the tile-kind queries.
 #include "level/tilekind.h"
 
 #include <gtest/gtest.h>

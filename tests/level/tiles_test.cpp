@@ -66,7 +66,7 @@ TEST_F(TilesTest, ExitSidesAgreeWithTheExitMask) {
             if (e == DIR_NONE) continue;
             EXPECT_TRUE(e >= 0 && e < 8) << k;
             EXPECT_TRUE(inMask(t.exitMask, s) || inMask(t.exitMask, e)) << "kind " << k << " route " << s;
-            if (k <= TILE_CONTROL_INTERCHANGE_LAST) {
+            if (!tileKindIsSpecial(k)) {
                 // Pipes and interchanges route only between open sides.
                 EXPECT_TRUE(inMask(t.exitMask, s) && inMask(t.exitMask, e)) << "kind " << k << " route " << s;
                 EXPECT_NE(e, s) << k;
@@ -286,7 +286,8 @@ TEST_F(TilesTest, ExitTextReadsMostSignificantFirst) {
 
 // Nests that leave only to the right have no mirror image and no turn.
 void makeOneSidedNests(void (*set)(int, const char*, const char*)) {
-    for (int k = TILE_NEST_FIRST; k < TILE_NEST_FIRST + 4; ++k) {
+    const TileFamily& nests = tileFamilies[TILE_FAMILY_NEST];
+    for (int k = nests.first; k <= nests.last; ++k) {
         set(k, "EXIT", "00100000");
         for (int s = 0; s < 8; ++s) set(k, (std::string("EXT") + char('0' + s)).c_str(), s == DIR_LEFT ? "5" : "-1");
         set(k, "FLHC", "1");

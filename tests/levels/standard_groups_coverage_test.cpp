@@ -103,8 +103,9 @@ TEST(StandardGroupsCoverage, EveryKindOfSquareAndEveryPickupIsUsed) {
                                  ")");
         }
     }
-    for (Obstacle o = 1; o <= OBSTACLE_LAST; ++o)
-        if (!used.obstacles.count(o)) unused.push_back(levelSourceObstacleName(o));
+    for (const ObstacleFamily& f : obstacleFamilies)
+        for (Obstacle o = f.first; o <= f.last; ++o)
+            if (o != OBSTACLE_NONE && !used.obstacles.count(o)) unused.push_back(levelSourceObstacleName(o));
     std::string list;
     for (const std::string& u : unused) list += "\n  " + u;
     EXPECT_TRUE(unused.empty()) << unused.size() << " kinds unused by the five standard groups:" << list;

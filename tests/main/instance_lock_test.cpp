@@ -1,3 +1,4 @@
+// The instance lock and its folder.
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The start-up stages, their unwinding and their messages.
 #include "main/main_stages.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Pixel masks and their overlap.
 #include "platform/pmask.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Message boxes over screens on the dialog screen.
 #include <vector>
 
 #include "shell/dialogscreen.h"

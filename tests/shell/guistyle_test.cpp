@@ -1,3 +1,4 @@
+// The GUI styles and their schemes.
 #include <cstring>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The tunes' tempos, bends and loop points.
 #include <allegro.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// The screen loop's updates, ticks and frames.
 #include "shell/screen.h"
 
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// The screen stack's requests and passes.
 #include "shell/screen.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The sound stage, its slots and where a sound is heard from.
 #include <allegro.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// Shared helpers of the tests.
 #include "tests/support/allegro_env.h"
 
 #include <allegro.h>

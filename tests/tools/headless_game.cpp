@@ -1,3 +1,4 @@
+// Bringing up headless play without a window, a timer or sound.
 #include "tests/tools/headless_game.h"
 
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// The search of a level for cheap wins.
 #include "tests/tools/levelsearch.h"
 
 #include <random>
@@ -209,7 +210,7 @@ xoError levelSearch(const Level* level, const PlayScript& solution, const LevelS
     if (e < 0) return e;
     for (uint32_t r = 0; r < level->height; ++r)
         for (uint32_t c = 0; c < level->width; ++c)
-            if (squareFindKindInRange(&level->rows[r][c], TILE_DELAY_FIRST, 4) != SQUARE_NO_LAYER) rep->hasDelay = true;
+            if (squareFindFamily(&level->rows[r][c], TILE_FAMILY_DELAY) != SQUARE_NO_LAYER) rep->hasDelay = true;
     GamePlayResult won{};
     e = playScriptRun(level, solution, PlayOptions(), &won);
     if (e < 0) return e;

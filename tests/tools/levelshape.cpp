@@ -1,3 +1,4 @@
+// The shape of a level's recorded solution.
 #include "tests/tools/levelshape.h"
 
 #include <set>
@@ -22,18 +23,9 @@ const char* familyName(TileKind kind) {
     }
 }
 
-// Names by obstacle; splitter arrows and egg colours belong to their tiles.
-const char* obstacleName(Obstacle o) {
-    if (o >= OBSTACLE_ARROW_FIRST && o < OBSTACLE_SPLITTER_ARROW_FIRST) return "arrow";
-    if (o == OBSTACLE_BOMB) return "bomb";
-    if (o == OBSTACLE_RADIOACTIVE_FEED) return "radioactive";
-    if (o == OBSTACLE_SUPERFOWL) return "superfowl";
-    if (o == OBSTACLE_EXTRA_TIME) return "clock";
-    if (o == OBSTACLE_RAISE_MIN_SPEED) return "speedup";
-    if (o >= OBSTACLE_KEY_FIRST && o < OBSTACLE_EGG_COLOUR_FIRST) return "key";
-    if (o >= OBSTACLE_DUCK_FIRST && o <= OBSTACLE_LAST) return "duck";
-    return nullptr;
-}
+// The obstacle family's word; splitter arrows and egg colours belong to
+// their tiles.
+const char* obstacleName(Obstacle o) { return obstacleFamilyOf(o)->name; }
 
 std::string label(size_t index) {
     std::string l(1, static_cast<char>('A' + index % 26));

@@ -1,3 +1,4 @@
+// Result codes and the error registry.
 #include "xo/xoerror.h"
 
 #include <gtest/gtest.h>

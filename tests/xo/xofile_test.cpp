@@ -1,3 +1,4 @@
+// The file helpers and their errno codes.
 #include "xo/xofile.h"
 
 #include <allegro.h>

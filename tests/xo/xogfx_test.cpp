@@ -1,3 +1,4 @@
+// Wrapped text and bevels.
 #include "xo/xogfx.h"
 
 #include <gtest/gtest.h>

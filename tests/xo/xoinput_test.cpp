@@ -1,3 +1,4 @@
+// Key and button edges between polls.
 #include "xo/xoinput.h"
 
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// Intrusive lists.
 #include "xo/xolist.h"
 
 #include <gtest/gtest.h>

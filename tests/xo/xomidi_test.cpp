@@ -1,3 +1,4 @@
+// MIDI live control: running status, bends and the defaults track.
 #include "xo/xomidi.h"
 
 #include <gtest/gtest.h>

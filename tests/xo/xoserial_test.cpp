@@ -1,3 +1,4 @@
+// The serializer's byte tables and refusals.
 #include "xo/xoserial.h"
 
 #include <allegro.h>

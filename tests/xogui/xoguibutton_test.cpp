@@ -1,3 +1,4 @@
+// Buttons, clicks, drops and radio groups.
 #include <vector>
 
 #include "tests/xogui/xogui_fixture.h"

@@ -1,3 +1,4 @@
+// The component core's requests, messages and passes.
 #include <vector>
 
 #include "tests/xogui/xogui_fixture.h"

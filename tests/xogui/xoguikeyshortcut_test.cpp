@@ -1,3 +1,4 @@
+// Key shortcuts and their latches.
 #include <vector>
 
 #include "tests/xogui/xogui_fixture.h"

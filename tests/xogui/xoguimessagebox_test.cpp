@@ -1,3 +1,4 @@
+// Message boxes and their answers.
 #include <functional>
 #include <string>
 

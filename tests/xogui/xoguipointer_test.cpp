@@ -1,3 +1,4 @@
+// Tooltips and the pointer passes.
 #include <string>
 
 #include "tests/xogui/xogui_fixture.h"

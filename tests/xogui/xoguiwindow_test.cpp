@@ -1,3 +1,4 @@
+// Windows and dialogs: positions, sizes and cuts.
 #include <string>
 
 #include "tests/xogui/xogui_fixture.h"
