@@ -1,22 +1,14 @@
 #!/bin/sh
-# Installs what is needed, builds everything and runs every test; then does
-# it all again with the sanitizers (scripts/test_sanitized.sh). Each phase
-# prints how long it took; the run ends with the tests that needed a second
-# try (scripts/suite.sh).
+# Installs what is needed, builds everything and runs every test, the fuzz
+# target beside them; then does it all again with the sanitizers
+# (scripts/test_sanitized.sh). Each phase prints how long it took; the run
+# ends with the tests that needed a second try (scripts/suite.sh).
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${POCKLETS_JOBS:-$(nproc)}
 export POCKLETS_JOBS="$jobs"
-timed() {
-  name=$1
-  shift
-  start=$(date +%s)
-  rc=0
-  "$@" || rc=$?
-  echo "== $name: $(($(date +%s) - start)) s"
-  return $rc
-}
+. "$root/scripts/timed.sh"
 all=$(date +%s)
 asan=${POCKLETS_SANITIZED_BUILD:-build-asan}
 rm -f build/second_tries.txt "$asan/second_tries.txt"
@@ -26,12 +18,19 @@ if command -v ccache >/dev/null 2>&1; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 fi
-timed configure cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# gold links the test programs in less than half the time of the default.
+timed configure cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold
 timed build cmake --build build -j"$jobs"
-# A bounded run of the level-group fuzz target; any finding fails.
-timed fuzz sh tests/fuzz/run.sh
+# A bounded run of the level-group fuzz target, beside the suite: it keeps
+# one core busy, and the whole-program tests leave cores idle. Its output
+# is shown once the suite is done; any finding fails.
+fuzzlog=build/fuzz_phase.txt
+timed fuzz sh tests/fuzz/run.sh >"$fuzzlog" 2>&1 &
+fuzz=$!
 status=0
 timed suite sh scripts/suite.sh build -j"$jobs" || status=1
+wait $fuzz || status=1
+cat "$fuzzlog"
 if [ $status -eq 0 ]; then
   timed sanitized sh scripts/test_sanitized.sh || status=1
 fi

@@ -11,24 +11,19 @@ root=$(pwd)
 out=${POCKLETS_SANITIZED_BUILD:-build-asan}
 jobs=${POCKLETS_JOBS:-$(nproc)}
 san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-timed() {
-  name=$1
-  shift
-  start=$(date +%s)
-  rc=0
-  "$@" || rc=$?
-  echo "== sanitized $name: $(($(date +%s) - start)) s"
-  return $rc
-}
+timedPrefix="sanitized "
+. "$root/scripts/timed.sh"
 if command -v ccache >/dev/null 2>&1; then
   export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
   export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 fi
-# -O1: a quicker build than the normal one, whole stacks in the reports.
+# -O1: a quicker build than the normal one, whole stacks in the reports;
+# -g1: the files and lines of those stacks, without the rest of the debug
+# information each test program would carry; gold links them sooner.
 timed configure cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOCKLETS_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS="$san" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS="$san" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined -fuse-ld=gold"
 timed build cmake --build "$out" -j"$jobs"
 # intercept_tls_get_addr=0: the runtime's record of dynamic thread-local
 # storage (ALSA's, loaded with Allegro's sound module) takes the 16 bytes

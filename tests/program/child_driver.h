@@ -8,7 +8,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "shell/settings.h"
 #include "tests/program/input_lines.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 
 namespace childdriver {
 
@@ -134,11 +134,14 @@ inline std::string buildPath(const std::string& name) { return std::string(POCKL
 // Shell lines: in the game folder, with the pointer first moved to
 // (pointerX, pointerY), this program (or `program`, a copy of it) is started with childVar=1 running only
 // childCase ($child), its output in dir/child.txt ($out). Helpers:
-// waitfor TEXT (until the output holds TEXT; fails once the child is gone),
-// await TEXT CODE (waitfor, or end the child and the script with CODE),
-// frames N (until N more frames were told, when the child counts them;
-// fails once the child is gone), press and click (input_lines.h), focus
-// (focuses the first visible window, $w).
+// lines TEXT N [TRIES] (until N lines of the output hold TEXT, looking
+// TRIES times, 1200 unless told, 0.05 s apart; fails once the child is
+// gone), more TEXT N (until N more lines hold TEXT), waitfor TEXT (until
+// the output holds TEXT), await TEXT CODE (waitfor, or end the child and the
+// script with CODE), awaitn TEXT N CODE (the same for N lines, told as
+// TIMEOUT), frames N (until N more frames were told, when the child counts
+// them), press, click and ctrl (input_lines.h), focus (focuses the first
+// visible window, $w).
 inline std::string startLines(const std::string& dir, const char* childVar, const char* childCase, int pointerX,
                               int pointerY, const std::string& program = selfPath()) {
     std::ostringstream s;
@@ -147,12 +150,13 @@ inline std::string startLines(const std::string& dir, const char* childVar, cons
       << "out='" << dir << "/child.txt'\n"
       << childVar << "=1 '" << program << "' --gtest_filter=" << childCase << " > \"$out\" 2>&1 &\n"
       << "child=$!\n"
-      << "waitfor() { for i in $(seq 1200); do grep -q \"$1\" \"$out\" && return 0;"
+      << "lines() { for i in $(seq ${3:-1200}); do [ $(grep -c \"$1\" \"$out\") -ge $2 ] && return 0;"
       << " kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
+      << "more() { lines \"$1\" $(($(grep -c \"$1\" \"$out\") + $2)); }\n"
+      << "waitfor() { lines \"$1\" 1; }\n"
       << "await() { waitfor \"$1\" || { kill $child; exit $2; }; }\n"
-      << "frames() { want=$(($(grep -c '^FRAME' \"$out\") + $1)); for i in $(seq 1200);"
-      << " do [ $(grep -c '^FRAME' \"$out\") -ge $want ] && return 0; kill -0 $child 2>/dev/null || return 1;"
-      << " sleep 0.05; done; return 1; }\n"
+      << "awaitn() { lines \"$1\" $2 || { echo TIMEOUT \"$1\" $2; kill $child; exit $3; }; }\n"
+      << "frames() { more '^FRAME' $1; }\n"
       << inputlines::kPressAndClick << "focus() { w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1);"
       << " xdotool windowfocus $w 2>/dev/null; }\n";
     return s.str();
@@ -168,8 +172,7 @@ inline int run(const std::string& dir, const std::string& script, int seconds, s
     std::ofstream(scriptPath) << script << "wait $child\n";
     const std::string limit = seconds > 0 ? "timeout " + std::to_string(seconds) + " " : "";
     int status = pkTestRun(pkTestXvfbRun(xScreen) + limit + "sh '" + scriptPath + "'", log);
-    std::ifstream in(dir + "/child.txt");
-    childOut->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    *childOut = filebytes::readText(dir + "/child.txt");
     return status;
 }
 

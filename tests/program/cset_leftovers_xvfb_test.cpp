@@ -119,7 +119,7 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
            << "  [ \"$(pixel '" << dir << "/base.png' 560 300)\" != \"0 0 0\" ] && break; sleep 0.05; done\n"
            << "xdotool mousemove 560 300\n"
            // A load: a name that is not there, Enter, and the box that tells.
-           << "xdotool keydown ctrl; press l; xdotool keyup ctrl\n"
+           << "ctrl l\n"
            << "await '^SELECTOR ' 3\n"
            // Two points inside the selector: its corner and the middle of its top.
            << "set -- $(grep '^SELECTOR ' \"$out\"); sel=\"$2 $3\"; selTop=\"320 $(($3 + 12))\"\n"
@@ -133,11 +133,11 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
            << "'\n"
            // The selector comes back for another name: Esc.
            << "press Return; await '^CLOSED 1' 5\n"
-           << "for i in $(seq 200); do [ $(grep -c '^SELECTOR ' \"$out\") -ge 2 ] && break; sleep 0.05; done\n"
+           << "lines '^SELECTOR ' 2 200\n"
            << "sleep 0.3; press Escape\n"
-           << "for i in $(seq 200); do [ $(grep -c '^SELECTED ' \"$out\") -ge 2 ] && break; sleep 0.05; done\n"
+           << "lines '^SELECTED ' 2 200\n"
            // Testing the empty level is refused with a box.
-           << "xdotool keydown ctrl; press t; xdotool keyup ctrl\n"
+           << "ctrl t\n"
            << "await '^HOLD 2' 6; clean \"$sel\" \"$selTop\"; release 2\n"
            << "await '^BOX 2 ' 6\n"
            << "set -- $(grep '^BOX 2 ' \"$out\")\n"
@@ -146,16 +146,16 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
            // A group loaded from its file, changed, then another load
            // answered with Enter: the question shows and waits, the file as
            // it was.
-           << "load() { xdotool keydown ctrl; press l; xdotool keyup ctrl\n"
-           << "  for i in $(seq 200); do [ $(grep -c '^SELECTOR ' \"$out\") -ge $1 ] && break; sleep 0.05; done\n"
+           << "load() { ctrl l\n"
+           << "  lines '^SELECTOR ' $1 200\n"
            << "  xdotool key --delay 10 --repeat 120 BackSpace; xdotool type --delay 30 '" << dir
            << "/resave.lvg'; press Return; }\n"
            << "cp '" << POCKLETS_GAME_DIR << "/levels/easy_gp.lvg' '" << dir << "/resave.lvg'\n"
            << "sum=$(md5sum < '" << dir << "/resave.lvg')\n"
            << "load 3\n"
-           << "for i in $(seq 200); do [ $(grep -c '^SELECTED ' \"$out\") -ge 3 ] && break; sleep 0.05; done\n"
+           << "lines '^SELECTED ' 3 200\n"
            << "for i in $(seq 100); do xdotool getwindowname $w | grep -q -i easy && break; sleep 0.05; done\n"
-           << "xdotool mousemove 300 200; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
+           << "click 300 200 1 0.2\n"
            << "for i in $(seq 100); do xdotool getwindowname $w | grep -q '\\*' && break; sleep 0.05; done\n"
            << "load 4\n"
            << "await '^HOLD 3' 9; clean \"$sel\" \"$selTop\"; release 3\n"
@@ -169,10 +169,9 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
            << "[ \"$(md5sum < '" << dir << "/resave.lvg')\" = \"$sum\" ] && echo FILE_AS_IT_WAS\n"
            << "ls '" << dir << "'\n"
            << "press Escape; await '^CLOSED 3' 10\n"
-           << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "ctrl q\n"
            << "await '^BOX 4 ' 11\n"
-           << "set -- $(grep '^BOX 4 ' \"$out\"); xdotool mousemove $5 $6; xdotool mousedown 1; sleep 0.2;"
-           << " xdotool mouseup 1\n"
+           << "set -- $(grep '^BOX 4 ' \"$out\"); click $5 $6 1 0.2\n"
            << "await '^LEFT' 8\n";
     std::string log, child;
     int status = childdriver::run(dir, script.str(), 120, &log, &child);

@@ -85,8 +85,7 @@ namespace {
 const char kHelpers[] =
     "pixel() { convert \"$1\" -format"
     " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
-    "boxes() { for i in $(seq 1200); do [ $(grep -c '^BOX' \"$out\") -ge $1 ] && { frames 5; return 0; };"
-    " kill -0 $child 2>/dev/null || break; sleep 0.05; done; kill $child; exit $2; }\n"
+    "boxes() { awaitn '^BOX' $1 $2; frames 5; return 0; }\n"
     "region() { import -window root \"$dir/$1.png\"; convert \"$dir/$1.png\" -crop $2 +repage \"$dir/$1_part.png\"; }\n"
     "differing() { echo DIFFERING $(compare -metric AE \"$dir/$1_part.png\" \"$dir/$2_part.png\" null: 2>&1); }\n";
 
@@ -157,7 +156,7 @@ TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
            << "press Escape\n"
            << "for i in $(seq 100); do [ \"$(pixel '" << dir << "/s.png' 320 240)\" = \"$(pixel '" << dir
            << "/base.png' 320 240)\" ] && break; import -window root '" << dir << "/s.png'; sleep 0.05; done\n"
-           << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "ctrl q\n"
            << "await '^LEFT' 6\n";
     run(script.str());
     EXPECT_EQ(log.find("BOX_UNDER_DIALOG"), std::string::npos) << log << child;
@@ -184,7 +183,7 @@ TEST_P(CsetMenusXvfb, LevelCroppedFromTheGroupMenuShowsUnderItsSizeBox) {
            << "cp '" << dir << "/s.png' '" << shot("cset_crop_menu") << "'\n"
            << "press Return; await '^CLOSED' 4\n"
            // Leaving asks about the cropped group: No.
-           << "frames 5; xdotool keydown ctrl; press q; xdotool keyup ctrl; boxes 3 5\n"
+           << "frames 5; ctrl q; boxes 3 5\n"
            << "set -- $(grep '^BOX' \"$out\" | tail -1); click $2 $3\n"
            << "await '^LEFT' 5\n";
     run(script.str());
@@ -210,7 +209,7 @@ TEST_P(CsetMenusXvfb, BlocksMenuLooksTheSameOverGreyedLayerButtons) {
            << "menu live 2\n"
            << "differing greyed live\n"
            << "cp '" << dir << "/greyed.png' '" << shot("cset_blocks_menu") << "'\n"
-           << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "ctrl q\n"
            << "await '^LEFT' 3\n";
     run(script.str());
     EXPECT_NE(log.find("DIFFERING 0\n"), std::string::npos) << log << child;
@@ -230,7 +229,7 @@ TEST_P(CsetMenusXvfb, TileTypeMenuStaysOverTheTabFaceTurnedUnderIt) {
            << "differing before after\n"
            << "cp '" << dir << "/after.png' '" << shot("cset_type_menu") << "'\n"
            << "press Escape; frames 10\n"
-           << "xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "ctrl q\n"
            << "await '^LEFT' 4\n";
     run(script.str());
     EXPECT_NE(log.find("DIFFERING 0\n"), std::string::npos) << log << child;

@@ -74,7 +74,7 @@ TEST(CsetXvfb, DrawTestAndLeave) {
            << "frames 10\n"
            << "focus\n"
            // Testing the empty level is refused.
-           << "xdotool keydown ctrl; press t; xdotool keyup ctrl\n"
+           << "ctrl t\n"
            << "await 'BOX 1 ' 3\n"
            << "frames 5; press Return\n"
            << "await 'CLOSED 1' 4\n"
@@ -103,7 +103,7 @@ TEST(CsetXvfb, DrawTestAndLeave) {
            << "moveto 176 240; xdotool mousedown 3; sleep 0.3\n"
            << "moveto 112 176; xdotool mouseup 3; frames 5\n"
            // The level test runs the game: a while of play, then quit it.
-           << "xdotool keydown ctrl; press t; xdotool keyup ctrl\n"
+           << "ctrl t\n"
            << "await '^FRAME [0-9]* game' 16; frames 60\n"
            << "press Escape\n"
            << "await 'BOX 5 ' 11\n"
@@ -112,7 +112,7 @@ TEST(CsetXvfb, DrawTestAndLeave) {
            << "frames 5; press Return\n"
            << "await 'CLOSED 6' 13\n"
            // Leaving asks about the unsaved group: No.
-           << "frames 10; xdotool keydown ctrl; press q; xdotool keyup ctrl\n"
+           << "frames 10; ctrl q\n"
            << "await 'BOX 7 ' 14\n"
            << "set -- $(grep 'BOX 7 ' \"$out\")\n"
            << "frames 5; click $5 $6\n"

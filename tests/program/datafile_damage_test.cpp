@@ -11,22 +11,15 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/program/input_lines.h"
 #include "tests/program/program_driver.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 int32_t get32(const std::string& b, size_t at) {
     return static_cast<int32_t>((static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
@@ -193,8 +186,8 @@ TEST(DatafileDamage, EveryDamagedDatafileEndsTheProgramWithAMessage) {
     const std::string dir = pkTestTempDir("datafile_damage");
     std::vector<Variant> variants;
     for (const Target& t : targets) {
-        std::string whole = readFile(src + "/datfiles/" + t.file + ".dat");
-        std::string other = readFile(src + "/datfiles/" + t.other + ".dat");
+        std::string whole = filebytes::readText(src + "/datfiles/" + t.file + ".dat");
+        std::string other = filebytes::readText(src + "/datfiles/" + t.other + ".dat");
         ASSERT_FALSE(objectsOf(whole).empty()) << t.file;
         for (Variant& v : variantsOf(t.file, whole, other)) variants.push_back(std::move(v));
     }
@@ -232,7 +225,8 @@ TEST(DatafileDamage, EveryDamagedDatafileEndsTheProgramWithAMessage) {
         for (const Target& c : targets)
             if (v.file == c.file) t = &c;
         SCOPED_TRACE(v.file + ".dat, " + v.how);
-        std::string rcText = readFile(folders[i] + "/rc"), out = readFile(folders[i] + "/out.txt");
+        std::string rcText = filebytes::readText(folders[i] + "/rc"),
+                    out = filebytes::readText(folders[i] + "/out.txt");
         ASSERT_FALSE(rcText.empty()) << "the run did not end";
         int rc = std::stoi(rcText);
         ASSERT_NE(rc, 124) << "the program hung:\n" << out;

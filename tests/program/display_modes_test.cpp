@@ -25,6 +25,7 @@
 #include "shell/settings.h"
 #include "tests/program/program_driver.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -287,10 +288,14 @@ protected:
     // With args on the command line and `before` (shell lines) run once the
     // window is up.
     int runAndLeave(std::string* out, const std::string& args = "", const std::string& before = "") {
-        programdriver::writeQuitScript(dir_ + "/leave.sh", args, dir_ + "/leave.txt", before);
-        int rc = pkTestRun("cd '" + dir_ + "' && XDG_RUNTIME_DIR='" + dir_ + "' timeout 90 " + xvfb() + "sh leave.sh");
-        pkTestRun("cat '" + dir_ + "/leave.txt'", out);
+        int rc = pkTestRun(leaveCommand(dir_, args, before));
+        *out = filebytes::readText(dir_ + "/leave.txt");
         return rc;
+    }
+    // The shell command of such a run in the game folder `game`.
+    static std::string leaveCommand(const std::string& game, const std::string& args, const std::string& before) {
+        programdriver::writeQuitScript(game + "/leave.sh", args, game + "/leave.txt", before);
+        return "cd '" + game + "' && XDG_RUNTIME_DIR='" + game + "' timeout 90 " + xvfb() + "sh leave.sh";
     }
     void writeIni(const char* text) {
         std::ofstream f(dir_ + "/pocklets.ini");
@@ -335,17 +340,28 @@ TEST_F(GameStart, CommandLineGroupThatIsNoFileShowsABox) {
 
 // Tune loop points from the settings file: the ones Allegro's player would
 // spin on for ever (freezing the title, Esc and all) take the whole tune.
-// The tunes play through the MIDI player even with no sound device.
+// The tunes play through the MIDI player even with no sound device. The
+// runs wait out the tune side by side, each in a game folder and under an X
+// server of its own.
 TEST_F(GameStart, TuneLoopPointsLeaveTheTitleAnswering) {
     if (!programdriver::haveXdotool()) GTEST_SKIP() << "needs xdotool";
-    for (const char* loop : {"0 1", "1 1", "7 7", "4 12", "0 -1"}) {
-        SCOPED_TRACE(loop);
+    const char* const loops[] = {"0 1", "1 1", "7 7", "4 12", "0 -1"};
+    std::string all;
+    for (int i = 0; i < 5; ++i) {
+        const std::string game = dir_ + "_loop" + std::to_string(i);
+        ASSERT_EQ(0, pkTestRun("cp -r '" + dir_ + "' '" + game + "'"));
         std::string ini = "[AUDIO]\n";
-        for (int t = 0; t < 7; ++t) ini += "tune00" + std::to_string(t) + "settings = " + loop + "\n";
-        writeIni(ini.c_str());
+        for (int t = 0; t < 7; ++t) ini += "tune00" + std::to_string(t) + "settings = " + loops[i] + "\n";
+        std::ofstream(game + "/pocklets.ini") << ini;
         // Long enough for the title's tune to reach its loop's end.
-        std::string out;
-        EXPECT_EQ(0, runAndLeave(&out, "", "sleep 8")) << out;
+        all += "{ " + leaveCommand(game, "", "sleep 8") + "; echo $? > rc; } & ";
+    }
+    pkTestRun(all + "wait");
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(loops[i]);
+        const std::string game = dir_ + "_loop" + std::to_string(i);
+        const std::string out = filebytes::readText(game + "/leave.txt");
+        EXPECT_EQ("0\n", filebytes::readText(game + "/rc")) << out;
         EXPECT_NE(std::string::npos, out.find("You've just left Pocklets")) << out;
     }
 }
@@ -380,13 +396,7 @@ TEST_F(GameStart, MissingOrBrokenGlobalDatafileStopsStageTwo) {
     EXPECT_NE(std::string::npos, out.find(message)) << out;
 
     // Truncated: the file ends inside its objects.
-    std::string whole;
-    {
-        std::ifstream in(pkTestGameDir() + "/datfiles/pkglobal.dat", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        whole = ss.str();
-    }
+    const std::string whole = filebytes::readText(pkTestGameDir() + "/datfiles/pkglobal.dat");
     for (size_t keep : {size_t(0), size_t(12), whole.size() / 3, whole.size() - 40}) {
         {
             std::ofstream f(dat, std::ios::binary | std::ios::trunc);

@@ -23,8 +23,7 @@ const char* const INI = "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattemptto
 // Waits until the window's title starts with the construction set's.
 const char* const EDITOR_UP =
     "editor() { for i in $(seq 120); do case \"$(xdotool getwindowname $w 2>/dev/null)\" in "
-    "'Pocklets constructionset'*) return 0;; esac; sleep 0.25; done; return 1; }\n"
-    "ctrl() { xdotool keydown ctrl; sleep 0.1; press $1; sleep 0.1; xdotool keyup ctrl; }\n";
+    "'Pocklets constructionset'*) return 0;; esac; sleep 0.25; done; return 1; }\n";
 
 std::string field(const std::string& log, const std::string& key) {
     size_t at = log.find(key);

@@ -28,8 +28,6 @@
 #include "frontend/prelevel.h"
 #include "game/game_state.h"
 #include "main/main_run.h"
-#include "platform/input_pump.h"
-#include "shell/audio.h"
 #include "shell/dialogscreen.h"
 #include "shell/display.h"
 #include "shell/guistyle.h"
@@ -57,12 +55,12 @@ const char* screenName(const ScreenOps* ops) {
 }
 
 // The real platform's slots, with the frames told: "ON screen n" after the
-// 3rd, 33rd, 63rd... frame of the screen on top.
-void childSleep(int32_t ms) { rest(ms); }
+// 3rd, 33rd, 63rd... frame of the screen on top; no wait for input on a
+// still screen.
+ScreenPlatform childPlatform;
 
 void childEndFrame() {
-    displayEndFrame();
-    platformPumpInput();
+    screenTestRealPlatform()->endFrame();
     static const ScreenOps* lastOps = nullptr;
     static int frames = 0;
     ScreenNode* top = screenTop();
@@ -73,22 +71,6 @@ void childEndFrame() {
     }
     if (++frames % 30 == 3) childdriver::report("ON %s %d", screenName(ops), frames);
 }
-
-void childRetargetGui() {
-    xoguiInstance* styles[] = {guiStyleError, guiStyleNormal};
-    for (xoguiInstance* style : styles) {
-        if (!style) continue;
-        xoguiSetCurrentPage(style, displayPageIndex);
-        xoguiSetTarget(style, displayDrawTarget);
-    }
-}
-
-void childSwitchSound() { soundPlayAt(0, 0, 0); }
-
-const ScreenPlatform childPlatform = {
-    childSleep,       displayBeginFrame, childEndFrame,     displayGetPageCount,
-    childRetargetGui, childSwitchSound,  screenWaitForTick, nullptr,
-};
 
 // A library dialog's frame tells "LIBRARY DIALOG UP" once the dialog's loop
 // waits for input.
@@ -136,7 +118,6 @@ const int kSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Shell lines that bring the child to the place, or end the script with 3.
 std::string reachLines(Place place) {
-    const char* ctrl = "xdotool keydown ctrl; sleep 0.1; press $1; sleep 0.1; xdotool keyup ctrl";
     switch (place) {
         case AT_TITLE: return "await 'ON title 33' 3\n";
         case AT_PLAY: return "await 'ON game 33' 3\n";
@@ -144,8 +125,7 @@ std::string reachLines(Place place) {
         case AT_DIALOG: return "await 'LIBRARY DIALOG UP' 3\n";
         case AT_EDITOR: return "await 'ON title 33' 3\nfocus; press c\nawait 'ON cset 33' 3\n";
         case AT_SELECTOR:
-            return "await 'ON title 33' 3\nfocus; press c\nawait 'ON cset 33' 3\nctrl() { " + std::string(ctrl) +
-                   "; }\nctrl l\nawait 'LIBRARY DIALOG UP' 3\n";
+            return "await 'ON title 33' 3\nfocus; press c\nawait 'ON cset 33' 3\nctrl l\nawait 'LIBRARY DIALOG UP' 3\n";
     }
     return "";
 }
@@ -176,12 +156,9 @@ Outcome runAt(Place place, const char* signal, bool intIgnored) {
     std::snprintf(var, sizeof var, "%s=%d", kChildVar, static_cast<int>(place));
     std::ostringstream s;
     s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-      << childdriver::startLines(dir, var, "EndSignalsChild.Run", 320, 240, wrapper)
-      << "more() { n=$(grep -c '^ON ' \"$out\"); for i in $(seq 1200); do"
-      << " [ $(grep -c '^ON ' \"$out\") -ge $((n + $1)) ] && return 0;"
-      << " kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
-      << reachLines(place) << "echo REACHED\n";
-    if (intIgnored) s << "kill -INT $child; more 3 && echo GOES_ON\n";
+      << childdriver::startLines(dir, var, "EndSignalsChild.Run", 320, 240, wrapper) << reachLines(place)
+      << "echo REACHED\n";
+    if (intIgnored) s << "kill -INT $child; more '^ON ' 3 && echo GOES_ON\n";
     s << "kill -" << signal << " $child; wait $child; echo STATUS $?\n";
     childdriver::run(dir, s.str(), 90, &o.log, &o.child);
     pkTestRun("rm -rf '" + dir + "'");
@@ -205,6 +182,9 @@ TEST(EndSignalsChild, Run) {
     const char* place = std::getenv(kChildVar);
     if (!place) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     childPlace = std::atoi(place);
+    childPlatform = *screenTestRealPlatform();
+    childPlatform.endFrame = childEndFrame;
+    childPlatform.waitForInput = nullptr;
     screenTestUsePlatform(&childPlatform);
     guiSetPopupDialogFn(childPopup);
     gui_shadow_box_proc = tellingShadowBox;

@@ -113,8 +113,6 @@ TEST(LevelInfoKeyXvfb, EveryPressOfIOpensTheBox) {
     script << "b=0\n";
     for (const InfoPress& p : kPresses) {
         script << p.lines << "if box $((b + 1)); then b=$((b + 1)); echo 'SEEN " << p.name << "'\n";
-        if (std::strcmp(p.name, "after-edge-scroll") == 0)
-            script << "  import -window root '" << childdriver::buildPath("level_info_key.png") << "'\n";
         // Closed with the pointer back over the window.
         script << "  xdotool mousemove 320 200; frames 2; press Return; await \"^CLOSED $b$\" 3\n"
                << "else echo 'MISSED " << p.name << "'; fi\n";

@@ -242,23 +242,18 @@ TEST(LibraryDialogsChild, Run) {
 
 class LibraryDialogsXvfb : public ::testing::TestWithParam<int> {};
 
-// Shell lines: pixel X Y (r g b of the last screenshot there), near r g b
-// R G B (each within 8), seen N X Y r g b BR BG BB (screenshots until the
-// dialog's point and the backdrop's corner show, told "SEEN N" or "HIDDEN N").
-std::string lookLines(const std::string& dir) {
-    std::ostringstream s;
-    s << "pixel() { convert '" << dir << "/s.png' -format"
-      << " \"%[fx:int(255*p{$1,$2}.r+.5)] %[fx:int(255*p{$1,$2}.g+.5)] %[fx:int(255*p{$1,$2}.b+.5)]\" info:; }\n"
-      << "near() { awk -v a=\"$1 $2 $3\" -v b=\"$4 $5 $6\" 'BEGIN{split(a,x);split(b,y);"
-      << "for(i=1;i<=3;i++){d=x[i]-y[i];if(d<-8||d>8)exit 1}}'; }\n"
-      << "seen() { for i in $(seq 40); do import -window root '" << dir << "/s.png'\n"
-      << "  near $(pixel $2 $3) $4 $5 $6 && near $(pixel 2 2) $7 $8 $9 && { echo SEEN $1; return 0; }\n"
-      << "  sleep 0.05; done; echo HIDDEN $1 at $2 $3: $(pixel $2 $3) / $(pixel 2 2); return 1; }\n"
-      << "waitn() { for i in $(seq $2); do grep -q \"$1\" \"$out\" && return 0; sleep 0.05; done; return 1; }\n"
-      << "count() { for i in $(seq 400); do [ $(grep -c \"$1\" \"$out\") -ge $2 ] && return 0; sleep 0.05; done;"
-      << " kill $child; exit $3; }\n";
-    return s.str();
-}
+// Shell lines: look X Y (r g b at X Y and at the corner (2, 2), from one
+// screenshot), near r g b R G B (each within 8; as many triples as
+// given), seen N X Y r g b BR BG BB (screenshots until the dialog's point and
+// the backdrop's corner show, told "SEEN N" or "HIDDEN N").
+const char kLookLines[] =
+    "look() { import -window root -format \"%[fx:int(255*p{$1,$2}.r+.5)] %[fx:int(255*p{$1,$2}.g+.5)]"
+    " %[fx:int(255*p{$1,$2}.b+.5)] %[fx:int(255*p{2,2}.r+.5)] %[fx:int(255*p{2,2}.g+.5)]"
+    " %[fx:int(255*p{2,2}.b+.5)]\" info:; }\n"
+    "near() { echo \"$*\" | awk '{n=NF/2;for(i=1;i<=n;i++){d=$i-$(i+n);if(d<-8||d>8)exit 1}}'; }\n"
+    "seen() { for i in $(seq 40); do got=$(look $2 $3)\n"
+    "  near $got $4 $5 $6 $7 $8 $9 && { echo SEEN $1; return 0; }\n"
+    "  sleep 0.05; done; echo HIDDEN $1 at $2 $3: $got; return 1; }\n";
 
 TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
     if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
@@ -271,22 +266,22 @@ TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
     std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
     std::ostringstream script;
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "' PK_LIBDIALOG_FILE='" << file << "'\n"
-           << childdriver::startLines(dir, var, "LibraryDialogsChild.Run", 600, 20) << lookLines(dir)
+           << childdriver::startLines(dir, var, "LibraryDialogsChild.Run", 600, 20) << kLookLines
            << "await READY 2; focus\n"
            << "n=0; while [ $n -lt " << kOpenings * kCases << " ]; do\n"
            << "  await \"POPUP $n \" 3\n"
            << "  set -- $(grep \"^POPUP $n \" \"$out\")\n"
            << "  name=$3; cx=${12}; cy=${13}\n"
            << "  seen $2 $4 $5 $6 $7 $8 $9 ${10} ${11}\n"
-           << "  [ $n -eq 6 ] && cp '" << dir << "/s.png' '" << shot
+           << "  [ $n -eq 6 ] && import -window root '" << shot
            << "'\n"
            // Esc, Enter or a click on the dialog's first button (Enter for
            // the selector, whose buttons this side does not know).
            << "  how=$((n / " << kCases << " % 3)); [ $how -eq 2 ] && [ $cx -lt 0 ] && how=1\n"
-           << "  case $how in 0) press Escape;; 1) press Return;; 2) xdotool mousemove $cx $cy; sleep 0.1;"
-           << " xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.2; xdotool mousemove 600 20;; esac\n"
+           << "  case $how in 0) press Escape;; 1) press Return;;"
+           << " 2) click $cx $cy; sleep 0.2; xdotool mousemove 600 20;; esac\n"
            // A dialog that Enter does not close is closed with Esc.
-           << "  waitn \"^RETURNED $n \" 20 || { echo STAYED $n $name $how; press Escape; }\n"
+           << "  lines \"^RETURNED $n \" 1 20 || { echo STAYED $n $name $how; press Escape; }\n"
            << "  await \"^CALM $n \" 4\n"
            << "  n=$((n + 1))\n"
            << "done\n"
@@ -296,13 +291,14 @@ TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
            << "press Return\n"
            << "await '^BOX 1 ' 6\n"
            << "set -- $(grep '^BOX 1 ' \"$out\")\n"
-           << "for i in $(seq 40); do import -window root '" << dir << "/s.png'\n"
-           << "  near $(pixel $5 $6) $(grep '^POPUP -1 ' \"$out\" | cut -d' ' -f9-11) || break; sleep 0.05; done\n"
+           << "for i in $(seq 40); do\n"
+           << "  near $(look $5 $6 | cut -d' ' -f1-3) $(grep '^POPUP -1 ' \"$out\" | cut -d' ' -f9-11) || break;"
+           << " sleep 0.05; done\n"
            << "import -window root '" << childdriver::buildPath("library_dialogs_overwrite.png") << "'\n"
            << "grep -q '^CLOSED 1' \"$out\" && echo ANSWERED_UNSEEN\n"
            << "echo FILE $(cat '" << file << "')\n"
            << "press Escape\n"
-           << "count '^POPUP -1 ' 2 7; count '^CLOSED 1' 1 8\n"
+           << "awaitn '^POPUP -1 ' 2 7; awaitn '^CLOSED 1' 1 8\n"
            << "set -- $(grep '^POPUP -1 ' \"$out\" | tail -1); seen $2 $4 $5 $6 $7 $8 $9 ${10} ${11}\n"
            << "press Escape\n"
            << "await '^LEFT' 9\n";

@@ -128,7 +128,7 @@ TEST(MessageBoxXvfb, AnsweredByKeysAndClick) {
            << "await 'SHOWN 3' 4\n"
            << "import -window root '" << shot << "'\n"
            << "set -- $(grep 'SHOWN 3' \"$out\")\n"
-           << "xdotool mousemove $3 $4; sleep 0.3; xdotool mousedown 1; sleep 0.5; xdotool mouseup 1\n"
+           << "click $3 $4 1 0.5\n"
            << "await 'ANSWERS' 5\n";
     std::string log, child;
     int status = childdriver::run(dir, script.str(), 0, &log, &child);

@@ -36,8 +36,8 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // Shell lines: in dir/game, with dir as the temporary and runtime folder
 // (the single-instance lock lives there, so another run on the machine
 // cannot refuse this one), ./pocklets args is started with its output in
-// dir/out.txt ($pk) and its window waited for ($w). Helpers: press and
-// click (input_lines.h), snap NAME (a screenshot shotPrefix_NAME.png in the build
+// dir/out.txt ($pk) and its window waited for ($w). Helpers: press, click
+// and ctrl (input_lines.h), snap NAME (a screenshot shotPrefix_NAME.png in the build
 // folder, told as "SHOT NAME window-title"), settle X Y W H (waits until
 // that part of the screen has not changed for half a second: a program
 // slowed by a loaded machine may rest between frames), titled NAME (waits
@@ -61,11 +61,11 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << "xdotool windowfocus $w 2>/dev/null\n"
       << inputlines::kPressAndClick << "shot() { echo '" << shots << "'$1'.png'; }\n"
       << "snap() { import -window root \"$(shot $1)\"; echo SHOT $1 $(xdotool getwindowname $w); }\n"
-      << "settle() { import -window root '" << dir << "/a.png'; n=0; for i in $(seq 80); do sleep 0.25;"
-      << " import -window root '" << dir << "/b.png';"
-      << " if [ \"$(compare -metric AE -extract $3x$4+$1+$2 '" << dir << "/a.png' '" << dir
-      << "/b.png' null: 2>&1)\" = 0 ]; then n=$((n + 1)); [ $n -ge 2 ] && return 0; else n=0; fi;"
-      << " mv '" << dir << "/b.png' '" << dir << "/a.png'; done; return 1; }\n"
+      // The part's pixels compared by their hash, one program a look.
+      << "part() { import -window root -crop $3x$4+$1+$2 -format %# info:; }\n"
+      << "settle() { a=$(part $1 $2 $3 $4); n=0; for i in $(seq 80); do sleep 0.25; b=$(part $1 $2 $3 $4);"
+      << " if [ -n \"$b\" ] && [ \"$a\" = \"$b\" ]; then n=$((n + 1)); [ $n -ge 2 ] && return 0; else n=0; fi;"
+      << " a=$b; done; return 1; }\n"
       << "titled() { for i in $(seq 120); do [ \"$(xdotool getwindowname $w 2>/dev/null)\" = \"$1\" ] && return 0;"
       << " sleep 0.25; done; return 1; }\n"
       << "differs() { for i in $(seq 150); do import -window root '" << dir << "/now.png';"

@@ -113,7 +113,7 @@ TEST(RoadXvfb, ANewPlayerPlaysAGroupAndLeaves) {
       << "press a; next aftercredits; snap about\n"
       << "press Return; next about\n"
       << "xdotool mousemove 630 470; sleep 0.3\n"
-      << "xdotool keydown Escape; sleep 0.1; xdotool keyup Escape; sleep 0.15\n"
+      << "press Escape 0.1; sleep 0.15\n"
       << "snap leaving\n"
       << programdriver::endLines();
     std::string log, programOut;

@@ -217,11 +217,8 @@ std::string commonLines(const std::string& dir, const char* mode, const std::str
     std::snprintf(var, sizeof var, "%s=%s", kChildVar, mode);
     std::ostringstream s;
     s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-      << childdriver::startLines(dir, var, "ScreenEndsChild.Run", 630, 470, program)
-      // awaitn TEXT N CODE: until TEXT is on N lines of the output.
-      << "awaitn() { for i in $(seq 600); do [ $(grep -c \"$1\" \"$out\") -ge $2 ] && return 0;"
-      << " kill -0 $child 2>/dev/null || break; sleep 0.05; done; echo TIMEOUT \"$1\" $2; kill $child; exit $3; }\n"
-      << "close() { PK_CLOSE_SENDER=$w '" << program << "' --gtest_filter=CloseSenderChild.Send > /dev/null; }\n"
+      << childdriver::startLines(dir, var, "ScreenEndsChild.Run", 630, 470, program) << "close() { PK_CLOSE_SENDER=$w '"
+      << program << "' --gtest_filter=CloseSenderChild.Send > /dev/null; }\n"
       << "await READY 2; focus\n";
     return s.str();
 }

@@ -10,15 +10,9 @@
 #include "shell/settings.h"
 #include "tests/program/program_driver.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 // Every key of the file, each given a bad value: non-numbers, huge and
 // negative numbers, over-long texts.
@@ -32,7 +26,7 @@ std::string garbageIni(const std::string& dir) {
         "banana", "99999999999999999999", "-99999999999",         "-1",    "0",           "0x",
         "7 -7 x", std::string(3000, '8'), std::string(2000, 'z'), "\t-\t", "-2147483648",
     };
-    std::istringstream in(readFile(defaults));
+    std::istringstream in(filebytes::readText(defaults));
     std::string line, out;
     size_t n = 0;
     while (std::getline(in, line)) {

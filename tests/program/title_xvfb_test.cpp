@@ -69,7 +69,7 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
     for (const Hover& h : MAIN_MENU) s << hoverLines(h);
     // The super-fowl charge in again on Z. The picture is looked at a few
     // times, so a slow (sanitized or loaded) run still sees the charge.
-    s << "xdotool mousemove 630 470; sleep 0.3; xdotool keydown z; sleep 0.1; xdotool keyup z\n"
+    s << "xdotool mousemove 630 470; sleep 0.3; press z 0.1\n"
       << "for i in 1 2 3 4 5 6; do sleep 0.05; import -window root '" << shotPath("charge") << "'\n"
       << "  moved=$(compare -metric AE -extract 300x130+170+285 '" << shotPath("start") << "' '" << shotPath("charge")
       << "' null: 2>&1)\n"
@@ -81,7 +81,7 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
       // Whatever was thrown has landed before the menu changes.
       << "settle 0 0 640 480\n"
       // Play lets the main menu sink and the level groups rise: one click.
-      << "xdotool mousemove 337 135; sleep 0.2; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1\n"
+      << "click 337 135 1 0.2\n"
       << "xdotool mousemove 630 470; sleep 3.5; settle 240 60 200 240\n"
       << "import -window root '" << shotPath("menu") << "'\n"
       << "sank=$(compare -metric AE -extract 200x240+240+60 '" << shotPath("start") << "' '" << shotPath("menu")
@@ -90,7 +90,7 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
       << "import -window root '" << shotPath("start") << "'\n";
     for (const Hover& h : PLAY_MENU) s << hoverLines(h);
     s << "xdotool mousemove 630 470; sleep 0.3\n"
-      << "xdotool keydown Escape; sleep 0.1; xdotool keyup Escape; sleep 0.3\n"
+      << "press Escape 0.1; sleep 0.3\n"
       << "import -window root '" << shotPath("leaving") << "'\n"
       << "echo CORNER $(convert '" << shotPath("leaving") << "' -format '%[fx:int(255*r)] %[fx:int(255*g)] "
       << "%[fx:int(255*b)]' -crop 1x1+4+4 info:)\n"

@@ -5,20 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 #include "xo/xofile.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void writeAll(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -31,7 +24,7 @@ protected:
         pkTestStartAllegro();
         xoInitErrors();
         path = pkTestGameDir() + "/datfiles/pkglobal.dat";
-        whole = readAll(path);
+        whole = filebytes::readText(path);
         ASSERT_GT(whole.size(), 100u);
     }
     void TearDown() override { xoShutdownErrors(); }

@@ -19,6 +19,7 @@
 
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -63,13 +64,6 @@ void scramble() {
 // clang-format on
 #include "shell/settings.def"
 #include "shell/settings_undef.inc"
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 void writeFile(const std::string& path, const std::string& text) {
@@ -124,7 +118,7 @@ TEST_F(SettingsTest, DefaultsWrittenHold413KeysInSectionOrderAndReadBackIdentica
     const std::string defaults = snapshot();
     std::string path = dir + "/pocklets.ini";
     ASSERT_EQ(settingsSaveFile(path.c_str()), 0);
-    std::string text = readFile(path);
+    std::string text = filebytes::readText(path);
     std::vector<KeyLine> keys = parseIni(text);
     ASSERT_EQ(keys.size(), 413u);
     EXPECT_EQ(keys[0].section, "");
@@ -174,13 +168,13 @@ TEST_F(SettingsTest, DefaultsWrittenHold413KeysInSectionOrderAndReadBackIdentica
 
     std::string again = dir + "/again.ini";
     ASSERT_EQ(settingsSaveFile(again.c_str()), 0);
-    EXPECT_EQ(readFile(again), text);
+    EXPECT_EQ(filebytes::readText(again), text);
 }
 
 TEST_F(SettingsTest, WrittenFormsOfEachKind) {
     std::string path = dir + "/pocklets.ini";
     ASSERT_EQ(settingsSaveFile(path.c_str()), 0);
-    std::vector<KeyLine> keys = parseIni(readFile(path));
+    std::vector<KeyLine> keys = parseIni(filebytes::readText(path));
     auto value = [&](const char* key) {
         for (const auto& k : keys)
             if (k.key == key) return k.value;
@@ -466,7 +460,7 @@ TEST_F(SettingsTest, GarbageInEverySectionNeverBreaksLoading) {
     // Non-numbers, huge and negative numbers, over-long values, binary bytes.
     std::string path = dir + "/pocklets.ini";
     ASSERT_EQ(settingsSaveFile(path.c_str()), 0);
-    std::vector<KeyLine> keys = parseIni(readFile(path));
+    std::vector<KeyLine> keys = parseIni(filebytes::readText(path));
     const char* junk[] = {"zzz",         "99999999999999999999999",
                           "-2147483649", "-1",
                           "0x",          "- -",
@@ -736,24 +730,13 @@ TEST_F(SettingsTest, PositionsSpeedsAndWaitsStayNearTheScreen) {
 
 }  // namespace
 
-namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-}  // namespace
-
 // The game folder's pocklets.ini holds every key of the table at its
 // built-in value: without its comment lines it is what the table writes,
 // and read back it changes nothing.
 TEST(ShippedSettingsFile, HoldsEveryKeyAtItsBuiltInValue) {
     pkTestStartAllegro();
     const std::string shipped = pkTestGameDir() + "/pocklets.ini";
-    std::string text = fileText(shipped);
+    std::string text = filebytes::readText(shipped);
     ASSERT_FALSE(text.empty()) << shipped << " is missing";
     std::string dir = pkTestTempDir("shipped_ini");
     std::string plain = dir + "/plain.ini", again = dir + "/again.ini";
@@ -770,7 +753,7 @@ TEST(ShippedSettingsFile, HoldsEveryKeyAtItsBuiltInValue) {
         keys += line + "\n";
     }
     EXPECT_GT(comments, 0);
-    EXPECT_EQ(keys, fileText(plain));
+    EXPECT_EQ(keys, filebytes::readText(plain));
     EXPECT_NE(keys.find("tune006settings = "), std::string::npos);
     // Each guard is told in words from its row, after the comment's first part.
     const char* told[] = {
@@ -789,7 +772,7 @@ TEST(ShippedSettingsFile, HoldsEveryKeyAtItsBuiltInValue) {
     EXPECT_NE(keys.find("soundeffect051settings = "), std::string::npos);
     ASSERT_EQ(settingsLoadFile(shipped.c_str()), XO_OK);
     ASSERT_EQ(settingsSaveFile(again.c_str()), XO_OK);
-    EXPECT_EQ(fileText(again), fileText(plain));
+    EXPECT_EQ(filebytes::readText(again), filebytes::readText(plain));
     override_config_file(nullptr);
     settingsRestoreDefaults();
     pkTestRun("rm -rf '" + dir + "'");

@@ -18,6 +18,12 @@ inline Bytes readAll(const std::string& path) {
     return out;
 }
 
+// The same as a string, for tests that search or compare text.
+inline std::string readText(const std::string& path) {
+    const Bytes bytes = readAll(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 inline void writeAll(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return;
