@@ -131,7 +131,7 @@ xoError lvgOpenRead(const char* path, xoSerializer* s) {
     xoClearErrno();
     headerFieldsRead = 0;
     PACKFILE* f = nullptr;
-    xoError r = xoOpenPlainFile(path, &f, XO_ERR_LVG_NOTLVG);
+    xoError r = xoOpenPlainFile(path, &f, XO_ERR_IO_NOTREGULAR_READ);
     if (r < 0) return r;
     s->file = f;
     char magic[2] = {0, 0};
