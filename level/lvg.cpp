@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "level/levelwindow.h"
+#include "platform/process_end.h"
+#include "shell/screen.h"
 #include "xo/xofile.h"
 #include "level/lvg_convert.h"
 #include "level/lvg_safe.h"
@@ -299,6 +301,9 @@ xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {
         const uint32_t most = static_cast<uint32_t>(GROUP_MAX_LEVELS);
         uint32_t readable = count > most ? most : count;
         for (uint32_t i = 0; i < readable; ++i) {
+            // A long load ends between levels once the program is told to
+            // end; a save is never cut short.
+            if (platformEndSignal()) return SCREEN_ERR_ENDED;
             Level* level = nullptr;
             LVG_TRY(levelCreate(&level));
             xoError r = lvgSerializeLevel(level, s);
