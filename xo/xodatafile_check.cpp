@@ -12,6 +12,7 @@
 
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
+#include "xo/xopatch_layout.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ struct Walk {
     char* why;
     int32_t room;
     int32_t seen;
+    bool patchSet;  // its raw data objects are the patch index
 };
 
 bool objects(Cursor* c, Walk* w, int32_t depth);
@@ -187,6 +189,8 @@ bool objectLayout(int32_t type, const Bytes& data, Walk* w, int32_t depth) {
         case DAT_SAMPLE: return sampleLayout(c);
         case DAT_MIDI: return midiLayout(c);
         case DAT_FILE: return depth < MOST_NESTING && objects(&c, w, depth + 1);
+        case DAT_PATCH: return xoPatchLayout(c.p, c.n);
+        case DAT_DATA: return !w->patchSet || xoPatchIndexLayout(c.p, c.n);
         default: return true;  // kept as raw bytes
     }
 }
@@ -284,14 +288,22 @@ xoError readWhole(const char* path, Bytes* all, char* why, int32_t room) {
 
 }  // namespace
 
-xoError xoCheckDatafile(const char* path, char* why, int32_t room) {
+namespace {
+
+xoError checkWalk(const char* path, char* why, int32_t room, bool patchSet) {
     Bytes all;
     xoError r = readWhole(path, &all, why, room);
     if (r == XO_ERR_IO_NOENT) return XO_OK;  // missing files are the loader's to report
     if (r < 0) return r;
     Cursor c = {all.data(), static_cast<int64_t>(all.size()), 0, true};
-    Walk w = {path, why, room, 0};
+    Walk w = {path, why, room, 0, patchSet};
     if (c.s32() != static_cast<int32_t>(DAT_MAGIC)) return notADatafile(path, why, room);
     if (!objects(&c, &w, 0)) return XO_ERR_DAT_DAMAGED;
     return XO_OK;
 }
+
+}  // namespace
+
+xoError xoCheckDatafile(const char* path, char* why, int32_t room) { return checkWalk(path, why, room, false); }
+
+xoError xoCheckPatchSet(const char* path, char* why, int32_t room) { return checkWalk(path, why, room, true); }
