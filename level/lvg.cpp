@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "level/levelwindow.h"
+#include "platform/process_end.h"
+#include "shell/screen.h"
 #include "xo/xofile.h"
 #include "level/lvg_convert.h"
 #include "level/lvg_safe.h"
@@ -132,7 +134,7 @@ xoError lvgOpenRead(const char* path, xoSerializer* s) {
     xoClearErrno();
     headerFieldsRead = 0;
     PACKFILE* f = nullptr;
-    xoError r = xoOpenPlainFile(path, &f, XO_ERR_LVG_NOTLVG);
+    xoError r = xoOpenPlainFile(path, &f, XO_ERR_IO_NOTREGULAR_READ);
     if (r < 0) return r;
     s->file = f;
     char magic[2] = {0, 0};
@@ -300,6 +302,9 @@ xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {
         const uint32_t most = static_cast<uint32_t>(GROUP_MAX_LEVELS);
         uint32_t readable = count > most ? most : count;
         for (uint32_t i = 0; i < readable; ++i) {
+            // A long load ends between levels once the program is told to
+            // end; a save is never cut short.
+            if (platformEndSignal()) return SCREEN_ERR_ENDED;
             Level* level = nullptr;
             LVG_TRY(levelCreate(&level));
             xoError r = lvgSerializeLevel(level, s);

@@ -7,6 +7,7 @@
 #include "level/lvg_dialogs.h"
 #include "level/lvg_dialogs_common.h"
 #include "shell/guistyle.h"
+#include "shell/screen.h"
 #include "shell/settings.h"
 #include "xo/xofile.h"
 
@@ -111,9 +112,10 @@ xoError lvgLoadWithDialogs(LevelGroup** group, const char* path, int32_t merge, 
     int32_t fileVersion = 0, scheme = 0;
     r = loader(group, path, &fileVersion, &scheme);
     if (version) *version = fileVersion;
-    if (r >= 0) {
+    // Told to end: no boxes, the partly read group is the caller's to free.
+    if (r >= 0 || r == SCREEN_ERR_ENDED) {
         lvgProgressClose();
-        return XO_OK;
+        return r >= 0 ? XO_OK : r;
     }
     lvgProgressError();
     xoError result = reportFailure(group, path, merge, r, fileVersion, scheme);

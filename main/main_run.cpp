@@ -10,6 +10,7 @@
 #include "platform/debug_output.h"
 #include "platform/instance_lock.h"
 #include "platform/process_end.h"
+#include "shell/audio.h"
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "xo/xofile.h"
@@ -63,6 +64,8 @@ int mainRun(int argc, char** argv) {
         return -1;
     }
 
+    // Said once: the tunes stay silent for the whole run.
+    if (const char* notice = audioNotice()) xoguiMessageBox(guiStyleNormal, "OK", "No music", 0x150000, "%s", notice);
     const char* group = mainCommandLineGroup(argc, argv);
     const char* password = argc >= 3 ? argv[2] : nullptr;
     frontendCommandLineGroup = group;

@@ -18,8 +18,11 @@ static bool audioWanted() { return enablesoundeffects || enablemusic; }
 
 xoError audioInit() {
     audioRegisterErrors();
+    audioClearNotice();
     if (!audioWanted()) return XO_OK;
-    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0) return XO_OK;
+    // A damaged patch set would crash the player: the tunes go silent.
+    const int midi = audioPatchSetUsable() ? MIDI_AUTODETECT : MIDI_NONE;
+    if (install_sound(DIGI_AUTODETECT, midi, nullptr) == 0) return XO_OK;
     // The software MIDI player needs a digital voice: on a machine with no
     // sound device it refuses to start, so go on with the tunes silent.
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0) return XO_OK;
@@ -27,6 +30,7 @@ xoError audioInit() {
 }
 
 void audioShutdown() {
+    audioClearNotice();
     if (audioWanted()) remove_sound();
 }
 

@@ -73,5 +73,12 @@ void musicGetTempoRange(int32_t tune, int32_t* minimum, int32_t* maximum);
 void musicSetPitchBendRate(int32_t tune, int32_t channel, int32_t rate);
 void musicGetPitchBendRate(int32_t tune, int32_t channel, int32_t* rate);
 
+// False when patches.dat beside the game is there but damaged or no file:
+// the tunes then go without the software MIDI player (audio_patches.cpp).
+bool audioPatchSetUsable();
+// What the player is told once after start-up (the tunes are silent), or null.
+const char* audioNotice();
+void audioClearNotice();
+
 // Registers the audio messages (once per error registry).
 void audioRegisterErrors();

@@ -12,6 +12,7 @@
 
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
+#include "xo/xopatch_layout.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ struct Walk {
     char* why;
     int32_t room;
     int32_t seen;
+    bool patchSet;  // its raw data objects are the patch index
 };
 
 bool objects(Cursor* c, Walk* w, int32_t depth);
@@ -187,6 +189,8 @@ bool objectLayout(int32_t type, const Bytes& data, Walk* w, int32_t depth) {
         case DAT_SAMPLE: return sampleLayout(c);
         case DAT_MIDI: return midiLayout(c);
         case DAT_FILE: return depth < MOST_NESTING && objects(&c, w, depth + 1);
+        case DAT_PATCH: return xoPatchLayout(c.p, c.n);
+        case DAT_DATA: return !w->patchSet || xoPatchIndexLayout(c.p, c.n);
         default: return true;  // kept as raw bytes
     }
 }
@@ -225,30 +229,81 @@ bool objects(Cursor* c, Walk* w, int32_t depth) {
     return true;
 }
 
-}  // namespace
+// A whole file packed at once ("slh!") is one stream after its magic.
+bool unpackWhole(const unsigned char* data, int64_t stored, Bytes* out) {
+    MemoryFile m = {data, static_cast<long>(stored), 0};
+    PACKFILE* f = pack_fopen_vtable(&memoryVtable, &m);
+    if (!f) return false;
+    LZSS_UNPACK_DATA* state = create_lzss_unpack_data();
+    bool ok = state != nullptr;
+    unsigned char buffer[65536];
+    while (ok) {
+        int n = lzss_read(f, state, static_cast<int>(sizeof buffer), buffer);
+        if (n > 0) out->insert(out->end(), buffer, buffer + n);
+        if (static_cast<int64_t>(out->size()) > MOST_BYTES) ok = false;
+        if (n < static_cast<int>(sizeof buffer)) break;
+    }
+    if (state) free_lzss_unpack_data(state);
+    pack_fclose(f);
+    return ok;
+}
 
-xoError xoCheckDatafile(const char* path, char* why, int32_t room) {
-    PACKFILE* f = pack_fopen(path, F_READ_PACKED);
-    if (!f) return XO_OK;  // missing files are the loader's to report
-    Bytes all;
+xoError notADatafile(const char* path, char* why, int32_t room) {
+    std::snprintf(why, static_cast<size_t>(room), "%s is not a datafile.", path);
+    return XO_ERR_DAT_DAMAGED;
+}
+
+// The file's bytes, unpacked when it was packed as a whole; a file that is
+// no datafile at all is told in why.
+xoError readWhole(const char* path, Bytes* all, char* why, int32_t room) {
+    PACKFILE* f = nullptr;
+    xoError r = xoOpenPlainFile(path, &f, XO_ERR_IO_NOTREGULAR_READ);
+    if (r < 0) {
+        std::snprintf(why, static_cast<size_t>(room), "%s: %s", path, xoGetErrorString(r));
+        return r;
+    }
+    Bytes raw;
     unsigned char buffer[65536];
     bool tooBig = false;
     for (;;) {
         long n = pack_fread(buffer, static_cast<long>(sizeof buffer), f);
-        if (n > 0) all.insert(all.end(), buffer, buffer + n);
-        if (static_cast<int64_t>(all.size()) > MOST_BYTES) {
+        if (n > 0) raw.insert(raw.end(), buffer, buffer + n);
+        if (static_cast<int64_t>(raw.size()) > MOST_BYTES) {
             tooBig = true;
             break;
         }
         if (n < static_cast<long>(sizeof buffer)) break;
     }
     pack_fclose(f);
-    Cursor c = {all.data(), static_cast<int64_t>(all.size()), 0, true};
-    Walk w = {path, why, room, 0};
-    if (tooBig || c.s32() != static_cast<int32_t>(DAT_MAGIC)) {
-        std::snprintf(why, static_cast<size_t>(room), "%s is not a datafile.", path);
-        return XO_ERR_DAT_DAMAGED;
+    Cursor c = {raw.data(), static_cast<int64_t>(raw.size()), 0, true};
+    uint32_t magic = static_cast<uint32_t>(c.s32());
+    if (tooBig || !c.ok) return notADatafile(path, why, room);
+    if (magic == static_cast<uint32_t>(F_NOPACK_MAGIC)) {
+        all->assign(raw.begin() + 4, raw.end());
+        return XO_OK;
     }
+    if (magic == static_cast<uint32_t>(F_PACK_MAGIC) && unpackWhole(raw.data() + 4, c.n - 4, all)) return XO_OK;
+    return notADatafile(path, why, room);
+}
+
+}  // namespace
+
+namespace {
+
+xoError checkWalk(const char* path, char* why, int32_t room, bool patchSet) {
+    Bytes all;
+    xoError r = readWhole(path, &all, why, room);
+    if (r == XO_ERR_IO_NOENT) return XO_OK;  // missing files are the loader's to report
+    if (r < 0) return r;
+    Cursor c = {all.data(), static_cast<int64_t>(all.size()), 0, true};
+    Walk w = {path, why, room, 0, patchSet};
+    if (c.s32() != static_cast<int32_t>(DAT_MAGIC)) return notADatafile(path, why, room);
     if (!objects(&c, &w, 0)) return XO_ERR_DAT_DAMAGED;
     return XO_OK;
 }
+
+}  // namespace
+
+xoError xoCheckDatafile(const char* path, char* why, int32_t room) { return checkWalk(path, why, room, false); }
+
+xoError xoCheckPatchSet(const char* path, char* why, int32_t room) { return checkWalk(path, why, room, true); }

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <string>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,7 @@ const xoErrorText kIoErrors[] = {
     {XO_ERR_IO_QUOTA, "You have exceeded your disk-quota. Please reduce your disk-usage and try again."},
     {XO_ERR_IO_NOTREGULAR,
      "It's not a regular file but a pipe, a device or a socket - it cannot be saved over or copied."},
+    {XO_ERR_IO_NOTREGULAR_READ, "It's not a regular file but a pipe, a device or a socket - it cannot be read."},
     {XO_ERR_LVG_NOTLVG, "File is not a valid .LVG file."},
     {XO_ERR_LVG_FUTURE,
      "Attempting to read in future version of LVG file-format. This file was designed for a future version "
@@ -159,6 +161,43 @@ xoError checkPicture(const char* temp, void*) {
     return r;
 }
 
+// Allegro's reader takes the size the file had when it was opened for the
+// truth: a file that shrinks under it makes it spin for ever. It reads a
+// private copy instead, made up to the end the file really has.
+constexpr off_t PLAIN_FILE_MOST_BYTES = off_t(256) << 20;
+
+xoError snapshotOf(int fd, int* copy) {
+    *copy = memfd_create("pocklets-read", MFD_CLOEXEC);
+    if (*copy < 0) return xoErrnoToFailure(XO_ERR_IO);
+    char buffer[65536];
+    off_t total = 0;
+    xoError r = XO_OK;
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) r = xoErrnoToFailure(XO_ERR_IO);
+        if (n <= 0) break;
+        total += n;
+        if (total > PLAIN_FILE_MOST_BYTES) {
+            r = XO_ERR_IO_TOOBIG;
+            break;
+        }
+        for (ssize_t done = 0; r >= 0 && done < n;) {
+            ssize_t w = write(*copy, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) r = xoErrnoToFailure(XO_ERR_IO);
+            else done += w;
+        }
+        if (r < 0) break;
+    }
+    if (r >= 0 && lseek(*copy, 0, SEEK_SET) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+    if (r < 0) {
+        close(*copy);
+        *copy = -1;
+    }
+    return r;
+}
+
 xoError saveResult(int allegroResult) {
     if (allegroResult == 0) return XO_OK;
     return xoErrnoToFailure(XO_ERR_IO);
@@ -221,24 +260,42 @@ xoError xoRenameFile(const char* oldPath, const char* newPath) {
     return xoErrnoToFailure(XO_ERR_IO);
 }
 
+xoError xoCheckPlainFile(const char* path, xoError notAFile) {
+    if (!path) return XO_ERR_SANITY;
+    struct stat st;
+    if (stat(path, &st) != 0) return XO_OK;  // the open says why
+    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
+    return S_ISREG(st.st_mode) ? XO_OK : notAFile;
+}
+
 xoError xoOpenPlainFile(const char* path, PACKFILE** file, xoError notAFile) {
     if (!path || !file) return XO_ERR_SANITY;
     *file = nullptr;
     xoClearErrno();
+    // A device is not even opened: opening one can have effects of its own,
+    // and a socket cannot be opened at all.
+    xoError r = xoCheckPlainFile(path, notAFile);
+    if (r < 0) return r;
     // Not blocking: opening a named pipe would wait for a writer.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
     struct stat st;
-    xoError r = XO_OK;
     if (fstat(fd, &st) != 0) r = xoErrnoToFailure(XO_ERR_IO);
     else if (S_ISDIR(st.st_mode)) r = XO_ERR_IO_ISDIR;
     else if (!S_ISREG(st.st_mode)) r = notAFile;
+    else if (st.st_size > PLAIN_FILE_MOST_BYTES) r = XO_ERR_IO_TOOBIG;
     else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+    if (r >= 0) {
+        int copy = -1;
+        r = snapshotOf(fd, &copy);
+        close(fd);
+        fd = copy;
+    }
     if (r >= 0) {
         *file = _pack_fdopen(fd, F_READ);
         if (!*file) r = xoErrnoToFailure(XO_ERR_IO);
     }
-    if (!*file) close(fd);
+    if (!*file && fd >= 0) close(fd);
     return r;
 }
 

@@ -37,6 +37,8 @@ constexpr xoError XO_ERR_IO_LOOP = static_cast<xoError>(0x80002018u);
 constexpr xoError XO_ERR_IO_QUOTA = static_cast<xoError>(0x80002019u);
 // A pipe, device or socket where a file is to be written or copied.
 constexpr xoError XO_ERR_IO_NOTREGULAR = static_cast<xoError>(0x8000201Au);
+// A pipe, device or socket where a file is to be read.
+constexpr xoError XO_ERR_IO_NOTREGULAR_READ = static_cast<xoError>(0x80002020u);
 // Codes of the level-group format (same module).
 constexpr xoError XO_ERR_LVG_NOTLVG = static_cast<xoError>(0x80002101u);
 constexpr xoError XO_ERR_LVG_FUTURE = static_cast<xoError>(0x80002102u);
@@ -61,15 +63,21 @@ xoError xoRenameFile(const char* oldPath, const char* newPath);
 xoError xoCopyFile(const char* source, const char* destination);
 // Opens an existing plain file for reading through Allegro. A folder is
 // XO_ERR_IO_ISDIR, a pipe, device or socket `notAFile`; none of them is
-// read, so none can block.
+// opened or read, so none can block. What is read is a private copy of the
+// file up to its end, so a file cut short while it is read ends early.
 xoError xoOpenPlainFile(const char* path, PACKFILE** file, xoError notAFile);
+// 0 when path names a regular file or nothing (after links); a folder is
+// XO_ERR_IO_ISDIR, a pipe, device or socket `notAFile`.
+xoError xoCheckPlainFile(const char* path, xoError notAFile);
 
 typedef void (*xoDatafileErrorHandler)(const char* path, xoError error);
 void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler);
 // Tells the handler, when one is set, that the datafile at path failed with error.
 void xoReportDatafileError(const char* path, xoError error);
 // Walks a datafile's framing without loading it: a damaged or truncated file
-// gives XO_ERR_DAT_DAMAGED and a reason in why; a missing file gives 0.
+// gives XO_ERR_DAT_DAMAGED, a folder XO_ERR_IO_ISDIR, a pipe, device or
+// socket XO_ERR_IO_NOTREGULAR_READ, each with a reason in why; a missing file
+// gives 0.
 xoError xoCheckDatafile(const char* path, char* why, int32_t room);
 xoError xoLoadDatafile(DATAFILE** result, const char* path);
 void xoUnloadDatafile(DATAFILE* datafile);

@@ -238,10 +238,10 @@ TEST_F(LvgDialogsTest, AFolderOrAPipeChosenToLoadIsRefused) {
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, "\"" + dir + "/folder.lvg\" is a folder, not a level-group file.");
     LevelGroup* g = nullptr;
-    EXPECT_EQ(lvgLoad(&g, (dir + "/pipe.lvg").c_str(), nullptr, nullptr), XO_ERR_LVG_NOTLVG);
+    EXPECT_EQ(lvgLoad(&g, (dir + "/pipe.lvg").c_str(), nullptr, nullptr), XO_ERR_IO_NOTREGULAR_READ);
     EXPECT_EQ(g, nullptr);
     EXPECT_EQ(lvgLoad(&g, (dir + "/folder.lvg").c_str(), nullptr, nullptr), XO_ERR_IO_ISDIR);
-    EXPECT_EQ(lvgLoad(&g, "/dev/zero", nullptr, nullptr), XO_ERR_LVG_NOTLVG);
+    EXPECT_EQ(lvgLoad(&g, "/dev/zero", nullptr, nullptr), XO_ERR_IO_NOTREGULAR_READ);
 }
 
 // ---- loading ----

@@ -3,11 +3,18 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/support/allegro_env.h"
+#include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 #include "tests/support/file_bytes.h"
 
@@ -149,6 +156,92 @@ TEST(DatafileCheck, PackedPaletteMustUnpackToItsStoredSize) {
             EXPECT_TRUE(refused(copy, withObject(c.data, c.stored, c.expanded)));
         }
     }
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
+// A socket bound at path; -1 when it cannot be made.
+int bindSocket(const std::string& path) {
+    sockaddr_un a;
+    std::memset(&a, 0, sizeof a);
+    if (path.size() >= sizeof a.sun_path) return -1;
+    a.sun_family = AF_UNIX;
+    std::memcpy(a.sun_path, path.c_str(), path.size());
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+
+xoError reported = XO_OK;
+void noteReported(const char*, xoError e) { reported = e; }
+
+// What stands where a datafile should is named: a pipe, a device or a
+// socket is refused without being opened or waited on, a folder as a
+// folder, a file too short to be a datafile or of another kind as damaged.
+// A datafile packed as a whole is read through its packing.
+TEST(DatafileCheck, WhatIsNoDatafileIsNamed) {
+    pkTestStartAllegro();
+    xoInitErrors();
+    xoIoRegisterErrors();
+    std::string dir = pkTestTempDir("datcheck_nodes");
+    Bytes good = readAll(pkTestGameDir() + "/datfiles/pkglobal.dat");
+    ASSERT_GT(good.size(), 8u);
+    Bytes whole = packed(dir + "/lz", Bytes(good.begin() + 4, good.end()));
+    ASSERT_FALSE(whole.empty());
+    Bytes packedFile = {'s', 'l', 'h', '!'};
+    packedFile.insert(packedFile.end(), whole.begin(), whole.end());
+    writeAll(dir + "/packed.dat", packedFile);
+    writeAll(dir + "/packed_cut.dat", Bytes(packedFile.begin(), packedFile.end() - 40));
+    ASSERT_EQ(pkTestRun("mkdir '" + dir + "/folder.dat' && mkfifo '" + dir + "/pipe.dat'"), 0);
+    writeAll(dir + "/empty.dat", Bytes());
+    writeAll(dir + "/one.dat", Bytes{'s'});
+    writeAll(dir + "/magic.dat", Bytes{'s', 'l', 'h', '?', 'A', 'L', 'L', '.', 0, 0, 0, 0});
+    writeAll(dir + "/notall.dat", Bytes{'s', 'l', 'h', '.', 'A', 'L', 'X', '.', 0, 0, 0, 0});
+    int sock = bindSocket(dir + "/socket.dat");
+    ASSERT_GE(sock, 0);
+    ASSERT_EQ(symlink((dir + "/pipe.dat").c_str(), (dir + "/topipe.dat").c_str()), 0);
+    const struct {
+        std::string path;
+        xoError code;
+    } table[] = {
+        {dir + "/packed.dat", XO_OK},
+        {dir + "/packed_cut.dat", XO_ERR_DAT_DAMAGED},
+        {dir + "/folder.dat", XO_ERR_IO_ISDIR},
+        {dir + "/pipe.dat", XO_ERR_IO_NOTREGULAR_READ},
+        {dir + "/topipe.dat", XO_ERR_IO_NOTREGULAR_READ},
+        {dir + "/socket.dat", XO_ERR_IO_NOTREGULAR_READ},
+        {"/dev/zero", XO_ERR_IO_NOTREGULAR_READ},
+        {"/dev/null", XO_ERR_IO_NOTREGULAR_READ},
+        {dir + "/empty.dat", XO_ERR_DAT_DAMAGED},
+        {dir + "/one.dat", XO_ERR_DAT_DAMAGED},
+        {dir + "/magic.dat", XO_ERR_DAT_DAMAGED},
+        {dir + "/notall.dat", XO_ERR_DAT_DAMAGED},
+        {dir + "/missing.dat", XO_OK},  // the loader's to report
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.path);
+        char why[512] = "";
+        xoError r = xoCheckDatafile(row.path.c_str(), why, sizeof why);
+        EXPECT_EQ(r, row.code) << why;
+        if (r < 0) {
+            EXPECT_NE(std::string(why).find(row.path), std::string::npos) << why;
+        }
+    }
+    EXPECT_STREQ(xoGetErrorString(XO_ERR_IO_NOTREGULAR_READ),
+                 "It's not a regular file but a pipe, a device or a socket - it cannot be read.");
+    // The loader reports the same code, and a missing file as missing.
+    xoSetDatafileErrorHandler(noteReported);
+    DATAFILE* d = nullptr;
+    EXPECT_EQ(xoLoadDatafile(&d, (dir + "/pipe.dat").c_str()), XO_ERR_IO_NOTREGULAR_READ);
+    EXPECT_EQ(reported, XO_ERR_IO_NOTREGULAR_READ);
+    EXPECT_EQ(xoLoadDatafile(&d, (dir + "/missing.dat").c_str()), XO_ERR_IO_NOENT);
+    EXPECT_EQ(xoLoadDatafile(&d, (dir + "/packed.dat").c_str()), XO_OK);
+    xoUnloadDatafile(d);
+    xoSetDatafileErrorHandler(nullptr);
+    close(sock);
+    xoShutdownErrors();
     pkTestRun("rm -rf '" + dir + "'");
 }
 
