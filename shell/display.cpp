@@ -285,7 +285,7 @@ xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
         displayCreatePresentedCopy();
     // A level drawn straight onto one page would never reach the others:
     // with paging it keeps its own bitmap, and later readers see that.
-    if (displayGetPageCount() > 1) leveldrawdirectlyontoscreen = 0;
+    if (displayVideoPages[1]) leveldrawdirectlyontoscreen = 0;
 
     std::memcpy(displayPaletteGlobal, globalDataFile[GLOBALDATA_PALETTE].dat, sizeof(PALETTE));
     displayFontScaled = static_cast<FONT*>(globalDataFile[GLOBALDATA_FONT_SCALED].dat);
@@ -348,7 +348,7 @@ int32_t displayGetPageCount() {
     switch (renderingtype) {
         case DISPLAY_MODE_STRAIGHT: return 1;
         case DISPLAY_MODE_DOUBLE_BUFFER: return 1;
-        case DISPLAY_MODE_PAGE_FLIP: return 2;
+        case DISPLAY_MODE_PAGE_FLIP: return displayPresentsInPlace() ? 1 : 2;
         case DISPLAY_MODE_TRIPLE_BUFFER: return 3;
         default: return 0;
     }
