@@ -235,6 +235,8 @@ static void displayShowPointer() {
 }
 
 BITMAP* displayShownPage() {
+    // Whoever asks may draw on it behind the presentation's back.
+    displayForgetPresented();
     if (!displayVideoPages[0]) return screen;
     if (renderingtype == DISPLAY_MODE_PAGE_FLIP) return displayVideoPages[1 - displayPageIndex];
     if (renderingtype == DISPLAY_MODE_TRIPLE_BUFFER) {

@@ -73,7 +73,8 @@ void displaySetPaletteNow(PaletteId id);
 // The pages drawn in turn: 1 also when paging copies each frame's changes
 // onto the page on view and draws the same page again.
 int32_t displayGetPageCount();
-// The page the viewer sees now (the screen when nothing flips).
+// The page the viewer sees now (the screen when nothing flips). The caller
+// may draw on it until the next frame, which then shows the whole screen.
 BITMAP* displayShownPage();
 // Whether the system, not the library, draws the pointer.
 bool displaySystemDrawsPointer();

@@ -159,8 +159,6 @@ static void guiEndLibraryDialog(BITMAP* guiScreen) {
     platformTakeBackInputThread();
     platformQuietPointer();
     gui_set_screen(guiScreen);
-    // The dialog drew on the page on view behind the presentation's back.
-    displayForgetPresented();
     screenDrawTopOnEveryPage();
     clear_keybuf();
     xoSettleInput();

@@ -125,6 +125,10 @@ TEST_F(DisplayPresentTest, DoubleBufferPutsOnViewOnlyWhatChanged) {
     EXPECT_TRUE(frame().empty());
     displayForgetPresented();
     EXPECT_EQ(frame(), (std::vector<DisplayRect>{{0, 0, 640, 480}})) << "after the screen was lost";
+    EXPECT_TRUE(frame().empty());
+    // A library dialog draws on the page on view.
+    EXPECT_EQ(displayShownPage(), screen);
+    EXPECT_EQ(frame(), (std::vector<DisplayRect>{{0, 0, 640, 480}})) << "after the page on view was lent";
 }
 
 TEST_F(DisplayPresentTest, PagingCopiesWhatChangedOntoThePageOnView) {
