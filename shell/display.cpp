@@ -71,8 +71,13 @@ bool modeUsable(int32_t mode) {
     return (gfx_capabilities & GFX_CAN_TRIPLE_BUFFER) != 0;
 }
 
+// A window that opens shows black until the first page is drawn, not
+// whatever the palette makes of the screen's first picture.
 bool trySetMode(int card, int w, int h, int vw, int vh, int32_t mode) {
-    return set_gfx_mode(card, w, h, vw, vh) == 0 && modeUsable(mode);
+    if (set_gfx_mode(card, w, h, vw, vh) != 0) return false;
+    if (bitmap_color_depth(screen) == 8) set_palette(black_palette);
+    clear_bitmap(screen);
+    return modeUsable(mode);
 }
 
 void destroyPages() {
