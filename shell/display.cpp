@@ -71,8 +71,13 @@ bool modeUsable(int32_t mode) {
     return (gfx_capabilities & GFX_CAN_TRIPLE_BUFFER) != 0;
 }
 
+// A window that opens shows black until the first page is drawn, not
+// whatever the palette makes of the screen's first picture.
 bool trySetMode(int card, int w, int h, int vw, int vh, int32_t mode) {
-    return set_gfx_mode(card, w, h, vw, vh) == 0 && modeUsable(mode);
+    if (set_gfx_mode(card, w, h, vw, vh) != 0) return false;
+    if (bitmap_color_depth(screen) == 8) set_palette(black_palette);
+    clear_bitmap(screen);
+    return modeUsable(mode);
 }
 
 void destroyPages() {
@@ -236,6 +241,8 @@ static void displayShowPointer() {
 }
 
 BITMAP* displayShownPage() {
+    // Whoever asks may draw on it behind the presentation's back.
+    displayForgetPresented();
     if (!displayVideoPages[0]) return screen;
     if (renderingtype == DISPLAY_MODE_PAGE_FLIP) return displayVideoPages[1 - displayPageIndex];
     if (renderingtype == DISPLAY_MODE_TRIPLE_BUFFER) {
@@ -286,7 +293,7 @@ xoError displayInit(xoSwitchCallback switchIn, xoSwitchCallback switchOut) {
         displayCreatePresentedCopy();
     // A level drawn straight onto one page would never reach the others:
     // with paging it keeps its own bitmap, and later readers see that.
-    if (displayGetPageCount() > 1) leveldrawdirectlyontoscreen = 0;
+    if (displayVideoPages[1]) leveldrawdirectlyontoscreen = 0;
 
     std::memcpy(displayPaletteGlobal, globalDataFile[GLOBALDATA_PALETTE].dat, sizeof(PALETTE));
     displayFontScaled = static_cast<FONT*>(globalDataFile[GLOBALDATA_FONT_SCALED].dat);
@@ -349,7 +356,7 @@ int32_t displayGetPageCount() {
     switch (renderingtype) {
         case DISPLAY_MODE_STRAIGHT: return 1;
         case DISPLAY_MODE_DOUBLE_BUFFER: return 1;
-        case DISPLAY_MODE_PAGE_FLIP: return 2;
+        case DISPLAY_MODE_PAGE_FLIP: return displayPresentsInPlace() ? 1 : 2;
         case DISPLAY_MODE_TRIPLE_BUFFER: return 3;
         default: return 0;
     }

@@ -70,8 +70,11 @@ PaletteId displayGetCurrentPalette();
 bool displayPaletteSwitchPending();
 void displaySetPaletteNow(PaletteId id);
 
+// The pages drawn in turn: 1 also when paging copies each frame's changes
+// onto the page on view and draws the same page again.
 int32_t displayGetPageCount();
-// The page the viewer sees now (the screen when nothing flips).
+// The page the viewer sees now (the screen when nothing flips). The caller
+// may draw on it until the next frame, which then shows the whole screen.
 BITMAP* displayShownPage();
 // Whether the system, not the library, draws the pointer.
 bool displaySystemDrawsPointer();
@@ -98,6 +101,8 @@ xoError displayCreatePresentedCopy();
 void displayDestroyPresentedCopy();
 // The next presentation shows everything (the screen may have lost it).
 void displayForgetPresented();
+// Paging with the copy: one page is drawn, its changes go onto the other.
+bool displayPresentsInPlace();
 // The bands of rows where drawn and shown differ, each as wide as its
 // differences; nearby bands are joined, at most max of them. The count.
 int32_t displayChangedBands(BITMAP* drawn, BITMAP* shown, DisplayRect* out, int32_t max);

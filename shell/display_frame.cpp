@@ -69,19 +69,30 @@ void tellPresented(const DisplayRect* bands, int32_t n) {
     for (int32_t i = 0; i < n; ++i) displayPresentHook(bands[i]);
 }
 
-// One band of the back buffer onto the screen, enlarged with the window.
-void putBand(const DisplayRect& r) {
+// One band of a drawn frame onto the page on view, enlarged with the window
+// (only the back buffer is ever enlarged: a larger window double-buffers).
+void putBand(BITMAP* from, BITMAP* to, const DisplayRect& r) {
     if (!displayWindowMagnified) {
-        blit(displayBackBuffer, screen, r.x, r.y, r.x, r.y, r.w, r.h);
+        blit(from, to, r.x, r.y, r.x, r.y, r.w, r.h);
         return;
     }
     const int32_t m = std::max(1, SCREEN_W / 640);
-    if (bitmap_color_depth(screen) == 8) {
-        stretch_blit(displayBackBuffer, screen, r.x, r.y, r.w, r.h, r.x * m, r.y * m, r.w * m, r.h * m);
+    if (bitmap_color_depth(to) == 8) {
+        stretch_blit(from, to, r.x, r.y, r.w, r.h, r.x * m, r.y * m, r.w * m, r.h * m);
     } else if (displayStretchBitmap) {
-        blit(displayBackBuffer, displayStretchBitmap, r.x, r.y, r.x, r.y, r.w, r.h);
-        stretch_blit(displayStretchBitmap, screen, r.x, r.y, r.w, r.h, r.x * m, r.y * m, r.w * m, r.h * m);
+        blit(from, displayStretchBitmap, r.x, r.y, r.x, r.y, r.w, r.h);
+        stretch_blit(displayStretchBitmap, to, r.x, r.y, r.w, r.h, r.x * m, r.y * m, r.w * m, r.h * m);
     }
+}
+
+// The bands onto the page on view, with the library's pointer out of the way.
+void putBands(BITMAP* from, BITMAP* to, const DisplayRect* bands, int32_t n) {
+    if (n <= 0 || !to) return;
+    if (softwarePointerScared()) scare_mouse();
+    acquire_bitmap(to);
+    for (int32_t i = 0; i < n; ++i) putBand(from, to, bands[i]);
+    release_bitmap(to);
+    if (softwarePointerScared()) unscare_mouse();
 }
 
 }  // namespace
@@ -99,6 +110,12 @@ void displayDestroyPresentedCopy() {
 }
 
 void displayForgetPresented() { displayPresentedKnown = false; }
+
+// Only what changed is copied onto the page on view, and the same page is
+// drawn again: a flip would show the whole screen anew.
+bool displayPresentsInPlace() {
+    return renderingtype == DISPLAY_MODE_PAGE_FLIP && displayPresented && displayVideoPages[0] && displayVideoPages[1];
+}
 
 void displaySetPresentHook(DisplayPresentHook hook) { displayPresentHook = hook; }
 
@@ -211,33 +228,17 @@ void displayPresentDoubleBuffer() {
     bands[0] = DisplayRect{0, 0, 640, 480};
     if (displayPresented) n = bandsToPresent(displayBackBuffer, bands);
     if (n == 0) return;
-    if (screen) {
-        if (softwarePointerScared()) scare_mouse();
-        acquire_bitmap(screen);
-        for (int32_t i = 0; i < n; ++i) putBand(bands[i]);
-        release_bitmap(screen);
-        if (softwarePointerScared()) unscare_mouse();
-    }
+    putBands(displayBackBuffer, screen, bands, n);
     tellPresented(bands, n);
 }
 
 void displayPresentPageFlip() {
     BITMAP* page = displayVideoPages[displayPageIndex];
     if (!page) return;
-    // Only what changed is copied onto the page on view, and the same page
-    // is drawn again: a flip would show the whole screen anew.
-    BITMAP* shown = displayVideoPages[1 - displayPageIndex];
-    if (displayPresented && shown) {
+    if (displayPresentsInPlace()) {
         DisplayRect bands[DISPLAY_MAX_BANDS];
         const int32_t n = bandsToPresent(page, bands);
-        if (n > 0) {
-            if (softwarePointerScared()) scare_mouse();
-            acquire_bitmap(shown);
-            for (int32_t i = 0; i < n; ++i)
-                blit(page, shown, bands[i].x, bands[i].y, bands[i].x, bands[i].y, bands[i].w, bands[i].h);
-            release_bitmap(shown);
-            if (softwarePointerScared()) unscare_mouse();
-        }
+        putBands(page, displayVideoPages[1 - displayPageIndex], bands, n);
         displayDeferredPaletteSwitch();
         tellPresented(bands, n);
         return;

@@ -6,6 +6,7 @@
 #include "platform/process_end.h"
 #include "shell/dialogscreen.h"
 #include "shell/display.h"
+#include "shell/padded_font.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
 #include "xo/xogfx.h"
@@ -160,8 +161,6 @@ static void guiEndLibraryDialog(BITMAP* guiScreen) {
     platformTakeBackInputThread();
     platformQuietPointer();
     gui_set_screen(guiScreen);
-    // The dialog drew on the page on view behind the presentation's back.
-    displayForgetPresented();
     screenDrawTopOnEveryPage();
     clear_keybuf();
     xoSettleInput();
@@ -198,8 +197,12 @@ int guiFileSelect(const char* message, char* path, const char* extension, int si
     DIALOG_PROC outer = guiFrameProc, shadowBox = gui_shadow_box_proc;
     guiFrameProc = shadowBox ? shadowBox : d_shadow_box_proc;
     gui_shadow_box_proc = guiEndableFrame;
+    // The chosen file's name stays readable inside the list's dotted frame.
+    FONT* ownFont = font;
+    font = guiPaddedFont(ownFont);
     int r = guiFileSelectFn ? guiFileSelectFn(message, path, extension, size, width, height)
                             : file_select_ex(message, path, extension, size, width, height);
+    font = ownFont;
     gui_shadow_box_proc = shadowBox;
     guiFrameProc = outer;
     guiEndLibraryDialog(guiScreen);

@@ -166,17 +166,18 @@ TEST_F(DisplayModes, EachModeWithAndWithoutFallBack) {
     const ModeCase cases[] = {
         {"iswindowed=1 renderingtype=1 fallback=0", "rc=00000000 mode=1 pages=1 name=straight refused=0"},
         {"iswindowed=1 renderingtype=2 fallback=0", "rc=00000000 mode=2 pages=1 name=double-buffering"},
-        {"iswindowed=1 renderingtype=3 fallback=0", "rc=00000000 mode=3 pages=2 name=page-flipping"},
+        // Paging copies each frame's changes onto the page on view: one page is drawn.
+        {"iswindowed=1 renderingtype=3 fallback=0", "rc=00000000 mode=3 pages=1 name=page-flipping"},
         // X11's window cannot triple-buffer: it pages, as the default does.
-        {"iswindowed=1 renderingtype=4 fallback=0", "rc=00000000 mode=3 pages=2 name=page-flipping"},
+        {"iswindowed=1 renderingtype=4 fallback=0", "rc=00000000 mode=3 pages=1 name=page-flipping"},
         {"iswindowed=1 renderingtype=1 fallback=-1", "rc=00000000 mode=1 pages=1"},
         {"iswindowed=1 renderingtype=2 fallback=-1", "rc=00000000 mode=2 pages=1"},
-        {"iswindowed=1 renderingtype=3 fallback=-1", "rc=00000000 mode=3 pages=2"},
-        {"iswindowed=1 renderingtype=4 fallback=-1", "rc=00000000 mode=3 pages=2 name=page-flipping"},
+        {"iswindowed=1 renderingtype=3 fallback=-1", "rc=00000000 mode=3 pages=1"},
+        {"iswindowed=1 renderingtype=4 fallback=-1", "rc=00000000 mode=3 pages=1 name=page-flipping"},
         // The stand-in for the accelerated driver is a plain window; the
         // default settings (2, 4, no fall-back) page instead of failing.
-        {"iswindowed=2 renderingtype=3 fallback=0", "mode=3 pages=2 magnified=0 screen=640x480"},
-        {"iswindowed=2 renderingtype=4 fallback=0", "rc=00000000 mode=3 pages=2 magnified=0 screen=640x480"},
+        {"iswindowed=2 renderingtype=3 fallback=0", "mode=3 pages=1 magnified=0 screen=640x480"},
+        {"iswindowed=2 renderingtype=4 fallback=0", "rc=00000000 mode=3 pages=1 magnified=0 screen=640x480"},
         // A magnified window always runs double-buffered.
         {"iswindowed=1 renderingtype=3 fallback=0 multiplier=2",
          "rc=00000000 mode=2 pages=1 name=double-buffering magnified=-1 screen=1280x960 logical=640x480"},
@@ -195,10 +196,10 @@ TEST_F(DisplayModes, LevelDrawnStraightOntoTheScreenOnlyWithoutPaging) {
     const ModeCase cases[] = {
         {"iswindowed=1 renderingtype=1 fallback=0 direct=-1", "rc=00000000 mode=1 pages=1 direct=-1"},
         {"iswindowed=1 renderingtype=2 fallback=0 direct=-1", "rc=00000000 mode=2 pages=1 direct=-1"},
-        {"iswindowed=1 renderingtype=3 fallback=0 direct=-1", "rc=00000000 mode=3 pages=2 direct=0"},
-        {"iswindowed=2 renderingtype=4 fallback=0 direct=-1", "rc=00000000 mode=3 pages=2 direct=0"},
+        {"iswindowed=1 renderingtype=3 fallback=0 direct=-1", "rc=00000000 mode=3 pages=1 direct=0"},
+        {"iswindowed=2 renderingtype=4 fallback=0 direct=-1", "rc=00000000 mode=3 pages=1 direct=0"},
         {"iswindowed=1 renderingtype=3 fallback=0 multiplier=2 direct=-1", "rc=00000000 mode=2 pages=1 direct=-1"},
-        {"iswindowed=1 renderingtype=3 fallback=0 direct=0", "rc=00000000 mode=3 pages=2 direct=0"},
+        {"iswindowed=1 renderingtype=3 fallback=0 direct=0", "rc=00000000 mode=3 pages=1 direct=0"},
     };
     expectReports(cases, std::size(cases));
 }

@@ -1,5 +1,6 @@
 // Presentation puts on view only the bands of rows that changed since the
-// last one, and nothing when nothing did, in both buffered modes.
+// last one, and nothing when nothing did, in both buffered modes; what a
+// closed window covered is back on the drawn page and the page on view.
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "shell/display.h"
+#include "shell/guistyle.h"
+#include "shell/screen.h"
 #include "shell/settings.h"
 #include "tests/support/screen_fixture.h"
 
@@ -20,6 +23,22 @@ namespace {
 
 std::vector<DisplayRect> presented;
 void record(const DisplayRect& r) { presented.push_back(r); }
+
+void noSleep(int32_t) {}
+void noSound() {}
+void noTick() {}
+// The real frames and page count, with nothing of the input or the clock.
+const ScreenPlatform displayOnlyPlatform = {
+    noSleep, displayBeginFrame, displayEndFrame, displayGetPageCount, noSound, noSound, noTick, nullptr,
+};
+
+// Pixels of b that are not colour c.
+int otherPixels(BITMAP* b, int c) {
+    int n = 0;
+    for (int y = 0; y < b->h; ++y)
+        for (int x = 0; x < b->w; ++x) n += getpixel(b, x, y) != c;
+    return n;
+}
 
 class DisplayPresentTest : public AllegroScreenFixture {
 protected:
@@ -106,6 +125,10 @@ TEST_F(DisplayPresentTest, DoubleBufferPutsOnViewOnlyWhatChanged) {
     EXPECT_TRUE(frame().empty());
     displayForgetPresented();
     EXPECT_EQ(frame(), (std::vector<DisplayRect>{{0, 0, 640, 480}})) << "after the screen was lost";
+    EXPECT_TRUE(frame().empty());
+    // A library dialog draws on the page on view.
+    EXPECT_EQ(displayShownPage(), screen);
+    EXPECT_EQ(frame(), (std::vector<DisplayRect>{{0, 0, 640, 480}})) << "after the page on view was lent";
 }
 
 TEST_F(DisplayPresentTest, PagingCopiesWhatChangedOntoThePageOnView) {
@@ -127,6 +150,69 @@ TEST_F(DisplayPresentTest, PagingCopiesWhatChangedOntoThePageOnView) {
     displayRequestPalette(DISPLAY_PALETTE_FRONTEND);
     EXPECT_TRUE(frame().empty());
     EXPECT_EQ(displayGetCurrentPalette(), DISPLAY_PALETTE_FRONTEND);
+}
+
+// A tooltip and a titled window, each opened and closed through the GUI
+// style's hooks as the game's are: neither is left on either page.
+TEST_F(DisplayPresentTest, ClosedWindowsLeaveBothPagesAsTheyWere) {
+    struct Case {
+        const char* what;
+        int32_t mode;
+        int32_t pages;
+    } cases[] = {
+        {"double buffer", DISPLAY_MODE_DOUBLE_BUFFER, 1},
+        {"paging in place", DISPLAY_MODE_PAGE_FLIP, 1},
+    };
+    xoguiInstance* gui = nullptr;
+    ASSERT_GE(xoguiInstanceCreate(&gui), 0);
+    xoguiSetFont(gui, font);
+    xoguiSetOpenWindowHook(gui, guiOnWindowOpened);
+    xoguiSetCloseWindowHook(gui, guiOnWindowClosed);
+    screenTestUsePlatform(&displayOnlyPlatform);
+    for (const Case& c : cases) {
+        renderingtype = c.mode;
+        displayForgetPresented();
+        clear_to_color(bitmaps[0], 3);
+        clear_to_color(bitmaps[1], 3);
+        if (c.mode == DISPLAY_MODE_PAGE_FLIP) {
+            displayVideoPages[0] = bitmaps[0];
+            displayVideoPages[1] = bitmaps[1];
+            displayPageIndex = 1;
+            displayBackBuffer = nullptr;
+        } else {
+            displayVideoPages[0] = displayVideoPages[1] = nullptr;
+            displayPageIndex = 0;
+            displayBackBuffer = bitmaps[1];
+        }
+        displayDrawTarget = bitmaps[1];
+        EXPECT_EQ(displayGetPageCount(), c.pages) << c.what;
+        xoguiSetPageCount(gui, displayGetPageCount());
+        xoguiSetCurrentPage(gui, displayPageIndex);
+        xoguiSetTarget(gui, displayDrawTarget);
+        frame();
+        xoguiWindow* tip = nullptr;
+        ASSERT_GE(xoguiTooltipOpen(&tip, gui, 100, 100, "Credits: Who did what..."), 0);
+        EXPECT_GT(otherPixels(bitmaps[1], 3), 100) << c.what << ": the tooltip was drawn";
+        xoguiTooltipClose(&tip);
+        xoguiWindow* box = nullptr;
+        ASSERT_GE(xoguiDialogCreate(&box, nullptr, "Saving...", gui, 0, -1, 100, 208, 12, 3, "Saving...",
+                                    XOGUI_WINDOW_REMEMBER_BACKGROUND),
+                  0);
+        xoguiWindowOpen(box);
+        xoguiWindowClose(box);
+        xoguiWindowFree(box);
+        frame();
+        EXPECT_EQ(otherPixels(bitmaps[1], 3), 0) << c.what << ": left on the drawn page";
+        if (c.mode == DISPLAY_MODE_PAGE_FLIP) {
+            EXPECT_EQ(otherPixels(bitmaps[0], 3), 0) << c.what << ": left in view";
+        }
+    }
+    screenTestUsePlatform(nullptr);
+    xoguiInstanceFree(gui);
+    // Without the copy paging flips between its two pages.
+    displayDestroyPresentedCopy();
+    renderingtype = DISPLAY_MODE_PAGE_FLIP;
+    EXPECT_EQ(displayGetPageCount(), 2);
 }
 
 }  // namespace

@@ -29,7 +29,34 @@ int scriptedFileSelect(const char* message, char* path, const char*, int size, i
     return 1;
 }
 
+// The list of the file selector frames its chosen row with a dotted line on
+// the row's first and last lines: what a name drawn there puts on those.
+int frameLinePixels = -1;
+int rowSelect(const char*, char*, const char*, int, int, int) {
+    const int h = text_height(font);
+    BITMAP* row = create_bitmap_ex(8, 200, h);
+    clear_to_color(row, 1);
+    textout_ex(row, font, "Ag_|ypj", 0, 0, 2, 1);
+    frameLinePixels = 0;
+    for (int x = 0; x < row->w; ++x) frameLinePixels += (getpixel(row, x, 0) != 1) + (getpixel(row, x, h - 1) != 1);
+    destroy_bitmap(row);
+    return 0;
+}
+
 }  // namespace
+
+TEST_F(GuiStyleTest, FileSelectorNamesStayInsideTheChosenRowsFrame) {
+    FONT* own = font;
+    guiSetFileSelectFn(rowSelect);
+    char path[64] = "";
+    guiFileSelect("group", path, "LVG", sizeof path, 300, 200);
+    guiSetFileSelectFn(nullptr);
+    EXPECT_EQ(frameLinePixels, 0);
+    EXPECT_EQ(font, own) << "the font is put back";
+    // The same name in the font itself does reach those lines.
+    rowSelect(nullptr, nullptr, nullptr, 0, 0, 0);
+    EXPECT_GT(frameLinePixels, 0);
+}
 
 TEST_F(GuiStyleTest, InitGivesGameSchemeAndSettings) {
     EXPECT_EQ(coloursOf(guiStyleNormal), (std::vector<int32_t>{134, 131, 137, 129, 139, 4, 6, 1, 162, 4, 4}));
