@@ -113,15 +113,16 @@ TEST_F(LevelPlayTest, PipesFoldersAndDevicesEndWithAMessage) {
     const std::string cut = dir + "/cut.lvg";
     ASSERT_EQ(pkTestRun("head -c 40 '" + file + "' > '" + cut + "'"), 0);
     const std::string good = file;
+    const std::string NOT_READ = "It's not a regular file but a pipe, a device or a socket - it cannot be read.";
     const struct {
         bool actions;  // given as the actions file, else as the group
         std::string path;
         std::string message;
     } cases[] = {
-        {false, fifo, "File is not a valid .LVG file."},
+        {false, fifo, NOT_READ},
         {false, dir, "It's a directory - you cannot do that with a directory."},
-        {false, "/dev/zero", "File is not a valid .LVG file."},
-        {false, "/dev/null", "File is not a valid .LVG file."},
+        {false, "/dev/zero", NOT_READ},
+        {false, "/dev/null", NOT_READ},
         {false, cut, "End of file."},
         {true, fifo, "the actions file " + fifo + " is not a plain file"},
         {true, dir, "the actions file " + dir + " is a folder, not a file"},
