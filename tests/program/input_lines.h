@@ -1,8 +1,9 @@
 // The input helpers of every driving script, as shell lines: press KEY
 // [SECONDS] holds a key down, click X Y [BUTTON] [SECONDS] moves the pointer
-// there and presses a button (the first unless told). Both hold for 0.15 s
-// unless told; ctrl KEY presses KEY with Ctrl held: some frames even on a loaded machine, and short of the repeat that
-// the game's own input starts on a key held longer.
+// there and presses a button (the first unless told), ctrl KEY presses KEY
+// with Ctrl held. Both hold for 0.15 s unless told: some frames even on a
+// loaded machine, and short of the repeat that the game's own input starts
+// on a key held longer.
 #pragma once
 
 namespace inputlines {

@@ -147,21 +147,19 @@ TEST_P(WindowLeftoversXvfb, ClosedWindowsLeaveNothingBehind) {
       << " else n=0; fi; mv $q $p; done; return 1; }\n"
       // count WORD: the lines of the child's output that start with it.
       << "count() { grep -c \"^$1\" \"$out\"; }\n"
-      // more WORD N: until more than N such lines.
-      << "more() { for i in $(seq 600); do [ $(count \"$1\") -gt $2 ] && return 0; kill -0 $child 2>/dev/null || "
-         "return 1; sleep 0.05; done; return 1; }\n"
+      // past WORD N: until more than N lines start with WORD.
+      << "past() { lines \"^$1\" $(($2 + 1)) 600; }\n"
       // left NAME A B [GEOMETRY]: the pixels that differ between two shots.
       << "left() { g=${4:+-extract $4}; echo LEFT $1 $(compare -metric AE $g \"$2\" \"$3\" null: 2>&1); }\n"
-      << "ctrl() { xdotool keydown ctrl; press $1; xdotool keyup ctrl; }\n"
-      << "name() { xdotool key --delay 10 --repeat 120 BackSpace; xdotool type --delay 30 \"$1\"; press Return; }\n"
+            << "name() { xdotool key --delay 10 --repeat 120 BackSpace; xdotool type --delay 30 \"$1\"; press Return; }\n"
       // The pointer moves, so the game knows it is in the corner: a tooltip
       // opened where it was thought to be at the start closes.
       << "await READY 2; focus; frames 2; xdotool mousemove 620 460; sleep 0.1; xdotool mousemove 630 470\n"
       << "for i in $(seq 100); do [ $(count OPEN) = $(count SHUT) ] && break; sleep 0.1; done; settle\n"
       // Three tooltips on the title, each opened and closed.
       << "for b in '306 227' '396 227' '337 135'; do o=$(count OPEN); c=$(count SHUT)\n"
-      << "  xdotool mousemove $b; more OPEN $o || exit 3; sleep 0.2\n"
-      << "  xdotool mousemove 630 470; more SHUT $c || exit 4; done\n"
+      << "  xdotool mousemove $b; past OPEN $o || exit 3; sleep 0.2\n"
+      << "  xdotool mousemove 630 470; past SHUT $c || exit 4; done\n"
       << "settle; import -window root " << shot("title_after") << "\n"
       << "touch '" << dir << "/redraw'; xdotool mousemove 629 470; await REDRAWN 5; settle\n"
       << "import -window root " << shot("title_anew") << "\n"
@@ -176,9 +174,9 @@ TEST_P(WindowLeftoversXvfb, ClosedWindowsLeaveNothingBehind) {
       << "area=640x400+0+0\n"
       // Saved under a name chosen in the selector, then again under it.
       << "c=$(count SHUT); ctrl s; await SELECTOR 6; sleep 0.3; name '" << dir << "/t.lvg'\n"
-      << "more SHUT $c || exit 7; frames 5; import -window root " << shot("saved_as") << "\n"
+      << "past SHUT $c || exit 7; frames 5; import -window root " << shot("saved_as") << "\n"
       << "left saved_as " << shot("editor") << " " << shot("saved_as") << " $area\n"
-      << "c=$(count SHUT); ctrl s; more SHUT $c || exit 8; frames 5; import -window root " << shot("saved") << "\n"
+      << "c=$(count SHUT); ctrl s; past SHUT $c || exit 8; frames 5; import -window root " << shot("saved") << "\n"
       << "left saved " << shot("editor") << " " << shot("saved")
       << " $area\n"
       // The level picture: its progress window closes before the box opens.
@@ -194,7 +192,7 @@ TEST_P(WindowLeftoversXvfb, ClosedWindowsLeaveNothingBehind) {
       << "printf 'not a level group' > '" << dir << "/bad.lvg'\n"
       << "c=$(count SHUT); ctrl l; await 'SELECTOR' 11; sleep 0.3; name '" << dir << "/bad.lvg'\n"
       << "await '^BOX 2 ' 12; frames 5; press Return; await '^CLOSED 2' 13\n"
-      << "more SHUT $c || exit 14; frames 5; import -window root " << shot("load") << "\n"
+      << "past SHUT $c || exit 14; frames 5; import -window root " << shot("load") << "\n"
       << "left load " << shot("editor") << " " << shot("load") << " $area\n"
       << "echo OPENED $(count OPEN)\n"
       // Out of the saved editor, no question asked, and out of the title.
