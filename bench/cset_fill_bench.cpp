@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int kLevels = 255;
-constexpr uint32_t kSide = 128;
-constexpr uint32_t kUndoLevels = 128;  // numundolevels' default
+constexpr int LEVELS = 255;
+constexpr uint32_t SIDE = 128;
+constexpr uint32_t UNDO_LEVELS = 128;  // numundolevels' default
 
 bool started = false;
 LevelGroup* group = nullptr;
@@ -58,9 +58,9 @@ Level* bigLevel() {
     levelCreate(&l);
     levelInitDefaults(l);
     gridFree(&l->rows);
-    l->width = l->height = kSide;
-    gridAlloc(&l->rows, kSide, kSide);
-    gridClearRect(l->rows, 0, 0, kSide, kSide);
+    l->width = l->height = SIDE;
+    gridAlloc(&l->rows, SIDE, SIDE);
+    gridClearRect(l->rows, 0, 0, SIDE, SIDE);
     return l;
 }
 
@@ -72,10 +72,10 @@ bool start() {
     if (headlessGameStart(POCKLETS_GAME_DIR) < 0) return false;
     if (groupCreate(&group) < 0 || groupInitNew(group) < 0) return false;
     levelFree(groupFirstLevel(group));
-    for (int i = 0; i < kLevels; ++i) groupInsertBefore(group, bigLevel());
+    for (int i = 0; i < LEVELS; ++i) groupInsertBefore(group, bigLevel());
     group->current = groupFirstLevel(group);
     csetState.group = group;
-    if (csetUndoAllocate(kUndoLevels) < 0) return false;
+    if (csetUndoAllocate(UNDO_LEVELS) < 0) return false;
     csetState.currentLayer = 0;
     csetState.changeState = CSET_SAVED;
     return true;
@@ -85,7 +85,7 @@ bool start() {
 // first square selected.
 void freshLoop(int side) {
     Level* level = csetCurrentLevel();
-    gridClearRect(level->rows, 0, 0, kSide, kSide);
+    gridClearRect(level->rows, 0, 0, SIDE, SIDE);
     drawLoop(level, side);
     csetState.selection = SelectedArea{1, 0, 1, 1};
     csetState.lastLaidPipe = LastLaidPipe{0, -1, 0, 0, 0, DIR_NONE};
@@ -121,7 +121,7 @@ void BM_CsetFillAndDraw(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     freshLoop(side);
     Level* level = csetCurrentLevel();
-    BITMAP* picture = create_bitmap_ex(8, kSide * SQUARE_SIZE, kSide * SQUARE_SIZE);
+    BITMAP* picture = create_bitmap_ex(8, SIDE * SQUARE_SIZE, SIDE * SQUARE_SIZE);
     if (!picture) return state.SkipWithError("no level picture");
     const SquareGrid grid = levelGrid(level);
     levelDrawSquares(&grid, picture, 0, 0, grid.width, grid.height);

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kLevels = 255;
-constexpr uint32_t kSide = 128;
+constexpr int LEVELS = 255;
+constexpr uint32_t SIDE = 128;
 
 void startAllegro() {
     static bool started = false;
@@ -37,18 +37,18 @@ LevelGroup* biggestGroup() {
     groupInitNew(g);
     levelFree(groupFirstLevel(g));
     uint32_t seed = 1;
-    for (int i = 0; i < kLevels; ++i) {
+    for (int i = 0; i < LEVELS; ++i) {
         Level* l = nullptr;
         levelCreate(&l);
         levelInitDefaults(l);
         gridFree(&l->rows);
-        l->width = kSide;
-        l->height = kSide;
-        gridAlloc(&l->rows, kSide, kSide);
-        gridClearRect(l->rows, 0, 0, kSide, kSide);
+        l->width = SIDE;
+        l->height = SIDE;
+        gridAlloc(&l->rows, SIDE, SIDE);
+        gridClearRect(l->rows, 0, 0, SIDE, SIDE);
         // A quarter of the squares hold a pipe, as a built level might.
-        for (uint32_t r = 0; r < kSide; ++r)
-            for (uint32_t c = 0; c < kSide; ++c) {
+        for (uint32_t r = 0; r < SIDE; ++r)
+            for (uint32_t c = 0; c < SIDE; ++c) {
                 seed = seed * 1103515245u + 12345u;
                 if ((seed >> 20) % 4) continue;
                 squareLayerSetKind(&l->rows[r][c].layers[0], TILE_PIPE_LEFT_RIGHT);
@@ -66,7 +66,7 @@ std::string benchPath(int scheme) {
 
 void setCounters(benchmark::State& state) {
     state.counters["squares/s"] =
-        benchmark::Counter(static_cast<double>(kLevels) * kSide * kSide, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(static_cast<double>(LEVELS) * SIDE * SIDE, benchmark::Counter::kIsIterationInvariantRate);
     struct rusage use;
     getrusage(RUSAGE_SELF, &use);
     state.counters["peak MB"] = static_cast<double>(use.ru_maxrss) / 1024.0;

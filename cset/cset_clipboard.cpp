@@ -51,14 +51,14 @@ void refuse(const char* title, const char* text) {
     csetTell(guiStyleError, "OK", title, XOGUI_WINDOW_CENTRE, "%s", text);
 }
 
-const char* const kOutOfRange =
+const char* const OUT_OF_RANGE =
     "Parts of the block of squares you are trying to paste protrude from the edge of the level, or the level is "
     "to small for this block of squares";
-const char* const kCannotOverwrite =
+const char* const CANNOT_OVERWRITE =
     "The current BLOS contains some tiles that are either not possible to paste at their target positions (eg. "
     "taps, exits, pipes leading off the edge), or would place toomany tiles of a certain type in the level (eg. "
     "spacewarps of the same type).";
-const char* const kCannotMerge =
+const char* const CANNOT_MERGE =
     "The current BLOS contains some tiles that are either not possible to paste at their target positions (eg. "
     "taps, exits, pipes leading off the edge, attempting to make pipes that monopolise a square coexist with other "
     "pipes), or would place toomany tiles of a certain type in the level (eg. spacewarps of the same type).";
@@ -89,11 +89,11 @@ xoError paste(bool transparent) {
     const int64_t right = static_cast<int64_t>(x) + block->width - 1;
     const int64_t bottom = static_cast<int64_t>(y) + block->height - 1;
     if (right >= level->width || bottom >= level->height) {
-        refuse("Out of range", kOutOfRange);
+        refuse("Out of range", OUT_OF_RANGE);
         return XO_OK;
     }
     if (transparent ? !blosCanPasteTransparent(block, level, x, y) : !blosCanPasteOverwrite(block, level, x, y)) {
-        refuse("Cannot be placed here", transparent ? kCannotMerge : kCannotOverwrite);
+        refuse("Cannot be placed here", transparent ? CANNOT_MERGE : CANNOT_OVERWRITE);
         return XO_OK;
     }
     if (transparent) blosPasteTransparent(block, level, x, y);
@@ -111,15 +111,15 @@ struct Transform {
     const char* text;
 };
 
-const Transform kRotate = {tileKindRotationCount, 4, nullptr, "Cannot be rotated",
-                           "Parts of the block of squares you are trying to rotate contain components that cannot be "
-                           "rotated, such as a tap or an exit."};
+const Transform ROTATE = {tileKindRotationCount, 4, nullptr, "Cannot be rotated",
+                          "Parts of the block of squares you are trying to rotate contain components that cannot be "
+                          "rotated, such as a tap or an exit."};
 
 xoError turn(bool left) {
     Blos* block = newestBlock();
     if (!block) return XO_OK;
-    if (!blosCanTransform(block, kRotate.count, kRotate.minimum, left ? tileKindRotate90Acw : tileKindRotate90Cw)) {
-        refuse(kRotate.title, kRotate.text);
+    if (!blosCanTransform(block, ROTATE.count, ROTATE.minimum, left ? tileKindRotate90Acw : tileKindRotate90Cw)) {
+        refuse(ROTATE.title, ROTATE.text);
         return XO_OK;
     }
     xoError r = left ? blosRotateLeft(block) : blosRotateRight(block);
@@ -138,10 +138,10 @@ xoError flip(const Transform& t, void (*operation)(Blos*)) {
     return XO_OK;
 }
 
-const Transform kFlipVertically = {tileKindMirrorUdCount, 2, tileKindMirrorUpDown, "Cannot be flipped vertically",
+const Transform FLIP_VERTICALLY = {tileKindMirrorUdCount, 2, tileKindMirrorUpDown, "Cannot be flipped vertically",
                                    "Parts of the block of squares you are trying to flip contain components that "
                                    "cannot be flipped vertically, such as a tap."};
-const Transform kFlipHorizontally = {tileKindMirrorLrCount, 2, tileKindMirrorLeftRight,
+const Transform FLIP_HORIZONTALLY = {tileKindMirrorLrCount, 2, tileKindMirrorLeftRight,
                                      "Cannot be flipped horizontally",
                                      "Parts of the block of squares you are trying to flip contain components that "
                                      "cannot be flipped horizontally, such as a tap or an exit."};
@@ -164,10 +164,10 @@ xoError csetCmdPasteTransparent(xoguiComponent*, intptr_t, xoguiEventInfo*) { re
 xoError csetCmdBlosRotateLeft(xoguiComponent*, intptr_t, xoguiEventInfo*) { return turn(true); }
 xoError csetCmdBlosRotateRight(xoguiComponent*, intptr_t, xoguiEventInfo*) { return turn(false); }
 xoError csetCmdBlosFlipVertically(xoguiComponent*, intptr_t, xoguiEventInfo*) {
-    return flip(kFlipVertically, blosFlipVertical);
+    return flip(FLIP_VERTICALLY, blosFlipVertical);
 }
 xoError csetCmdBlosFlipHorizontally(xoguiComponent*, intptr_t, xoguiEventInfo*) {
-    return flip(kFlipHorizontally, blosFlipHorizontal);
+    return flip(FLIP_HORIZONTALLY, blosFlipHorizontal);
 }
 
 void csetClipboardFree() {

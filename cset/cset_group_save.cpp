@@ -19,7 +19,7 @@ struct ConfirmTexts {
     const char* retry;
 };
 
-const ConfirmTexts kConfirm[4] = {
+const ConfirmTexts CONFIRM[4] = {
     {"Exit confirmation",
      "You are about to exit and there are unsaved changes in the group \"%s\". Do you want to save the group?\n'Yes' "
      "exits and saves the group. 'No' exits and does not save the group, 'Cancel' cancels the exit.",
@@ -64,7 +64,7 @@ const char* groupName() { return csetState.group && csetState.group->name ? cset
 
 int32_t csetConfirmUnsavedChanges(int32_t kind) {
     if (!csetIsUnsaved(csetState.changeState)) return -1;
-    const ConfirmTexts& t = kConfirm[kind >= 1 && kind <= 3 ? kind - 1 : 3];
+    const ConfirmTexts& t = CONFIRM[kind >= 1 && kind <= 3 ? kind - 1 : 3];
     int32_t answer = csetAskYesNoCancel(guiStyleNormal, t.title, ASK_FLAGS, t.question, groupName());
     for (int32_t saveAs = 0;; saveAs = -1) {
         if (answer == XOGUI_ID_NEGATIVE) return 0;

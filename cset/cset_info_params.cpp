@@ -19,7 +19,7 @@ struct Range {
 };
 
 // In the order they are tested; keys and tune come after the ten.
-const Range kParamRanges[10] = {
+const Range PARAM_RANGES[10] = {
     {0, "An invalid value has been entered for the Number of Pocklets at Start. Must be a number between %d and %d."},
     {1, "An invalid value has been entered for the Target Number of Pocklets. Must be a number between %d and %d."},
     {2, "An invalid value has been entered for the Pocklet Release Delay. Must be a number between %d and %d."},
@@ -33,7 +33,7 @@ const Range kParamRanges[10] = {
      "%d."},
     {5, "An invalid value has been entered for the Level Speed. Must be a number between %d and %d."},
 };
-const char* const kKeyNames[LEVEL_KEY_COLOURS] = {"green", "red", "blue", "yellow"};
+const char* const KEY_NAMES[LEVEL_KEY_COLOURS] = {"green", "red", "blue", "yellow"};
 
 bool outside(int64_t v, int64_t low, int64_t high) { return v < low || v > high; }
 
@@ -91,7 +91,7 @@ void csetParseLevelParams(LevelParamsEntry* entry, const LevelDialogText* form) 
 
 int32_t csetValidateLevelParams(const LevelParamsEntry* entry, const LevelDialogText* form) {
     for (int32_t i = 0; i < 10; ++i) {
-        const Range& r = kParamRanges[i];
+        const Range& r = PARAM_RANGES[i];
         const LevelRange& range = levelParamRanges[r.param];
         if (outside(entry->params[i], range.low, range.high)) {
             refuse(r.message, int(range.low), int(range.high));
@@ -106,7 +106,7 @@ int32_t csetValidateLevelParams(const LevelParamsEntry* entry, const LevelDialog
     for (int32_t i = 0; i < LEVEL_KEY_COLOURS; ++i)
         if (outside(entry->keys[i], LEVEL_KEY_RANGE.low, LEVEL_KEY_RANGE.high)) {
             refuse("An invalid value has been entered for the number of %s keys. Must be a number between %d and %d.",
-                   kKeyNames[i], int(LEVEL_KEY_RANGE.low), int(LEVEL_KEY_RANGE.high));
+                   KEY_NAMES[i], int(LEVEL_KEY_RANGE.low), int(LEVEL_KEY_RANGE.high));
             return 0;
         }
     if (outside(entry->spritePoolSize, LEVEL_POOL_RANGE.low, LEVEL_POOL_RANGE.high)) {

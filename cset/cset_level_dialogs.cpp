@@ -26,7 +26,7 @@ struct LevelDialogKind {
     const char* title;
 };
 
-const LevelDialogKind kSelect = {
+const LevelDialogKind SELECT = {
     -1,
     0,
     csetOnLevelListSelect,
@@ -37,7 +37,7 @@ const LevelDialogKind kSelect = {
     "Select the level to edit.\nThe level-order can also be rearranged by dragging the levels (left mouse-button "
     "exchanges, right mouse-button shuffles).",
     "Select level"};
-const LevelDialogKind kSplit = {
+const LevelDialogKind SPLIT = {
     0,
     3,
     csetOnSplitLevelChosen,
@@ -107,7 +107,7 @@ xoError runLevelDialog(int32_t* answer, int32_t* index, LevelGroup* group, const
     if (r >= 0)
         r = xoguiAddButtonRow2(&list, 0, bottom + 10, kind.affirmative, kind.negative, kind.affirmativeTip,
                                kind.negativeTip);
-    if (r >= 0 && &kind == &kSelect) r = addLevelInfoButton(&list, bottom + 10);
+    if (r >= 0 && &kind == &SELECT) r = addLevelInfoButton(&list, bottom + 10);
     if (r >= 0)
         r = xoguiDialogCreate(&window, &list, kind.text, guiStyleNormal, black, -1, 0, 0, 9, 9, kind.title,
                               XOGUI_WINDOW_CENTRE);
@@ -118,7 +118,7 @@ xoError runLevelDialog(int32_t* answer, int32_t* index, LevelGroup* group, const
     }
     *index = start;
     xoguiComponent* first = xoguiListGetAt(&list, start);
-    if (&kind == &kSplit) {
+    if (&kind == &SPLIT) {
         splitWindow = window;
         splitMarked = nullptr;
         csetOnSplitLevelChosen(first, 0, nullptr);
@@ -181,13 +181,13 @@ void csetDrawSplitMarker(xoguiComponent* first, xoguiComponent* last, int32_t er
 xoError csetSelectLevelDialog(int32_t* answer, int32_t* index, LevelGroup* group) {
     int32_t start = groupIndexOfLevel(group, group->current);
     if (start == LEVEL_NOT_FOUND) start = 0;
-    return runLevelDialog(answer, index, group, kSelect, start);
+    return runLevelDialog(answer, index, group, SELECT, start);
 }
 
 xoError csetSplitDialog(int32_t* answer, int32_t* firstIndex, LevelGroup* group) {
     int32_t start = groupIndexOfLevel(group, group->current);
     if (start == LEVEL_NOT_FOUND || start == 0) start = 1;
-    return runLevelDialog(answer, firstIndex, group, kSplit, start);
+    return runLevelDialog(answer, firstIndex, group, SPLIT, start);
 }
 
 xoError csetOnLevelListSelect(xoguiComponent* component, intptr_t argument, xoguiEventInfo*) {

@@ -138,13 +138,13 @@ void csetApplyUndoEntry(UndoEntry* entry, Level* level) {
         int32_t partnerDx;  // the square beside (c, r)
         int32_t partnerBit;
     };
-    static const Shared kShared[4] = {
+    static const Shared SHARED[4] = {
         {SQUARE_CORNER_BOTTOM_LEFT, -1, -1, SQUARE_CORNER_TOP_RIGHT},
         {SQUARE_CORNER_BOTTOM_RIGHT, -1, 1, SQUARE_CORNER_TOP_LEFT},
         {SQUARE_CORNER_TOP_LEFT, 1, -1, SQUARE_CORNER_BOTTOM_RIGHT},
         {SQUARE_CORNER_TOP_RIGHT, 1, 1, SQUARE_CORNER_BOTTOM_LEFT},
     };
-    for (const Shared& k : kShared) {
+    for (const Shared& k : SHARED) {
         if (!inside(level, c, r + k.dy)) continue;
         if ((entry->neighbourCorners & k.bit) == (present.neighbourCorners & k.bit)) continue;
         toggleBit(level, c, r + k.dy, k.bit);

@@ -152,7 +152,7 @@ struct PanelButton {
 };
 
 // clang-format off
-const PanelButton kButtons[] = {
+const PanelButton BUTTONS[] = {
     {{537, 462, 11, 11}, speedButtonAction, SPEED_DECREASE,
      "Decrease level speed:\nPressing this decreases the level-speed. Level speed can only be decreased if above "
      "minimum. Press with right mousebutton to increase rate of change."},
@@ -191,7 +191,7 @@ struct PanelKey {
 
 constexpr int32_t ANY = XOGUI_MOD_ANY | XOGUI_MOD_NONE | XOGUI_MOD_SHIFT | XOGUI_MOD_CTRL | XOGUI_MOD_ALT;
 
-const PanelKey kKeys[] = {
+const PanelKey KEYS[] = {
     {KEY_UP, ANY, XOGUI_TRIGGER_HELD_DOWN, BUTTON_DECREASE, nullptr},
     {KEY_DOWN, ANY, XOGUI_TRIGGER_HELD_DOWN, BUTTON_INCREASE, nullptr},
     {KEY_Z, ANY, XOGUI_TRIGGER_PRESSED, BUTTON_MINIMUM, nullptr},
@@ -216,7 +216,7 @@ xoError gameBuildGui() {
     gameGuiMade = true;
     xoguiButton* buttons[BUTTON_COUNT] = {};
     for (int32_t i = 0; i < BUTTON_COUNT; ++i) {
-        const PanelButton& p = kButtons[i];
+        const PanelButton& p = BUTTONS[i];
         const bool bar = i == BUTTON_SPEED_BAR;
         e = xoguiButtonCreate(&buttons[i], guiStyleNormal, &p.rect, 0, 0, p.action, p.userValue, nullptr, bar ? -1 : 0,
                               bar ? 62 : 0, bar ? 7 : 0, p.tooltip, nullptr, 0);
@@ -227,7 +227,7 @@ xoError gameBuildGui() {
     speedButtons[SPEED_INCREASE] = buttons[BUTTON_INCREASE];
     gameSpeedBar = buttons[BUTTON_SPEED_BAR];
     countersBuildWidgets(&gameGui);
-    for (const PanelKey& k : kKeys) {
+    for (const PanelKey& k : KEYS) {
         xoguiKeyShortcut* s = nullptr;
         if (k.button >= 0) {
             xoguiComponent* target = buttons[k.button]->base;

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int32_t kWarpSets = 4;
+constexpr int32_t WARP_SETS = 4;
 
 bool isSpacewarp(TileKind k) { return tileKindFamily(k) == TILE_FAMILY_SPACEWARP; }
 bool has(const Square* s, Direction d) { return squareHasExitInMask(s, 1u << d) != 0; }
@@ -18,19 +18,19 @@ void countWarps(Square** rows, int32_t column, int32_t row, int32_t width, int32
             for (const SquareLayer& layer : rows[r][c].layers)
                 if (isSpacewarp(squareLayerKind(&layer))) {
                     int32_t t = layer.tileType;
-                    ++sets[t >= 0 && t < kWarpSets ? t : kWarpSets];
+                    ++sets[t >= 0 && t < WARP_SETS ? t : WARP_SETS];
                 }
 }
 
 // Every set ends with at most two spacewarps: the level's, less those the
 // paste overwrites, plus the block's own.
 bool warpsFit(const Blos* block, const Level* level, int32_t column, int32_t row, bool overwrite) {
-    int32_t level_[kWarpSets + 1] = {}, gone[kWarpSets + 1] = {}, added[kWarpSets + 1] = {};
+    int32_t level_[WARP_SETS + 1] = {}, gone[WARP_SETS + 1] = {}, added[WARP_SETS + 1] = {};
     const int32_t w = static_cast<int32_t>(block->width), h = static_cast<int32_t>(block->height);
     countWarps(level->rows, 0, 0, static_cast<int32_t>(level->width), static_cast<int32_t>(level->height), level_);
     if (overwrite) countWarps(level->rows, column, row, w, h, gone);
     countWarps(block->rows, 0, 0, w, h, added);
-    for (int32_t t = 0; t < kWarpSets; ++t)
+    for (int32_t t = 0; t < WARP_SETS; ++t)
         if (added[t] && level_[t] - gone[t] + added[t] > LEVEL_SPACEWARP_SET_MAX) return false;
     return true;
 }

@@ -20,7 +20,7 @@ char** levelTexts(Level* level, int32_t i) {
     return texts[i];
 }
 
-const char* const kLevelTextDefaults[5] = {"untitled", "", "", "", ""};
+const char* const LEVEL_TEXT_DEFAULTS[5] = {"untitled", "", "", "", ""};
 
 // The ten parameters in field order with their defaults.
 uint16_t* levelParam(Level* level, int32_t i) {
@@ -30,7 +30,7 @@ uint16_t* levelParam(Level* level, int32_t i) {
                             &level->superfowlLayTime};
     return params[i];
 }
-const uint16_t kParamDefaults[10] = {10, 30, 60, 30, 180, 60, 40, 180, 75, 10};
+const uint16_t PARAM_DEFAULTS[10] = {10, 30, 60, 30, 180, 60, 40, 180, 75, 10};
 
 constexpr int32_t LEVEL_DEFAULT_POOL = 2048;
 
@@ -140,7 +140,7 @@ xoError levelDefaultTexts(Level* level) {
     for (int32_t i = 0; i < 5; ++i) {
         char** text = levelTexts(level, i);
         if (*text) continue;
-        *text = xoStrCopy(kLevelTextDefaults[i]);
+        *text = xoStrCopy(LEVEL_TEXT_DEFAULTS[i]);
         if (!*text) {
             for (int32_t j = 0; j < i; ++j) freeText(levelTexts(level, j));
             return XO_ERR_NOMEM;
@@ -154,7 +154,7 @@ xoError levelInitDefaults(Level* level) {
     if (r < 0) return r;
     level->width = LEVEL_DEFAULT_WIDTH;
     level->height = LEVEL_DEFAULT_HEIGHT;
-    for (int32_t i = 0; i < 10; ++i) *levelParam(level, i) = kParamDefaults[i];
+    for (int32_t i = 0; i < 10; ++i) *levelParam(level, i) = PARAM_DEFAULTS[i];
     for (int32_t& k : level->keys) k = 0;
     level->tune = 0;
     level->spritePoolSize = LEVEL_DEFAULT_POOL;
@@ -180,7 +180,7 @@ xoError levelFixUp(Level* level) {
         gridFree(&level->rows);
     }
     for (int32_t i = 0; i < 10; ++i)
-        if (*levelParam(level, i) == LEVEL_UNSET_PARAM) *levelParam(level, i) = kParamDefaults[i];
+        if (*levelParam(level, i) == LEVEL_UNSET_PARAM) *levelParam(level, i) = PARAM_DEFAULTS[i];
     for (int32_t& k : level->keys)
         if (k == LEVEL_UNSET_KEY) k = 0;
     if (level->tune == LEVEL_UNSET_TUNE) level->tune = 0;
@@ -216,7 +216,7 @@ struct Neighbour {
 };
 
 // Each pair of neighbours is compared once: from the left or upper square.
-const Neighbour kCompared[4] = {
+const Neighbour COMPARED[4] = {
     {1, -1, DIR_UP_RIGHT, DIR_DOWN_LEFT},
     {1, 0, DIR_RIGHT, DIR_LEFT},
     {1, 1, DIR_DOWN_RIGHT, DIR_UP_LEFT},
@@ -239,7 +239,7 @@ int32_t levelFindIncompleteness(const Level* level, LevelIncompleteness* fault) 
         for (int32_t c = 0; c < w; ++c) {
             const Square* s = &level->rows[r][c];
             if (!holdsDeadEnd(s)) {
-                for (const Neighbour& n : kCompared) {
+                for (const Neighbour& n : COMPARED) {
                     int32_t nc = c + n.dx, nr = r + n.dy;
                     if (nc < 0 || nc >= w || nr < 0 || nr >= h) continue;
                     const Square* o = &level->rows[nr][nc];
@@ -288,7 +288,7 @@ struct CornerRepair {
     int32_t dBit;
 };
 
-const CornerRepair kRepairs[4] = {
+const CornerRepair REPAIRS[4] = {
     {1, -1, -1, DIR_UP_RIGHT, DIR_DOWN_LEFT, DIR_UP_LEFT, DIR_DOWN_RIGHT, 8},
     {2, 1, -1, DIR_UP_LEFT, DIR_DOWN_RIGHT, DIR_UP_RIGHT, DIR_DOWN_LEFT, 4},
     {4, -1, 1, DIR_DOWN_RIGHT, DIR_UP_LEFT, DIR_DOWN_LEFT, DIR_UP_RIGHT, 2},
@@ -304,7 +304,7 @@ void levelRepairCorners(Level* level) {
     for (int32_t r = 0; r < h; ++r) {
         for (int32_t c = 0; c < w; ++c) {
             Square* s = &level->rows[r][c];
-            for (const CornerRepair& k : kRepairs) {
+            for (const CornerRepair& k : REPAIRS) {
                 if (!(s->flags & k.bit)) continue;
                 bool top = k.dy < 0;
                 if (top && r == 0) {

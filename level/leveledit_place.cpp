@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr DirectionMask kTopEdge = DIRMASK_UP_LEFT | DIRMASK_UP | DIRMASK_UP_RIGHT;
-constexpr DirectionMask kBottomEdge = DIRMASK_DOWN_LEFT | DIRMASK_DOWN | DIRMASK_DOWN_RIGHT;
-constexpr DirectionMask kLeftEdge = DIRMASK_UP_LEFT | DIRMASK_LEFT | DIRMASK_DOWN_LEFT;
-constexpr DirectionMask kRightEdge = DIRMASK_UP_RIGHT | DIRMASK_RIGHT | DIRMASK_DOWN_RIGHT;
+constexpr DirectionMask TOP_EDGE = DIRMASK_UP_LEFT | DIRMASK_UP | DIRMASK_UP_RIGHT;
+constexpr DirectionMask BOTTOM_EDGE = DIRMASK_DOWN_LEFT | DIRMASK_DOWN | DIRMASK_DOWN_RIGHT;
+constexpr DirectionMask LEFT_EDGE = DIRMASK_UP_LEFT | DIRMASK_LEFT | DIRMASK_DOWN_LEFT;
+constexpr DirectionMask RIGHT_EDGE = DIRMASK_UP_RIGHT | DIRMASK_RIGHT | DIRMASK_DOWN_RIGHT;
 
 bool placeableKind(TileKind kind) { return kind > TILE_EMPTY && kind < TILE_PLACEABLE_COUNT && kind != TILE_UNUSED; }
 
@@ -34,10 +34,10 @@ int32_t levelKindFitsEdges(uint32_t width, uint32_t height, int32_t column, int3
     if (kind == TILE_EXIT && column != lastColumn) return 0;
     if (kind == TILE_DEAD_END) return -1;
     DirectionMask exits = kindExits(kind);
-    if (row == 0 && (exits & kTopEdge)) return 0;
-    if (row == lastRow && (exits & kBottomEdge)) return 0;
-    if (column == 0 && (exits & kLeftEdge)) return 0;
-    if (column == lastColumn && (exits & kRightEdge)) return 0;
+    if (row == 0 && (exits & TOP_EDGE)) return 0;
+    if (row == lastRow && (exits & BOTTOM_EDGE)) return 0;
+    if (column == 0 && (exits & LEFT_EDGE)) return 0;
+    if (column == lastColumn && (exits & RIGHT_EDGE)) return 0;
     return -1;
 }
 
@@ -99,9 +99,9 @@ void gridStoreTile(const SquareGrid* grid, int32_t column, int32_t row, TileKind
     l->tileType = tileType;
     l->heldWord = 0;
     dropUnfitObstacle(s);
-    static const Direction kOrder[4] = {DIR_DOWN_RIGHT, DIR_DOWN_LEFT, DIR_UP_RIGHT, DIR_UP_LEFT};
+    static const Direction ORDER[4] = {DIR_DOWN_RIGHT, DIR_DOWN_LEFT, DIR_UP_RIGHT, DIR_UP_LEFT};
     const DirectionMask exits = kindExits(kind);
-    for (Direction corner : kOrder) {
+    for (Direction corner : ORDER) {
         if (!(exits & (1u << corner))) continue;
         int32_t dx, dy;
         directionToDelta(corner, &dx, &dy);

@@ -9,13 +9,13 @@ void gridRemoveLayer(const SquareGrid* grid, int32_t column, int32_t row, int32_
         Direction corner;
         int32_t pointDx, pointDy;  // the point is below-right of (c + dx, r + dy)
         int32_t antiOnTop;
-    } kCorners[4] = {
+    } CORNERS[4] = {
         {DIR_DOWN_RIGHT, 0, 0, -1},
         {DIR_DOWN_LEFT, -1, 0, 0},
         {DIR_UP_RIGHT, 0, -1, 0},
         {DIR_UP_LEFT, -1, -1, -1},
     };
-    for (const auto& k : kCorners) {
+    for (const auto& k : CORNERS) {
         if (!(exits & (1u << k.corner))) continue;
         int32_t dx, dy;
         directionToDelta(k.corner, &dx, &dy);

@@ -66,7 +66,7 @@ struct CornerRule {
     Direction diagonal;  // the diagonal neighbour's exit
 };
 
-const CornerRule kCorners[4] = {
+const CornerRule CORNERS[4] = {
     {1, DIR_UP_LEFT, -1, -1, DIR_UP_RIGHT, DIR_DOWN_LEFT, DIR_DOWN_RIGHT},
     {2, DIR_UP_RIGHT, 1, -1, DIR_UP_LEFT, DIR_DOWN_RIGHT, DIR_DOWN_LEFT},
     {4, DIR_DOWN_LEFT, -1, 1, DIR_DOWN_RIGHT, DIR_UP_LEFT, DIR_UP_RIGHT},
@@ -85,7 +85,7 @@ CornerSquares gridCornerSquares(Square** rows, int32_t column, int32_t row, int3
 int32_t gridCornerCrossings(Square** rows, int32_t column, int32_t row, int32_t width, int32_t height) {
     const Square* s = &rows[row][column];
     int32_t mask = 0;
-    for (const CornerRule& k : kCorners) {
+    for (const CornerRule& k : CORNERS) {
         int32_t c = column + k.dx;
         int32_t r = row + k.dy;
         if (c < 0 || c >= width || r < 0 || r >= height) continue;

@@ -20,7 +20,7 @@
 
 namespace {
 
-const xoErrorText kIoErrors[] = {
+const xoErrorText IO_ERRORS[] = {
     {XO_ERR_IO, "Something went wrong with the IO."},
     {XO_ERR_IO_EOF, "End of file."},
     {XO_ERR_DAT_DAMAGED, "The datafile is truncated or damaged."},
@@ -87,7 +87,7 @@ struct ErrnoCode {
     xoError code;
 };
 
-const ErrnoCode kErrnoCodes[] = {
+const ErrnoCode ERRNO_CODES[] = {
     {EPERM, XO_ERR_IO_PERM},         {ENOENT, XO_ERR_IO_NOENT},
     {EIO, XO_ERR_IO_LOWLEVEL},       {ENXIO, XO_ERR_IO_NXIO},
     {EBADF, XO_ERR_IO_BADF},         {EACCES, XO_ERR_IO_NOPERMISSION},
@@ -208,7 +208,7 @@ xoError saveResult(int allegroResult) {
 xoError xoErrnoToError() {
     int e = readErrno();
     if (e == 0) return XO_OK;
-    for (const ErrnoCode& row : kErrnoCodes)
+    for (const ErrnoCode& row : ERRNO_CODES)
         if (row.err == e) return row.code;
     return XO_ERR_IO;
 }
@@ -219,7 +219,7 @@ xoError xoErrnoToFailure(xoError fallback) {
 }
 
 xoError xoIoRegisterErrors() {
-    return xoRegisterErrorTable(kIoErrors, static_cast<int32_t>(sizeof kIoErrors / sizeof kIoErrors[0]));
+    return xoRegisterErrorTable(IO_ERRORS, static_cast<int32_t>(sizeof IO_ERRORS / sizeof IO_ERRORS[0]));
 }
 
 void xoIoShutdown() {}

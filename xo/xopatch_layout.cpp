@@ -11,7 +11,7 @@ constexpr int64_t SAMPLE = 96;   // each sample's header
 constexpr int64_t SAMPLES_AT = 198;
 constexpr int32_t MOST_SAMPLES = 64;  // the player keeps no more
 
-const char kId[] = "GF1PATCH110\0ID#000002";  // with its terminator, 22 bytes
+const char PATCH_ID[] = "GF1PATCH110\0ID#000002";  // with its terminator, 22 bytes
 
 int64_t le32(const unsigned char* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -22,7 +22,7 @@ int64_t le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 }  // namespace
 
 bool xoPatchLayout(const unsigned char* p, int64_t n) {
-    if (n < HEADER || std::memcmp(p, kId, sizeof kId) != 0) return false;
+    if (n < HEADER || std::memcmp(p, PATCH_ID, sizeof PATCH_ID) != 0) return false;
     int32_t samples = p[SAMPLES_AT];
     if (samples < 1 || samples > MOST_SAMPLES) return false;
     int64_t at = HEADER;

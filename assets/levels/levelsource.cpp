@@ -154,12 +154,12 @@ bool parseSquare(Parser& p, const std::string& code, ParsedSquare* square) {
     return true;
 }
 
-const char* const kDirectionNames[8] = {"UL", "UR", "DL", "DR", "L", "R", "U", "D"};
+const char* const DIRECTION_NAMES[8] = {"UL", "UR", "DL", "DR", "L", "R", "U", "D"};
 
 std::string exitsText(TileKind kind) {
     std::string out;
     for (int32_t d = 0; d < 8; ++d)
-        if (tileDefs[kind].exitMask & (1u << d)) out += (out.empty() ? "" : "-") + std::string(kDirectionNames[d]);
+        if (tileDefs[kind].exitMask & (1u << d)) out += (out.empty() ? "" : "-") + std::string(DIRECTION_NAMES[d]);
     return out;
 }
 
@@ -495,7 +495,7 @@ std::string incompleteness(const Level* level) {
         case LEVEL_COMPLETE: return "";
         case LEVEL_UNMATCHED_EXIT:
             return "square (" + std::to_string(f.column) + "," + std::to_string(f.row) + "): its exit " +
-                   kDirectionNames[f.exit] + " meets no matching exit (level not complete)";
+                   DIRECTION_NAMES[f.exit] + " meets no matching exit (level not complete)";
         case LEVEL_LONE_SPACEWARP:
             return "square (" + std::to_string(f.column) + "," + std::to_string(f.row) + "): the spacewarp of set " +
                    std::to_string(f.spacewarpSet) + " has no twin (level not complete)";

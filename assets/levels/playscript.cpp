@@ -14,7 +14,7 @@
 namespace {
 
 // What one extra-time pickup adds to the clock.
-constexpr uint64_t kExtraTimeSeconds = 15;
+constexpr uint64_t EXTRA_TIME_SECONDS = 15;
 
 struct ActionName {
     const char* name;
@@ -22,7 +22,7 @@ struct ActionName {
     size_t arguments;
 };
 
-const ActionName kActions[] = {
+const ActionName ACTIONS[] = {
     {"click", PLAY_CLICK, 2}, {"release", PLAY_RELEASE, 0}, {"speed", PLAY_SPEED, 1}, {"quit", PLAY_QUIT, 0}};
 
 void apply(const PlayAction& a) {
@@ -56,7 +56,7 @@ int32_t playScriptParseLine(const std::string& text, PlayAction* action, std::st
         return -1;
     }
     const ActionName* found = nullptr;
-    for (const ActionName& n : kActions)
+    for (const ActionName& n : ACTIONS)
         if (name == n.name) found = &n;
     if (!found) {
         *error = "unknown action \"" + name + "\"";
@@ -79,7 +79,7 @@ int32_t playScriptParseLine(const std::string& text, PlayAction* action, std::st
     return 1;
 }
 
-const char* playScriptActionName(PlayActionKind kind) { return kActions[kind].name; }
+const char* playScriptActionName(PlayActionKind kind) { return ACTIONS[kind].name; }
 
 std::string playScriptActionText(const PlayAction& a) {
     std::string out = std::to_string(a.step) + " " + playScriptActionName(a.kind);
@@ -99,7 +99,7 @@ uint32_t playScriptStepBound(const Level* level) {
     uint64_t seconds = static_cast<uint64_t>(played.timeLimit) + 2;
     for (uint32_t r = 0; r < level->height; ++r)
         for (uint32_t c = 0; c < level->width; ++c)
-            if (level->rows[r][c].obstacle == OBSTACLE_EXTRA_TIME) seconds += kExtraTimeSeconds;
+            if (level->rows[r][c].obstacle == OBSTACLE_EXTRA_TIME) seconds += EXTRA_TIME_SECONDS;
     const uint64_t steps = seconds * played.speed + 1000;
     return steps < UINT32_MAX ? static_cast<uint32_t>(steps) : UINT32_MAX;
 }

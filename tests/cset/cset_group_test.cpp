@@ -527,7 +527,7 @@ std::function<int(char*, int)> chooseThenFail(const std::string& path) {
 }
 
 // clang-format off
-const LevelPictureCase kLevelPictureCases[] = {
+const LevelPictureCase LEVEL_PICTURE_CASES[] = {
     {"NewLevel",
      [](LevelPictureCmdTest&) {
          failThePicture();
@@ -588,7 +588,7 @@ TEST_P(LevelPictureCmdTest, FailureIsReportedAfterTheChange) {
     EXPECT_EQ(titles(), c.titles);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, LevelPictureCmdTest, ::testing::ValuesIn(kLevelPictureCases),
+INSTANTIATE_TEST_SUITE_P(Commands, LevelPictureCmdTest, ::testing::ValuesIn(LEVEL_PICTURE_CASES),
                          [](const ::testing::TestParamInfo<LevelPictureCase>& info) {
                              return std::string(info.param.command);
                          });

@@ -18,7 +18,7 @@ struct Field {
     int64_t low, high;
     const char* message;
 };
-const Field kFields[16] = {
+const Field FIELDS[16] = {
     {"pockletsAtStart", 1, 1024,
      "An invalid value has been entered for the Number of Pocklets at Start. Must be a number between 1 and 1024."},
     {"pockletTarget", 1, 2048,
@@ -72,12 +72,12 @@ char* fieldText(LevelDialogText& f, int i) {
     return texts[i];
 }
 
-const char* const kFirstLevelPassword =
+const char* const FIRST_LEVEL_PASSWORD =
     "There is no point in entering a password for the first level in a group because to start playing a group at "
     "the first level, you just leave the password blank. The password will be ingored, unless you move the level "
     "further along the group.";
-const char* const kNoPassword = "Warning: This level has no password.\nOnly the first level should have no password.";
-const char* const kSamePassword =
+const char* const NO_PASSWORD = "Warning: This level has no password.\nOnly the first level should have no password.";
+const char* const SAME_PASSWORD =
     "Warning: There is another level in this level-group that has the same password as this level.";
 
 class InfoTest : public CmdFixture {
@@ -113,7 +113,7 @@ TEST_F(InfoTest, NumbersReadLikeTheLibraryButInSixtyFourBits) {
 TEST_F(InfoTest, EverySixteenRangesAtTheirBoundsWithTheirMessages) {
     csetState.group->current = first;
     for (int i = 0; i < 16; ++i) {
-        const Field& f = kFields[i];
+        const Field& f = FIELDS[i];
         struct {
             int64_t value;
             bool ok;
@@ -155,7 +155,7 @@ TEST_F(InfoTest, LongNumbersDoNotWrapIntoRange) {
         boxes = BoxScript{};
         EXPECT_EQ(validate(form), 0) << row.text;
         ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_EQ(boxes.seen[0].text, kFields[row.field].message);
+        EXPECT_EQ(boxes.seen[0].text, FIELDS[row.field].message);
     }
 }
 
@@ -168,13 +168,13 @@ TEST_F(InfoTest, OnlyTheFirstFailureIsShown) {
     std::strcpy(form.hatchTime, "0");
     EXPECT_EQ(validate(form), 0);
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, kFields[6].message);
+    EXPECT_EQ(boxes.seen[0].text, FIELDS[6].message);
     std::strcpy(form.hatchTime, "180");
     std::strcpy(form.keys[0], "");  // empty keys read as 0
     boxes = BoxScript{};
     EXPECT_EQ(validate(form), 0);
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, kFields[13].message);
+    EXPECT_EQ(boxes.seen[0].text, FIELDS[13].message);
 }
 
 TEST_F(InfoTest, PasswordWarningsNeverRefuse) {
@@ -184,8 +184,8 @@ TEST_F(InfoTest, PasswordWarningsNeverRefuse) {
         const char* warning;  // null: none
         // clang-format off
     } table[] = {
-        {nullptr, "ABC", kFirstLevelPassword}, {nullptr, "", nullptr},     {nullptr, "PASS3", kFirstLevelPassword},
-        {nullptr, "", kNoPassword},            {nullptr, "PASS3", kSamePassword},
+        {nullptr, "ABC", FIRST_LEVEL_PASSWORD}, {nullptr, "", nullptr},     {nullptr, "PASS3", FIRST_LEVEL_PASSWORD},
+        {nullptr, "", NO_PASSWORD},            {nullptr, "PASS3", SAME_PASSWORD},
         {nullptr, "PASS2", nullptr},           {nullptr, "NEW", nullptr},
     };
     // clang-format on
@@ -267,7 +267,7 @@ TEST_F(InfoTest, OkStoresTextsAndNumbersAfterARefusal) {
     EXPECT_EQ(csetCmdLevelGroupInfo(nullptr, 0, nullptr), XO_OK);
     EXPECT_EQ(dialogRuns, 2);
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, kFields[4].message);
+    EXPECT_EQ(boxes.seen[0].text, FIELDS[4].message);
     EXPECT_STREQ(csetState.group->name, "My group");
     EXPECT_STREQ(csetState.group->password, "SECRET");
     EXPECT_STREQ(third->password, "NEWPASS");
@@ -388,7 +388,7 @@ void failThePicture(uint32_t width, uint32_t height) {
     mallocFailureMinSize = size_t(width) * SQUARE_SIZE * height * SQUARE_SIZE;
 }
 
-const ResizePictureCase kResizePictureCases[] = {
+const ResizePictureCase RESIZE_PICTURE_CASES[] = {
     {"AddBorders",
      [] {
          dialogSteps.push_back([](DIALOG* d) {
@@ -423,7 +423,7 @@ TEST_P(ResizePictureCmdTest, FailureIsReportedAfterTheResize) {
     EXPECT_TRUE(boxes.seen.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, ResizePictureCmdTest, ::testing::ValuesIn(kResizePictureCases),
+INSTANTIATE_TEST_SUITE_P(Commands, ResizePictureCmdTest, ::testing::ValuesIn(RESIZE_PICTURE_CASES),
                          [](const ::testing::TestParamInfo<ResizePictureCase>& info) {
                              return std::string(info.param.command);
                          });

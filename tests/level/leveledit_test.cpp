@@ -101,7 +101,7 @@ TEST_F(LevelEditTest, SpacewarpSetsHoldTwo) {
 
 TEST_F(LevelEditTest, LayingAndRemovingADiagonalSetsTheCornersOfAllFour) {
     // P (2,1), Q (3,1), R (2,2), T (3,2) around the point below-right of P.
-    const int32_t kQuad[4][2] = {{2, 1}, {3, 1}, {2, 2}, {3, 2}};
+    const int32_t QUAD[4][2] = {{2, 1}, {3, 1}, {2, 2}, {3, 2}};
     const TileKind anti = pipe(DIR_UP_RIGHT, DIR_DOWN_LEFT);
     const TileKind main = pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT);
     ASSERT_EQ(levelPlaceTile(level, 3, 1, 127, anti, 0), 0);
@@ -111,7 +111,7 @@ TEST_F(LevelEditTest, LayingAndRemovingADiagonalSetsTheCornersOfAllFour) {
     EXPECT_EQ(bits(level, 3, 1), 0);
     EXPECT_EQ(bits(level, 2, 2), 0);
     EXPECT_EQ(bits(level, 3, 2), 1);
-    for (const auto& q : kQuad) EXPECT_EQ(at(q[0], q[1])->redraw, -1) << q[0] << "," << q[1];
+    for (const auto& q : QUAD) EXPECT_EQ(at(q[0], q[1])->redraw, -1) << q[0] << "," << q[1];
 
     ASSERT_EQ(levelPlaceTile(level, 2, 1, 127, main, 0), 0);
     ASSERT_EQ(levelPlaceTile(level, 3, 2, 127, main, 0), 0);
@@ -135,7 +135,7 @@ TEST_F(LevelEditTest, LayingAndRemovingADiagonalSetsTheCornersOfAllFour) {
     EXPECT_EQ(bits(level, 3, 1), 0);
     EXPECT_EQ(bits(level, 2, 2), 0);
     EXPECT_EQ(bits(level, 3, 2), 1);
-    for (const auto& q : kQuad) EXPECT_EQ(at(q[0], q[1])->redraw, -1) << q[0] << "," << q[1];
+    for (const auto& q : QUAD) EXPECT_EQ(at(q[0], q[1])->redraw, -1) << q[0] << "," << q[1];
 
     ASSERT_EQ(levelRemoveLayer(level, 3, 1, 127), 0);
     EXPECT_EQ(bits(level, 2, 1), 0) << "no crossing left: no cover";

@@ -14,7 +14,7 @@ namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-const Bytes kHeader7 = {'l', 'V', 0, 7, 0, 0, 0, 1, 0, 1};
+const Bytes HEADER7 = {'l', 'V', 0, 7, 0, 0, 0, 1, 0, 1};
 
 Bytes join(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -41,14 +41,14 @@ TEST(LvgHostile, ImpossibleSizes) {
         Bytes bytes;
         xoError code;
     } table[] = {
-        {"chunk claims 2 GB", join(kHeader7, {0x7f, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 0, 0, 0}), XO_ERR_IO_EOF},
-        {"packed chunk claims 2 GB", join(kHeader7, {0xff, 0xff, 0xff, 0xf0, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff}), -1},
+        {"chunk claims 2 GB", join(HEADER7, {0x7f, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 0, 0, 0}), XO_ERR_IO_EOF},
+        {"packed chunk claims 2 GB", join(HEADER7, {0xff, 0xff, 0xff, 0xf0, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff}), -1},
         {"level of 2^32-1 by 2^32-1",
-         join(join(join(kHeader7, {0, 0, 1, 0, 0, 0, 1, 0}), groupStart),
+         join(join(join(HEADER7, {0, 0, 1, 0, 0, 0, 1, 0}), groupStart),
               join(level, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0, 9, 5, 0})),
          XO_ERR_LVG_CORRUPT},
         {"level of 128 by 128 with no squares",
-         join(join(join(kHeader7, {0, 0, 1, 0, 0, 0, 1, 0}), groupStart),
+         join(join(join(HEADER7, {0, 0, 1, 0, 0, 0, 1, 0}), groupStart),
               join(level, {0, 0, 0, 128, 0, 0, 0, 128, 0, 0, 0, 0, 0, 0, 0, 0, 9, 5, 0})),
          XO_ERR_IO_EOF},
         {"65535 levels in a version-6 file",

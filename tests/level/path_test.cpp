@@ -164,7 +164,7 @@ TEST_F(PathTest, SpecialSquaresGoThroughTheCentre) {
 struct CurveCase {
     Direction a, b;
 };
-const CurveCase kCurves[] = {
+const CurveCase CURVES[] = {
     {DIR_LEFT, DIR_UP}, {DIR_UP_LEFT, DIR_UP_RIGHT}, {DIR_LEFT, DIR_UP_RIGHT}, {DIR_UP_LEFT, DIR_LEFT}};
 
 const PathPoint* curve(Direction s, Direction e) {
@@ -195,7 +195,7 @@ void expectCurveShape(const PathPoint* p, Direction s, Direction e) {
 }
 
 TEST_F(PathTest, CurvesGoFromTheirEntryToTheirExit) {
-    for (const CurveCase& c : kCurves) {
+    for (const CurveCase& c : CURVES) {
         SCOPED_TRACE(::testing::Message() << c.a << "/" << c.b);
         expectCurveShape(curve(c.a, c.b), c.a, c.b);
         expectCurveShape(curve(c.b, c.a), c.b, c.a);

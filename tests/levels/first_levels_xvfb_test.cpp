@@ -22,7 +22,7 @@ struct Group {
     const char* file;
     const char* name;
 };
-const Group kGroups[] = {
+const Group GROUPS[] = {
     {"easy_gp", "Easy"}, {"nice_gp", "Nice"}, {"ohmy_gp", "OhMy"}, {"aargh_gp", "Aaaargh!"}, {"logic_gp", "Logic"}};
 
 // Unique colours of a picture, 0 when it cannot be read.
@@ -42,8 +42,8 @@ std::string pixelAt(const std::string& png, int x, int y) {
 
 // The game panel's backdrop: the title, which can show for a frame between
 // the pre-level screen and play, has none there.
-constexpr int kPanelX = 345, kPanelY = 425;
-const char* const kPanelColour = "srgb(48,60,130)";
+constexpr int PANEL_X = 345, PANEL_Y = 425;
+const char* const PANEL_COLOUR = "srgb(48,60,130)";
 
 TEST(FirstLevelsXvfb, EachGroupOpensOnAReadablePreLevelScreenAndPlays) {
     if (!programdriver::haveRoadTools() || pkTestRun("command -v identify") != 0)
@@ -58,18 +58,18 @@ TEST(FirstLevelsXvfb, EachGroupOpensOnAReadablePreLevelScreenAndPlays) {
     // place; each screen is waited for until it has been drawn and settled,
     // and play until it looks unlike the pre-level screen.
     std::ostringstream s;
-    for (const Group& g : kGroups) {
+    for (const Group& g : GROUPS) {
         s << programdriver::startLines(dir, std::string("levels/") + g.file + ".lvg", std::string("first_") + g.file)
           << "drawn; settle 0 0 640 480; snap password\n"
           << "click 158 378; differs password; settle 0 0 640 480; snap prelevel\n"
-          << "click 158 378; differs prelevel 76800; pixel " << kPanelX << ' ' << kPanelY << " '" << kPanelColour
+          << "click 158 378; differs prelevel 76800; pixel " << PANEL_X << ' ' << PANEL_Y << " '" << PANEL_COLOUR
           << "' 150; snap play\n"
           << "kill $pk 2>/dev/null\n"
           << "wait $pk\n";
     }
     std::string log, programOut;
     programdriver::runUnderXvfb(dir, s.str(), 240, &log, &programOut);
-    for (const Group& g : kGroups) {
+    for (const Group& g : GROUPS) {
         SCOPED_TRACE(g.file);
         std::string shot = std::string(POCKLETS_BINARY_DIR) + "/first_" + g.file;
         EXPECT_NE(log.find(std::string("SHOT prelevel Pocklets - ") + g.name), std::string::npos) << log;
@@ -78,7 +78,7 @@ TEST(FirstLevelsXvfb, EachGroupOpensOnAReadablePreLevelScreenAndPlays) {
         // the wooden board, pipes and the panel.
         EXPECT_GT(colours(shot + "_prelevel.png"), 4) << shot;
         EXPECT_GT(colours(shot + "_play.png"), 40) << shot;
-        EXPECT_EQ(pixelAt(shot + "_play.png", kPanelX, kPanelY), kPanelColour) << "no game panel in " << shot;
+        EXPECT_EQ(pixelAt(shot + "_play.png", PANEL_X, PANEL_Y), PANEL_COLOUR) << "no game panel in " << shot;
         std::string diff;
         pkTestRun("compare -metric AE '" + shot + "_prelevel.png' '" + shot + "_play.png' null: 2>&1", &diff);
         EXPECT_GT(std::atof(diff.c_str()), 640.0 * 480.0 / 4) << "play looks like the pre-level screen: " << diff;

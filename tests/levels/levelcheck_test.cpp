@@ -16,7 +16,7 @@ namespace {
 
 // Level 1 plays itself; level 2 needs the junction switched (a click at
 // step 0 does it, so it is a lazy win too).
-const char* const kSource =
+const char* const SOURCE =
     "group\nname: Check\n\n"
     "level\nname: Idle\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
     "legend\nT = tap\n- = pipe:L-R\nE = exit\nmap\n.......\nT-----E\n.......\nend\n\n"
@@ -29,7 +29,7 @@ protected:
     std::string path;
     void SetUp() override {
         path = pkTestTempDir("levelcheck") + "/check_gp.txt";
-        std::ofstream(path) << kSource;
+        std::ofstream(path) << SOURCE;
     }
     int run(const std::string& args, std::string* out) {
         return pkTestRun(std::string(POCKLETS_BINARY_DIR) + "/tests/levelcheck '" + path + "' " + args + " 2>&1", out);
@@ -58,7 +58,7 @@ TEST_F(LevelCheckTool, ReportsAndNamesTheBrokenRule) {
 // The pocklet reaches the junction 128 steps in (60 a second): clicked at
 // step 100 the solution may be 28 steps late, and a player 0.48 s late loses.
 TEST_F(LevelCheckTool, LateSolutionsBreakTheRule) {
-    std::string text = kSource;
+    std::string text = SOURCE;
     text.replace(text.find("0 click 2 1"), 11, "100 click 2 1");
     std::ofstream(path, std::ios::trunc) << text;
     std::string out;
@@ -79,7 +79,7 @@ TEST_F(LevelCheckTool, LateSolutionsBreakTheRule) {
 TEST_F(LevelCheckTool, ALevelKeepsItsRandomSampleWhenMoved) {
     std::string first, moved;
     ASSERT_EQ(run("--random 40 --seeds 1", &first), 0) << first;
-    const std::string text = kSource;
+    const std::string text = SOURCE;
     const size_t second = text.find("level\nname: Switch");
     std::ofstream(path, std::ios::trunc) << "group\nname: Check\n\n"
                                          << text.substr(second) << "\n\n"
@@ -129,7 +129,7 @@ namespace {
 
 // Levels 1 and 2 are one idea on two maps; level 3 adds a junction on a
 // pipe no pocklet walks.
-const char* const kShapeSource =
+const char* const SHAPE_SOURCE =
     "group\nname: Shapes\n\n"
     "level\nname: Switch\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
     "legend\nT = tap\n- = pipe:L-R\nX = 48.1\nD = deadend\n\\ = pipe:UL-R\nE = exit\n"
@@ -147,7 +147,7 @@ const char* const kShapeSource =
 // Each level's shape is printed, the two levels that share one are named as
 // a broken rule, and the junction nobody needs is a decoy.
 TEST_F(LevelCheckTool, ShapesNameTheClashAndTheDecoy) {
-    std::ofstream(path) << kShapeSource;
+    std::ofstream(path) << SHAPE_SOURCE;
     std::string out;
     EXPECT_EQ(run("--shapes", &out), 1) << out;
     for (const char* line : {

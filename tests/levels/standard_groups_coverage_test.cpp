@@ -37,29 +37,29 @@ struct TypedFamily {
     const char* const* types;
 };
 
-const char* const kInterchangeTypes[] = {"static", "player-switched", "object-switched", "fullness-switched", nullptr};
-const char* const kControlTypes[] = {"fullness-switched", "object-switched", nullptr};
-const char* const kColours[] = {"green", "red", "blue", "yellow", nullptr};
-const char* const kCyclingTypes[] = {"random colour", "cycling forward", "cycling backward", nullptr};
-const char* const kSets[] = {"set 0", "set 1", "set 2", "set 3", nullptr};
-const char* const kSeparator2Types[] = {"eggs/fowl", "fowl/eggs", "ducks/pocklets", "pocklets/ducks", nullptr};
-const char* const kSeparator5Types[] = {"egg colours", "egg colours swapped", "fowl kinds", "fowl kinds swapped",
+const char* const INTERCHANGE_TYPES[] = {"static", "player-switched", "object-switched", "fullness-switched", nullptr};
+const char* const CONTROL_TYPES[] = {"fullness-switched", "object-switched", nullptr};
+const char* const COLOURS[] = {"green", "red", "blue", "yellow", nullptr};
+const char* const CYCLING_TYPES[] = {"random colour", "cycling forward", "cycling backward", nullptr};
+const char* const SETS[] = {"set 0", "set 1", "set 2", "set 3", nullptr};
+const char* const SEPARATOR2_TYPES[] = {"eggs/fowl", "fowl/eggs", "ducks/pocklets", "pocklets/ducks", nullptr};
+const char* const SEPARATOR5_TYPES[] = {"egg colours", "egg colours swapped", "fowl kinds", "fowl kinds swapped",
                                         nullptr};
-const char* const kCounterTypes[] = {"pocklets/ducks", "fowl/eggs", "fowl kinds", "egg colours", nullptr};
-const char* const kSplitterTypes[] = {"random", "clockwise", "anticlockwise", nullptr};
+const char* const COUNTER_TYPES[] = {"pocklets/ducks", "fowl/eggs", "fowl kinds", "egg colours", nullptr};
+const char* const SPLITTER_TYPES[] = {"random", "clockwise", "anticlockwise", nullptr};
 
-const TypedFamily kTypedFamilies[] = {
-    {TILE_FAMILY_INTERCHANGE, kInterchangeTypes},
-    {TILE_FAMILY_CONTROL_INTERCHANGE, kControlTypes},
-    {TILE_FAMILY_NEST, kColours},
-    {TILE_FAMILY_CYCLING_NEST, kCyclingTypes},
-    {TILE_FAMILY_INCUBATOR, kColours},
-    {TILE_FAMILY_SPACEWARP, kSets},
-    {TILE_FAMILY_SEPARATOR2, kSeparator2Types},
-    {TILE_FAMILY_SEPARATOR5, kSeparator5Types},
-    {TILE_FAMILY_COUNTER, kCounterTypes},
-    {TILE_FAMILY_SPLITTER, kSplitterTypes},
-    {TILE_FAMILY_EXIT, kColours},
+const TypedFamily TYPED_FAMILIES[] = {
+    {TILE_FAMILY_INTERCHANGE, INTERCHANGE_TYPES},
+    {TILE_FAMILY_CONTROL_INTERCHANGE, CONTROL_TYPES},
+    {TILE_FAMILY_NEST, COLOURS},
+    {TILE_FAMILY_CYCLING_NEST, CYCLING_TYPES},
+    {TILE_FAMILY_INCUBATOR, COLOURS},
+    {TILE_FAMILY_SPACEWARP, SETS},
+    {TILE_FAMILY_SEPARATOR2, SEPARATOR2_TYPES},
+    {TILE_FAMILY_SEPARATOR5, SEPARATOR5_TYPES},
+    {TILE_FAMILY_COUNTER, COUNTER_TYPES},
+    {TILE_FAMILY_SPLITTER, SPLITTER_TYPES},
+    {TILE_FAMILY_EXIT, COLOURS},
 };
 
 Used collect() {
@@ -94,7 +94,7 @@ TEST(StandardGroupsCoverage, EveryKindOfSquareAndEveryPickupIsUsed) {
     if (!used.kind(pipes.first, pipes.last)) unused.push_back("a plain pipe");
     for (TileKind k = TILE_POCKLET_TAP; k < TILE_PLACEABLE_COUNT; ++k)
         if (!used.kind(k, k)) unused.push_back(levelSourceKindName(k));
-    for (const TypedFamily& typed : kTypedFamilies) {
+    for (const TypedFamily& typed : TYPED_FAMILIES) {
         const TileFamily& f = tileFamilies[typed.family];
         for (int32_t t = 0; typed.types[t]; ++t) {
             ASSERT_LT(t, f.stateCount) << f.words;

@@ -157,7 +157,7 @@ inline std::string startLines(const std::string& dir, const char* childVar, cons
       << "await() { waitfor \"$1\" || { kill $child; exit $2; }; }\n"
       << "awaitn() { lines \"$1\" $2 || { echo TIMEOUT \"$1\" $2; kill $child; exit $3; }; }\n"
       << "frames() { more '^FRAME' $1; }\n"
-      << inputlines::kPressAndClick << "focus() { w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1);"
+      << inputlines::PRESS_AND_CLICK << "focus() { w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1);"
       << " xdotool windowfocus $w 2>/dev/null; }\n";
     return s.str();
 }

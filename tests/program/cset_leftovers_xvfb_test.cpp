@@ -29,7 +29,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_CSETLEFT_CHILD";
+const char CHILD_VAR[] = "PK_CSETLEFT_CHILD";
 
 bool selectorClosed = false;
 int boxesSeen = 0;
@@ -73,7 +73,7 @@ int selectorHook(const char* message, char* path, const char* ext, int size, int
 }  // namespace
 
 TEST(CsetLeftoversChild, Run) {
-    const char* mode = std::getenv(kChildVar);
+    const char* mode = std::getenv(CHILD_VAR);
     if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     childdriver::chooseWindowedDisplay(std::atoi(mode));
@@ -97,7 +97,7 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
     const int mode = GetParam();
     std::string dir = pkTestTempDir(("csetleft" + std::to_string(mode)).c_str());
     char var[40];
-    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
+    std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, mode);
     const std::string program =
         childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
     ASSERT_FALSE(program.empty());

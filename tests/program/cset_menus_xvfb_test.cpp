@@ -26,7 +26,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_CSETMENUS_CHILD";
+const char CHILD_VAR[] = "PK_CSETMENUS_CHILD";
 
 xoguiRunDialogHook realHooks[2] = {nullptr, nullptr};
 int dialogsOpened = 0;
@@ -54,7 +54,7 @@ int tellDialog(DIALOG* dialog, int focus) {
 }  // namespace
 
 TEST(CsetMenusChild, Run) {
-    const char* mode = std::getenv(kChildVar);
+    const char* mode = std::getenv(CHILD_VAR);
     if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     childdriver::chooseWindowedDisplay(std::atoi(mode));
@@ -82,7 +82,7 @@ namespace {
 // frames drawn since, or end with CODE); region NAME GEOMETRY (a screenshot
 // NAME and its part in GEOMETRY); differing A B (how many pixels the parts
 // differ in).
-const char kHelpers[] =
+const char HELPERS[] =
     "pixel() { convert \"$1\" -format"
     " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
     "boxes() { awaitn '^BOX' $1 $2; frames 5; return 0; }\n"
@@ -105,12 +105,12 @@ protected:
     std::string begin(const char* name, int x, int y) {
         dir = pkTestTempDir((name + std::to_string(GetParam())).c_str());
         char var[40];
-        std::snprintf(var, sizeof var, "%s=%d", kChildVar, GetParam());
+        std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, GetParam());
         const std::string program =
             childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n");
         if (program.empty()) return "";
         return "dir='" + dir + "'\nexport TMPDIR=\"$dir\" XDG_RUNTIME_DIR=\"$dir\"\n" +
-               childdriver::startLines(dir, var, "CsetMenusChild.Run", x, y, program) + kHelpers;
+               childdriver::startLines(dir, var, "CsetMenusChild.Run", x, y, program) + HELPERS;
     }
 
     // Runs the script to its end and expects the editor left cleanly.

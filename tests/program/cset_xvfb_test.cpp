@@ -22,7 +22,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_CSET_CHILD";
+const char CHILD_VAR[] = "PK_CSET_CHILD";
 
 // Every dialog is told on standard output before it runs: the centres of its
 // first two buttons, whether the game screen lies below, the level's
@@ -42,7 +42,7 @@ const char* frameTag() { return screenTop() && screenTop()->ops == &gameScreenOp
 }  // namespace
 
 TEST(CsetChild, Run) {
-    if (!std::getenv(kChildVar)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    if (!std::getenv(CHILD_VAR)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     childdriver::chooseWindowedDisplay();
     ASSERT_GE(mainStartup(), 0);
@@ -68,7 +68,7 @@ TEST(CsetXvfb, DrawTestAndLeave) {
     const std::string program = childdriver::copyWithSettings(
         dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n");
     ASSERT_FALSE(program.empty());
-    script << childdriver::startLines(dir, kChildVar, "CsetChild.Run", 320, 240, program)
+    script << childdriver::startLines(dir, CHILD_VAR, "CsetChild.Run", 320, 240, program)
            << "moveto() { xdotool mousemove $1 $2; sleep 0.05; }\n"
            << "await READY 2\n"
            << "frames 10\n"

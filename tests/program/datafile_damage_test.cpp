@@ -166,7 +166,7 @@ const char* const DATAFILE_TEXTS[] = {
 // its own; each folder gets the program's status in rc and output in out.txt.
 void writeShardScript(const std::string& path, const std::vector<std::string>& folders) {
     std::ofstream s(path);
-    s << inputlines::kPressAndClick;
+    s << inputlines::PRESS_AND_CLICK;
     for (const std::string& f : folders) {
         s << "cd '" << f << "/game'\n"
           << "TMPDIR='" << f << "' XDG_RUNTIME_DIR='" << f << "' timeout 60 ./pocklets > ../out.txt 2>&1 &\n"

@@ -37,7 +37,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_END_SIGNALS_CHILD";
+const char CHILD_VAR[] = "PK_END_SIGNALS_CHILD";
 
 enum Place { AT_TITLE, AT_PLAY, AT_BOX, AT_DIALOG, AT_EDITOR, AT_SELECTOR };
 
@@ -113,8 +113,8 @@ struct Outcome {
     std::string log, child;
 };
 
-const char* const kSignalNames[] = {"INT", "TERM", "HUP"};
-const int kSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP};
+const char* const SIGNAL_NAMES[] = {"INT", "TERM", "HUP"};
+const int SIGNAL_NUMBERS[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Shell lines that bring the child to the place, or end the script with 3.
 std::string reachLines(Place place) {
@@ -153,7 +153,7 @@ Outcome runAt(Place place, const char* signal, bool intIgnored) {
     }
     chmod(wrapper.c_str(), 0755);
     char var[48];
-    std::snprintf(var, sizeof var, "%s=%d", kChildVar, static_cast<int>(place));
+    std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, static_cast<int>(place));
     std::ostringstream s;
     s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
       << childdriver::startLines(dir, var, "EndSignalsChild.Run", 320, 240, wrapper) << reachLines(place)
@@ -179,7 +179,7 @@ class EndSignalsXvfb : public ::testing::TestWithParam<Place> {};
 }  // namespace
 
 TEST(EndSignalsChild, Run) {
-    const char* place = std::getenv(kChildVar);
+    const char* place = std::getenv(CHILD_VAR);
     if (!place) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     childPlace = std::atoi(place);
     childPlatform = *screenTestRealPlatform();
@@ -199,15 +199,15 @@ TEST(EndSignalsChild, Run) {
 // Each signal twice at the place, the six runs side by side.
 TEST_P(EndSignalsXvfb, EachSignalEndsTheProgramByItsOwnExit) {
     if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
-    constexpr int kRuns = 6;
-    Outcome outcomes[kRuns];
+    constexpr int RUNS = 6;
+    Outcome outcomes[RUNS];
     std::vector<std::thread> runs;
-    for (int i = 0; i < kRuns; ++i)
-        runs.emplace_back([&, i] { outcomes[i] = runAt(GetParam(), kSignalNames[i % 3], false); });
+    for (int i = 0; i < RUNS; ++i)
+        runs.emplace_back([&, i] { outcomes[i] = runAt(GetParam(), SIGNAL_NAMES[i % 3], false); });
     for (std::thread& t : runs) t.join();
-    for (int i = 0; i < kRuns; ++i) {
-        SCOPED_TRACE(std::string("SIG") + kSignalNames[i % 3] + " run " + std::to_string(i / 3 + 1));
-        expectCleanEnd(outcomes[i], 128 + kSignalNumbers[i % 3]);
+    for (int i = 0; i < RUNS; ++i) {
+        SCOPED_TRACE(std::string("SIG") + SIGNAL_NAMES[i % 3] + " run " + std::to_string(i / 3 + 1));
+        expectCleanEnd(outcomes[i], 128 + SIGNAL_NUMBERS[i % 3]);
     }
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_CREATURES_CHILD";
+const char CHILD_VAR[] = "PK_CREATURES_CHILD";
 
 // Each box is told with the steps run so far and the creature counters.
 void describeBox(xoguiRunParams*, char* text, size_t size) {
@@ -81,7 +81,7 @@ Level* creaturesLevel() {
 }  // namespace
 
 TEST(CreaturesChild, Run) {
-    if (!std::getenv(kChildVar)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    if (!std::getenv(CHILD_VAR)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     xoInitErrors();
     childdriver::chooseWindowedDisplay();
@@ -103,7 +103,7 @@ TEST(CreaturesXvfb, CreaturesWalkFightLayAndHatchOnTheRealScreen) {
     std::string dir = pkTestTempDir("creatures");
     std::string shots = childdriver::buildPath("creatures_");
     std::ostringstream script;
-    script << childdriver::startLines(dir, kChildVar, "CreaturesChild.Run", 630, 470) << "await READY 2\n"
+    script << childdriver::startLines(dir, CHILD_VAR, "CreaturesChild.Run", 630, 470) << "await READY 2\n"
            << "focus\n"
            << "for n in 1 2 3 4 5 6; do sleep 2.5; import -window root '" << shots << "'$n.png; done\n"
            << "press Escape\n"

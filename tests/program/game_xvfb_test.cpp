@@ -25,7 +25,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_GAME_CHILD";
+const char CHILD_VAR[] = "PK_GAME_CHILD";
 
 // Each box is told with the speed and the steps run so far.
 void describeBox(xoguiRunParams*, char* text, size_t size) {
@@ -36,7 +36,7 @@ void describeBox(xoguiRunParams*, char* text, size_t size) {
 }  // namespace
 
 TEST(GameChild, Run) {
-    if (!std::getenv(kChildVar)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    if (!std::getenv(CHILD_VAR)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     xoInitErrors();
     childdriver::chooseWindowedDisplay();
@@ -69,7 +69,7 @@ TEST(GameXvfb, SpeedPauseAndQuitThroughTheRealScreen) {
     std::string dir = pkTestTempDir("gamexvfb");
     std::string shot = childdriver::buildPath("game_xvfb.png");
     std::ostringstream script;
-    script << childdriver::startLines(dir, kChildVar, "GameChild.Run", 100, 300) << "await READY 2\n"
+    script << childdriver::startLines(dir, CHILD_VAR, "GameChild.Run", 100, 300) << "await READY 2\n"
            << "sleep 3\n"
            << "focus\n"
            // Down raises the speed by one a frame while held.

@@ -37,7 +37,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_HELD_THREAD_CHILD";
+const char CHILD_VAR[] = "PK_HELD_THREAD_CHILD";
 
 struct WayOut {
     const char* name;
@@ -95,7 +95,7 @@ void heldWithSound() {
 }  // namespace
 
 TEST(HeldInputThreadChild, Run) {
-    const char* how = std::getenv(kChildVar);
+    const char* how = std::getenv(CHILD_VAR);
     if (!how) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     childdriver::chooseWindowedDisplay();
@@ -128,7 +128,7 @@ namespace {
 std::string runChild(const std::string& dir, const char* way, const std::string& before = "") {
     const std::string script = dir + "/run.sh";
     std::ofstream(script) << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-                          << before << kChildVar << "=" << way << " timeout -s KILL 30 '" << childdriver::selfPath()
+                          << before << CHILD_VAR << "=" << way << " timeout -s KILL 30 '" << childdriver::selfPath()
                           << "' --gtest_filter=HeldInputThreadChild.Run\n"
                           << "echo STATUS $?\n";
     std::string log;

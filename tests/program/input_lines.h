@@ -8,7 +8,7 @@
 
 namespace inputlines {
 
-inline const char kPressAndClick[] =
+inline const char PRESS_AND_CLICK[] =
     "press() { xdotool keydown $1; sleep ${2:-0.15}; xdotool keyup $1; }\n"
     "click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown ${3:-1}; sleep ${4:-0.15}; xdotool mouseup ${3:-1}; }\n"
     "ctrl() { xdotool keydown ctrl; sleep 0.1; press $1; sleep 0.1; xdotool keyup ctrl; }\n";

@@ -25,7 +25,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_KEY_TAPS_CHILD";
+const char CHILD_VAR[] = "PK_KEY_TAPS_CHILD";
 
 struct TapCounts {
     int pressedA, releasedA, pressedS, releasedS;
@@ -91,7 +91,7 @@ std::string repeated(const TapRun& r) {
 }  // namespace
 
 TEST(KeyTapsChild, Run) {
-    if (!std::getenv(kChildVar)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    if (!std::getenv(CHILD_VAR)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     childdriver::chooseWindowedDisplay();
     ASSERT_GE(mainStartup(), 0);
@@ -112,7 +112,7 @@ TEST(KeyTapsXvfb, EveryTapIsSeenOnce) {
     };
     std::string dir = pkTestTempDir("key_taps");
     char var[40];
-    std::snprintf(var, sizeof var, "%s=1", kChildVar);
+    std::snprintf(var, sizeof var, "%s=1", CHILD_VAR);
     std::ostringstream script;
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
            << childdriver::startLines(dir, var, "KeyTapsChild.Run", 630, 470)

@@ -30,7 +30,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_LEVEL_INFO_CHILD";
+const char CHILD_VAR[] = "PK_LEVEL_INFO_CHILD";
 
 void describeBox(xoguiRunParams*, char* text, size_t size) {
     int32_t x = 0, y = 0;
@@ -53,7 +53,7 @@ struct InfoPress {
 };
 
 // clang-format off
-const InfoPress kPresses[] = {
+const InfoPress PRESSES[] = {
     {"over-the-level", "xdotool mousemove 320 200; frames 5; press i 0.18\n"},
     // Pushed against the right edge until the view moves, then on out of
     // the window, where the pointer stays.
@@ -74,7 +74,7 @@ const InfoPress kPresses[] = {
 }  // namespace
 
 TEST(LevelInfoKeyChild, Run) {
-    if (!std::getenv(kChildVar)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    if (!std::getenv(CHILD_VAR)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     xoInitErrors();
     childdriver::chooseWindowedDisplay();
@@ -101,7 +101,7 @@ TEST(LevelInfoKeyXvfb, EveryPressOfIOpensTheBox) {
     if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     std::string dir = pkTestTempDir("level_info_key");
     char var[40];
-    std::snprintf(var, sizeof var, "%s=1", kChildVar);
+    std::snprintf(var, sizeof var, "%s=1", CHILD_VAR);
     std::ostringstream script;
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
            << childdriver::startLines(dir, var, "LevelInfoKeyChild.Run", 320, 200)
@@ -111,7 +111,7 @@ TEST(LevelInfoKeyXvfb, EveryPressOfIOpensTheBox) {
            << "await READY 2; frames 10\n";
     // $b: the boxes opened so far.
     script << "b=0\n";
-    for (const InfoPress& p : kPresses) {
+    for (const InfoPress& p : PRESSES) {
         script << p.lines << "if box $((b + 1)); then b=$((b + 1)); echo 'SEEN " << p.name << "'\n";
         // Closed with the pointer back over the window.
         script << "  xdotool mousemove 320 200; frames 2; press Return; await \"^CLOSED $b$\" 3\n"
@@ -125,7 +125,7 @@ TEST(LevelInfoKeyXvfb, EveryPressOfIOpensTheBox) {
     int status = childdriver::run(dir, script.str(), 180, &log, &child, "800x600x24");
     EXPECT_EQ(status, 0) << log << child;
     EXPECT_EQ(log.find("NOT-SCROLLED"), std::string::npos) << "the pointer at the edge did not scroll\n" << log;
-    for (const InfoPress& p : kPresses)
+    for (const InfoPress& p : PRESSES)
         EXPECT_NE(log.find(std::string("SEEN ") + p.name), std::string::npos)
             << "I pressed " << p.name << " opened no box\n"
             << log << child.substr(child.size() > 3000 ? child.size() - 3000 : 0);

@@ -34,8 +34,8 @@
 
 namespace {
 
-const char kChildVar[] = "PK_LIBDIALOG_CHILD";
-constexpr int kOpenings = 10;
+const char CHILD_VAR[] = "PK_LIBDIALOG_CHILD";
+constexpr int OPENINGS = 10;
 
 LevelGroup* group = nullptr;
 GroupDialogText groupForm;
@@ -78,7 +78,7 @@ const DialogCase CASES[] = {
     {"password", csetPasswordDialogObjects, runPassword}, {"info", csetInfoDialog, runInfo},
     {"borders", csetBordersDialog, runBorders},           {"selector", nullptr, runSelector},
 };
-constexpr int kCases = sizeof CASES / sizeof CASES[0];
+constexpr int CASE_COUNT = sizeof CASES / sizeof CASES[0];
 
 int opening = 0;      // openings so far
 int edges = 0;        // key and click edges the backdrop saw since the last return
@@ -157,7 +157,7 @@ xoError backdropEnter(ScreenNode* node) {
 // The overwrite case: a selector on an existing file, then the question.
 void runOverwriteCase() {
     std::strcpy(selectorPath, std::getenv("PK_LIBDIALOG_FILE"));
-    current = &CASES[kCases - 1];
+    current = &CASES[CASE_COUNT - 1];
     opening = -1;
     xoError r = lvgChooseFileToSave(selectorPath, 0);
     childdriver::report("CHOSEN %d '%s'", static_cast<int>(r), selectorPath);
@@ -175,12 +175,12 @@ xoError backdropUpdate(ScreenNode* node, int32_t) {
         ++opening;
         return XO_OK;
     }
-    if (opening >= kOpenings * kCases) {
+    if (opening >= OPENINGS * CASE_COUNT) {
         runOverwriteCase();
         node->done = -1;
         return XO_OK;
     }
-    current = &CASES[opening % kCases];
+    current = &CASES[opening % CASE_COUNT];
     // Not drawn yet: only a fresh picture of this screen shows it.
     backdropColour = (opening & 1) ? green : blue;
     screenInvalidate(node);
@@ -216,7 +216,7 @@ void describeBox(xoguiRunParams* p, char* text, size_t size) {
 }  // namespace
 
 TEST(LibraryDialogsChild, Run) {
-    const char* mode = std::getenv(kChildVar);
+    const char* mode = std::getenv(CHILD_VAR);
     if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     childdriver::chooseWindowedDisplay(std::atoi(mode));
@@ -246,7 +246,7 @@ class LibraryDialogsXvfb : public ::testing::TestWithParam<int> {};
 // screenshot), near r g b R G B (each within 8; as many triples as
 // given), seen N X Y r g b BR BG BB (screenshots until the dialog's point and
 // the backdrop's corner show, told "SEEN N" or "HIDDEN N").
-const char kLookLines[] =
+const char LOOK_LINES[] =
     "look() { import -window root -format \"%[fx:int(255*p{$1,$2}.r+.5)] %[fx:int(255*p{$1,$2}.g+.5)]"
     " %[fx:int(255*p{$1,$2}.b+.5)] %[fx:int(255*p{2,2}.r+.5)] %[fx:int(255*p{2,2}.g+.5)]"
     " %[fx:int(255*p{2,2}.b+.5)]\" info:; }\n"
@@ -263,12 +263,12 @@ TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
     std::ofstream(file) << "an older group";
     const std::string shot = childdriver::buildPath("library_dialogs_" + std::to_string(mode) + ".png");
     char var[40];
-    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
+    std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, mode);
     std::ostringstream script;
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "' PK_LIBDIALOG_FILE='" << file << "'\n"
-           << childdriver::startLines(dir, var, "LibraryDialogsChild.Run", 600, 20) << kLookLines
+           << childdriver::startLines(dir, var, "LibraryDialogsChild.Run", 600, 20) << LOOK_LINES
            << "await READY 2; focus\n"
-           << "n=0; while [ $n -lt " << kOpenings * kCases << " ]; do\n"
+           << "n=0; while [ $n -lt " << OPENINGS * CASE_COUNT << " ]; do\n"
            << "  await \"POPUP $n \" 3\n"
            << "  set -- $(grep \"^POPUP $n \" \"$out\")\n"
            << "  name=$3; cx=${12}; cy=${13}\n"
@@ -277,7 +277,7 @@ TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
            << "'\n"
            // Esc, Enter or a click on the dialog's first button (Enter for
            // the selector, whose buttons this side does not know).
-           << "  how=$((n / " << kCases << " % 3)); [ $how -eq 2 ] && [ $cx -lt 0 ] && how=1\n"
+           << "  how=$((n / " << CASE_COUNT << " % 3)); [ $how -eq 2 ] && [ $cx -lt 0 ] && how=1\n"
            << "  case $how in 0) press Escape;; 1) press Return;;"
            << " 2) click $cx $cy; sleep 0.2; xdotool mousemove 600 20;; esac\n"
            // A dialog that Enter does not close is closed with Esc.
@@ -308,13 +308,13 @@ TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
     EXPECT_EQ(log.find("HIDDEN"), std::string::npos) << log;
     int seen = 0;
     for (size_t at = log.find("SEEN "); at != std::string::npos; at = log.find("SEEN ", at + 1)) ++seen;
-    EXPECT_EQ(seen, kOpenings * kCases + 2) << log;
+    EXPECT_EQ(seen, OPENINGS * CASE_COUNT + 2) << log;
     int calm = 0;
     for (size_t at = child.find("CALM "); at != std::string::npos; at = child.find("CALM ", at + 1)) {
         ++calm;
         EXPECT_EQ(child.compare(child.find("edges=", at), 7, "edges=0"), 0) << child.substr(at, 40);
     }
-    EXPECT_EQ(calm, kOpenings * kCases) << child;
+    EXPECT_EQ(calm, OPENINGS * CASE_COUNT) << child;
     EXPECT_EQ(log.find("ANSWERED_UNSEEN"), std::string::npos) << log << child;
     EXPECT_NE(log.find("FILE an older group"), std::string::npos) << log;
     EXPECT_NE(child.find("CHOSEN 1 "), std::string::npos) << child;

@@ -21,8 +21,8 @@
 
 namespace {
 
-const char kChildVar[] = "PK_LOAD_END_CHILD";
-const char kPathVar[] = "PK_LOAD_END_GROUP";
+const char CHILD_VAR[] = "PK_LOAD_END_CHILD";
+const char PATH_VAR[] = "PK_LOAD_END_GROUP";
 
 xoError tellingLoader(LevelGroup** group, const char* path, int32_t* version, int32_t* scheme) {
     childdriver::report("LOAD STARTED");
@@ -35,8 +35,8 @@ xoError tellingLoader(LevelGroup** group, const char* path, int32_t* version, in
 }  // namespace
 
 TEST(LoadEndChild, Run) {
-    const char* path = std::getenv(kPathVar);
-    if (!std::getenv(kChildVar) || !path) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    const char* path = std::getenv(PATH_VAR);
+    if (!std::getenv(CHILD_VAR) || !path) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     lvgDialogsSetLoader(tellingLoader);
     char name[] = "pocklets";
     std::string group = path;
@@ -71,7 +71,7 @@ TEST(LoadEndXvfb, SigtermDuringALongLoadEndsTheProgramByItsOwnExit) {
     groupFree(group);
 
     // The group's path rides in front of the child's own variable.
-    const std::string vars = std::string(kPathVar) + "='" + path + "' " + kChildVar;
+    const std::string vars = std::string(PATH_VAR) + "='" + path + "' " + CHILD_VAR;
     const std::string script = "export TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "'\n" +
                                childdriver::startLines(dir, vars.c_str(), "LoadEndChild.Run", 320, 240) +
                                "await 'LOAD STARTED' 3\necho REACHED\nkill -TERM $child; wait $child; echo STATUS $?\n";

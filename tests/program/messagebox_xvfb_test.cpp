@@ -26,7 +26,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_MSGBOX_CHILD";
+const char CHILD_VAR[] = "PK_MSGBOX_CHILD";
 
 // The backdrop screen: opens the boxes one after another from its update and
 // reports each box once it has been drawn a few times.
@@ -89,7 +89,7 @@ const ScreenOps backdropOps = {backdropEnter,  screenNoOp,    screenReturnZero,
 }  // namespace
 
 TEST(MessageBoxChild, Run) {
-    if (!std::getenv(kChildVar)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
+    if (!std::getenv(CHILD_VAR)) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     xoInitErrors();
     ASSERT_GE(mainGeneralInit(), 0);
@@ -120,7 +120,7 @@ TEST(MessageBoxXvfb, AnsweredByKeysAndClick) {
     // The X screen is as large as the window, which then sits where the
     // library expects it.
     // The pointer starts where the library puts its own.
-    script << childdriver::startLines(dir, kChildVar, "MessageBoxChild.Run", 320, 240) << "await 'SHOWN 1' 2\n"
+    script << childdriver::startLines(dir, CHILD_VAR, "MessageBoxChild.Run", 320, 240) << "await 'SHOWN 1' 2\n"
            << "focus; press Return\n"
            << "await 'SHOWN 2' 3\n"
            << "import -window root '" << errorShot << "'\n"

@@ -26,7 +26,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_POINTER_CHILD";
+const char CHILD_VAR[] = "PK_POINTER_CHILD";
 
 int frames = 0;
 
@@ -63,7 +63,7 @@ const ScreenOps watchOps = {watchEnter, screenNoOp, screenReturnZero, watchUpdat
 }  // namespace
 
 TEST(PointerChild, Run) {
-    const char* mode = std::getenv(kChildVar);
+    const char* mode = std::getenv(CHILD_VAR);
     if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     childdriver::chooseWindowedDisplay(std::atoi(mode));
@@ -82,7 +82,7 @@ TEST_P(PointerXvfb, LeavesTheWindowAndIsFollowedBack) {
     const int mode = GetParam();
     std::string dir = pkTestTempDir(("pointer" + std::to_string(mode)).c_str());
     char var[40];
-    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
+    std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, mode);
     std::ostringstream script;
     // frames N: until N more frames were drawn since the call.
     script << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"

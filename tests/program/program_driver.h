@@ -59,7 +59,7 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << "for i in $(seq 80); do w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1);"
       << " [ -n \"$w\" ] && break; sleep 0.25; done\n"
       << "xdotool windowfocus $w 2>/dev/null\n"
-      << inputlines::kPressAndClick << "shot() { echo '" << shots << "'$1'.png'; }\n"
+      << inputlines::PRESS_AND_CLICK << "shot() { echo '" << shots << "'$1'.png'; }\n"
       << "snap() { import -window root \"$(shot $1)\"; echo SHOT $1 $(xdotool getwindowname $w); }\n"
       // The part's pixels compared by their hash, one program a look.
       << "part() { import -window root -crop $3x$4+$1+$2 -format %# info:; }\n"
@@ -108,7 +108,7 @@ inline void writeQuitScript(const std::string& scriptPath, const std::string& ar
                             const std::string& before = "") {
     std::ofstream(scriptPath) << "./pocklets " << args << " > '" << outPath << "' 2>&1 &\n"
                               << "pk=$!\n"
-                              << inputlines::kPressAndClick << "done_before=\n"
+                              << inputlines::PRESS_AND_CLICK << "done_before=\n"
                               << "for i in $(seq 120); do\n"
                               << "  kill -0 $pk 2>/dev/null || break\n"
                               << "  w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1)\n"

@@ -41,7 +41,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_SCREEN_ENDS_CHILD";
+const char CHILD_VAR[] = "PK_SCREEN_ENDS_CHILD";
 
 struct Named {
     xoguiButton* button;
@@ -160,7 +160,7 @@ void addTitleKey(int key, xoguiKeyShortcutCallback callback) {
 }  // namespace
 
 TEST(ScreenEndsChild, Run) {
-    const char* mode = std::getenv(kChildVar);
+    const char* mode = std::getenv(CHILD_VAR);
     if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     const bool press = std::strncmp(mode, "press", 5) == 0;
     set_uformat(U_ASCII);
@@ -214,7 +214,7 @@ namespace {
 // Shell lines shared by both runs: the child started, counting helpers.
 std::string commonLines(const std::string& dir, const char* mode, const std::string& program) {
     char var[48];
-    std::snprintf(var, sizeof var, "%s=%s", kChildVar, mode);
+    std::snprintf(var, sizeof var, "%s=%s", CHILD_VAR, mode);
     std::ostringstream s;
     s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
       << childdriver::startLines(dir, var, "ScreenEndsChild.Run", 630, 470, program) << "close() { PK_CLOSE_SENDER=$w '"

@@ -28,7 +28,7 @@
 
 namespace {
 
-const char kChildVar[] = "PK_LEFTOVERS_CHILD";
+const char CHILD_VAR[] = "PK_LEFTOVERS_CHILD";
 
 xoguiWindowHook realOpen[2] = {nullptr, nullptr};
 xoguiWindowHook realClose[2] = {nullptr, nullptr};
@@ -84,7 +84,7 @@ void beginAndRedraw() {
 }  // namespace
 
 TEST(WindowLeftoversChild, Run) {
-    const char* mode = std::getenv(kChildVar);
+    const char* mode = std::getenv(CHILD_VAR);
     if (!mode) GTEST_SKIP() << "runs only as the child of the Xvfb case";
     set_uformat(U_ASCII);
     xoInitErrors();
@@ -130,7 +130,7 @@ TEST_P(WindowLeftoversXvfb, ClosedWindowsLeaveNothingBehind) {
     const std::string tag = "leftovers_" + std::to_string(mode);
     std::string dir = pkTestTempDir(tag.c_str());
     char var[40];
-    std::snprintf(var, sizeof var, "%s=%d", kChildVar, mode);
+    std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, mode);
     const std::string program =
         childdriver::copyWithSettings(dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = " + std::to_string(mode) +
                                                "\nattempttousehardwarecursor = 1\n[GUI]\ntooltiptimetodisplay = 20\n");
@@ -151,7 +151,7 @@ TEST_P(WindowLeftoversXvfb, ClosedWindowsLeaveNothingBehind) {
       << "past() { lines \"^$1\" $(($2 + 1)) 600; }\n"
       // left NAME A B [GEOMETRY]: the pixels that differ between two shots.
       << "left() { g=${4:+-extract $4}; echo LEFT $1 $(compare -metric AE $g \"$2\" \"$3\" null: 2>&1); }\n"
-            << "name() { xdotool key --delay 10 --repeat 120 BackSpace; xdotool type --delay 30 \"$1\"; press Return; }\n"
+      << "name() { xdotool key --delay 10 --repeat 120 BackSpace; xdotool type --delay 30 \"$1\"; press Return; }\n"
       // The pointer moves, so the game knows it is in the corner: a tooltip
       // opened where it was thought to be at the start closes.
       << "await READY 2; focus; frames 2; xdotool mousemove 620 460; sleep 0.1; xdotool mousemove 630 470\n"
