@@ -76,3 +76,8 @@ Direction directionFromBorderPoint(xoVec point) {
         if (directionInfo[d].border.x == point.x && directionInfo[d].border.y == point.y) return d;
     return DIR_NONE;
 }
+
+int32_t directionMapInGroup(int32_t value, int32_t base, DirectionMap map) {
+    int32_t v = value - base;
+    return base + ((v & ~7) | map(v & 7));
+}

@@ -55,6 +55,9 @@ Direction directionRotate90Cw(Direction d);
 Direction directionRotate90Acw(Direction d);
 
 DirectionMask directionMaskMap(DirectionMask mask, DirectionMap map);
+// Turns the direction in the low three bits of an obstacle code, keeping
+// its group of eight (base 1 for obstacles 1-16, 30 for 30-37).
+int32_t directionMapInGroup(int32_t value, int32_t base, DirectionMap map);
 // Lowest set bit of a non-empty mask; DIR_NONE for an empty one.
 Direction directionFromMaskBit(DirectionMask mask);
 // The direction whose border point is exactly the point, else DIR_NONE.

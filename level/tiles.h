@@ -75,10 +75,6 @@ TileKind tileKindRotate90Acw(TileKind kind);
 TileKind tileKindRotate90Cw(TileKind kind);
 TileKind tileApplyKindMap(TileKind kind, TileKindMap map);
 
-// Turns the direction in the low three bits of an obstacle code, keeping
-// its group of eight (base 1 for obstacles 1-16, 30 for 30-37).
-int32_t directionMapInGroup(int32_t value, int32_t base, DirectionMap map);
-
 TileKind tileInterchangeBasePipe(TileKind kind);
 TileKind tileInterchangeOverlayKind(TileKind kind);
 

@@ -53,11 +53,6 @@ TileKind tileKindRotate90Cw(TileKind kind) {
 
 TileKind tileApplyKindMap(TileKind kind, TileKindMap map) { return map(kind); }
 
-int32_t directionMapInGroup(int32_t value, int32_t base, DirectionMap map) {
-    int32_t v = value - base;
-    return base + ((v & ~7) | map(v & 7));
-}
-
 TileKind tileInterchangeBasePipe(TileKind kind) {
     if (kind >= 78 && kind <= 85) return TILE_PIPE_UP_DOWN;
     if (kind >= 86 && kind <= 93) return TILE_PIPE_LEFT_RIGHT;

@@ -24,6 +24,7 @@
 #include "tests/level/lvg_testtiles.h"
 #include "tests/xogui/gui_screen_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/socket_file.h"
 #include "xo/xofile_safe.h"
 
 namespace {
@@ -94,18 +95,6 @@ Standing standing(const std::string& path) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return Standing{false, 0, 0, 0};
     return Standing{true, st.st_mode & S_IFMT, st.st_rdev, st.st_ino};
-}
-
-bool makeSocket(const std::string& path) {
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    bool made = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return made;
 }
 
 xoError failingLoader(LevelGroup** group, const char*, int32_t* version, int32_t* scheme) {
@@ -534,7 +523,7 @@ protected:
         LvgDialogsTest::SetUp();
         ASSERT_EQ(mkfifo((dir + "/pipe.lvg").c_str(), 0644), 0);
         ASSERT_EQ(mkdir((dir + "/folder.lvg").c_str(), 0755), 0);
-        ASSERT_TRUE(makeSocket(dir + "/socket.lvg"));
+        ASSERT_TRUE(socketfile::make(dir + "/socket.lvg"));
         hasDevice = mknod((dir + "/device.lvg").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
         targets = {{"pipe.lvg", XO_ERR_IO_NOTREGULAR}, {"socket.lvg", XO_ERR_IO_NOTREGULAR},
                    {"folder.lvg", XO_ERR_IO_ISDIR},    {"topipe.lvg", XO_ERR_IO_NOTREGULAR},

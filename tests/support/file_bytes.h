@@ -31,4 +31,12 @@ inline void writeAll(const std::string& path, const Bytes& bytes) {
     std::fclose(f);
 }
 
+// False when the file cannot be made.
+inline bool writeText(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fwrite(text.data(), 1, text.size(), f);
+    return std::fclose(f) == 0;
+}
+
 }  // namespace filebytes

@@ -12,26 +12,13 @@
 #include <unistd.h>
 
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 #include "xo/xofile_safe.h"
 
 namespace {
 
-void writeText(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
-
-std::string readText(const std::string& path) {
-    std::string out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "<missing>";
-    int c;
-    while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<char>(c));
-    std::fclose(f);
-    return out;
-}
+using filebytes::readText;
+using filebytes::writeText;
 
 int countEntries(const std::string& dir) {
     std::string out;

@@ -24,25 +24,13 @@
 
 #include "platform/process_end.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/socket_file.h"
 
 namespace {
 
-void writeText(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
-
-std::string readText(const std::string& path) {
-    std::string out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "<missing>";
-    int c;
-    while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<char>(c));
-    std::fclose(f);
-    return out;
-}
+using filebytes::readText;
+using filebytes::writeText;
 
 std::string listing(const std::string& dir) {
     std::string out;
@@ -63,18 +51,6 @@ std::string standing(const std::string& path) {
     if (S_ISFIFO(st.st_mode)) return "pipe";
     if (S_ISSOCK(st.st_mode)) return "socket";
     return "file " + readText(path);
-}
-
-bool makeSocket(const std::string& path) {
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    bool made = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return made;
 }
 
 std::string bytesOf(size_t n) {
@@ -124,7 +100,7 @@ TEST_F(FileWriteTest, WhatLiesAtATemporarysNameIsLeftAlone) {
              return true;
          }},
         {"pipe", [](const std::string& p, const std::string&) { return mkfifo(p.c_str(), 0600) == 0; }},
-        {"socket", [](const std::string& p, const std::string&) { return makeSocket(p); }},
+        {"socket", [](const std::string& p, const std::string&) { return socketfile::make(p); }},
         {"folder", [](const std::string& p, const std::string&) { return mkdir(p.c_str(), 0700) == 0; }},
         {"link",
          [](const std::string& p, const std::string& d) { return symlink((d + "/outside").c_str(), p.c_str()) == 0; }},
