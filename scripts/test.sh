@@ -1,17 +1,18 @@
 #!/bin/sh
-# Installs what is needed, builds everything and runs every test, the fuzz
-# target beside them; then does it all again with the sanitizers
-# (scripts/test_sanitized.sh). Each phase prints how long it took; the run
-# ends with the tests that needed a second try (scripts/suite.sh).
+# Installs what is needed and builds everything twice, plainly in build and
+# with the sanitizers (scripts/sanitized.sh), both builds at once; then runs
+# both suites at once, the fuzz target beside them. Each phase prints how
+# long it took; the run ends with the tests that needed a second try
+# (scripts/suite.sh).
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${POCKLETS_JOBS:-$(nproc)}
 export POCKLETS_JOBS="$jobs"
 . "$root/scripts/timed.sh"
+. "$root/scripts/sanitized.sh"
 all=$(date +%s)
-asan=${POCKLETS_SANITIZED_BUILD:-build-asan}
-rm -f build/second_tries.txt "$asan/second_tries.txt"
+rm -f build/second_tries.txt "$sanitizedBuild/second_tries.txt"
 timed deps sh scripts/deps.sh
 # A compiler cache is used when there is one; none is needed.
 if command -v ccache >/dev/null 2>&1; then
@@ -20,22 +21,37 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 # gold links the test programs in less than half the time of the default.
 timed configure cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold
-timed build cmake --build build -j"$jobs"
-# A bounded run of the level-group fuzz target, beside the suite: it keeps
-# one core busy, and the whole-program tests leave cores idle. Its output
-# is shown once the suite is done; any finding fails.
-fuzzlog=build/fuzz_phase.txt
-timed fuzz sh tests/fuzz/run.sh >"$fuzzlog" 2>&1 &
-fuzz=$!
+sanitizedConfigure
+
+# Both builds at once: each fills the cores the other leaves idle while it
+# generates datafiles or links. The sanitized build's output follows.
+mkdir -p build
+sanitizedBuildLog=build/sanitized_build.txt
+sanitizedCompile >"$sanitizedBuildLog" 2>&1 &
+sanitizedBuilding=$!
 status=0
+timed build cmake --build build -j"$jobs" || status=1
+wait $sanitizedBuilding || status=1
+cat "$sanitizedBuildLog"
+[ $status -eq 0 ] || exit 1
+
+# Both suites at once, the sanitized one's output after the plain one's:
+# the whole-program tests spend most of their time waiting for a window,
+# so the two keep more cores busy than one. A bounded run of the level-group
+# fuzz target goes beside them, at a lower priority; any finding fails.
+fuzzLog=build/fuzz_phase.txt
+nice -n 10 sh -c '. scripts/timed.sh; timed fuzz sh tests/fuzz/run.sh' >"$fuzzLog" 2>&1 &
+fuzz=$!
+sanitizedSuiteLog=build/sanitized_suite.txt
+sanitizedSuite >"$sanitizedSuiteLog" 2>&1 &
+sanitized=$!
 timed suite sh scripts/suite.sh build -j"$jobs" || status=1
+wait $sanitized || status=1
 wait $fuzz || status=1
-cat "$fuzzlog"
-if [ $status -eq 0 ]; then
-  timed sanitized sh scripts/test_sanitized.sh || status=1
-fi
+cat "$sanitizedSuiteLog"
+cat "$fuzzLog"
 echo "== all: $(($(date +%s) - all)) s"
-tries=$(cat build/second_tries.txt "$asan/second_tries.txt" 2>/dev/null || true)
+tries=$(cat build/second_tries.txt "$sanitizedBuild/second_tries.txt" 2>/dev/null || true)
 if [ -n "$tries" ]; then
   echo "== needed a second try:"
   echo "$tries"
