@@ -287,12 +287,18 @@ xoError settingsSaveFile(const char* path) {
     return r;
 }
 
+static void (*settingsLoadedHook)() = nullptr;
+
+void settingsSetLoadedHook(void (*hook)()) { settingsLoadedHook = hook; }
+
 xoError settingsLoad() {
     settingsRegisterErrors();
     std::string path;
     xoError r = settingsFileName(&path);
     if (r < 0) return r;
-    return settingsLoadFile(path.c_str());
+    r = settingsLoadFile(path.c_str());
+    if (r >= 0 && settingsLoadedHook) settingsLoadedHook();
+    return r;
 }
 
 xoError settingsSave() {

@@ -153,6 +153,10 @@ const SettingEntry* settingsEntries(int32_t* count);
 // defaults. The SETTINGS_ERR codes (registered here) when the path or the
 // file is refused.
 xoError settingsLoad();
+// Called at the end of every settingsLoad that read its file, when set: a
+// program that keeps values of its own over the file's (a test's child
+// program choosing its display) puts them back there. Null removes it.
+void settingsSetLoadedHook(void (*hook)());
 // "pocklets.ini" in the folder of the given executable path;
 // SETTINGS_ERR_PATH_TOO_LONG when the result would not fit PATH_MAX.
 xoError settingsFilePathFor(const std::string& executable, std::string* path);

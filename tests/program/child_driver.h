@@ -34,12 +34,23 @@ inline void report(const char* format, ...) {
 }
 
 // A window on the X server, in the given rendering type (the second unless
-// told), with no falling back to another.
-inline void chooseWindowedDisplay(int32_t type = 2) {
-    renderingtype = type;
+// told), falling back to a lesser one only where the type cannot be had
+// (triple buffering on X). The choice outlasts the settings file that the
+// start-up reads.
+inline int32_t chosenRenderingType = 2;
+inline void applyWindowedDisplay() {
+    renderingtype = chosenRenderingType;
     setlesserrenderingtypeifsettingfails = -1;
     iswindowed = 1;
 }
+inline void chooseWindowedDisplay(int32_t type = 2) {
+    chosenRenderingType = type;
+    applyWindowedDisplay();
+    settingsSetLoadedHook(applyWindowedDisplay);
+}
+
+// "READY mode=N" and what follows, N the rendering type the display runs in.
+inline void reportReady(const char* more = "") { report("READY mode=%d%s", static_cast<int>(renderingtype), more); }
 
 // Centre of the n-th button in list; -1, -1 when there is none.
 inline void buttonCentre(xoguiList* list, int n, int* x, int* y) {
@@ -125,6 +136,10 @@ inline std::string copyWithSettings(const std::string& dir, const std::string& i
     std::ofstream(dir + "/pocklets.ini") << ini;
     return copy;
 }
+
+// The ready line of a child that chose rendering type `mode`: triple
+// buffering runs as page flipping on X.
+inline std::string readyLine(int mode) { return "READY mode=" + std::to_string(mode == 4 ? 3 : mode); }
 
 inline bool haveTools() { return pkTestRun("command -v Xvfb && command -v xdotool && command -v import") == 0; }
 

@@ -81,7 +81,7 @@ TEST(CsetLeftoversChild, Run) {
     childdriver::hookBoxes(describeBox, true);
     guiSetFileSelectFn(selectorHook);
     csetSetBoxObserver(tellAsked);
-    childdriver::report("READY");
+    childdriver::reportReady();
     xoError rc = csetRun();
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
     guiSetFileSelectFn(nullptr);
@@ -183,6 +183,7 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
     EXPECT_NE(child.find("ASKED Load group confirmation"), std::string::npos) << child;
     EXPECT_EQ(log.find("ANSWERED_UNSEEN"), std::string::npos) << log << child;
     EXPECT_NE(log.find("FILE_AS_IT_WAS"), std::string::npos) << log << child;
+    EXPECT_NE(child.find(childdriver::readyLine(mode)), std::string::npos) << child;
     EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
     pkTestRun("rm -rf '" + dir + "'");
 }

@@ -65,7 +65,7 @@ TEST(CsetMenusChild, Run) {
     guiStyleError->runDialogHook = tellErrorBox;
     guiSetPopupDialogFn(tellDialog);
     childdriver::countFrames();
-    childdriver::report("READY");
+    childdriver::reportReady();
     xoError rc = csetRun();
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
     childdriver::stopCountingFrames();
@@ -117,6 +117,7 @@ protected:
     void run(const std::string& script) {
         int status = childdriver::run(dir, script, 90, &log, &child);
         EXPECT_EQ(status, 0) << log << child;
+        EXPECT_NE(child.find(childdriver::readyLine(GetParam())), std::string::npos) << child;
         EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
     }
 

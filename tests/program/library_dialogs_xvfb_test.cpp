@@ -230,7 +230,7 @@ TEST(LibraryDialogsChild, Run) {
     guiSetPopupDialogFn(popupHook);
     guiSetFileSelectFn(selectorHook);
     childdriver::hookBoxes(describeBox, true);
-    childdriver::report("READY %d", static_cast<int>(renderingtype));
+    childdriver::reportReady();
     xoError rc = screenRun(&backdropOps, nullptr);
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
     childdriver::unhookBoxes();
@@ -318,6 +318,7 @@ TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
     EXPECT_EQ(log.find("ANSWERED_UNSEEN"), std::string::npos) << log << child;
     EXPECT_NE(log.find("FILE an older group"), std::string::npos) << log;
     EXPECT_NE(child.find("CHOSEN 1 "), std::string::npos) << child;
+    EXPECT_NE(child.find(childdriver::readyLine(mode)), std::string::npos) << child;
     EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
     pkTestRun("rm -rf '" + dir + "'");
 }

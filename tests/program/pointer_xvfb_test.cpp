@@ -68,8 +68,7 @@ TEST(PointerChild, Run) {
     set_uformat(U_ASCII);
     childdriver::chooseWindowedDisplay(std::atoi(mode));
     ASSERT_GE(mainStartup(), 0);
-    childdriver::report("READY %d hardware=%d", static_cast<int>(renderingtype),
-                        (gfx_capabilities & GFX_HW_CURSOR) ? 1 : 0);
+    childdriver::reportReady((gfx_capabilities & GFX_HW_CURSOR) ? " hardware=1" : " hardware=0");
     xoError rc = screenRun(&watchOps, nullptr);
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
     mainShutdown();
@@ -115,6 +114,7 @@ TEST_P(PointerXvfb, LeavesTheWindowAndIsFollowedBack) {
     EXPECT_NE(log.find("OUTSIDE x:760 y:300"), std::string::npos) << log;
     EXPECT_NE(log.find("INSIDE x:20 y:460"), std::string::npos) << log;
     EXPECT_NE(child.find("hardware=1"), std::string::npos) << child;
+    EXPECT_NE(child.find(childdriver::readyLine(mode)), std::string::npos) << child;
     int releases = 0;
     for (size_t at = child.find("RELEASED AT 337 135"); at != std::string::npos;
          at = child.find("RELEASED AT 337 135", at + 1))

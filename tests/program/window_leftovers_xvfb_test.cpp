@@ -107,7 +107,7 @@ TEST(WindowLeftoversChild, Run) {
     guiSetFileSelectFn(tellSelector);
     childdriver::countFrames();
     childdriver::countingPlatform.beginFrame = beginAndRedraw;
-    childdriver::report("READY mode=%d", static_cast<int>(renderingtype));
+    childdriver::reportReady();
     xoError rc = screenRunProgram(frontendRun);
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
     childdriver::stopCountingFrames();
@@ -201,7 +201,7 @@ TEST_P(WindowLeftoversXvfb, ClosedWindowsLeaveNothingBehind) {
     std::string log, child;
     int status = childdriver::run(dir, s.str(), 150, &log, &child);
     EXPECT_EQ(status, 0) << log << child;
-    EXPECT_NE(child.find("READY mode=" + std::to_string(mode == 4 ? 3 : mode)), std::string::npos) << child;
+    EXPECT_NE(child.find(childdriver::readyLine(mode)), std::string::npos) << child;
     for (const char* what : {"title", "saved_as", "saved", "beside_box", "image", "load"}) {
         const std::string key = std::string("LEFT ") + what + " ";
         size_t at = log.find(key);
