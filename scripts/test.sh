@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is needed and builds everything twice, plainly in build and
-# with the sanitizers (scripts/sanitized.sh), both builds at once; then runs
-# both suites at once, the fuzz target beside them. Each phase prints how
+# with the sanitizers (scripts/sanitized.sh); then runs both suites at once,
+# the fuzz target beside them. Each phase prints how
 # long it took; the run ends with the tests that needed a second try
 # (scripts/suite.sh).
 set -eu
@@ -23,20 +23,14 @@ fi
 timed configure cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold
 sanitizedConfigure
 
-# Both builds at once: each fills the cores the other leaves idle while it
-# generates datafiles or links. The sanitized build's output follows.
-mkdir -p build
-sanitizedBuildLog=build/sanitized_build.txt
-sanitizedCompile >"$sanitizedBuildLog" 2>&1 &
-sanitizedBuilding=$!
+# One build after the other: each keeps every core busy, and two at once
+# took longer than both in turn.
 status=0
-timed build cmake --build build -j"$jobs" || status=1
-wait $sanitizedBuilding || status=1
-cat "$sanitizedBuildLog"
-[ $status -eq 0 ] || exit 1
+timed build cmake --build build -j"$jobs" || exit 1
+sanitizedCompile || exit 1
 
 # Both suites at once, the sanitized one's output after the plain one's:
-# the whole-program tests spend most of their time waiting for a window,
+# their whole-program tests spend most of their time waiting for a window,
 # so the two keep more cores busy than one. A bounded run of the level-group
 # fuzz target goes beside them, at a lower priority; any finding fails.
 fuzzLog=build/fuzz_phase.txt
