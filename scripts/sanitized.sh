@@ -31,7 +31,8 @@ sanitizedCompile() {
   sanitizedTimed build cmake --build "$sanitizedBuild" -j"$jobs"
 }
 
-# The suite in a subshell, so that the options reach its tests alone.
+# sanitizedSuite [--others | --program]: the suite (scripts/suite.sh) in a
+# subshell, so that the options reach its tests alone.
 sanitizedSuite() (
   # intercept_tls_get_addr=0: the runtime's record of dynamic thread-local
   # storage (ALSA's, loaded with Allegro's sound module) takes the 16 bytes
@@ -44,5 +45,5 @@ sanitizedSuite() (
   export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=24"
   # As in the plain suite, only a failed whole-program test runs once more.
-  sanitizedTimed suite sh "$root/scripts/suite.sh" "$sanitizedBuild" -j"$jobs" --timeout 600
+  sanitizedTimed "suite${1:+ $1}" sh "$root/scripts/suite.sh" "$sanitizedBuild" "$@" -j"$jobs" --timeout 600
 )

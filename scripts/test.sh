@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is needed and builds everything twice, plainly in build and
-# with the sanitizers (scripts/sanitized.sh); then runs both suites at once,
-# the fuzz target beside them. Each phase prints how
+# with the sanitizers (scripts/sanitized.sh); then runs both suites side by
+# side, the fuzz target beside them. Each phase prints how
 # long it took; the run ends with the tests that needed a second try
 # (scripts/suite.sh).
 set -eu
@@ -29,20 +29,27 @@ status=0
 timed build cmake --build build -j"$jobs" || exit 1
 sanitizedCompile || exit 1
 
-# Both suites at once, the sanitized one's output after the plain one's:
-# their whole-program tests spend most of their time waiting for a window,
-# so the two keep more cores busy than one. A bounded run of the level-group
-# fuzz target goes beside them, at a lower priority; any finding fails.
-fuzzLog=build/fuzz_phase.txt
-nice -n 10 sh -c '. scripts/timed.sh; timed fuzz sh tests/fuzz/run.sh' >"$fuzzLog" 2>&1 &
-fuzz=$!
-sanitizedSuiteLog=build/sanitized_suite.txt
-sanitizedSuite >"$sanitizedSuiteLog" 2>&1 &
+# The tests of both builds but the whole-program ones, both at once: they
+# keep every core busy. Then the whole-program tests of both at once, which
+# spend most of their time waiting for a window; anything else that keeps the
+# cores busy beside them slows them down more than it gains, but for a
+# bounded run of the level-group fuzz target at the lowest priority (any
+# finding fails). The sanitized suite's output follows the plain one's.
+sanitizedLog=build/sanitized_suite.txt
+sanitizedSuite --others >"$sanitizedLog" 2>&1 &
 sanitized=$!
-timed suite sh scripts/suite.sh build -j"$jobs" || status=1
+timed others sh scripts/suite.sh build --others -j"$jobs" || status=1
+wait $sanitized || status=1
+cat "$sanitizedLog"
+fuzzLog=build/fuzz_phase.txt
+nice -n 19 sh -c '. scripts/timed.sh; timed fuzz sh tests/fuzz/run.sh' >"$fuzzLog" 2>&1 &
+fuzz=$!
+sanitizedSuite --program >"$sanitizedLog" 2>&1 &
+sanitized=$!
+timed program sh scripts/suite.sh build --program -j"$jobs" || status=1
 wait $sanitized || status=1
 wait $fuzz || status=1
-cat "$sanitizedSuiteLog"
+cat "$sanitizedLog"
 cat "$fuzzLog"
 echo "== all: $(($(date +%s) - all)) s"
 tries=$(cat build/second_tries.txt "$sanitizedBuild/second_tries.txt" 2>/dev/null || true)
