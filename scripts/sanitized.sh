@@ -9,14 +9,10 @@ sanitizedBuild=${POCKLETS_SANITIZED_BUILD:-build-asan}
 sanitizedFlags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
 # timed, with "sanitized " before the phase's name.
-sanitizedTimed() {
-  prefixWas=${timedPrefix:-}
+sanitizedTimed() (
   timedPrefix="sanitized "
-  rc=0
-  timed "$@" || rc=$?
-  timedPrefix=$prefixWas
-  return $rc
-}
+  timed "$@"
+)
 
 # -O1: a quicker build than the normal one, whole stacks in the reports;
 # -g1: the files and lines of those stacks, without the rest of the debug

@@ -1,9 +1,8 @@
 #!/bin/sh
 # Installs what is needed and builds everything twice, plainly in build and
 # with the sanitizers (scripts/sanitized.sh); then runs both suites side by
-# side, the fuzz target beside them. Each phase prints how
-# long it took; the run ends with the tests that needed a second try
-# (scripts/suite.sh).
+# side, the fuzz target beside them. Each phase prints how long it took; the
+# run ends with the tests that needed a second try (scripts/suite.sh).
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
