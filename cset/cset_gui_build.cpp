@@ -119,7 +119,11 @@ const MainButton MAIN_BUTTONS[CSET_MAIN_BUTTONS] = {
 };
 // clang-format on
 
+// A menu's row says which button number it makes; a row no code names has
+// none.
+constexpr int32_t MENU_UNNAMED = -1;
 struct MenuButton {
+    int32_t id;
     xoRect rect;
     xoguiButtonAction action;
     intptr_t userValue;
@@ -127,56 +131,73 @@ struct MenuButton {
 };
 
 // clang-format off
-const MenuButton GROUP_MENU[CSET_GROUP_MENU_BUTTONS] = {
-    {{32, 3, 45, 28}, csetCmdNewGroup, 0, "New Group:\nCreates a new level-group (the existing group is deleted)."},
-    {{32, 33, 45, 28}, csetCmdLoadOrMergeGroup, 0, "Load Group:\nReads in a group (the existing group is deleted)."},
-    {{32, 63, 45, 28}, csetCmdLoadOrMergeGroup, 1, "Merge Group:\nMerge the group into the existing group."},
-    {{32, 93, 45, 28}, csetCmdSaveGroup, 0, "Save group:\nWrites out the group to it's current filename."},
-    {{32, 123, 45, 28}, csetCmdSaveGroup, 1,
+constexpr MenuButton GROUP_MENU[CSET_GROUP_MENU_BUTTONS] = {
+    {CSET_GM_NEW_GROUP, {32, 3, 45, 28}, csetCmdNewGroup, 0,
+     "New Group:\nCreates a new level-group (the existing group is deleted)."},
+    {CSET_GM_LOAD_GROUP, {32, 33, 45, 28}, csetCmdLoadOrMergeGroup, 0,
+     "Load Group:\nReads in a group (the existing group is deleted)."},
+    {CSET_GM_MERGE_GROUP, {32, 63, 45, 28}, csetCmdLoadOrMergeGroup, 1,
+     "Merge Group:\nMerge the group into the existing group."},
+    {CSET_GM_SAVE_GROUP, {32, 93, 45, 28}, csetCmdSaveGroup, 0,
+     "Save group:\nWrites out the group to it's current filename."},
+    {CSET_GM_SAVE_GROUP_AS, {32, 123, 45, 28}, csetCmdSaveGroup, 1,
      "Save Group As ...:\nWrites out the group to a filename to be chosen by the user."},
-    {{32, 153, 45, 28}, csetCmdSplitGroup, 0,
+    {CSET_GM_SPLIT_GROUP, {32, 153, 45, 28}, csetCmdSplitGroup, 0,
      "Split Group:\nSplits off levels in this group and write the split levels to a new group while keeping the "
      "remaining levels in the current group."},
-    {{79, 3, 45, 28}, csetCmdNewLevel, 0, "New Level:\nCreate a new level in this group."},
-    {{79, 33, 45, 28}, csetCmdDeleteLevel, 0, "Delete Level:\nDelete a level from this group."},
-    {{79, 63, 45, 28}, csetCmdClearLevel, 0, "Clear Level:\nMakes all squares in this level empty."},
-    {{79, 93, 45, 28}, csetCmdSelectLevel, 0, "Select level:\nSelect which level in this group to work on."},
-    {{79, 123, 45, 28}, csetCmdAddBorders, 0, "Add borders:\nIncreases the size of the level by adding borders to it."},
-    {{79, 153, 45, 28}, csetCmdCropLevel, 0,
+    {CSET_GM_NEW_LEVEL, {79, 3, 45, 28}, csetCmdNewLevel, 0, "New Level:\nCreate a new level in this group."},
+    {CSET_GM_DELETE_LEVEL, {79, 33, 45, 28}, csetCmdDeleteLevel, 0, "Delete Level:\nDelete a level from this group."},
+    {CSET_GM_CLEAR_LEVEL, {79, 63, 45, 28}, csetCmdClearLevel, 0,
+     "Clear Level:\nMakes all squares in this level empty."},
+    {CSET_GM_SELECT_LEVEL, {79, 93, 45, 28}, csetCmdSelectLevel, 0,
+     "Select level:\nSelect which level in this group to work on."},
+    {CSET_GM_ADD_BORDERS, {79, 123, 45, 28}, csetCmdAddBorders, 0,
+     "Add borders:\nIncreases the size of the level by adding borders to it."},
+    {CSET_GM_CROP_LEVEL, {79, 153, 45, 28}, csetCmdCropLevel, 0,
      "Crop level:\nDecreases the level-size by cropping the level to the selected area.\nNote that any squares "
      "outside the cropped area will be lost."},
-    {{3, 153, 27, 28}, csetCmdExit, 0, "Exit:\nExit the Pocklets construction set and return to the main front-end."},
+    {CSET_GM_EXIT, {3, 153, 27, 28}, csetCmdExit, 0,
+     "Exit:\nExit the Pocklets construction set and return to the main front-end."},
 };
 // clang-format on
 
 // clang-format off
-const MenuButton BLOCKS_MENU[CSET_BLOCKS_MENU_BUTTONS] = {
-    {{51, 59, 26, 26}, csetCmdDeleteArea, 0,
+constexpr MenuButton BLOCKS_MENU[CSET_BLOCKS_MENU_BUTTONS] = {
+    {CSET_BM_DELETE, {51, 59, 26, 26}, csetCmdDeleteArea, 0,
      "Delete:\nDeletes the selected area from the level.\nTo select an area of squares to cut, drag the area while "
      "holding down the right mouse-button."},
-    {{3, 59, 46, 26}, csetCmdCut, 0,
+    {CSET_BM_CUT, {3, 59, 46, 26}, csetCmdCut, 0,
      "Cut:\nCuts the selected area from the level and stores it in the clipboard as a block of squares.\nTo select "
      "an area of squares to cut, drag the area while holding down the right mouse-button."},
-    {{3, 87, 60, 26}, csetCmdCopy, 0,
+    {CSET_BM_COPY, {3, 87, 60, 26}, csetCmdCopy, 0,
      "Copy:\nCopies the selected area from the level and stores it in the clipboard as a block of squares.\nTo "
      "select an area of squares to copy, drag the area while holding down the right mouse-button."},
-    {{3, 115, 74, 26}, csetCmdPasteOverwrite, 0,
+    {CSET_BM_PASTE_OVERWRITE, {3, 115, 74, 26}, csetCmdPasteOverwrite, 0,
      "Paste-overwrite:\nPastes the current block of squares to the level and overwrites the existing squares."},
-    {{3, 143, 74, 26}, csetCmdPasteTransparent, 0,
+    {CSET_BM_PASTE_TRANSPARENT, {3, 143, 74, 26}, csetCmdPasteTransparent, 0,
      "Paste-transparent:\nPastes the current block of squares to the level and attempts to merge the squares in the "
      "block with the existing squares."},
-    {{3, 3, 26, 26}, csetCmdBlosRotateLeft, 0,
+    {MENU_UNNAMED, {3, 3, 26, 26}, csetCmdBlosRotateLeft, 0,
      "Rotate left:\nRotates the current block of squares left by 90 degrees (if it is possible to do so)."},
-    {{31, 3, 26, 26}, csetCmdBlosRotateRight, 0,
+    {MENU_UNNAMED, {31, 3, 26, 26}, csetCmdBlosRotateRight, 0,
      "Rotate right:\nRotates the current block of squares right by 90 degrees (if it is possible to do so)."},
-    {{3, 31, 26, 26}, csetCmdBlosFlipVertically, 0,
+    {MENU_UNNAMED, {3, 31, 26, 26}, csetCmdBlosFlipVertically, 0,
      "Flip Vertically:\nFlips the current block of squares vertically (around the horizontal axis) (if it is "
      "possible to do so)."},
-    {{31, 31, 26, 26}, csetCmdBlosFlipHorizontally, 0,
+    {MENU_UNNAMED, {31, 31, 26, 26}, csetCmdBlosFlipHorizontally, 0,
      "Flip Horizontally:\nFlips the current block of squares horizontally (around the vertical axis) (if it is "
      "possible to do so)."},
 };
 // clang-format on
+
+// Each named row stands at its number.
+constexpr bool rowsInOrder(const MenuButton* table, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (table[i].id != i && table[i].id != MENU_UNNAMED) return false;
+    return true;
+}
+static_assert(rowsInOrder(GROUP_MENU, CSET_GROUP_MENU_BUTTONS), "GROUP_MENU rows out of the CSET_GM_ order");
+static_assert(rowsInOrder(BLOCKS_MENU, CSET_BLOCKS_MENU_BUTTONS), "BLOCKS_MENU rows out of the CSET_BM_ order");
 
 xoError makeMenu(xoguiList* list, int32_t* made, xoguiWindow** window, BITMAP* picture, int32_t x, int32_t y,
                  const MenuButton* table, int32_t n, xoguiButton** buttons) {

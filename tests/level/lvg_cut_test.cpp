@@ -2,9 +2,13 @@
 // load or shrunk while it reads: each load ends with "End of file." and the
 // levels read so far, never spins.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "level/lvg.h"
@@ -84,25 +88,51 @@ TEST_F(LvgCut, ACutAnywhereEndsWithEndOfFile) {
     }
 }
 
+// Runs `body` in a child with a deadline, so that a load that spins fails
+// here and not by the runner's timeout: the child's exit status, or 128 +
+// the signal that ended it. The child's failures print as they happen.
+int inChildWithin(unsigned seconds, const std::function<void()>& body) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        alarm(seconds);
+        body();
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// Far more than a load of these files takes.
+constexpr unsigned LOAD_DEADLINE_SECONDS = 60;
+
 // The file is cut after it was opened: the load reads the file as it was
 // opened, to its end, without spinning on the bytes that went.
 TEST_F(LvgCut, AFileThatShrinksWhileReadIsReadAsItWasOpened) {
     for (int step = 1; step < 16; step += 2) {
         size_t cut = whole.size() * static_cast<size_t>(step) / 16;
-        writeAll(path, whole);
-        xoSerializer s = {nullptr, 0};
-        ASSERT_EQ(lvgOpenRead(path.c_str(), &s), XO_OK);
-        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(cut)), 0);
-        LevelGroup* loaded = nullptr;
-        EXPECT_EQ(lvgSerializeGroup(&loaded, &s), XO_OK) << "cut at " << cut;
-        EXPECT_EQ(lvgClose(&s), XO_OK);
-        ASSERT_NE(loaded, nullptr);
-        ASSERT_EQ(groupCountLevels(loaded), LEVELS) << "cut at " << cut;
-        Level* last = groupLevelAt(loaded, LEVELS - 1);
-        Level* wrote = groupLevelAt(group, LEVELS - 1);
-        for (uint32_t c = 0; c < 128; ++c)
-            ASSERT_EQ(squareKindAt(&last->rows[127][c], 0), squareKindAt(&wrote->rows[127][c], 0)) << c;
-        groupFree(loaded);
+        const int status = inChildWithin(LOAD_DEADLINE_SECONDS, [&] {
+            writeAll(path, whole);
+            xoSerializer s = {nullptr, 0};
+            ASSERT_EQ(lvgOpenRead(path.c_str(), &s), XO_OK);
+            ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(cut)), 0);
+            LevelGroup* loaded = nullptr;
+            EXPECT_EQ(lvgSerializeGroup(&loaded, &s), XO_OK) << "cut at " << cut;
+            EXPECT_EQ(lvgClose(&s), XO_OK);
+            ASSERT_NE(loaded, nullptr);
+            ASSERT_EQ(groupCountLevels(loaded), LEVELS) << "cut at " << cut;
+            Level* last = groupLevelAt(loaded, LEVELS - 1);
+            Level* wrote = groupLevelAt(group, LEVELS - 1);
+            for (uint32_t c = 0; c < 128; ++c)
+                ASSERT_EQ(squareKindAt(&last->rows[127][c], 0), squareKindAt(&wrote->rows[127][c], 0)) << c;
+            groupFree(loaded);
+        });
+        if (status == 128 + SIGALRM)
+            FAIL() << "cut at " << cut << ": the load had not ended after " << LOAD_DEADLINE_SECONDS << " s";
+        ASSERT_EQ(status, 0) << "cut at " << cut << ": the load in the child failed (above)";
     }
 }
 

@@ -1,10 +1,12 @@
 // The source checks on small copies of the tree: the format check fails on a
 // file clang-format would change outside a git checkout and on one not added
 // to git yet, and when it finds nothing to check; the include check fails on
-// a floor that includes a higher floor's header.
+// a floor that includes a higher floor's header however the path is spelled;
+// the floor check fails on a library that refers to a higher one's symbol.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "tests/support/allegro_env.h"
@@ -17,6 +19,10 @@ std::string shellWord(const std::string& s) { return "'" + s + "'"; }
 
 int formatCheck(const std::string& dir, std::string* out) {
     return pkTestRun("sh " + shellWord(SOURCE + "/scripts/check_format.sh") + " " + shellWord(dir), out);
+}
+
+int floorCheck(const std::string& libs, std::string* out) {
+    return pkTestRun("sh " + shellWord(SOURCE + "/scripts/check_floors.sh") + " " + libs, out);
 }
 
 int includeCheck(const std::string& dir, std::string* out) {
@@ -101,10 +107,101 @@ TEST(IncludeCheck, FailsOnARelativeIncludeOfAHigherFloor) {
     removeTree(dir);
 }
 
+// Paths that reach a higher floor by ./ and ../ fail as plainly written ones
+// do; the same tricks that stay on the floor or go down pass.
+TEST(IncludeCheck, JudgesAHeaderWhereTheCompilerFindsIt) {
+    const struct {
+        const char* file;
+        const char* include;
+        bool up;
+    } cases[] = {
+        {"xo/xofile_safe.cpp", "#include \"./game/play_rules.h\"", true},
+        {"xo/xofile_safe.cpp", "#include \"xo/../game/play_rules.h\"", true},
+        {"xo/xofile_safe.cpp", "#include <./game/play_rules.h>", true},
+        {"xo/xofile_safe.cpp", "#include \"game/./play_rules.h\"", true},
+        {"xo/xofile_safe.cpp", "#  include \"xo//../game/play_rules.h\"", true},
+        {"xo/xofile_safe.cpp", "#include \"../game/play_rules.h\"", true},
+        {"xo/xofile_safe.cpp", "#include \"./xo/../level/../game/not_there.h\"", true},
+        {"level/level.h", "#include \"../level/../game/play_rules.h\"", true},
+        {"xo/xofile_safe.cpp", "#include \"./xofile_safe.h\"", false},
+        {"xo/xofile_safe.cpp", "#include \"../xo/xofile_safe.h\"", false},
+        {"level/level.h", "#include \"game/../xo/xofile_safe.h\"", false},
+        {"game/play_rules.h", "#include \"../level/./level.h\"", false},
+    };
+    for (const auto& c : cases) {
+        std::string dir = copyOfTree("inc_dodge"), out;
+        append(dir + "/" + c.file, (std::string(c.include) + "\n").c_str());
+        EXPECT_EQ(includeCheck(dir, &out), c.up ? 1 : 0) << c.file << ": " << c.include << "\n" << out;
+        if (c.up) {
+            EXPECT_NE(out.find(std::string(c.file) + ":"), std::string::npos) << out;
+        }
+        removeTree(dir);
+    }
+}
+
 TEST(IncludeCheck, FailsWithoutTheFloorOrder) {
     std::string dir = pkTestTempDir("inc_none"), out;
     EXPECT_NE(includeCheck(dir, &out), 0) << out;
     removeTree(dir);
+}
+
+// Tiny floors: each source becomes a static library of its own name.
+class FloorCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = pkTestTempDir("floors");
+        const struct {
+            const char* name;
+            const char* code;
+        } sources[] = {
+            {"low", "int floorHigh(); int floorLow() { return floorHigh(); }"},
+            {"lowdata", "extern int floorHighCount; int floorLowCount() { return floorHighCount; }"},
+            {"lowown", "int floorHigh() { return 4; } int floorLow() { return floorHigh(); }"},
+            {"mid", "int floorMid() { return 3; }"},
+            {"high", "int floorHigh() { return 1; } int floorHighCount = 2;"},
+        };
+        for (const auto& s : sources) {
+            const std::string base = dir + "/" + s.name, lib = dir + "/lib" + s.name + ".a";
+            append(base + ".cpp", s.code);
+            std::string out;
+            ASSERT_EQ(pkTestRun(shellWord(POCKLETS_CXX) + " -c -o " + shellWord(base + ".o") + " " +
+                                    shellWord(base + ".cpp") + " && " + shellWord(POCKLETS_AR) + " rcs " +
+                                    shellWord(lib) + " " + shellWord(base + ".o"),
+                                &out),
+                      0)
+                << out;
+        }
+    }
+    void TearDown() override { removeTree(dir); }
+    std::string libs(std::initializer_list<const char*> names) const {
+        std::string out;
+        for (const char* n : names) out += " " + shellWord(dir + "/lib" + n + ".a");
+        return out;
+    }
+    std::string dir;
+};
+
+TEST_F(FloorCheck, FailsOnASymbolOnlyAHigherFloorDefines) {
+    const struct {
+        std::initializer_list<const char*> floors;
+        int rc;
+        const char* says;
+    } cases[] = {
+        {{"low", "high"}, 1, "liblow.a (low.o) uses floorHigh(), defined in the higher libhigh.a"},
+        {{"lowdata", "high"}, 1, "liblowdata.a (lowdata.o) uses floorHighCount, defined in the higher libhigh.a"},
+        {{"low", "mid", "high"}, 1, "liblow.a (low.o) uses floorHigh(), defined in the higher libhigh.a"},
+        {{"high", "low"}, 0, ""},
+        {{"mid", "high", "lowdata"}, 0, ""},
+        // Resolved on its own floor, whatever a higher one defines too.
+        {{"lowown", "high"}, 0, ""},
+        {{"low", "not_there"}, 2, "cannot read"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        const std::string floors = libs(c.floors);
+        EXPECT_EQ(floorCheck(floors, &out), c.rc) << floors << "\n" << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << floors << "\n" << out;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "shell/display.h"
@@ -78,38 +79,84 @@ protected:
     int vsyncBefore = 0;
 };
 
-TEST_F(DisplayPresentTest, ChangedBandsTable) {
+// The depths a screen can be set to; the band search compares bytes, so a
+// pixel with only one of its bytes changed is a changed pixel all the same.
+class DisplayBandsTest : public AllegroScreenFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        AllegroScreenFixture::SetUp();
+        for (BITMAP*& b : bitmaps) {
+            b = create_bitmap_ex(GetParam(), 640, 480);
+            ASSERT_NE(b, nullptr);
+        }
+        bpp = BYTES_PER_PIXEL(GetParam());
+    }
+    void TearDown() override {
+        for (BITMAP* b : bitmaps) destroy_bitmap(b);
+        AllegroScreenFixture::TearDown();
+    }
+    void clearBoth() {
+        for (BITMAP* b : bitmaps) clear_to_color(b, makecol_depth(GetParam(), 40, 80, 120));
+    }
+    // Changes byte `byte` of each pixel of the rectangle, or all of them.
+    void mark(int x, int y, int w, int h, int byte) {
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col)
+                for (int k = 0; k < bpp; ++k)
+                    if (byte == ALL_BYTES || k == byte) bitmaps[0]->line[row][col * bpp + k] ^= 0x11;
+    }
+    static constexpr int ALL_BYTES = -1;
+    static constexpr int LAST_BYTE = -2;
+    BITMAP* bitmaps[2] = {nullptr, nullptr};
+    int bpp = 1;
+};
+
+TEST_P(DisplayBandsTest, ChangedBandsTable) {
     struct Mark {
-        int x, y, w, h;
+        int x, y, w, h, byte;
     };
+    constexpr int ALL = ALL_BYTES, LAST = LAST_BYTE;
     struct Case {
         const char* what;
         std::vector<Mark> marks;
         std::vector<DisplayRect> bands;
     } cases[] = {
         {"nothing changed", {}, {}},
-        {"one pixel", {{10, 20, 1, 1}}, {{10, 20, 1, 1}}},
-        {"a block", {{100, 50, 30, 12}}, {{100, 50, 30, 12}}},
-        {"two rows far apart", {{5, 10, 2, 1}, {600, 300, 3, 2}}, {{5, 10, 2, 1}, {600, 300, 3, 2}}},
-        {"rows close together join", {{5, 10, 2, 1}, {40, 15, 4, 1}}, {{5, 10, 39, 6}}},
-        {"the last pixel of a row", {{639, 479, 1, 1}}, {{639, 479, 1, 1}}},
-        {"most of the screen is one band", {{0, 0, 600, 100}, {0, 300, 640, 180}}, {{0, 0, 640, 480}}},
+        {"one pixel", {{10, 20, 1, 1, ALL}}, {{10, 20, 1, 1}}},
+        {"the first byte of one pixel", {{10, 20, 1, 1, 0}}, {{10, 20, 1, 1}}},
+        {"the last byte of one pixel", {{10, 20, 1, 1, LAST}}, {{10, 20, 1, 1}}},
+        {"first bytes of a row of pixels", {{200, 7, 13, 1, 0}}, {{200, 7, 13, 1}}},
+        {"last bytes of a row of pixels", {{200, 7, 13, 1, LAST}}, {{200, 7, 13, 1}}},
+        {"a block", {{100, 50, 30, 12, ALL}}, {{100, 50, 30, 12}}},
+        {"two rows far apart", {{5, 10, 2, 1, ALL}, {600, 300, 3, 2, ALL}}, {{5, 10, 2, 1}, {600, 300, 3, 2}}},
+        {"rows close together join", {{5, 10, 2, 1, ALL}, {40, 15, 4, 1, LAST}}, {{5, 10, 39, 6}}},
+        {"the first pixel of a row", {{0, 0, 1, 1, LAST}}, {{0, 0, 1, 1}}},
+        {"the last pixel of a row", {{639, 479, 1, 1, ALL}}, {{639, 479, 1, 1}}},
+        {"the last byte of the last pixel", {{639, 479, 1, 1, LAST}}, {{639, 479, 1, 1}}},
+        {"most of the screen is one band", {{0, 0, 600, 100, ALL}, {0, 300, 640, 180, 0}}, {{0, 0, 640, 480}}},
     };
     for (const Case& c : cases) {
-        clear_to_color(bitmaps[0], 3);
-        clear_to_color(bitmaps[1], 3);
-        for (const Mark& m : c.marks) rectfill(bitmaps[0], m.x, m.y, m.x + m.w - 1, m.y + m.h - 1, 9);
+        clearBoth();
+        for (const Mark& m : c.marks) mark(m.x, m.y, m.w, m.h, m.byte == LAST ? bpp - 1 : m.byte);
         DisplayRect out[DISPLAY_MAX_BANDS];
         const int32_t n = displayChangedBands(bitmaps[0], bitmaps[1], out, DISPLAY_MAX_BANDS);
         EXPECT_EQ(std::vector<DisplayRect>(out, out + n), c.bands) << c.what;
     }
     // More bands than there is room for: the last one takes in the rest.
-    clear_to_color(bitmaps[0], 3);
-    for (int i = 0; i < 12; ++i) putpixel(bitmaps[0], 7, i * 40, 9);
+    clearBoth();
+    for (int i = 0; i < 12; ++i) mark(7, i * 40, 1, 1, i % 2 ? 0 : bpp - 1);
     DisplayRect out[4];
     ASSERT_EQ(displayChangedBands(bitmaps[0], bitmaps[1], out, 4), 4);
     EXPECT_EQ(out[3], (DisplayRect{7, 120, 1, 321}));
+    // Pictures of two depths are never compared.
+    BITMAP* other = create_bitmap_ex(GetParam() == 8 ? 32 : 8, 640, 480);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(displayChangedBands(bitmaps[0], other, out, 4), 0);
+    destroy_bitmap(other);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDepth, DisplayBandsTest, ::testing::Values(8, 15, 16, 24, 32),
+                         [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param) + "bits"; });
 
 TEST_F(DisplayPresentTest, DoubleBufferPutsOnViewOnlyWhatChanged) {
     renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
