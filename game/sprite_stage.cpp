@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/sprite_objects.h"
 #include "game/spriteanim.h"
 #include "shell/display.h"
 #include "shell/settings.h"
@@ -18,38 +19,6 @@ BITMAP* spriteExtraPicture = nullptr;
 
 static constexpr xoError SPRITE_ERR_BITMAP = XO_ERR_GFX_FAILURE;
 static constexpr const char* SPRITE_DATAFILE = "datfiles/pksprite.dat";
-
-// Objects of the sprite datafile.
-enum SpriteObject {
-    OBJ_POCKLET = 0,
-    OBJ_SUPER_POCKLET = 8,
-    OBJ_DUCK = 16,
-    OBJ_SUPER_DUCK = 24,
-    OBJ_POCKLET_EGG = 32,
-    OBJ_DUCK_EGG = 40,
-    OBJ_EXTRA_PICTURE = 48,
-    OBJ_FIGHT_CLOUD = 49,
-    OBJ_BOMB = 50,
-    OBJ_BLAST_POCKLET = 51,
-    OBJ_BLAST_DUCK = 52,
-    OBJ_BLAST_POCKLET_EGG = 53,
-    OBJ_BLAST_DUCK_EGG = 54,
-    OBJ_EXTRA_TIME_POCKLET = 55,
-    OBJ_EXTRA_TIME_DUCK = 56,
-    OBJ_MIN_SPEED = 57,
-    OBJ_KEY_POCKLET = 58,
-    OBJ_KEY_DUCK = 59,
-    OBJ_RADIOACTIVE = 60,
-    OBJ_SUPER = 61,
-    OBJ_FEATHERS_BEATEN_POCKLET = 62,
-    OBJ_FEATHERS_BEATEN_DUCK = 63,
-    OBJ_FLYING_POCKLET = 64,
-    OBJ_FLYING_DUCK = 65,
-    OBJ_FEATHERS_POCKLET = 66,
-    OBJ_FEATHERS_DUCK = 74,
-    OBJ_EGGSHELL_POCKLET_EGG = 82,
-    OBJ_EGGSHELL_DUCK_EGG = 90,
-};
 
 typedef BITMAP* Strips[SPRITE_FACING_COUNT];
 
@@ -119,21 +88,21 @@ constexpr int32_t STRIP_MOST_HEIGHT = 4096;
 #define SPRITE_STRIPS(first, last, what) \
     { first, last, DAT_BITMAP, 1, 1, STRIP_MOST_WIDTH, STRIP_MOST_HEIGHT, 0, what }
 static const xoDatafileObjects spriteDataObjects[] = {
-    SPRITE_STRIPS(0, 7, "a pocklet walking strip"),
-    SPRITE_STRIPS(8, 15, "a super-pocklet strip"),
-    SPRITE_STRIPS(16, 23, "a duck walking strip"),
-    SPRITE_STRIPS(24, 31, "a super-duck strip"),
-    SPRITE_STRIPS(32, 39, "a pocklet-egg strip"),
-    SPRITE_STRIPS(40, 47, "a duck-egg strip"),
-    SPRITE_STRIPS(48, 48, "the extra picture"),
-    SPRITE_STRIPS(49, 49, "the fight cloud"),
-    SPRITE_STRIPS(50, 50, "the bomb"),
-    SPRITE_STRIPS(51, 54, "a blast"),
-    SPRITE_STRIPS(55, 61, "a pickup"),
-    SPRITE_STRIPS(62, 63, "the feathers of a beaten fowl"),
-    SPRITE_STRIPS(64, 65, "a flying body"),
-    SPRITE_STRIPS(66, 81, "a feathers strip"),
-    SPRITE_STRIPS(82, 97, "an eggshell strip"),
+    SPRITE_STRIPS(OBJ_POCKLET, OBJ_SUPER_POCKLET - 1, "a pocklet walking strip"),
+    SPRITE_STRIPS(OBJ_SUPER_POCKLET, OBJ_DUCK - 1, "a super-pocklet strip"),
+    SPRITE_STRIPS(OBJ_DUCK, OBJ_SUPER_DUCK - 1, "a duck walking strip"),
+    SPRITE_STRIPS(OBJ_SUPER_DUCK, OBJ_POCKLET_EGG - 1, "a super-duck strip"),
+    SPRITE_STRIPS(OBJ_POCKLET_EGG, OBJ_DUCK_EGG - 1, "a pocklet-egg strip"),
+    SPRITE_STRIPS(OBJ_DUCK_EGG, OBJ_EXTRA_PICTURE - 1, "a duck-egg strip"),
+    SPRITE_STRIPS(OBJ_EXTRA_PICTURE, OBJ_EXTRA_PICTURE, "the extra picture"),
+    SPRITE_STRIPS(OBJ_FIGHT_CLOUD, OBJ_FIGHT_CLOUD, "the fight cloud"),
+    SPRITE_STRIPS(OBJ_BOMB, OBJ_BOMB, "the bomb"),
+    SPRITE_STRIPS(OBJ_BLAST_POCKLET, OBJ_BLAST_DUCK_EGG, "a blast"),
+    SPRITE_STRIPS(OBJ_EXTRA_TIME_POCKLET, OBJ_SUPER, "a pickup"),
+    SPRITE_STRIPS(OBJ_FEATHERS_BEATEN_POCKLET, OBJ_FEATHERS_BEATEN_DUCK, "the feathers of a beaten fowl"),
+    SPRITE_STRIPS(OBJ_FLYING_POCKLET, OBJ_FLYING_DUCK, "a flying body"),
+    SPRITE_STRIPS(OBJ_FEATHERS_POCKLET, OBJ_EGGSHELL_POCKLET_EGG - 1, "a feathers strip"),
+    SPRITE_STRIPS(OBJ_EGGSHELL_POCKLET_EGG, SPRITE_OBJECT_COUNT - 1, "an eggshell strip"),
 };
 #undef SPRITE_STRIPS
 

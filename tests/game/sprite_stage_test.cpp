@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/sprite_objects.h"
 #include "game/spriteanim.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
@@ -403,4 +405,59 @@ TEST_F(SpriteStageTest, APictureTooSmallForTheBuiltInCountNamesTheDatafile) {
     settingsRestoreDefaults();
     ASSERT_EQ(chdir(cwd), 0);
     pkTestRun("rm -rf '" + dir + "'");
+}
+
+// The game takes its pictures by number and assets/pksprite.cpp makes them in
+// order: each number holds the picture made for it, named with that number.
+TEST_F(SpriteStageTest, EachObjectNumberHoldsThePictureMadeForIt) {
+    const struct {
+        int32_t object;
+        const char* name;
+        int32_t facings;
+    } objects[] = {
+        {OBJ_POCKLET, "POCKLET", 8},
+        {OBJ_SUPER_POCKLET, "SUPERPOCKLET", 8},
+        {OBJ_DUCK, "DUCK", 8},
+        {OBJ_SUPER_DUCK, "SUPERDUCK", 8},
+        {OBJ_POCKLET_EGG, "POCKLETEGG", 8},
+        {OBJ_DUCK_EGG, "DUCKEGG", 8},
+        {OBJ_EXTRA_PICTURE, "VANISH", 1},
+        {OBJ_FIGHT_CLOUD, "FIGHTCLOUD", 1},
+        {OBJ_BOMB, "BOMB", 1},
+        {OBJ_BLAST_POCKLET, "BLASTPOCKLET", 1},
+        {OBJ_BLAST_DUCK, "BLASTDUCK", 1},
+        {OBJ_BLAST_POCKLET_EGG, "BLASTPOCKLETEGG", 1},
+        {OBJ_BLAST_DUCK_EGG, "BLASTDUCKEGG", 1},
+        {OBJ_EXTRA_TIME_POCKLET, "TIMEPOCKLET", 1},
+        {OBJ_EXTRA_TIME_DUCK, "TIMEDUCK", 1},
+        {OBJ_MIN_SPEED, "MINSPEED", 1},
+        {OBJ_KEY_POCKLET, "KEYPOCKLET", 1},
+        {OBJ_KEY_DUCK, "KEYDUCK", 1},
+        {OBJ_RADIOACTIVE, "RADIOACTIVE", 1},
+        {OBJ_SUPER, "SUPER", 1},
+        {OBJ_FEATHERS_BEATEN_POCKLET, "FEATHERSPOCKLET", 1},
+        {OBJ_FEATHERS_BEATEN_DUCK, "FEATHERSDUCK", 1},
+        {OBJ_FLYING_POCKLET, "FLYINGPOCKLET", 1},
+        {OBJ_FLYING_DUCK, "FLYINGDUCK", 1},
+        {OBJ_FEATHERS_POCKLET, "BURSTPOCKLET", 8},
+        {OBJ_FEATHERS_DUCK, "BURSTDUCK", 8},
+        {OBJ_EGGSHELL_POCKLET_EGG, "SHELLPOCKLET", 8},
+        {OBJ_EGGSHELL_DUCK_EGG, "SHELLDUCK", 8},
+    };
+    DATAFILE* data = load_datafile("datfiles/pksprite.dat");
+    ASSERT_NE(data, nullptr);
+    int32_t count = 0;
+    while (data[count].type != DAT_END) ++count;
+    EXPECT_EQ(count, SPRITE_OBJECT_COUNT);
+    int32_t named = 0;
+    for (const auto& o : objects)
+        for (int32_t f = 0; f < o.facings; ++f, ++named) {
+            char want[64];
+            std::snprintf(want, sizeof want, "%03d_%s%s_PCX", static_cast<int>(o.object + f), o.name,
+                          o.facings > 1 ? std::to_string(f).c_str() : "");
+            ASSERT_LT(o.object + f, count) << want;
+            EXPECT_STREQ(get_datafile_property(&data[o.object + f], DAT_NAME), want);
+        }
+    EXPECT_EQ(named, SPRITE_OBJECT_COUNT) << "every object is named here";
+    unload_datafile(data);
 }

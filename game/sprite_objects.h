@@ -1,0 +1,35 @@
+// The objects of the sprite datafile, by number: the order in which
+// assets/pksprite.cpp adds them.
+#pragma once
+
+enum SpriteObject {
+    OBJ_POCKLET = 0,
+    OBJ_SUPER_POCKLET = 8,
+    OBJ_DUCK = 16,
+    OBJ_SUPER_DUCK = 24,
+    OBJ_POCKLET_EGG = 32,
+    OBJ_DUCK_EGG = 40,
+    OBJ_EXTRA_PICTURE = 48,
+    OBJ_FIGHT_CLOUD = 49,
+    OBJ_BOMB = 50,
+    OBJ_BLAST_POCKLET = 51,
+    OBJ_BLAST_DUCK = 52,
+    OBJ_BLAST_POCKLET_EGG = 53,
+    OBJ_BLAST_DUCK_EGG = 54,
+    OBJ_EXTRA_TIME_POCKLET = 55,
+    OBJ_EXTRA_TIME_DUCK = 56,
+    OBJ_MIN_SPEED = 57,
+    OBJ_KEY_POCKLET = 58,
+    OBJ_KEY_DUCK = 59,
+    OBJ_RADIOACTIVE = 60,
+    OBJ_SUPER = 61,
+    OBJ_FEATHERS_BEATEN_POCKLET = 62,
+    OBJ_FEATHERS_BEATEN_DUCK = 63,
+    OBJ_FLYING_POCKLET = 64,
+    OBJ_FLYING_DUCK = 65,
+    OBJ_FEATHERS_POCKLET = 66,
+    OBJ_FEATHERS_DUCK = 74,
+    OBJ_EGGSHELL_POCKLET_EGG = 82,
+    OBJ_EGGSHELL_DUCK_EGG = 90,
+    SPRITE_OBJECT_COUNT = 98,
+};
