@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/coded_picture.h"
+#include "tests/support/file_bytes.h"
 #include "xo/xofile.h"
 
 namespace {
@@ -371,13 +371,11 @@ std::string withFirstBitmapOneRowHigh(std::string b) {
 TEST_F(SpriteStageTest, APictureTooSmallForTheBuiltInCountNamesTheDatafile) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    std::ifstream in(std::string(cwd) + "/datfiles/pksprite.dat", std::ios::binary);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    ASSERT_EQ(whole.str().compare(0, 8, "slh.ALL."), 0) << "an unpacked datafile";
+    const std::string whole = filebytes::readText(std::string(cwd) + "/datfiles/pksprite.dat");
+    ASSERT_EQ(whole.compare(0, 8, "slh.ALL."), 0) << "an unpacked datafile";
     const std::string dir = pkTestTempDir("flatsprites");
     ASSERT_EQ(pkTestRun("mkdir -p '" + dir + "/datfiles'"), 0);
-    std::ofstream(dir + "/datfiles/pksprite.dat", std::ios::binary) << withFirstBitmapOneRowHigh(whole.str());
+    std::ofstream(dir + "/datfiles/pksprite.dat", std::ios::binary) << withFirstBitmapOneRowHigh(whole);
     ASSERT_EQ(chdir(dir.c_str()), 0);
 
     struct Case {

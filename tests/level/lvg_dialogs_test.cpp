@@ -470,9 +470,7 @@ TEST_F(LvgDialogsTest, TheLongestNamesAreBackedUp) {
         EXPECT_EQ(lvgMakeBackup(file.c_str(), "bak"), 0);
         EXPECT_TRUE(script.boxes.empty()) << (script.boxes.empty() ? "" : script.boxes[0].text);
         EXPECT_EQ(readAll(dir + "/" + stem + ".bak"), readAll(file));
-        std::string out;
-        pkTestRun("ls -A '" + dir + "'", &out);
-        EXPECT_EQ(out, stem + ".bak\n" + stem + ".lvg\n");
+        EXPECT_EQ(pkTestListing(dir), stem + ".bak\n" + stem + ".lvg\n");
         std::remove(file.c_str());
         std::remove((dir + "/" + stem + ".bak").c_str());
     }
@@ -541,11 +539,7 @@ protected:
             before.push_back(standing(dir + "/" + name));
         listingBefore = listing();
     }
-    std::string listing() {
-        std::string out;
-        pkTestRun("ls -A '" + dir + "'", &out);
-        return out;
-    }
+    std::string listing() { return pkTestListing(dir); }
     // Every name as it was, and nothing new beside them.
     void expectLeftAsTheyWere(const std::string& what) {
         size_t i = 0;

@@ -25,6 +25,7 @@
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/level_builder.h"
 
 namespace {
@@ -32,12 +33,6 @@ namespace {
 using filebytes::Bytes;
 
 using filebytes::readAll;
-
-std::string listing(const std::string& dir) {
-    std::string out;
-    pkTestRun("ls -A '" + dir + "'", &out);
-    return out;
-}
 
 // A group of `levels` levels of width x height squares of varied pipes,
 // corners and obstacles (so that packing still leaves them large).
@@ -77,29 +72,12 @@ protected:
         compressionschemetouseforsaving = 0;
     }
     void TearDown() override {
-        if (mounted) umount2(disk.c_str(), MNT_DETACH);
+        disk.unmount();
         if (!oldTemp.empty()) setenv("TEMP", oldTemp.c_str(), 1);
         else unsetenv("TEMP");
         compressionschemetouseforsaving = 0;
         xoShutdownErrors();
         pkTestRun("rm -rf '" + dir + "'");
-    }
-
-    // A tmpfs of `kilobytes` at dir/disk; false where this system will not
-    // let the test mount one.
-    bool mountSmallDisk(int kilobytes) {
-        disk = dir + "/disk";
-        mkdir(disk.c_str(), 0700);
-        std::string options = "size=" + std::to_string(kilobytes) + "k";
-        mounted = mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()) == 0;
-        return mounted;
-    }
-
-    // Free bytes left on the small disk.
-    long long freeOnDisk() {
-        std::string out;
-        pkTestRun("df -B1 --output=avail '" + disk + "' | tail -1", &out);
-        return std::atoll(out.c_str());
     }
 
     // One save that must either succeed completely or leave `path` as `before`.
@@ -118,13 +96,13 @@ protected:
         }
     }
 
-    std::string dir, disk, oldTemp = std::getenv("TEMP") ? std::getenv("TEMP") : "";
-    bool mounted = false;
+    std::string dir, oldTemp = std::getenv("TEMP") ? std::getenv("TEMP") : "";
+    SmallDisk disk;
 };
 
 TEST_F(LvgSaveTest, FullDiskLeavesTheOldGroup) {
-    if (!mountSmallDisk(256)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
-    std::string path = disk + "/group.lvg";
+    if (!disk.mount(dir + "/disk", 256)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    std::string path = disk.path + "/group.lvg";
     LevelGroup* small = makeGroup(1, 20, 13, 1);
     ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
     Bytes before = readAll(path);
@@ -137,7 +115,7 @@ TEST_F(LvgSaveTest, FullDiskLeavesTheOldGroup) {
         compressionschemetouseforsaving = scheme;
         EXPECT_LT(lvgSave(big, path.c_str()), 0);
         EXPECT_EQ(readAll(path), before);
-        EXPECT_EQ(listing(disk), "group.lvg\n") << "no temporary file left";
+        EXPECT_EQ(pkTestListing(disk.path), "group.lvg\n") << "no temporary file left";
     }
     groupFree(big);
     groupFree(small);
@@ -146,8 +124,8 @@ TEST_F(LvgSaveTest, FullDiskLeavesTheOldGroup) {
 // A refused save says why in the system's words: a full disk, a read-only
 // folder, a folder the user may not write into. The old file stays.
 TEST_F(LvgSaveTest, RefusedSaveSaysWhy) {
-    if (!mountSmallDisk(256)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
-    std::string path = disk + "/group.lvg";
+    if (!disk.mount(dir + "/disk", 256)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    std::string path = disk.path + "/group.lvg";
     LevelGroup* small = makeGroup(1, 20, 13, 1);
     LevelGroup* big = makeGroup(6, 128, 128, 2);
     ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
@@ -160,14 +138,14 @@ TEST_F(LvgSaveTest, RefusedSaveSaysWhy) {
         EXPECT_EQ(readAll(path), before);
     }
     compressionschemetouseforsaving = 0;
-    ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_EQ(mount(nullptr, disk.path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     xoError r = lvgSave(small, path.c_str());
     EXPECT_EQ(r, XO_ERR_IO_ROFS) << xoGetErrorString(r);
     EXPECT_EQ(readAll(path), before);
-    ASSERT_EQ(mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+    ASSERT_EQ(mount(nullptr, disk.path.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
     // Another user's folder: only a process that can become that user tries it.
     if (geteuid() == 0) {
-        ASSERT_EQ(chmod(disk.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(disk.path.c_str(), 0755), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -186,16 +164,16 @@ TEST_F(LvgSaveTest, RefusedSaveSaysWhy) {
 }
 
 TEST_F(LvgSaveTest, DiskFillingAtEveryPointOfTheFile) {
-    if (!mountSmallDisk(384)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
-    std::string path = disk + "/group.lvg";
+    if (!disk.mount(dir + "/disk", 384)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    std::string path = disk.path + "/group.lvg";
     LevelGroup* small = makeGroup(1, 10, 10, 3);
     ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
     Bytes before = readAll(path);
     // About 100 KB left; groups from well below to well above that, in steps
     // finer than a page, so the disk fills in the last flush as well as mid-file.
-    long long spare = freeOnDisk() - 100 * 1024;
+    long long spare = disk.freeBytes() - 100 * 1024;
     ASSERT_GT(spare, 0);
-    ASSERT_EQ(pkTestRun("head -c " + std::to_string(spare) + " /dev/zero > '" + disk + "/filler'"), 0);
+    ASSERT_EQ(pkTestRun("head -c " + std::to_string(spare) + " /dev/zero > '" + disk.path + "/filler'"), 0);
     for (int scheme : {0, 1}) {
         SCOPED_TRACE(scheme);
         compressionschemetouseforsaving = scheme;
@@ -210,7 +188,7 @@ TEST_F(LvgSaveTest, DiskFillingAtEveryPointOfTheFile) {
                 ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
                 before = readAll(path);
             }
-            EXPECT_EQ(listing(disk), "filler\ngroup.lvg\n");
+            EXPECT_EQ(pkTestListing(disk.path), "filler\ngroup.lvg\n");
         }
         if (scheme == 0) {
             EXPECT_GT(failures, 0) << "the sweep reaches a full disk";
@@ -221,9 +199,9 @@ TEST_F(LvgSaveTest, DiskFillingAtEveryPointOfTheFile) {
 }
 
 TEST_F(LvgSaveTest, FullTemporaryFolderLeavesTheOldGroup) {
-    if (!mountSmallDisk(64)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    if (!disk.mount(dir + "/disk", 64)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
     // Allegro writes a chunk into the temporary folder first.
-    setenv("TEMP", disk.c_str(), 1);
+    setenv("TEMP", disk.path.c_str(), 1);
     std::string path = dir + "/group.lvg";
     LevelGroup* small = makeGroup(1, 20, 13, 4);
     ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
@@ -264,7 +242,7 @@ TEST_F(LvgSaveTest, FileSizeLimitLeavesTheOldGroup) {
             if (r < 0) {
                 EXPECT_EQ(readAll(path), before);
             }
-            EXPECT_EQ(listing(dir), "group.lvg\n");
+            EXPECT_EQ(pkTestListing(dir), "group.lvg\n");
             if (r >= 0) {
                 ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
                 before = readAll(path);
@@ -289,11 +267,11 @@ TEST_F(LvgSaveTest, ABackupIsWrittenThroughALinkAndLeavesNoTemporary) {
     ASSERT_EQ(lstat((dir + "/group.bak").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
     EXPECT_EQ(readAll(dir + "/old/group.bak"), readAll(source));
-    EXPECT_EQ(listing(dir + "/old"), "group.bak\n");
+    EXPECT_EQ(pkTestListing(dir + "/old"), "group.bak\n");
     // A source that cannot be read leaves the old backup and no temporary.
     EXPECT_LT(xoCopySafely((dir + "/missing.lvg").c_str(), (dir + "/group.bak").c_str()), 0);
     EXPECT_EQ(readAll(dir + "/old/group.bak"), readAll(source));
-    EXPECT_EQ(listing(dir + "/old"), "group.bak\n");
+    EXPECT_EQ(pkTestListing(dir + "/old"), "group.bak\n");
     groupFree(g);
 }
 
@@ -316,7 +294,7 @@ TEST_F(LvgSaveTest, SavingThroughALinkWritesItsFile) {
     ASSERT_EQ(lvgLoad(&loaded, file.c_str(), nullptr, nullptr), XO_OK);
     EXPECT_EQ(groupCountLevels(loaded), 2) << "the file behind the links holds the new group";
     groupFree(loaded);
-    EXPECT_EQ(listing(dir + "/real"), "group.lvg\n");
+    EXPECT_EQ(pkTestListing(dir + "/real"), "group.lvg\n");
     // A link loop is refused.
     ASSERT_EQ(symlink("loop.lvg", (dir + "/loop.lvg").c_str()), 0);
     EXPECT_EQ(lvgSave(g, (dir + "/loop.lvg").c_str()), XO_ERR_IO_LOOP);
@@ -353,7 +331,7 @@ TEST_F(LvgSaveTest, NextSaveLeavesTheTemporaryOfAKilledSaveAlone) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
     std::string left;
     pkTestRun("cd '" + dir + "' && ls -A | grep -x 'group\\.lvg\\.[A-Za-z0-9]\\{6\\}\\.pksave'", &left);
-    ASSERT_FALSE(left.empty()) << listing(dir);
+    ASSERT_FALSE(left.empty()) << pkTestListing(dir);
     left.pop_back();
     // The names in byte order, whatever the locale sorts by.
     auto names = [&](std::vector<std::string> list) {
@@ -396,7 +374,7 @@ TEST_F(LvgSaveTest, LongestNameSaves) {
     std::string path = dir + "/" + name;
     ASSERT_EQ(lvgSave(g, path.c_str()), XO_OK);
     ASSERT_EQ(lvgSave(g, path.c_str()), XO_OK) << "and replaces itself";
-    EXPECT_EQ(listing(dir), name + "\n");
+    EXPECT_EQ(pkTestListing(dir), name + "\n");
     LevelGroup* loaded = nullptr;
     EXPECT_EQ(lvgLoad(&loaded, path.c_str(), nullptr, nullptr), XO_OK);
     groupFree(loaded);
@@ -428,7 +406,7 @@ TEST_F(LvgSaveTest, LongestPathSaves) {
     ASSERT_EQ(path.size(), static_cast<size_t>(PATH_MAX - 1));
     ASSERT_EQ(lvgSave(g, path.c_str()), XO_OK);
     ASSERT_EQ(lvgSave(g, path.c_str()), XO_OK) << "and replaces itself";
-    EXPECT_EQ(listing(folder), name + "\n");
+    EXPECT_EQ(pkTestListing(folder), name + "\n");
     LevelGroup* loaded = nullptr;
     EXPECT_EQ(lvgLoad(&loaded, path.c_str(), nullptr, nullptr), XO_OK);
     EXPECT_EQ(groupCountLevels(loaded), 2);
@@ -448,7 +426,7 @@ TEST_F(LvgSaveTest, LongestPathSaves) {
     }
     EXPECT_EQ(lvgSave(g, small.c_str()), XO_ERR_IO_NAMETOOLONG);
     EXPECT_EQ(std::string(xoGetErrorString(XO_ERR_IO_NAMETOOLONG)).find("Unknown"), std::string::npos);
-    EXPECT_EQ(listing(tight), "g.x\n");
+    EXPECT_EQ(pkTestListing(tight), "g.x\n");
     std::string contents;
     pkTestRun("cat '" + small + "'", &contents);
     EXPECT_EQ(contents, "old contents");

@@ -419,9 +419,7 @@ TEST_F(LvgTest, FailedSaveKeepsOldFile) {
     groupLevelAt(group, 1)->name = nullptr;  // cannot be written
     EXPECT_LT(lvgSave(group, path.c_str()), 0);
     EXPECT_EQ(readAll(path), before);
-    std::string out;
-    pkTestRun("ls -A '" + dir + "'", &out);
-    EXPECT_EQ(out, "group.lvg\n") << "no temporary file left";
+    EXPECT_EQ(pkTestListing(dir), "group.lvg\n") << "no temporary file left";
     EXPECT_EQ(lvgSave(group, (dir + "/no/such/dir.lvg").c_str()), XO_ERR_IO_NOENT);
 }
 

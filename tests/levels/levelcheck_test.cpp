@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "assets/levels/levelsource.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 #include "tests/tools/headless_game.h"
 
 namespace {
@@ -101,14 +101,12 @@ TEST_F(LevelCheckTool, WritesTheExpectedReplaysIntoTheSource) {
     std::string out;
     ASSERT_EQ(run("--write-expect", &out), 0) << out;
     ASSERT_EQ(run("--write-expect", &out), 0) << out;  // a second run replaces, not adds
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    size_t first = text.str().find("expect: won step=");
-    ASSERT_NE(first, std::string::npos) << text.str();
-    size_t second = text.str().find("expect: won step=", first + 1);
-    ASSERT_NE(second, std::string::npos) << text.str();
-    EXPECT_EQ(text.str().find("expect:", second + 1), std::string::npos) << text.str();
+    const std::string text = filebytes::readText(path);
+    size_t first = text.find("expect: won step=");
+    ASSERT_NE(first, std::string::npos) << text;
+    size_t second = text.find("expect: won step=", first + 1);
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_EQ(text.find("expect:", second + 1), std::string::npos) << text;
 
     pkTestStartAllegro();
     ASSERT_EQ(headlessGameStart(pkTestGameDir()), XO_OK);
@@ -173,12 +171,7 @@ TEST_F(LevelCheckTool, ReadmeTablesReplaceOnlyTheMarkedPart) {
     const std::string head = "# Title\n\ntext before\n\n<!-- level table -->\n";
     const std::string after = "<!-- end of level table -->\n\ntext after\n";
     std::ofstream(readme) << head << "old table\n" << after;
-    auto slurp = [&] {
-        std::ifstream in(readme);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
+    auto slurp = [&] { return filebytes::readText(readme); };
     std::string out;
     ASSERT_EQ(run("--random 10 --seeds 1 --readme '" + readme + "'", &out), 0) << out;
     const std::string first = slurp();

@@ -85,9 +85,7 @@ TEST_F(PrivateFolderTest, NoRuntimeFolderSetUsesThePrivateFolder) {
     setenv("XDG_RUNTIME_DIR", "", 1);
     expectLockInPrivateFolder("XDG_RUNTIME_DIR empty");
     // Nothing lands in the temporary directory itself, where others could reach it.
-    std::string out;
-    pkTestRun("ls -A '" + dir + "'", &out);
-    EXPECT_EQ(out, "pocklets-" + std::to_string(static_cast<unsigned long>(getuid())) + "\n");
+    EXPECT_EQ(pkTestListing(dir), "pocklets-" + std::to_string(static_cast<unsigned long>(getuid())) + "\n");
 }
 
 TEST_F(PrivateFolderTest, MissingOrOpenRuntimeFolderFallsBack) {
@@ -98,9 +96,7 @@ TEST_F(PrivateFolderTest, MissingOrOpenRuntimeFolderFallsBack) {
     ASSERT_EQ(chmod(open.c_str(), 0777), 0);
     setenv("XDG_RUNTIME_DIR", open.c_str(), 1);
     expectLockInPrivateFolder("a runtime folder others can write into");
-    std::string out;
-    pkTestRun("ls -A '" + open + "'", &out);
-    EXPECT_EQ(out, "") << "nothing is made in a folder others can write into";
+    EXPECT_EQ(pkTestListing(open), "") << "nothing is made in a folder others can write into";
 }
 
 TEST_F(PrivateFolderTest, OwnFolderWithLooseModesIsTightened) {
@@ -118,9 +114,7 @@ TEST_F(PrivateFolderTest, PlantedFolderIsRefused) {
     ASSERT_EQ(symlink(elsewhere.c_str(), priv.c_str()), 0);
     int32_t exists = 0;
     EXPECT_EQ(platformCreateInstanceLock("Pocklets - Zindo Software", &exists), nullptr) << "a link is refused";
-    std::string out;
-    pkTestRun("ls -A '" + elsewhere + "'", &out);
-    EXPECT_EQ(out, "") << "nothing is made through the link";
+    EXPECT_EQ(pkTestListing(elsewhere), "") << "nothing is made through the link";
     ASSERT_EQ(unlink(priv.c_str()), 0);
 
     // A plain file in its place.
@@ -134,8 +128,7 @@ TEST_F(PrivateFolderTest, PlantedFolderIsRefused) {
     ASSERT_EQ(chown(priv.c_str(), 65534, 65534), 0);
     EXPECT_EQ(platformCreateInstanceLock("Pocklets - Zindo Software", &exists), nullptr)
         << "another user's folder is refused";
-    pkTestRun("ls -A '" + priv + "'", &out);
-    EXPECT_EQ(out, "");
+    EXPECT_EQ(pkTestListing(priv), "");
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "shell/audio.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/sound_recording.h"
 
 struct RealRun {
@@ -42,9 +41,8 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
     std::string log;
     int rc = pkTestRun(cmd, &log);
     ASSERT_EQ(rc, 0) << log;
-    std::ifstream in(out, std::ios::binary);
-    ASSERT_TRUE(in) << "nothing was recorded\n" << log;
-    std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const filebytes::Bytes raw = filebytes::readAll(out);
+    ASSERT_FALSE(raw.empty()) << "nothing was recorded\n" << log;
     EXPECT_GT(raw.size(), 10000u) << log;
     EXPECT_GT(soundrecording::soundingWords(raw), raw.size() / 200) << "the recording is silent\n" << log;
     pkTestRun("rm -rf '" + home + "'");

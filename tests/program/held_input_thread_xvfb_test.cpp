@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "shell/screen.h"
 #include "tests/program/child_driver.h"
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/sound_recording.h"
 
 namespace {
@@ -170,8 +170,7 @@ TEST(HeldInputThreadXvfb, WithSoundTheStillWaitIsThereAndTheSoundPlays) {
     for (const char* line :
          {"DIGI 1\n", "STILL WAIT 0\n", "UNREAD 1\n", "CAME 1\n", "READ 1\n", "EFFECT 1\n", "STATUS 0\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << log;
-    std::ifstream in(out, std::ios::binary);
-    const std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const filebytes::Bytes raw = filebytes::readAll(out);
     EXPECT_GT(soundrecording::soundingWords(raw), raw.size() / 200) << "the recording is silent\n" << log;
     pkTestRun("rm -rf '" + dir + "'");
 }

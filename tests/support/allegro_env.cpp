@@ -39,6 +39,12 @@ int pkTestRun(const std::string& command, std::string* output) {
     return -1;
 }
 
+std::string pkTestListing(const std::string& dir) {
+    std::string out;
+    pkTestRun("ls -A '" + dir + "'", &out);
+    return out;
+}
+
 std::string pkTestSelfPath() {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -11,6 +11,9 @@ std::string pkTestTempDir(const char* tag);
 // Runs a shell command and returns its exit status; output goes to *output.
 int pkTestRun(const std::string& command, std::string* output = nullptr);
 
+// The names in a folder, one a line, as `ls -A` lists them.
+std::string pkTestListing(const std::string& dir);
+
 // Path of this test program, for running it again as a child.
 std::string pkTestSelfPath();
 

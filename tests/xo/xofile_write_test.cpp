@@ -25,18 +25,13 @@
 #include "platform/process_end.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/socket_file.h"
 
 namespace {
 
 using filebytes::readText;
 using filebytes::writeText;
-
-std::string listing(const std::string& dir) {
-    std::string out;
-    pkTestRun("ls -A '" + dir + "'", &out);
-    return out;
-}
 
 // What stands at a name: its type, where a link points, a file's bytes.
 std::string standing(const std::string& path) {
@@ -47,7 +42,7 @@ std::string standing(const std::string& path) {
         ssize_t n = readlink(path.c_str(), to, sizeof to - 1);
         return "link to " + std::string(to, n > 0 ? static_cast<size_t>(n) : 0);
     }
-    if (S_ISDIR(st.st_mode)) return "folder of " + listing(path);
+    if (S_ISDIR(st.st_mode)) return "folder of " + pkTestListing(path);
     if (S_ISFIFO(st.st_mode)) return "pipe";
     if (S_ISSOCK(st.st_mode)) return "socket";
     return "file " + readText(path);
@@ -68,19 +63,12 @@ protected:
         dir = pkTestTempDir("filewrite");
     }
     void TearDown() override {
-        if (mounted) umount2(disk.c_str(), MNT_DETACH);
+        disk.unmount();
         xoShutdownErrors();
         pkTestRun("rm -rf '" + dir + "'");
     }
-    bool mountSmallDisk(int kilobytes) {
-        disk = dir + "/disk";
-        mkdir(disk.c_str(), 0700);
-        std::string options = "size=" + std::to_string(kilobytes) + "k";
-        mounted = mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()) == 0;
-        return mounted;
-    }
-    std::string dir, disk;
-    bool mounted = false;
+    std::string dir;
+    SmallDisk disk;
 };
 
 // Whatever lies at the names temporaries once had is neither removed nor
@@ -114,13 +102,13 @@ TEST_F(FileWriteTest, WhatLiesAtATemporarysNameIsLeftAlone) {
         std::vector<std::string> before;
         for (const std::string& name : names) before.push_back(standing(name));
         writeText(target, "old");
-        const std::string listed = listing(dir);
+        const std::string listed = pkTestListing(dir);
         ASSERT_EQ(xoCopySafely(source.c_str(), target.c_str()), XO_OK);
         EXPECT_TRUE(readText(target) == bytesOf(20000)) << "the copy is whole";
         ASSERT_EQ(xoCopySafely(source.c_str(), target.c_str()), XO_OK) << "and again over itself";
         for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(standing(names[i]), before[i]) << names[i];
         EXPECT_EQ(standing(dir + "/outside"), "file not the group's");
-        EXPECT_EQ(listing(dir), listed) << "no temporary left beside them";
+        EXPECT_EQ(pkTestListing(dir), listed) << "no temporary left beside them";
         for (const std::string& name : names) pkTestRun("rm -rf '" + name + "'");
     }
 }
@@ -166,7 +154,7 @@ TEST_F(FileWriteTest, TwoSavesOfOneFileAtOnceBothSucceed) {
     EXPECT_EQ(n.innerResult, XO_OK);
     EXPECT_NE(n.innerTemp, n.outerTemp);
     EXPECT_EQ(readText(n.target), "outer");
-    EXPECT_EQ(listing(dir), "group.lvg\n");
+    EXPECT_EQ(pkTestListing(dir), "group.lvg\n");
 }
 
 // A temporary beside the longest names still fits: a backup of a name of
@@ -183,7 +171,7 @@ TEST_F(FileWriteTest, TheLongestNamesAreCopied) {
         EXPECT_EQ(xoCopyFile(source.c_str(), backup.c_str()), XO_OK);
         EXPECT_EQ(xoCopyFile(source.c_str(), backup.c_str()), XO_OK) << "and over the old backup";
         EXPECT_TRUE(readText(backup) == bytesOf(30000)) << "the copy is whole";
-        EXPECT_EQ(listing(dir), "g.lvg\n" + name + "\n");
+        EXPECT_EQ(pkTestListing(dir), "g.lvg\n" + name + "\n");
         std::remove(backup.c_str());
     }
 }
@@ -227,7 +215,7 @@ TEST_F(FileWriteTest, AFileSizeLimitFailsTheWriteAndEndsNothing) {
     ASSERT_EQ(savePicture(dir + "/pklvimxx.pcx", 1), 0);
     const std::string picture = readText(dir + "/pklvimxx.pcx");
     ASSERT_GT(picture.size(), 8192u);
-    const std::string listed = listing(dir);
+    const std::string listed = pkTestListing(dir);
     int status = underSizeLimit(
         4096,
         [](const std::string& d) {
@@ -239,28 +227,27 @@ TEST_F(FileWriteTest, AFileSizeLimitFailsTheWriteAndEndsNothing) {
     EXPECT_EQ(status, 3) << "0 saved, 2 the copy did not fail as too big, 3 the picture did, 128+ killed by a signal";
     EXPECT_EQ(readText(dir + "/group.bak"), "the old backup");
     EXPECT_TRUE(readText(dir + "/pklvimxx.pcx") == picture) << "the earlier picture is whole";
-    EXPECT_EQ(listing(dir), listed);
+    EXPECT_EQ(pkTestListing(dir), listed);
     EXPECT_STREQ(xoGetErrorString(XO_ERR_IO_TOOBIG), "File is too big.");
 }
 
 // A picture that fills the disk says so and leaves the earlier picture whole.
 TEST_F(FileWriteTest, APictureOnAFullDiskKeepsTheEarlierOne) {
-    if (!mountSmallDisk(64)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
-    const std::string path = disk + "/pklvimxx.pcx";
+    if (!disk.mount(dir + "/disk", 64)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    const std::string path = disk.path + "/pklvimxx.pcx";
     ASSERT_EQ(savePicture(path, 1), 0);
     const std::string picture = readText(path);
     // Leave less room than one more picture needs, at a few points of it.
     for (size_t spare : {size_t(0), size_t(4096), picture.size() / 2}) {
         SCOPED_TRACE(spare);
-        std::string out;
-        pkTestRun("df -B1 --output=avail '" + disk + "' | tail -1", &out);
-        long long fill = std::atoll(out.c_str()) - static_cast<long long>(spare);
+        long long fill = disk.freeBytes() - static_cast<long long>(spare);
         // Where the count is a page off, head fills the disk all the same.
-        pkTestRun("head -c " + std::to_string(fill > 0 ? fill : 0) + " /dev/zero > '" + disk + "/filler' 2>/dev/null");
+        pkTestRun("head -c " + std::to_string(fill > 0 ? fill : 0) + " /dev/zero > '" + disk.path +
+                  "/filler' 2>/dev/null");
         EXPECT_EQ(savePicture(path, 2), 4) << "fails as no more space";
         EXPECT_TRUE(readText(path) == picture) << "the earlier picture is whole";
-        EXPECT_EQ(listing(disk), "filler\npklvimxx.pcx\n");
-        std::remove((disk + "/filler").c_str());
+        EXPECT_EQ(pkTestListing(disk.path), "filler\npklvimxx.pcx\n");
+        std::remove((disk.path + "/filler").c_str());
     }
     EXPECT_EQ(std::string(xoGetErrorString(XO_ERR_IO_NOSPC)).rfind("No more space", 0), 0u);
 }

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "tests/support/allegro_env.h"
+#include "tests/support/file_bytes.h"
 #include "xo/xofile.h"
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+using filebytes::Bytes;
 
 class SerialTest : public ::testing::Test {
 public:
@@ -38,20 +39,8 @@ public:
         pack_fclose(s.file);
         return r;
     }
-    Bytes fileBytes() const {
-        Bytes out;
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) return out;
-        int c;
-        while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<unsigned char>(c));
-        std::fclose(f);
-        return out;
-    }
-    void putBytes(const Bytes& bytes) const {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    Bytes fileBytes() const { return filebytes::readAll(path); }
+    void putBytes(const Bytes& bytes) const { filebytes::writeAll(path, bytes); }
 
     std::string path;
 };
