@@ -1,11 +1,13 @@
 // Presentation puts on view only the bands of rows that changed since the
-// last one, and nothing when nothing did, in both buffered modes; what a
-// closed window covered is back on the drawn page and the page on view.
+// last one, and nothing when nothing did, in both buffered modes and onto a
+// screen of every depth; what a closed window covered is back on the drawn
+// page and the page on view.
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,59 @@ TEST_F(DisplayPresentTest, PagingCopiesWhatChangedOntoThePageOnView) {
     EXPECT_TRUE(frame().empty());
     EXPECT_EQ(displayGetCurrentPalette(), DISPLAY_PALETTE_FRONTEND);
 }
+
+// The drawing is 8-bit whatever the screen is: double buffering puts only the
+// changed bands onto a screen of each depth, converted as the library does.
+class DisplayOnScreenTest : public DisplayPresentTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        DisplayPresentTest::SetUp();
+        screenBefore = screen;
+        screen = create_bitmap_ex(GetParam(), 640, 480);
+        ASSERT_NE(screen, nullptr);
+        PALETTE pal;
+        for (int i = 0; i < PAL_SIZE; ++i)
+            pal[i] = RGB{static_cast<unsigned char>(i & 63), static_cast<unsigned char>((i * 5) & 63),
+                         static_cast<unsigned char>((i * 11) & 63), 0};
+        set_palette(pal);
+    }
+    void TearDown() override {
+        destroy_bitmap(screen);
+        screen = screenBefore;
+        DisplayPresentTest::TearDown();
+    }
+    // The back buffer's pixel as the screen shows it.
+    int shown(int x, int y) {
+        BITMAP* one = create_bitmap_ex(GetParam(), 1, 1);
+        blit(bitmaps[0], one, x, y, 0, 0, 1, 1);
+        const int c = getpixel(one, 0, 0);
+        destroy_bitmap(one);
+        return c;
+    }
+    BITMAP* screenBefore = nullptr;
+};
+
+TEST_P(DisplayOnScreenTest, DoubleBufferPutsOnlyTheChangedBandsOnTheScreen) {
+    renderingtype = DISPLAY_MODE_DOUBLE_BUFFER;
+    displayBackBuffer = displayDrawTarget = bitmaps[0];
+    const int marker = makecol_depth(GetParam(), 255, 0, 255);
+    EXPECT_EQ(frame(), (std::vector<DisplayRect>{{0, 0, 640, 480}}));
+    EXPECT_EQ(getpixel(screen, 320, 240), shown(320, 240));
+    EXPECT_EQ(getpixel(screen, 639, 479), shown(639, 479));
+    clear_to_color(screen, marker);
+    rectfill(bitmaps[0], 300, 200, 309, 204, 9);
+    putpixel(bitmaps[0], 639, 479, 200);
+    EXPECT_EQ(frame(), (std::vector<DisplayRect>{{300, 200, 10, 5}, {639, 479, 1, 1}}));
+    for (const auto& p : {std::make_pair(300, 200), std::make_pair(309, 204), std::make_pair(639, 479)})
+        EXPECT_EQ(getpixel(screen, p.first, p.second), shown(p.first, p.second)) << p.first << "," << p.second;
+    for (const auto& p : {std::make_pair(299, 200), std::make_pair(310, 204), std::make_pair(300, 205),
+                          std::make_pair(0, 0), std::make_pair(638, 479)})
+        EXPECT_EQ(getpixel(screen, p.first, p.second), marker) << p.first << "," << p.second << " was put again";
+    EXPECT_TRUE(frame().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDepth, DisplayOnScreenTest, ::testing::Values(8, 15, 16, 24, 32),
+                         [](const ::testing::TestParamInfo<int>& p) { return std::to_string(p.param) + "bits"; });
 
 // A tooltip and a titled window, each opened and closed through the GUI
 // style's hooks as the game's are: neither is left on either page.
