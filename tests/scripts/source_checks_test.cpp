@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tests/support/allegro_env.h"
 
@@ -173,7 +173,7 @@ protected:
         }
     }
     void TearDown() override { removeTree(dir); }
-    std::string libs(std::initializer_list<const char*> names) const {
+    std::string libs(const std::vector<const char*>& names) const {
         std::string out;
         for (const char* n : names) out += " " + shellWord(dir + "/lib" + n + ".a");
         return out;
@@ -183,7 +183,7 @@ protected:
 
 TEST_F(FloorCheck, FailsOnASymbolOnlyAHigherFloorDefines) {
     const struct {
-        std::initializer_list<const char*> floors;
+        std::vector<const char*> floors;
         int rc;
         const char* says;
     } cases[] = {
