@@ -627,8 +627,8 @@ TEST_F(NotAFileTest, TheNullDeviceIsNeitherReplaceableNorCopied) {
     ASSERT_EQ(xoSaveTarget((dir + "/tonull").c_str(), &target), XO_OK);
     EXPECT_EQ(target, "/dev/null");
     EXPECT_EQ(xoCheckReplaceable(target), XO_ERR_IO_NOTREGULAR);
-    EXPECT_EQ(xoCopyFile("/dev/null", (dir + "/copy").c_str()), XO_ERR_IO_NOTREGULAR);
-    EXPECT_EQ(xoCopyFile((dir + "/pipe.lvg").c_str(), (dir + "/copy").c_str()), XO_ERR_IO_NOTREGULAR);
+    EXPECT_EQ(xoCopySafely("/dev/null", (dir + "/copy").c_str()), XO_ERR_IO_NOTREGULAR);
+    EXPECT_EQ(xoCopySafely((dir + "/pipe.lvg").c_str(), (dir + "/copy").c_str()), XO_ERR_IO_NOTREGULAR);
     EXPECT_FALSE(exists(dir + "/copy"));
     EXPECT_EQ(xoCheckReplaceable(dir + "/nothere.lvg"), XO_OK);
     EXPECT_EQ(xoCheckReplaceable(saveGroup("good.lvg", 1)), XO_OK);
