@@ -3,7 +3,6 @@
 // saves removed.
 #include "xo/xofile_safe.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -47,13 +46,15 @@ xoError tempStem(const std::string& target, std::string* folder, std::string* st
     return XO_OK;
 }
 
+bool isLetterOrDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // The name of a temporary mkostemps made from `stem`, and nothing else.
 bool namesTempOf(const char* name, const std::string& stem) {
     const size_t length = std::strlen(name), suffix = sizeof TEMP_SUFFIX - 1;
     if (length != stem.size() + 1 + UNIQUE_LETTERS + suffix) return false;
     if (std::strncmp(name, stem.c_str(), stem.size()) != 0 || name[stem.size()] != '.') return false;
     for (size_t i = stem.size() + 1; i < stem.size() + 1 + UNIQUE_LETTERS; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+        if (!isLetterOrDigit(name[i])) return false;
     return std::strcmp(name + length - suffix, TEMP_SUFFIX) == 0;
 }
 
