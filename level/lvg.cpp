@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "level/levelwindow.h"
 #include "platform/process_end.h"
@@ -12,6 +14,7 @@
 #include "xo/xofile.h"
 #include "level/lvg_convert.h"
 #include "level/lvg_safe.h"
+#include "xo/xochunk_write.h"
 #include "xo/xofile_safe.h"
 #include "xo/xoutil.h"
 #include "shell/settings.h"
@@ -23,6 +26,8 @@ namespace {
 // How much of the last header read was there: 0 nothing, 1 the version,
 // 2 the version and the scheme (implied plain before version 7).
 int32_t headerFieldsRead = 0;
+// The file lvgOpenWrite opened by its name, closed with the chunk.
+int ownedWriteFd = -1;
 
 #define LVG_TRY(expr)                    \
     do {                                 \
@@ -126,19 +131,11 @@ static xoError lvgOpenChunk(PACKFILE* f, xoError r, xoSerializer* s) {
     return XO_OK;
 }
 
-xoError lvgOpenRead(const char* path, xoSerializer* s) {
-    if (!path || !s) return XO_ERR_SANITY;
-    s->direction = 0;
-    s->file = nullptr;
-    lvgFile = LvgFileState{0, 0, 0, 0, nullptr};
-    xoClearErrno();
-    headerFieldsRead = 0;
-    PACKFILE* f = nullptr;
-    xoError r = xoOpenPlainFile(path, &f, XO_ERR_IO_NOTREGULAR_READ);
-    if (r < 0) return r;
+// The header of a file opened for reading, then its chunk.
+static xoError lvgReadHeader(PACKFILE* f, xoSerializer* s) {
     s->file = f;
     char magic[2] = {0, 0};
-    r = xoSerializeTag2(magic, s);
+    xoError r = xoSerializeTag2(magic, s);
     if (r >= 0 && (magic[0] != 'l' || magic[1] != 'V')) r = XO_ERR_LVG_NOTLVG;
     if (r >= 0) r = xoSerializeU16(&lvgFile.version, s);
     if (r >= 0) headerFieldsRead = lvgFile.version < LVG_VERSION ? 2 : 1;
@@ -153,30 +150,84 @@ xoError lvgOpenRead(const char* path, xoSerializer* s) {
     return lvgOpenChunk(f, r, s);
 }
 
-xoError lvgOpenWrite(const char* path, xoSerializer* s) {
+static void lvgStartRead(xoSerializer* s) {
+    s->direction = 0;
+    s->file = nullptr;
+    lvgFile = LvgFileState{0, 0, 0, 0, nullptr};
+    xoClearErrno();
+    headerFieldsRead = 0;
+}
+
+xoError lvgOpenRead(const char* path, xoSerializer* s) {
     if (!path || !s) return XO_ERR_SANITY;
+    lvgStartRead(s);
+    PACKFILE* f = nullptr;
+    xoError r = xoOpenPlainFile(path, &f, XO_ERR_IO_NOTREGULAR_READ);
+    if (r < 0) return r;
+    return lvgReadHeader(f, s);
+}
+
+xoError lvgOpenReadFrom(int fd, xoSerializer* s) {
+    if (fd < 0 || !s) return XO_ERR_SANITY;
+    lvgStartRead(s);
+    PACKFILE* f = nullptr;
+    xoError r = xoPackOnDescriptor(fd, F_READ, &f);
+    if (r < 0) return r;
+    return lvgReadHeader(f, s);
+}
+
+xoError lvgOpenWriteTo(int fd, xoSerializer* s) {
+    if (fd < 0 || !s) return XO_ERR_SANITY;
     s->direction = -1;
     s->file = nullptr;
     lvgFile.version = LVG_VERSION;
     lvgFile.scheme =
         compressionschemetouseforsaving > LVG_SCHEME_PACKED ? LVG_SCHEME_PLAIN : compressionschemetouseforsaving;
     lvgFile.outer = nullptr;
-    xoClearErrno();
-    PACKFILE* f = pack_fopen(path, F_WRITE);
-    if (!f) return xoErrnoToFailure(XO_ERR_IO);
-    s->file = f;
+    PACKFILE* head = nullptr;
+    xoError r = xoPackOnDescriptor(fd, F_WRITE, &head);
+    if (r < 0) return r;
+    s->file = head;
     char magic[2] = {'l', 'V'};
     uint16_t version = LVG_VERSION;
-    xoError r = xoSerializeTag2(magic, s);
+    r = xoSerializeTag2(magic, s);
     if (r >= 0) r = xoSerializeU16(&version, s);
     if (r >= 0) r = xoSerializeU16(&lvgFile.scheme, s);
     if (r >= 0) r = xoSerializeU16(&lvgFile.levelCount, s);
     if (r >= 0) r = xoSerializeU16(&lvgFile.groupWord, s);
-    return lvgOpenChunk(f, r, s);
+    // The header goes out first: the chunk is written after it into the file itself.
+    xoClearErrno();
+    xoError closed = closeResult(pack_fclose(head));
+    s->file = nullptr;
+    if (r >= 0) r = closed;
+    PACKFILE* chunk = nullptr;
+    if (r >= 0) r = xoChunkWriteOpen(fd, lvgFile.scheme == LVG_SCHEME_PACKED, &chunk);
+    if (r >= 0) s->file = chunk;
+    return r;
+}
+
+xoError lvgOpenWrite(const char* path, xoSerializer* s) {
+    if (!path || !s) return XO_ERR_SANITY;
+    xoClearErrno();
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
+    xoError r = lvgOpenWriteTo(fd, s);
+    if (r < 0) close(fd);
+    else ownedWriteFd = fd;
+    return r;
 }
 
 xoError lvgClose(xoSerializer* s) {
-    if (!s || !s->file || !lvgFile.outer) return XO_ERR_SANITY;
+    if (!s || !s->file) return XO_ERR_SANITY;
+    if (xoSerializerWriting(s)) {
+        xoError r = xoChunkWriteClose(s->file);
+        s->file = nullptr;
+        xoClearErrno();
+        if (ownedWriteFd >= 0 && close(ownedWriteFd) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
+        ownedWriteFd = -1;
+        return r;
+    }
+    if (!lvgFile.outer) return XO_ERR_SANITY;
     xoClearErrno();
     PACKFILE* parent = pack_fclose_chunk(s->file);
     xoError chunk = XO_OK;
@@ -350,17 +401,17 @@ xoError lvgLoad(LevelGroup** group, const char* path, int32_t* version, int32_t*
 
 namespace {
 
-xoError writeGroup(const char* temp, void* user) {
+xoError writeGroup(int fd, void* user) {
     LevelGroup* group = static_cast<LevelGroup*>(user);
     xoSerializer s = {nullptr, -1};
-    xoError r = lvgOpenWrite(temp, &s);
+    xoError r = lvgOpenWriteTo(fd, &s);
     if (r < 0) return r;
     xoError body = lvgSerializeGroup(&group, &s);
     xoError closed = lvgClose(&s);
     return body < 0 ? body : closed;
 }
 
-xoError checkGroup(const char* temp, void*) { return lvgSyncAndCheck(temp); }
+xoError checkGroup(int fd, void*) { return lvgSyncAndCheck(fd); }
 
 }  // namespace
 

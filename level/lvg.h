@@ -17,7 +17,7 @@ struct LvgFileState {
     uint16_t scheme;
     uint16_t levelCount;
     uint16_t groupWord;
-    PACKFILE* outer;  // the file under the chunk
+    PACKFILE* outer;  // the file under the chunk being read
 };
 extern LvgFileState lvgFile;
 
@@ -30,7 +30,12 @@ xoError lvgLoad(LevelGroup** group, const char* path, int32_t* version, int32_t*
 xoError lvgSave(LevelGroup* group, const char* path);
 
 xoError lvgOpenRead(const char* path, xoSerializer* s);
+// Reads the open file `fd` from its start; `fd` stays the caller's.
+xoError lvgOpenReadFrom(int fd, xoSerializer* s);
+// Writes straight into `path` (no safe replacement: for tests and tools).
 xoError lvgOpenWrite(const char* path, xoSerializer* s);
+// Writes into the open file `fd` where it stands; `fd` stays the caller's.
+xoError lvgOpenWriteTo(int fd, xoSerializer* s);
 // Closes the chunk and the file; the chunk's failure before the file's.
 xoError lvgClose(xoSerializer* s);
 xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s);

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,11 +35,9 @@ bool readHead(int fd, unsigned char* out, size_t n) {
 
 }  // namespace
 
-xoError lvgSyncAndCheck(const char* path) {
-    if (!path) return XO_ERR_SANITY;
+xoError lvgSyncAndCheck(int fd) {
+    if (fd < 0) return XO_ERR_SANITY;
     xoClearErrno();
-    int fd = open(path, O_RDONLY);
-    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
     xoError r = XO_OK;
     struct stat st;
     unsigned char head[LVG_HEADER_BYTES + LVG_CHUNK_HEADER_BYTES];
@@ -56,12 +53,11 @@ xoError lvgSyncAndCheck(const char* path) {
             if (stored < 0 || st.st_size != static_cast<off_t>(sizeof head) + stored) r = XO_ERR_IO_EOF;
         }
     }
-    close(fd);
     if (r < 0) return r;
 
     // Every byte the chunk claims must come back out of it.
     xoSerializer s = {nullptr, 0};
-    r = lvgOpenRead(path, &s);
+    r = lvgOpenReadFrom(fd, &s);
     if (r < 0) return r;
     unsigned char buffer[16384];
     int64_t total = 0;

@@ -3,7 +3,7 @@
 
 #include "xo/xoerror.h"
 
-// Syncs a closed level-group file to the disk and reads it back: the file
-// must be as long as its chunk says and the chunk must give every byte it
-// claims to hold.
-xoError lvgSyncAndCheck(const char* path);
+// Syncs a written level-group file to the disk and reads it back through
+// its descriptor: the file must be as long as its chunk says and the chunk
+// must give every byte it claims to hold.
+xoError lvgSyncAndCheck(int fd);

@@ -72,6 +72,9 @@ const xoErrorText IO_ERRORS[] = {
     {XO_ERR_IO_NOTREGULAR,
      "It's not a regular file but a pipe, a device or a socket - it cannot be saved over or copied."},
     {XO_ERR_IO_NOTREGULAR_READ, "It's not a regular file but a pipe, a device or a socket - it cannot be read."},
+    {XO_ERR_IO_TEMP_REPLACED,
+     "The save's temporary file was replaced by another file or a link while it was written, so nothing was "
+     "saved. Someone else can write in this folder: save somewhere only you can."},
     {XO_ERR_LVG_NOTLVG, "File is not a valid .LVG file."},
     {XO_ERR_LVG_FUTURE,
      "Attempting to read in future version of LVG file-format. This file was designed for a future version "
@@ -132,33 +135,23 @@ struct PcxPicture {
 };
 
 // The picture into the safe write's temporary; a failed last flush counts.
-xoError writePcx(const char* temp, void* user) {
+xoError writePcx(int fd, void* user) {
     const PcxPicture* picture = static_cast<const PcxPicture*>(user);
+    PACKFILE* f = nullptr;
+    xoError r = xoPackOnDescriptor(fd, F_WRITE, &f);
+    if (r < 0) return r;
     xoClearErrno();
-    int fd = open(temp, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
-    PACKFILE* f = _pack_fdopen(fd, F_WRITE);
-    if (!f) {
-        xoError r = xoErrnoToFailure(XO_ERR_IO);
-        close(fd);
-        return r;
-    }
-    xoError r = save_pcx_pf(f, picture->bitmap, picture->palette) == 0 ? XO_OK : xoErrnoToFailure(XO_ERR_IO);
+    r = save_pcx_pf(f, picture->bitmap, picture->palette) == 0 ? XO_OK : xoErrnoToFailure(XO_ERR_IO);
     if (pack_fclose(f) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
     return r;
 }
 
 // On the disk and not empty before it replaces the old picture.
-xoError checkPicture(const char* temp, void*) {
+xoError checkPicture(int fd, void*) {
     xoClearErrno();
-    int fd = open(temp, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
     struct stat st;
-    xoError r = XO_OK;
-    if (fsync(fd) != 0 || fstat(fd, &st) != 0) r = xoErrnoToFailure(XO_ERR_IO);
-    else if (st.st_size == 0) r = XO_ERR_IO_EOF;
-    close(fd);
-    return r;
+    if (fsync(fd) != 0 || fstat(fd, &st) != 0) return xoErrnoToFailure(XO_ERR_IO);
+    return st.st_size == 0 ? XO_ERR_IO_EOF : XO_OK;
 }
 
 // Allegro's reader takes the size the file had when it was opened for the
@@ -196,11 +189,6 @@ xoError snapshotOf(int fd, int* copy) {
         *copy = -1;
     }
     return r;
-}
-
-xoError saveResult(int allegroResult) {
-    if (allegroResult == 0) return XO_OK;
-    return xoErrnoToFailure(XO_ERR_IO);
 }
 
 }  // namespace
@@ -299,9 +287,6 @@ xoError xoOpenPlainFile(const char* path, PACKFILE** file, xoError notAFile) {
     return r;
 }
 
-// A copy is the safe write's: a temporary of its own beside the destination.
-xoError xoCopyFile(const char* source, const char* destination) { return xoCopySafely(source, destination); }
-
 void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler) { gDatafileErrorHandler = handler; }
 
 void xoReportDatafileError(const char* path, xoError error) {
@@ -355,14 +340,6 @@ xoError xoLoadBitmap(BITMAP** result, const char* path) {
     xoClearErrno();
     *result = load_bitmap(path, nullptr);
     return *result ? XO_OK : loadFailure();
-}
-
-xoError xoSaveBitmap(BITMAP* bitmap, const char* path, const RGB* palette) {
-    if (!bitmap || !path) return XO_ERR_SANITY;
-    xoError plain = pictureFileCheck(path);
-    if (plain < 0) return plain;
-    xoClearErrno();
-    return saveResult(save_bitmap(path, bitmap, palette));
 }
 
 void xoClearErrno() {

@@ -1,4 +1,5 @@
-// File helpers: errno codes, existence, copying, datafile and picture loading.
+// File helpers: errno codes, existence, datafile and picture loading. Copies
+// are xoCopySafely's (xo/xofile_safe.h).
 #pragma once
 #include <cstdint>
 
@@ -39,6 +40,8 @@ constexpr xoError XO_ERR_IO_QUOTA = static_cast<xoError>(0x80002019u);
 constexpr xoError XO_ERR_IO_NOTREGULAR = static_cast<xoError>(0x8000201Au);
 // A pipe, device or socket where a file is to be read.
 constexpr xoError XO_ERR_IO_NOTREGULAR_READ = static_cast<xoError>(0x80002020u);
+// A save's temporary that something else replaced while it was written.
+constexpr xoError XO_ERR_IO_TEMP_REPLACED = static_cast<xoError>(0x80002030u);
 // Codes of the level-group format (same module).
 constexpr xoError XO_ERR_LVG_NOTLVG = static_cast<xoError>(0x80002101u);
 constexpr xoError XO_ERR_LVG_FUTURE = static_cast<xoError>(0x80002102u);
@@ -58,9 +61,6 @@ int32_t xoStrEqualNoCase(const char* a, const char* b);
 xoError xoFileExists(const char* path, int32_t* exists);
 xoError xoDeleteFile(const char* path);
 xoError xoRenameFile(const char* oldPath, const char* newPath);
-// The same as xoCopySafely: a source that is not a regular file is refused
-// before it is opened.
-xoError xoCopyFile(const char* source, const char* destination);
 // Opens an existing plain file for reading through Allegro. A folder is
 // XO_ERR_IO_ISDIR, a pipe, device or socket `notAFile`; none of them is
 // opened or read, so none can block. What is read is a private copy of the
@@ -85,4 +85,3 @@ void xoUnloadDatafile(DATAFILE* datafile);
 xoError xoLoadPcx(BITMAP** result, const char* path);
 xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette);
 xoError xoLoadBitmap(BITMAP** result, const char* path);
-xoError xoSaveBitmap(BITMAP* bitmap, const char* path, const RGB* palette);

@@ -1,6 +1,10 @@
 // The safe replacement of a file: its target behind links, a temporary of
-// its own beside it, the write checked before the rename.
+// its own beside it, written, checked and renamed through the descriptor
+// that made it.
 #include "xo/xofile_safe.h"
+
+#include <allegro.h>
+#include <allegro/internal/aintern.h>  // _pack_fdopen: Allegro's packed file on an open file
 
 #include <cerrno>
 #include <climits>
@@ -8,9 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,9 +22,8 @@
 namespace {
 
 constexpr int32_t MAX_LINKS = 40;
-constexpr char TEMP_SUFFIX[] = ".pksave";
-// mkostemps fills these with letters and digits until the name is new.
-constexpr char TEMP_UNIQUE[] = ".XXXXXX";
+
+void (*gHook)(int32_t point, const char* temp) = nullptr;
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -52,9 +53,8 @@ bool writeAllOf(int fd, const char* bytes, size_t n) {
     return true;
 }
 
-// The source, a regular file, copied into the temporary the safe write made;
-// the copy takes the source's mode with the owner's write added.
-xoError writeCopy(const char* temp, void* user) {
+// The source, a regular file, copied into the temporary the safe write made.
+xoError writeCopy(int out, void* user) {
     const char* source = static_cast<const char*>(user);
     xoClearErrno();
     int in = open(source, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -64,12 +64,6 @@ xoError writeCopy(const char* temp, void* user) {
     if (fstat(in, &st) != 0) r = xoErrnoToFailure(XO_ERR_IO);
     else if (S_ISDIR(st.st_mode)) r = XO_ERR_IO_ISDIR;
     else if (!S_ISREG(st.st_mode)) r = XO_ERR_IO_NOTREGULAR;
-    int out = -1;
-    if (r >= 0) {
-        out = open(temp, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-        if (out < 0) r = xoErrnoToFailure(XO_ERR_IO);
-    }
-    if (r >= 0) r = xoApplyMode(out, (st.st_mode & 07777) | S_IWUSR);
     char buffer[16384];
     while (r >= 0) {
         ssize_t n = read(in, buffer, sizeof buffer);
@@ -78,21 +72,60 @@ xoError writeCopy(const char* temp, void* user) {
         if (n <= 0) break;
         if (!writeAllOf(out, buffer, static_cast<size_t>(n))) r = xoErrnoToFailure(XO_ERR_IO);
     }
-    if (out >= 0 && close(out) != 0 && r >= 0) r = xoErrnoToFailure(XO_ERR_IO);
     close(in);
     return r;
 }
 
 // A copy must be as long as its source once it is on the disk.
-xoError checkCopy(const char* temp, void* user) {
+xoError checkCopy(int fd, void* user) {
     xoClearErrno();
-    int fd = open(temp, O_RDONLY);
-    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
     struct stat copy, source;
-    xoError r = XO_OK;
     if (fsync(fd) != 0 || fstat(fd, &copy) != 0 || stat(static_cast<const char*>(user), &source) != 0)
-        r = xoErrnoToFailure(XO_ERR_IO);
-    else if (copy.st_size != source.st_size) r = XO_ERR_IO_EOF;
+        return xoErrnoToFailure(XO_ERR_IO);
+    return copy.st_size == source.st_size ? XO_OK : XO_ERR_IO_EOF;
+}
+
+void reached(int32_t point, const std::string& temp) {
+    if (gHook) gHook(point, temp.c_str());
+}
+
+// `mode` is the new file's, or -1 for the old file's.
+xoError writeSafely(const char* path, int32_t mode, xoError (*write)(int fd, void* user),
+                    xoError (*check)(int fd, void* user), void* user) {
+    if (!path || !write || !check) return XO_ERR_SANITY;
+    xoClearErrno();
+    std::string target, temp;
+    xoError named = xoSaveTarget(path, &target);
+    if (named >= 0) named = xoCheckReplaceable(target);
+    int fd = -1;
+    if (named >= 0) named = xoMakeTemp(target, &temp, &fd);
+    if (named < 0) return named;
+    xoRemoveLeftovers(target);
+
+    reached(XO_SAFE_MADE, temp);
+    xoError r = write(fd, user);
+    reached(XO_SAFE_WRITTEN, temp);
+    if (r >= 0) r = check(fd, user);
+    reached(XO_SAFE_CHECKED, temp);
+    if (r >= 0) r = xoApplyMode(fd, mode < 0 ? fileModeFor(target.c_str()) : static_cast<unsigned>(mode));
+    // Something else may have been put in the target's place meanwhile.
+    if (r >= 0) r = xoCheckReplaceable(target);
+    // The rename moves whatever the name holds: only the file written.
+    if (r >= 0 && !xoStillOurs(fd, temp)) r = XO_ERR_IO_TEMP_REPLACED;
+    if (r >= 0) {
+        xoClearErrno();
+        if (std::rename(temp.c_str(), target.c_str()) != 0) {
+            r = xoErrnoToFailure(XO_ERR_IO);
+        } else {
+            xoSyncFolder(target);
+            // Replaced between the look and the rename: the target is not what was written.
+            if (!xoStillOurs(fd, target)) r = XO_ERR_IO_TEMP_REPLACED;
+            close(fd);
+            return r;
+        }
+    }
+    r = xoWriteFailure(fd, r);
+    if (xoStillOurs(fd, temp)) unlink(temp.c_str());
     close(fd);
     return r;
 }
@@ -130,40 +163,6 @@ xoError xoCheckReplaceable(const std::string& target) {
     return XO_OK;
 }
 
-xoError xoMakeTemp(const std::string& target, std::string* temp, int* fd) {
-    if (!temp || !fd || target.empty()) return XO_ERR_SANITY;
-    *fd = -1;
-    size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    long nameMax = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-    if (nameMax <= 0) nameMax = NAME_MAX;
-    const size_t suffix = sizeof TEMP_UNIQUE - 1 + sizeof TEMP_SUFFIX - 1;
-    // Room for at least "g" and the suffix, in the name and in the path.
-    if (static_cast<size_t>(nameMax) <= suffix || folder.size() + suffix + 1 >= PATH_MAX) return XO_ERR_IO_NAMETOOLONG;
-    size_t room = static_cast<size_t>(nameMax) - suffix;
-    room = std::min(room, static_cast<size_t>(PATH_MAX - 1) - folder.size() - suffix);
-    if (name.size() > room) name.resize(room);
-    if (name.empty()) name = "g";
-    std::string made = folder + name + TEMP_UNIQUE + TEMP_SUFFIX;
-    std::vector<char> buffer(made.begin(), made.end());
-    buffer.push_back('\0');
-    xoClearErrno();
-    // Exclusive: nothing already there is opened, followed or removed.
-    int opened = mkostemps(buffer.data(), static_cast<int>(sizeof TEMP_SUFFIX - 1), O_CLOEXEC);
-    if (opened < 0) return xoErrnoToFailure(XO_ERR_IO);
-    *temp = buffer.data();
-    *fd = opened;
-    return XO_OK;
-}
-
-int32_t xoNamesTemporary(const char* name) {
-    if (!name) return 0;
-    const size_t length = std::strlen(name), suffix = sizeof TEMP_SUFFIX - 2;  // without its dot
-    if (length < suffix || strcasecmp(name + length - suffix, TEMP_SUFFIX + 1) != 0) return 0;
-    return length == suffix || name[length - suffix - 1] == '.' ? -1 : 0;
-}
-
 xoError xoApplyMode(int fd, unsigned mode) {
     xoClearErrno();
     if (fchmod(fd, static_cast<mode_t>(mode)) == 0) return XO_OK;
@@ -183,52 +182,44 @@ void xoSyncFolder(const std::string& path) {
     close(fd);
 }
 
-xoError xoWriteFailure(const char* temp, xoError failure) {
-    if (!temp || (failure != XO_ERR_IO && failure != XO_ERR_IO_EOF)) return failure;
+xoError xoWriteFailure(int fd, xoError failure) {
+    if (fd < 0 || (failure != XO_ERR_IO && failure != XO_ERR_IO_EOF)) return failure;
     // Allegro reports a failed write as EFAULT: write more to the file to
     // hear the system's own reason (a full disk, a quota, a size limit).
-    int fd = open(temp, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return failure;
+    if (lseek(fd, 0, SEEK_END) < 0) return failure;
     static const char zeros[8192] = {0};
     xoError r = failure;
     xoClearErrno();
     for (int32_t i = 0; i < 16 && r == failure; ++i) {
-        ssize_t n = write(fd, zeros, sizeof zeros);
+        ssize_t n = ::write(fd, zeros, sizeof zeros);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) r = xoErrnoToFailure(failure);
     }
     if (r == failure && fsync(fd) != 0) r = xoErrnoToFailure(failure);
-    close(fd);
     return r;
 }
 
-xoError xoWriteSafely(const char* path, xoError (*write)(const char* temp, void* user),
-                      xoError (*check)(const char* temp, void* user), void* user) {
-    if (!path || !write || !check) return XO_ERR_SANITY;
+xoError xoPackOnDescriptor(int fd, const char* mode, PACKFILE** file) {
+    if (fd < 0 || !mode || !file) return XO_ERR_SANITY;
+    *file = nullptr;
     xoClearErrno();
-    std::string target, temp;
-    xoError named = xoSaveTarget(path, &target);
-    if (named >= 0) named = xoCheckReplaceable(target);
-    int fd = -1;
-    if (named >= 0) named = xoMakeTemp(target, &temp, &fd);
-    if (named < 0) return named;
-    xoError r = xoApplyMode(fd, fileModeFor(target.c_str()));
-    close(fd);
-
-    if (r >= 0) r = write(temp.c_str(), user);
-    if (r >= 0) r = check(temp.c_str(), user);
-    // Something else may have been put in the target's place meanwhile.
-    if (r >= 0) r = xoCheckReplaceable(target);
-    if (r >= 0) {
-        xoClearErrno();
-        if (std::rename(temp.c_str(), target.c_str()) != 0) r = xoErrnoToFailure(XO_ERR_IO);
-        else xoSyncFolder(target);
+    int second = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (second < 0) return xoErrnoToFailure(XO_ERR_IO);
+    if (mode[0] == 'r' && lseek(second, 0, SEEK_SET) != 0) {
+        xoError r = xoErrnoToFailure(XO_ERR_IO);
+        close(second);
+        return r;
     }
-    if (r < 0) {
-        r = xoWriteFailure(temp.c_str(), r);
-        std::remove(temp.c_str());
-    }
+    *file = _pack_fdopen(second, mode);
+    if (*file) return XO_OK;
+    xoError r = xoErrnoToFailure(XO_ERR_IO);
+    close(second);
     return r;
+}
+
+xoError xoWriteSafely(const char* path, xoError (*write)(int fd, void* user), xoError (*check)(int fd, void* user),
+                      void* user) {
+    return writeSafely(path, -1, write, check, user);
 }
 
 xoError xoCopySafely(const char* source, const char* destination) {
@@ -239,5 +230,8 @@ xoError xoCopySafely(const char* source, const char* destination) {
     if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
     // A pipe would wait for a writer, a device might never end.
     if (!S_ISREG(st.st_mode)) return XO_ERR_IO_NOTREGULAR;
-    return xoWriteSafely(destination, writeCopy, checkCopy, const_cast<char*>(source));
+    const int32_t mode = static_cast<int32_t>((st.st_mode & 07777) | S_IWUSR);
+    return writeSafely(destination, mode, writeCopy, checkCopy, const_cast<char*>(source));
 }
+
+void xoSetSafeWriteHook(void (*hook)(int32_t point, const char* temp)) { gHook = hook; }

@@ -621,14 +621,66 @@ TEST_F(NotAFileTest, TheNullDeviceIsNeitherReplaceableNorCopied) {
     ASSERT_EQ(xoSaveTarget((dir + "/tonull").c_str(), &target), XO_OK);
     EXPECT_EQ(target, "/dev/null");
     EXPECT_EQ(xoCheckReplaceable(target), XO_ERR_IO_NOTREGULAR);
-    EXPECT_EQ(xoCopyFile("/dev/null", (dir + "/copy").c_str()), XO_ERR_IO_NOTREGULAR);
-    EXPECT_EQ(xoCopyFile((dir + "/pipe.lvg").c_str(), (dir + "/copy").c_str()), XO_ERR_IO_NOTREGULAR);
+    EXPECT_EQ(xoCopySafely("/dev/null", (dir + "/copy").c_str()), XO_ERR_IO_NOTREGULAR);
+    EXPECT_EQ(xoCopySafely((dir + "/pipe.lvg").c_str(), (dir + "/copy").c_str()), XO_ERR_IO_NOTREGULAR);
     EXPECT_FALSE(exists(dir + "/copy"));
     EXPECT_EQ(xoCheckReplaceable(dir + "/nothere.lvg"), XO_OK);
     EXPECT_EQ(xoCheckReplaceable(saveGroup("good.lvg", 1)), XO_OK);
 }
 
 // A loop of links is named as one wherever a group's name is taken.
+// Another writer in the folder puts a link to the player's file where the
+// temporary was: the save, the backup and the level picture each fail with
+// a box that says so, and neither the file nor the target changes.
+std::string gSwapVictim;
+void swapInALink(int32_t point, const char* temp) {
+    if (point != XO_SAFE_WRITTEN) return;
+    const std::string made = std::string(temp) + ".planted";
+    if (symlink(gSwapVictim.c_str(), made.c_str()) == 0) std::rename(made.c_str(), temp);
+}
+
+TEST_F(LvgDialogsTest, ATemporaryReplacedByALinkIsToldAndWritesNothing) {
+    const std::string target = saveGroup("group.lvg", 2), victim = dir + "/victim";
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    writeAll(dir + "/group.bak", Bytes{'o', 'l', 'd'});
+    writeAll(dir + "/pklvimxx.pcx", Bytes{'o', 'l', 'd'});
+    writeAll(victim, Bytes{'m', 'i', 'n', 'e'});
+    const Bytes saved = readAll(target);
+    BITMAP* keep = levelBitmap;
+    levelBitmap = create_bitmap_ex(8, 64, 32);
+    gSwapVictim = victim;
+    xoSetSafeWriteHook(swapInALink);
+    const std::string text = xoGetErrorString(XO_ERR_IO_TEMP_REPLACED);
+    struct {
+        const char* what;
+        int32_t (*run)(const std::string& target, LevelGroup* g);
+        const char* head;
+    } operations[] = {
+        {"save", [](const std::string& t, LevelGroup* g) { return lvgSaveWithDialogs(g, t.c_str(), 0); },
+         "Error saving level-group \""},
+        {"backup", [](const std::string& t, LevelGroup*) { return lvgMakeBackup(t.c_str(), "bak"); },
+         "Error making a backup"},
+        {"picture", [](const std::string&, LevelGroup*) { return levelSaveImage(); }, "The PCX-file \"pklvimxx.pcx\""},
+    };
+    group = makeGroup(3);
+    for (const auto& o : operations) {
+        SCOPED_TRACE(o.what);
+        script = Script();
+        EXPECT_EQ(o.run(target, group), 1);
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_EQ(script.boxes[0].style, guiStyleError);
+        EXPECT_EQ(script.boxes[0].text.rfind(o.head, 0), 0u) << script.boxes[0].text;
+        EXPECT_TRUE(has(script.boxes[0].text, "\n" + text)) << script.boxes[0].text;
+        EXPECT_EQ(readAll(victim), Bytes({'m', 'i', 'n', 'e'}));
+        EXPECT_EQ(readAll(target), saved);
+        EXPECT_EQ(readAll(dir + "/group.bak"), Bytes({'o', 'l', 'd'}));
+        EXPECT_EQ(readAll(dir + "/pklvimxx.pcx"), Bytes({'o', 'l', 'd'}));
+    }
+    xoSetSafeWriteHook(nullptr);
+    destroy_bitmap(levelBitmap);
+    levelBitmap = keep;
+}
+
 TEST_F(LvgDialogsTest, ALoopOfLinksIsNamedAsOne) {
     std::string a = dir + "/a.lvg", b = dir + "/b.lvg";
     ASSERT_EQ(symlink(b.c_str(), a.c_str()), 0);

@@ -198,20 +198,33 @@ TEST_F(LvgSaveTest, DiskFillingAtEveryPointOfTheFile) {
     groupFree(small);
 }
 
-TEST_F(LvgSaveTest, FullTemporaryFolderLeavesTheOldGroup) {
+// A save writes nothing into the temporary folder, whichever variable names
+// it: one too small for the group does not stop the save.
+TEST_F(LvgSaveTest, AFullTemporaryFolderDoesNotStopASave) {
     if (!disk.mount(dir + "/disk", 64)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
-    // Allegro writes a chunk into the temporary folder first.
-    setenv("TEMP", disk.path.c_str(), 1);
+    std::vector<std::pair<const char*, std::string>> kept;
+    for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
+        kept.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+        setenv(name, disk.path.c_str(), 1);
+    }
     std::string path = dir + "/group.lvg";
     LevelGroup* small = makeGroup(1, 20, 13, 4);
     ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
-    Bytes before = readAll(path);
     LevelGroup* big = makeGroup(2, 128, 128, 5);
     for (int scheme : {0, 1}) {
         SCOPED_TRACE(scheme);
         compressionschemetouseforsaving = scheme;
-        EXPECT_LT(lvgSave(big, path.c_str()), 0);
-        EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(lvgSave(big, path.c_str()), XO_OK);
+        EXPECT_GT(readAll(path).size(), 65536u);
+        LevelGroup* loaded = nullptr;
+        EXPECT_EQ(lvgLoad(&loaded, path.c_str(), nullptr, nullptr), XO_OK);
+        EXPECT_EQ(groupCountLevels(loaded), 2);
+        groupFree(loaded);
+        EXPECT_EQ(pkTestListing(disk.path), "");
+    }
+    for (const auto& k : kept) {
+        if (k.second.empty()) unsetenv(k.first);
+        else setenv(k.first, k.second.c_str(), 1);
     }
     groupFree(big);
     groupFree(small);
@@ -303,10 +316,10 @@ TEST_F(LvgSaveTest, SavingThroughALinkWritesItsFile) {
 }
 
 // A save killed while it writes (here by the file-size limit's signal)
-// leaves the old file and its temporary, a name of its own. The next save
-// makes another and touches neither that one nor a link left in the
-// temporaries' old place.
-TEST_F(LvgSaveTest, NextSaveLeavesTheTemporaryOfAKilledSaveAlone) {
+// leaves the old file and its temporary, a name of its own, and nothing in
+// the temporary folder. The next save removes that temporary and touches
+// neither the player's files nor a link left in the temporaries' old place.
+TEST_F(LvgSaveTest, TheNextSaveRemovesTheTemporaryOfAKilledSave) {
     LevelGroup* small = makeGroup(1, 20, 13, 11);
     LevelGroup* big = makeGroup(6, 64, 64, 12);
     std::string path = dir + "/group.lvg";
@@ -316,23 +329,35 @@ TEST_F(LvgSaveTest, NextSaveLeavesTheTemporaryOfAKilledSaveAlone) {
     ASSERT_NE(f, nullptr);
     std::fputs("the player's own copy", f);
     std::fclose(f);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        struct rlimit none = {0, 0}, limit = {16384, 16384};
-        setrlimit(RLIMIT_CORE, &none);
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_DFL);
-        lvgSave(big, path.c_str());
-        _exit(0);
+    const std::string scratch = pkTestTempDir("lvgsavescratch");
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        compressionschemetouseforsaving = scheme;
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (const char* name : {"TEMP", "TMP", "TMPDIR"}) setenv(name, scratch.c_str(), 1);
+            struct rlimit none = {0, 0}, limit = {16384, 16384};
+            setrlimit(RLIMIT_CORE, &none);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+            lvgSave(big, path.c_str());
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
+        EXPECT_EQ(pkTestListing(scratch), "") << "nothing left in the temporary folder";
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
     std::string left;
     pkTestRun("cd '" + dir + "' && ls -A | grep -x 'group\\.lvg\\.[A-Za-z0-9]\\{6\\}\\.pksave'", &left);
+<<<<<<< HEAD
     ASSERT_FALSE(left.empty()) << pkTestListing(dir);
     left.pop_back();
+=======
+    // The second killed save removed what the first left.
+    EXPECT_EQ(std::count(left.begin(), left.end(), '\n'), 1) << pkTestListing(dir);
+>>>>>>> save
     // The names in byte order, whatever the locale sorts by.
     auto names = [&](std::vector<std::string> list) {
         std::sort(list.begin(), list.end());
@@ -345,13 +370,9 @@ TEST_F(LvgSaveTest, NextSaveLeavesTheTemporaryOfAKilledSaveAlone) {
         pkTestRun("LC_ALL=C ls -A '" + dir + "'", &out);
         return out;
     };
-    const std::string after = names({"group.lvg", "group.lvg.backup", left});
-    EXPECT_EQ(listed(), after);
     EXPECT_EQ(readAll(path), before);
-    const Bytes killed = readAll(dir + "/" + left);
     ASSERT_EQ(lvgSave(small, path.c_str()), XO_OK);
-    EXPECT_EQ(listed(), after);
-    EXPECT_EQ(readAll(dir + "/" + left), killed) << "the killed save's temporary is as it was left";
+    EXPECT_EQ(listed(), names({"group.lvg", "group.lvg.backup"})) << "the killed saves' temporaries are gone";
     // A link where the temporary once was is neither removed nor written through.
     std::string outside = dir + "/outside";
     f = std::fopen(outside.c_str(), "wb");
@@ -360,8 +381,9 @@ TEST_F(LvgSaveTest, NextSaveLeavesTheTemporaryOfAKilledSaveAlone) {
     std::fclose(f);
     ASSERT_EQ(symlink(outside.c_str(), (dir + "/group.lvg.pksave").c_str()), 0);
     ASSERT_EQ(lvgSave(big, path.c_str()), XO_OK);
-    EXPECT_EQ(listed(), names({"group.lvg", "group.lvg.backup", "group.lvg.pksave", left, "outside"}));
+    EXPECT_EQ(listed(), names({"group.lvg", "group.lvg.backup", "group.lvg.pksave", "outside"}));
     EXPECT_EQ(readAll(outside), Bytes({'n', 'o', 't', ' ', 't', 'h', 'e', ' ', 'g', 'r', 'o', 'u', 'p', '\'', 's'}));
+    pkTestRun("rm -rf '" + scratch + "'");
     groupFree(big);
     groupFree(small);
 }

@@ -272,6 +272,35 @@ TEST_F(LvgTest, MoreThan255LevelsRefusedKeepingTheFirst255) {
     expectSameLevel(groupLevelAt(group, 254), groupLevelAt(loaded, 254));
 }
 
+// A saved group is byte for byte the header and the chunk Allegro's own
+// chunk writer makes of the same group, plain and packed.
+TEST_F(LvgTest, ASavedGroupIsWhatAllegrosChunkWriterMakes) {
+    makeGroup(3);
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        compressionschemetouseforsaving = scheme;
+        ASSERT_EQ(lvgSave(group, path.c_str()), XO_OK);
+        const std::string reference = dir + "/reference.lvg";
+        PACKFILE* f = pack_fopen(reference.c_str(), F_WRITE);
+        ASSERT_NE(f, nullptr);
+        xoSerializer s = {f, -1};
+        char magic[2] = {'l', 'V'};
+        uint16_t version = LVG_VERSION, packed = static_cast<uint16_t>(scheme), count = 3, word = group->groupWord;
+        ASSERT_EQ(xoSerializeTag2(magic, &s), XO_OK);
+        for (uint16_t* field : {&version, &packed, &count, &word}) ASSERT_EQ(xoSerializeU16(field, &s), XO_OK);
+        PACKFILE* chunk = pack_fopen_chunk(f, scheme);
+        ASSERT_NE(chunk, nullptr);
+        s.file = chunk;
+        lvgFile.version = LVG_VERSION;
+        lvgFile.levelCount = count;
+        ASSERT_EQ(lvgSerializeGroup(&group, &s), XO_OK);
+        ASSERT_EQ(pack_fclose_chunk(chunk), f);
+        ASSERT_EQ(pack_fclose(f), 0);
+        EXPECT_TRUE(readAll(path) == readAll(reference));
+        EXPECT_GT(readAll(path).size(), 200u);
+    }
+}
+
 TEST_F(LvgTest, NoCurrentLevelSavedAsFF) {
     makeGroup(2);
     group->current = nullptr;

@@ -119,32 +119,40 @@ TEST_F(FileWriteTest, WhatLiesAtATemporarysNameIsLeftAlone) {
 struct Nested {
     std::string target, inner;
     xoError innerResult = XO_OK;
-    std::string innerTemp, outerTemp;
+    ino_t innerFile = 0, outerFile = 0;
 };
 
-xoError writeWord(const char* temp, const char* word) {
-    FILE* f = std::fopen(temp, "wb");
-    if (!f) return XO_ERR_IO;
-    std::fputs(word, f);
-    return std::fclose(f) == 0 ? XO_OK : XO_ERR_IO;
+ino_t fileOf(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 ? st.st_ino : 0;
 }
 
-xoError writeInner(const char* temp, void* user) {
-    static_cast<Nested*>(user)->innerTemp = temp;
-    return writeWord(temp, "inner");
+xoError writeWord(int fd, const char* word) {
+    size_t n = std::strlen(word);
+    return write(fd, word, n) == static_cast<ssize_t>(n) ? XO_OK : XO_ERR_IO;
 }
 
-xoError writeOuter(const char* temp, void* user) {
+xoError checkWord(int fd, const char* word) {
+    char buffer[16] = {};
+    ssize_t n = pread(fd, buffer, sizeof buffer - 1, 0);
+    return n > 0 && std::strcmp(buffer, word) == 0 ? XO_OK : XO_ERR_IO_EOF;
+}
+
+xoError writeInner(int fd, void* user) {
+    static_cast<Nested*>(user)->innerFile = fileOf(fd);
+    return writeWord(fd, "inner");
+}
+
+xoError writeOuter(int fd, void* user) {
     Nested* n = static_cast<Nested*>(user);
-    n->outerTemp = temp;
-    xoError r = writeWord(temp, "outer");
+    n->outerFile = fileOf(fd);
+    xoError r = writeWord(fd, "outer");
     n->innerResult = xoWriteSafely(
-        n->target.c_str(), writeInner,
-        [](const char* t, void*) { return readText(t) == "inner" ? XO_OK : XO_ERR_IO_EOF; }, n);
+        n->target.c_str(), writeInner, [](int fd, void*) { return checkWord(fd, "inner"); }, n);
     return r;
 }
 
-xoError checkOuter(const char* temp, void*) { return readText(temp) == "outer" ? XO_OK : XO_ERR_IO_EOF; }
+xoError checkOuter(int fd, void*) { return checkWord(fd, "outer"); }
 
 TEST_F(FileWriteTest, TwoSavesOfOneFileAtOnceBothSucceed) {
     Nested n;
@@ -152,7 +160,7 @@ TEST_F(FileWriteTest, TwoSavesOfOneFileAtOnceBothSucceed) {
     writeText(n.target, "old");
     EXPECT_EQ(xoWriteSafely(n.target.c_str(), writeOuter, checkOuter, &n), XO_OK);
     EXPECT_EQ(n.innerResult, XO_OK);
-    EXPECT_NE(n.innerTemp, n.outerTemp);
+    EXPECT_NE(n.innerFile, n.outerFile) << "each has a temporary of its own";
     EXPECT_EQ(readText(n.target), "outer");
     EXPECT_EQ(pkTestListing(dir), "group.lvg\n");
 }
@@ -168,8 +176,8 @@ TEST_F(FileWriteTest, TheLongestNamesAreCopied) {
         SCOPED_TRACE(length);
         const std::string name = std::string(static_cast<size_t>(length) - 4, 'n') + ".bak";
         const std::string backup = dir + "/" + name;
-        EXPECT_EQ(xoCopyFile(source.c_str(), backup.c_str()), XO_OK);
-        EXPECT_EQ(xoCopyFile(source.c_str(), backup.c_str()), XO_OK) << "and over the old backup";
+        EXPECT_EQ(xoCopySafely(source.c_str(), backup.c_str()), XO_OK);
+        EXPECT_EQ(xoCopySafely(source.c_str(), backup.c_str()), XO_OK) << "and over the old backup";
         EXPECT_TRUE(readText(backup) == bytesOf(30000)) << "the copy is whole";
         EXPECT_EQ(pkTestListing(dir), "g.lvg\n" + name + "\n");
         std::remove(backup.c_str());
@@ -219,7 +227,7 @@ TEST_F(FileWriteTest, AFileSizeLimitFailsTheWriteAndEndsNothing) {
     int status = underSizeLimit(
         4096,
         [](const std::string& d) {
-            xoError r = xoCopyFile((d + "/group.lvg").c_str(), (d + "/group.bak").c_str());
+            xoError r = xoCopySafely((d + "/group.lvg").c_str(), (d + "/group.bak").c_str());
             if (r != XO_ERR_IO_TOOBIG) return 2;
             return savePicture(d + "/pklvimxx.pcx", 2);
         },
