@@ -351,13 +351,8 @@ TEST_F(LvgSaveTest, TheNextSaveRemovesTheTemporaryOfAKilledSave) {
     }
     std::string left;
     pkTestRun("cd '" + dir + "' && ls -A | grep -x 'group\\.lvg\\.[A-Za-z0-9]\\{6\\}\\.pksave'", &left);
-<<<<<<< HEAD
-    ASSERT_FALSE(left.empty()) << pkTestListing(dir);
-    left.pop_back();
-=======
     // The second killed save removed what the first left.
     EXPECT_EQ(std::count(left.begin(), left.end(), '\n'), 1) << pkTestListing(dir);
->>>>>>> save
     // The names in byte order, whatever the locale sorts by.
     auto names = [&](std::vector<std::string> list) {
         std::sort(list.begin(), list.end());
