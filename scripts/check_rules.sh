@@ -75,6 +75,11 @@ rule constant-names "UPPER_CASE constants, not k-prefixed names" \
     "$code" "" \
     '(^|[^:A-Za-z0-9_])k[A-Z][A-Za-z0-9]*\b'
 
+# The flip is the second half of the switch-or-flip; nothing else flips.
+rule switch-or-flip "csetEditSwitchOrFlip for the editor's switch-or-flip, not the two edits one after the other" \
+    "$floors" "cset/cset_edit.cpp cset/cset_cmds.h" \
+    '\bcsetEditFlipObstacle *\('
+
 rule sound-slots "the slot names of shell/sound_slots.h, not bare numbers" \
     "$code" "shell/sound_slots.h tests/shell/sound_test.cpp" \
     'SoundSlot *[({] *-?[0-9]|\b(soundPlayAt|soundGetSlotValues|soundSetSlotValues) *\( *-?[0-9]|\bspritePlaySound *\([^,]*, *-?[0-9]+ *\)|\bsquarePlaySound *\([^,]*,[^,]*, *-?[0-9]+ *\)'
