@@ -67,6 +67,12 @@ rule family-ranges "tileFamilyOf, tileFamilyKind, obstacleFamilyOf, obstacleFami
     "$code" "level/tilekind.h level/tilekind.cpp level/obstacle.h level/obstacle.cpp tests/level/tilekind_test.cpp tests/level/obstacle_test.cpp" \
     "(<=?|>=?|-|\\+) *$range|$range *(<|>|-|\\+)|(EXPECT|ASSERT)_(LT|LE|GT|GE) *\\(.*$range|$range *, *$range|for *\\([^;]*= *$range *;"
 
+# A kind or code held in a variable of that name, against a number of its own.
+named='\b(kind|[a-z]+Kind|obstacle|code)\b'
+rule kind-numbers "tileFamilyOf, tileKindIndex, obstacleFamilyOf and obstacleIndex, not tile kinds or obstacle codes by number" \
+    "$code" "level/tilekind.cpp level/obstacle.cpp level/lvg_convert.cpp" \
+    "$named *(<=?|>=?|-) *[0-9]{2,}\\b|\\b[0-9]{2,} *(<=?|>=?) *$named"
+
 rule draw-dispatch "the behaviour a square installs (click, enter, hover), not a comparison of its draw function" \
     "$floors tests" "" \
     '(->|\.)draw *[!=]=|[!=]= *[A-Za-z0-9_]+(->|\.)draw\b|[!=]= *squareDraw[A-Za-z0-9]*\b|\bsquareDraw[A-Za-z0-9]* *[!=]='
