@@ -227,6 +227,9 @@ TEST_F(TilesTest, PictureTables) {
     }
     EXPECT_EQ(obstacleBitmaps[29], obj(212));
     EXPECT_EQ(obstacleBitmaps[36], obj(219));
+    // A code's picture; none for no obstacle and codes a square cannot hold.
+    for (Obstacle o = 1; o <= OBSTACLE_COUNT; ++o) EXPECT_EQ(tileObstaclePicture(o), obstacleBitmaps[o - 1]) << o;
+    for (Obstacle o : {OBSTACLE_NONE, -1, OBSTACLE_COUNT + 1}) EXPECT_EQ(tileObstaclePicture(o), nullptr) << o;
     auto anim = [](int n) { return static_cast<BITMAP*>(tileAnimDataFile[n].dat); };
     EXPECT_EQ(tileAnimBitmaps[0], anim(24));
     EXPECT_EQ(tileAnimBitmaps[11], anim(35));
