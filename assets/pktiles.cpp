@@ -45,7 +45,7 @@ static void makePkTiles(AssetWriter& out) {
     PALETTE pal;
     palMakeGame(pal);
     for (int k = 0; k < TILE_PLACEABLE_COUNT; ++k) addPicture(out, pal, 32, "kind", k, tileArtKind, kindProperties(k));
-    for (int k = TILE_EXTRA_FIRST; k < TILE_KIND_COUNT; ++k) addPicture(out, pal, 32, "extra", k, tileArtKind);
+    for (int k = TILE_PLACEABLE_COUNT; k < TILE_KIND_COUNT; ++k) addPicture(out, pal, 32, "extra", k, tileArtKind);
     for (int c = 0; c < 16; ++c) addPicture(out, pal, 32, "corner", c, tileArtCornerOverlay);
     for (int d = 0; d < 8; ++d) addPicture(out, pal, 16, "arrow", d, [](BITMAP* b, int n) { tileArtArrow(b, n); });
     for (int d = 0; d < 8; ++d)

@@ -89,7 +89,7 @@ static void controlInterchange(BITMAP* bmp, int kind) {
     destroy_bitmap(base);
     BITMAP* over = create_bitmap_ex(8, 32, 32);
     clear_to_color(over, 0);
-    interchange(over, kind - 32);
+    interchange(over, tileInterchangeOverlayKind(kind));
     masked_blit(over, bmp, 0, 0, 0, 0, 32, 32);
     destroy_bitmap(over);
 }

@@ -35,17 +35,20 @@ void tileLayoutPipeExits(TileKind kind, Direction* a, Direction* b) {
 // control pipe (up-down, left-right, up-right/down-left, up-left/down-right):
 // the main line is perpendicular to the control pipe; the closed branch is
 // the straight line or a side beside it.
+constexpr int32_t INTERCHANGE_FORKS = 16;
+
 InterchangeLayout tileLayoutInterchange(TileKind kind) {
-    int state = kind & 1;
-    if (kind < 46) {
-        Direction c = (kind - 30) / 2;
+    const int32_t i = tileKindIndex(kind);
+    int state = i & 1;
+    if (i < INTERCHANGE_FORKS) {
+        Direction c = i / 2;
         Direction o = directionOpposite(c);
         Direction a = directionRotate45Acw(o), b = directionRotate45Cw(o);
         return state ? InterchangeLayout{c, b, a} : InterchangeLayout{c, a, b};
     }
     static const Direction mainLines[4][2] = {
         {DIR_LEFT, DIR_RIGHT}, {DIR_UP, DIR_DOWN}, {DIR_UP_LEFT, DIR_DOWN_RIGHT}, {DIR_UP_RIGHT, DIR_DOWN_LEFT}};
-    int group = (kind - 46) / 8, config = ((kind - 46) % 8) / 2;
+    int group = (i - INTERCHANGE_FORKS) / 8, config = ((i - INTERCHANGE_FORKS) % 8) / 2;
     Direction c = mainLines[group][config / 2];
     Direction straight = directionOpposite(c);
     Direction branch = config % 2 ? directionRotate45Cw(straight) : directionRotate45Acw(straight);

@@ -46,7 +46,7 @@ Level* busyLevel() {
                                  TILE_DELAY_FIRST,
                                  TILE_COUNTER_FIRST,
                                  TILE_SPLITTER,
-                                 TILE_SEPARATOR5_FIRST + DIR_LEFT,
+                                 tileFamilyKind(TILE_FAMILY_SEPARATOR5, DIR_LEFT),
                                  46,
                                  78};
     for (int r = 0; r < 13; ++r) {
@@ -57,7 +57,7 @@ Level* busyLevel() {
                 put(l, c, r, k, static_cast<int32_t>(rng() % tileKindStateCount(k)));
             } else {
                 put(l, c, r, r % 2 ? TILE_PIPE_LEFT_RIGHT : TILE_PIPE_LEFT_RIGHT);
-                if (rng() % 9 == 0) l->rows[r][c].obstacle = OBSTACLE_DUCK_FIRST + DIR_LEFT;
+                if (rng() % 9 == 0) l->rows[r][c].obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_DUCK, DIR_LEFT);
                 if (rng() % 23 == 0) l->rows[r][c].obstacle = OBSTACLE_SUPERFOWL;
             }
         }

@@ -8,6 +8,7 @@
 #include "cset/cset.h"
 #include "cset/cset_gui.h"
 #include "level/leveldraw.h"
+#include "level/leveledit.h"
 #include "level/levelbitmap.h"
 #include "level/levelgroup_info.h"
 #include "level/levelwindow.h"
@@ -26,7 +27,7 @@ BITMAP* csetCarriedImage() {
     if (csetState.bEraser) return csetState.eraserImage;
     if (csetState.bRandomTile) return csetState.randomTileImage;
     int32_t item = csetState.items[csetState.paletteTab];
-    if (item > TILE_EXIT) return obstacleBitmaps ? obstacleBitmaps[item - CSET_FIRST_OBSTACLE_OBJECT] : nullptr;
+    if (item > TILE_EXIT) return tileObstaclePicture(item - LEVEL_OBJECT_OBSTACLE_BASE);
     return tileDefs ? tileDefs[item].bitmap : nullptr;
 }
 

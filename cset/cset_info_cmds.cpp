@@ -54,13 +54,13 @@ xoError storeTexts(const TextSlots& slots) {
     for (int32_t i = 0; i < 10; ++i) {
         if (same(*slots.field[i], slots.entered[i])) continue;
         if (xoStrDup(&copies[i], slots.entered[i]) < 0) {
-            for (char* c : copies) std::free(c);
+            for (char*& c : copies) xoStrFree(&c);
             return XO_ERR_NOMEM;
         }
     }
     for (int32_t i = 0; i < 10; ++i) {
         if (!copies[i]) continue;
-        std::free(*slots.field[i]);
+        xoStrFree(slots.field[i]);
         *slots.field[i] = copies[i];
     }
     return XO_OK;

@@ -5,6 +5,7 @@
 #include "cset/cset.h"
 #include "cset/cset_gui.h"
 #include "level/leveldraw.h"
+#include "level/leveledit.h"
 #include "level/tiles.h"
 #include "shell/settings.h"
 
@@ -109,8 +110,8 @@ void csetDrawObjectFace(BITMAP* face, int32_t object, int32_t tileType) {
         if (object != TILE_EMPTY) squareLayerDrawInCell(face, &layer, -1);
         return;
     }
-    if (object < CSET_FIRST_OBSTACLE_OBJECT || object >= CSET_OBJECT_COUNT || !obstacleBitmaps) return;
-    BITMAP* picture = obstacleBitmaps[object - CSET_FIRST_OBSTACLE_OBJECT];
+    if (object < CSET_FIRST_OBSTACLE_OBJECT || object >= CSET_OBJECT_COUNT) return;
+    BITMAP* picture = tileObstaclePicture(object - LEVEL_OBJECT_OBSTACLE_BASE);
     if (!picture) return;
     draw_sprite(face, picture, face->w / 2 - picture->w / 2, face->h / 2 - picture->h / 2);
 }

@@ -11,6 +11,7 @@
 #include "cset/cset_extern.h"
 #include "cset/cset_gui.h"
 #include "level/leveldraw.h"
+#include "level/leveledit.h"
 #include "level/levelbitmap.h"
 #include "level/levelwindow.h"
 #include "level/lvg.h"
@@ -158,8 +159,11 @@ void csetUpdateCarriedObject() {
     if (!csetState.bEraser && !csetState.bRandomTile) {
         int32_t tab = csetState.paletteTab, item = csetState.items[tab];
         int32_t shift = 0;
-        if (tab == 3 || tab == 4) shift = item >= 184 && item <= 187 ? 12 : 10;
-        if (tab == 5) shift = item >= 167 && item <= 174 ? 12 : 8;
+        // The eight-pixel pictures (splitter arrows, egg colours) are carried further in.
+        const ObstacleFamilyId family = obstacleFamily(item - LEVEL_OBJECT_OBSTACLE_BASE);
+        const bool small = family == OBSTACLE_FAMILY_SPLITTER_ARROW || family == OBSTACLE_FAMILY_EGG_COLOUR;
+        if (tab == 3 || tab == 4) shift = small ? 12 : 10;
+        if (tab == 5) shift = small ? 12 : 8;
         x += shift;
         y += shift;
     }

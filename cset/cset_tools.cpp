@@ -143,21 +143,14 @@ xoError csetOnBlocksPalette(xoguiComponent*, intptr_t, xoguiEventInfo*) { return
 
 namespace {
 
-constexpr int32_t DUCK_BASE = OBSTACLE_DUCK_FIRST;
-constexpr int32_t ARROW_BASE = OBSTACLE_ARROW_FIRST;
-
 // The current item through a kind map (tile tabs) or a direction map
 // (obstacle tabs); the item itself where the tab has no such change.
 int32_t mappedItem(TileKindMap kinds, DirectionMap directions) {
     const int32_t tab = csetState.paletteTab, item = currentItem();
     int32_t mapped = item;
     if (tab <= 2) mapped = tileApplyKindMap(item, kinds);
-    else if (tab == 3)
-        mapped =
-            LEVEL_OBJECT_OBSTACLE_BASE + directionMapInGroup(item - LEVEL_OBJECT_OBSTACLE_BASE, DUCK_BASE, directions);
-    else if (tab == 5)
-        mapped =
-            LEVEL_OBJECT_OBSTACLE_BASE + directionMapInGroup(item - LEVEL_OBJECT_OBSTACLE_BASE, ARROW_BASE, directions);
+    else if (tab == 3 || tab == 5)
+        mapped = LEVEL_OBJECT_OBSTACLE_BASE + obstacleMapDirection(item - LEVEL_OBJECT_OBSTACLE_BASE, directions);
     // A kind the tables cannot turn stays as it is.
     return csetPaletteObjectToItem(tab, mapped) >= 0 ? mapped : item;
 }

@@ -1,5 +1,6 @@
 // The tooltip texts of the editor objects, as the palettes show them.
 #include "cset/cset_gui.h"
+#include "level/leveledit.h"
 #include "level/tilekind.h"
 
 namespace {
@@ -120,14 +121,17 @@ const char* csetObjectTooltip(int32_t object, int32_t tileType) {
             default: return EXIT;
         }
     }
-    if (object <= 166) return ARROW;
-    if (object <= 174) return SPLITTER_ARROW;
-    if (object == 175) return BOMB;
-    if (object == 176) return RADIOACTIVE;
-    if (object == 177) return SUPERFOWL;
-    if (object == 178) return EXTRA_TIME;
-    if (object == 179) return MINIMUM_SPEED;
-    if (object <= 183) return KEY;
-    if (object <= 187) return EGG_COLOUR;
-    return DUCK[object - 188];
+    const Obstacle code = object - LEVEL_OBJECT_OBSTACLE_BASE;
+    switch (obstacleFamily(code)) {
+        case OBSTACLE_FAMILY_ARROW: return ARROW;
+        case OBSTACLE_FAMILY_SPLITTER_ARROW: return SPLITTER_ARROW;
+        case OBSTACLE_FAMILY_BOMB: return BOMB;
+        case OBSTACLE_FAMILY_RADIOACTIVE_FEED: return RADIOACTIVE;
+        case OBSTACLE_FAMILY_SUPERFOWL: return SUPERFOWL;
+        case OBSTACLE_FAMILY_EXTRA_TIME: return EXTRA_TIME;
+        case OBSTACLE_FAMILY_RAISE_MIN_SPEED: return MINIMUM_SPEED;
+        case OBSTACLE_FAMILY_KEY: return KEY;
+        case OBSTACLE_FAMILY_EGG_COLOUR: return EGG_COLOUR;
+        default: return DUCK[obstacleIndex(code)];
+    }
 }

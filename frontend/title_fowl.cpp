@@ -23,7 +23,7 @@ bool clickedOn(const xoRect& area, BITMAP* image, int32_t left, int32_t top) {
     return getpixel(image, xoMouseX - left, xoMouseY - top) > 0;
 }
 
-void throwFrom(ThrownSprite* t, int32_t x, int32_t y, int32_t vx, int32_t vy, int32_t sound) {
+void throwFrom(ThrownSprite* t, int32_t x, int32_t y, int32_t vx, int32_t vy, SoundSlot sound) {
     t->x = x;
     t->y = y;
     t->vx = vx;

@@ -48,11 +48,9 @@ void spriteLay(Sprite* s) {
 
     if (cycling) {
         switch (nest->tileType) {
-            case 0:
-                N->obstacle = OBSTACLE_EGG_COLOUR_FIRST + xoRandom(obstacleFamilyCodeCount(OBSTACLE_FAMILY_EGG_COLOUR));
-                break;
-            case 1: N->obstacle = obstacleEggColourNext(OBSTACLE_EGG_COLOUR_FIRST + colour); break;
-            case 2: N->obstacle = obstacleEggColourPrev(OBSTACLE_EGG_COLOUR_FIRST + colour); break;
+            case 0: N->obstacle = obstacleEggColourRandom(); break;
+            case 1: N->obstacle = obstacleEggColourNext(obstacleFamilyCode(OBSTACLE_FAMILY_EGG_COLOUR, colour)); break;
+            case 2: N->obstacle = obstacleEggColourPrev(obstacleFamilyCode(OBSTACLE_FAMILY_EGG_COLOUR, colour)); break;
             default: break;
         }
         N->redraw = -1;

@@ -76,28 +76,17 @@ static Square* gamePointedSquare(int32_t* column, int32_t* row) {
     return &gameLevel->rows[*row][*column];
 }
 
+// The hovered square keeps its highlight while it is pointed at and its
+// hover behaviour still says so.
 static void gameUpdateHover(Square* pointed) {
     Square* h = gameHoveredSquare;
-    if (h && (h != pointed || (h->draw == squareDrawDelayHighlighted && !h->layers[0].heldSprite))) {
-        if (h->draw == squareDrawPlayerInterchangeHighlighted) {
-            h->update = squareUpdateIllumination;
-            h->draw = squareDrawPlayerInterchange;
-        } else if (h->draw == squareDrawDelayHighlighted) {
-            h->update = squareUpdateNone;
-            h->draw = squareDrawDelay;
-        }
+    if (h && (h != pointed || !h->hover || !h->hover(h, true))) {
+        if (h->hover) h->hover(h, false);
         h->redraw = -1;
         gameHoveredSquare = nullptr;
     }
-    if (!pointed || pointed == gameHoveredSquare) return;
-    if (pointed->draw == squareDrawPlayerInterchange) {
-        pointed->update = squareUpdateHighlighted;
-        pointed->draw = squareDrawPlayerInterchangeHighlighted;
-        pointed->redraw = -1;
-        gameHoveredSquare = pointed;
-    } else if (pointed->draw == squareDrawDelay && pointed->layers[0].heldSprite) {
-        pointed->update = squareUpdateDelayHighlighted;
-        pointed->draw = squareDrawDelayHighlighted;
+    if (!pointed || pointed == gameHoveredSquare || !pointed->hover) return;
+    if (pointed->hover(pointed, true)) {
         pointed->redraw = -1;
         gameHoveredSquare = pointed;
     }

@@ -116,7 +116,7 @@ struct TapRule {
     int32_t spriteKind;
     TileKind tile;
     Direction entry;
-    int32_t sound;
+    SoundSlot sound;
     bool (*mayRelease)();  // false ends the list's turn
     void (*released)();    // counts the released sprite
 };

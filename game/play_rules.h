@@ -115,6 +115,19 @@ void squareUpdateExit(Square* square, int32_t column, int32_t row);
 // square lets its egg go.
 void squareClickPlayerInterchange(Square* square, int32_t column, int32_t row);
 void squareClickDelay(Square* square, int32_t column, int32_t row);
+// Switches the interchange of layer 2 and says so: its switched word, its
+// light and the sound.
+void squareSwitchInterchange(Square* square, int32_t column, int32_t row, SoundSlot sound);
+// The entry behaviours: an object interchange switches for every sprite, a
+// fullness interchange for the first, an object control pipe for those that
+// come along its pipe.
+void squareEnterObjectInterchange(Square* square, Sprite* sprite);
+void squareEnterFullnessInterchange(Square* square, Sprite* sprite);
+void squareEnterObjectControlPipe(Square* square, Sprite* sprite);
+// The hover behaviours: a player interchange is highlighted while pointed
+// at, a delay square while it also holds an egg.
+bool squareHoverPlayerInterchange(Square* square, bool pointed);
+bool squareHoverDelay(Square* square, bool pointed);
 
 void squareDrawEmpty(Square* square, BITMAP* target, int32_t x, int32_t y);
 void squareDrawPipes(Square* square, BITMAP* target, int32_t x, int32_t y);

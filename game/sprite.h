@@ -8,6 +8,7 @@
 #include "level/direction.h"
 #include "level/squaregrid.h"
 #include "level/tiles.h"
+#include "shell/sound_slots.h"
 #include "xo/xoerror.h"
 #include "xo/xolist.h"
 
@@ -117,4 +118,4 @@ void squareClearHeldSprite(Sprite* sprite);
 
 // -1 when set pixels of the two displayed frames meet at their positions.
 int32_t spritesOverlap(const Sprite* a, const Sprite* b);
-void spritePlaySound(const Sprite* sprite, int32_t slot);
+void spritePlaySound(const Sprite* sprite, SoundSlot slot);

@@ -30,31 +30,29 @@ static void spriteTurnBackInSquare(Sprite* s) {
     spriteSetSquare(s, here);
 }
 
-static void squareSwitchInterchange(Square* S, int32_t column, int32_t row, int32_t sound) {
-    squareLayerToggleInterchange(&S->layers[2]);
-    S->redraw = -1;
-    squareLight(S, illuminationcountdowninterchange);
-    squarePlaySound(column, row, sound);
+void squareEnterObjectInterchange(Square* square, Sprite* s) {
+    squareSwitchInterchange(square, s->column, s->row, SOUND_OBJECT_INTERCHANGE_SWITCHES);
+}
+
+void squareEnterFullnessInterchange(Square* square, Sprite* s) {
+    if (square->layers[2].heldWord != 0) return;
+    intptr_t& bits = square->layers[0].heldWord;
+    bits |= CONTROL_OCCUPIED_NOW;
+    if (((bits & CONTROL_OCCUPIED_NOW) != 0) != ((bits & CONTROL_OCCUPIED_BEFORE) != 0)) {
+        squareSwitchInterchange(square, s->column, s->row, SOUND_INTERCHANGE_SWITCHES);
+        bits |= CONTROL_OCCUPIED_BEFORE;
+    }
+}
+
+// The pipe switches when the step is over, once for each change.
+void squareEnterObjectControlPipe(Square* square, Sprite* s) {
+    if (s->layer != 0) return;
+    square->layers[0].heldWord ^= CONTROL_TOGGLE_PENDING;
+    square->layers[0].heldWord |= CONTROL_CHANGED;
 }
 
 static void spriteEntryEvents(Sprite* s, Square* S, TileKind K, int32_t kind) {
-    if (S->draw == squareDrawObjectInterchange) {
-        squareSwitchInterchange(S, s->column, s->row, SOUND_OBJECT_INTERCHANGE_SWITCHES);
-        S->layers[2].heldWord ^= 1;
-    } else if (S->draw == squareDrawFullnessInterchange) {
-        if (S->layers[2].heldWord == 0) {
-            intptr_t& bits = S->layers[0].heldWord;
-            bits |= CONTROL_OCCUPIED_NOW;
-            if (((bits & CONTROL_OCCUPIED_NOW) != 0) != ((bits & CONTROL_OCCUPIED_BEFORE) != 0)) {
-                squareSwitchInterchange(S, s->column, s->row, SOUND_INTERCHANGE_SWITCHES);
-                S->layers[2].heldWord = 1;
-                bits |= CONTROL_OCCUPIED_BEFORE;
-            }
-        }
-    } else if (S->draw == squareDrawObjectControlPipe && s->layer == 0) {
-        S->layers[0].heldWord ^= CONTROL_TOGGLE_PENDING;
-        S->layers[0].heldWord |= CONTROL_CHANGED;
-    }
+    if (S->enter) S->enter(S, s);
 
     switch (tileFamilyOf(K)->entry) {
         case TILE_ENTRY_INCUBATOR:

@@ -103,7 +103,7 @@ int32_t spritesOverlap(const Sprite* a, const Sprite* b) {
     return pmaskOverlap(ma, a->pixelX, a->pixelY, mb, b->pixelX, b->pixelY) ? -1 : 0;
 }
 
-void spritePlaySound(const Sprite* sprite, int32_t slot) {
+void spritePlaySound(const Sprite* sprite, SoundSlot slot) {
     int32_t scrollX, scrollY;
     viewGetScroll(&scrollX, &scrollY);
     soundPlayAt(slot, sprite->pixelX - scrollX, sprite->pixelY - scrollY);

@@ -124,9 +124,9 @@ static void centreSplitter(Sprite* s, Square* S, const SquareLayer* layer) {
     const Direction a = obstacleIndex(o);
     spriteRestartAtCentre(s, directionOpposite(a), layer->tile);
     switch (layer->tileType) {
-        case 0: S->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + xoRandom(DIRECTION_COUNT); break;
-        case 1: S->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + directionRotate45Cw(a); break;
-        case 2: S->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + directionRotate45Acw(a); break;
+        case 0: S->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_SPLITTER_ARROW, xoRandom(DIRECTION_COUNT)); break;
+        case 1: S->obstacle = obstacleMapDirection(o, directionRotate45Cw); break;
+        case 2: S->obstacle = obstacleMapDirection(o, directionRotate45Acw); break;
         default: break;
     }
     squareLight(S, illuminationcountdownsplitter);

@@ -171,8 +171,8 @@ void squareDrawCyclingNest(Square* square, BITMAP* target, int32_t x, int32_t y)
     drawLayer(&square->layers[0], target, x, y);
     squareDrawSprites(square, 0, target, x, y);
     const Obstacle o = square->obstacle;
-    if (obstacleBitmaps && obstacleFamily(o) == OBSTACLE_FAMILY_EGG_COLOUR) {
-        BITMAP* picture = obstacleBitmaps[o - 1];
+    if (obstacleFamily(o) == OBSTACLE_FAMILY_EGG_COLOUR) {
+        BITMAP* picture = tileObstaclePicture(o);
         static const int32_t corners[4][2] = {{0, 0}, {24, 0}, {0, 24}, {24, 24}};
         static const int32_t edges[4][2] = {{12, 0}, {0, 12}, {24, 12}, {12, 24}};
         const bool diagonal = (squareLayerExits(&square->layers[0]) & DIRMASK_DIAGONALS) != 0;
@@ -185,11 +185,12 @@ void squareDrawCyclingNest(Square* square, BITMAP* target, int32_t x, int32_t y)
 void squareDrawDelay(Square* square, BITMAP* target, int32_t x, int32_t y) {
     drawLayer(&square->layers[0], target, x, y);
     const Sprite* held = square->layers[0].heldSprite;
-    if (held && obstacleBitmaps && held->exitSide >= 0 && held->exitSide < DIRECTION_COUNT) {
+    if (held && held->exitSide >= 0 && held->exitSide < DIRECTION_COUNT) {
         static const int32_t half[4][2] = {{0, 4}, {4, 0}, {-4, 4}, {4, 4}};
         const TileKind k = squareKindAt(square, 0);
         const int32_t i = tileKindFamily(k) == TILE_FAMILY_DELAY ? tileKindIndex(k) : 0;
-        BITMAP* arrow = obstacleBitmaps[OBSTACLE_SPLITTER_ARROW_FIRST - 1 + held->exitSide];
+        // The way out, in the splitter's arrows.
+        BITMAP* arrow = tileObstaclePicture(obstacleFamilyCode(OBSTACLE_FAMILY_SPLITTER_ARROW, held->exitSide));
         if (arrow) draw_sprite(target, arrow, x + 12 + half[i][0], y + 12 + half[i][1]);
     }
     squareDrawSprites(square, 0, target, x, y);

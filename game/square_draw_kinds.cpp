@@ -147,8 +147,8 @@ void squareDrawSplitter(Square* square, BITMAP* target, int32_t x, int32_t y) {
     drawLayer(&square->layers[0], target, x, y);
     if (showsplitterarrowontopofsprites) squareDrawSprites(square, 0, target, x, y);
     const Obstacle o = square->obstacle;
-    if (obstacleBitmaps && obstacleFamily(o) != OBSTACLE_FAMILY_NONE) {
-        BITMAP* arrow = obstacleBitmaps[o - 1];
+    if (obstacleFamily(o) != OBSTACLE_FAMILY_NONE) {
+        BITMAP* arrow = tileObstaclePicture(o);
         if (arrow) {
             if (squareIsLit(square)) tileDrawRecolouredSized(arrow, target, 30, x + 12, y + 12, -1);
             else draw_sprite(target, arrow, x + 12, y + 12);

@@ -4,10 +4,13 @@
 #include "game/play_rules.h"
 #include "xo/xoutil.h"
 
-static void squareBehave(Square* square, SquareUpdateFn update, SquareDrawFn draw, SquareClickFn click = nullptr) {
+static void squareBehave(Square* square, SquareUpdateFn update, SquareDrawFn draw, SquareClickFn click = nullptr,
+                         SquareEnterFn enter = nullptr, SquareHoverFn hover = nullptr) {
     square->update = update;
     square->draw = draw;
     square->click = click;
+    square->enter = enter;
+    square->hover = hover;
 }
 
 // Copies a layer into the target layer and clears the source.
@@ -27,11 +30,16 @@ static void installInterchange(Square* square, int32_t from) {
     switch (square->layers[2].tileType) {
         case 0: squareBehave(square, squareUpdateNone, squareDrawStaticInterchange); break;
         case 1:
-            squareBehave(square, squareUpdateIllumination, squareDrawPlayerInterchange, squareClickPlayerInterchange);
+            squareBehave(square, squareUpdateIllumination, squareDrawPlayerInterchange, squareClickPlayerInterchange,
+                         nullptr, squareHoverPlayerInterchange);
             break;
-        case 2: squareBehave(square, squareUpdateIllumination, squareDrawObjectInterchange); break;
+        case 2:
+            squareBehave(square, squareUpdateIllumination, squareDrawObjectInterchange, nullptr,
+                         squareEnterObjectInterchange);
+            break;
         case 3:
-            squareBehave(square, squareUpdateFullnessInterchange, squareDrawFullnessInterchange);
+            squareBehave(square, squareUpdateFullnessInterchange, squareDrawFullnessInterchange, nullptr,
+                         squareEnterFullnessInterchange);
             square->layers[0].heldWord &= ~static_cast<intptr_t>(15);
             break;
         default: break;
@@ -49,7 +57,9 @@ static void installControlInterchange(Square* square, int32_t from, TileKind K) 
     squareLayerSetKind(&square->layers[0], tileInterchangeBasePipe(K));
     square->layers[0].tileType = type;
     if (type == 0) squareBehave(square, squareUpdateFullnessControlPipe, squareDrawFullnessControlPipe);
-    else squareBehave(square, squareUpdateObjectControlPipe, squareDrawObjectControlPipe);
+    else
+        squareBehave(square, squareUpdateObjectControlPipe, squareDrawObjectControlPipe, nullptr,
+                     squareEnterObjectControlPipe);
     square->layers[3].heldWord = 0;
 }
 
@@ -75,8 +85,7 @@ static void installNest(const InstallAt& at) {
 
 static void installCyclingNest(const InstallAt& at) {
     Square* square = at.square;
-    if (square->obstacle == OBSTACLE_NONE)
-        square->obstacle = OBSTACLE_EGG_COLOUR_FIRST + xoRandom(obstacleFamilyCodeCount(OBSTACLE_FAMILY_EGG_COLOUR));
+    if (square->obstacle == OBSTACLE_NONE) square->obstacle = obstacleEggColourRandom();
     squareBehave(square, squareUpdateNone, squareDrawCyclingNest);
     square->layers[0].heldWord = 0;
 }
@@ -93,7 +102,7 @@ static void installIncubator(const InstallAt& at) {
 }
 
 static void installDelay(const InstallAt& at) {
-    squareBehave(at.square, squareUpdateNone, squareDrawDelay, squareClickDelay);
+    squareBehave(at.square, squareUpdateNone, squareDrawDelay, squareClickDelay, nullptr, squareHoverDelay);
     at.square->layers[0].heldWord = 0;
 }
 
@@ -125,7 +134,8 @@ static void installCounter(const InstallAt& at) {
 
 static void installSplitter(const InstallAt& at) {
     Square* square = at.square;
-    if (square->obstacle == OBSTACLE_NONE) square->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + xoRandom(DIRECTION_COUNT);
+    if (square->obstacle == OBSTACLE_NONE)
+        square->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_SPLITTER_ARROW, xoRandom(DIRECTION_COUNT));
     squareBehave(square, squareUpdateIllumination, squareDrawSplitter);
     square->layers[3].heldWord = 0;
 }

@@ -46,15 +46,21 @@ static bool listHoldsSpriteOf(Square* square, int32_t list) {
     return false;
 }
 
+void squareSwitchInterchange(Square* square, int32_t column, int32_t row, SoundSlot sound) {
+    squareLayerToggleInterchange(&square->layers[2]);
+    square->layers[2].heldWord ^= 1;
+    squareLight(square, illuminationcountdowninterchange);
+    squarePlaySound(column, row, sound);
+}
+
 // Switches the interchange of layer 2 when the occupied bits disagree.
-static void squareFollowOccupation(Square* square, int32_t column, int32_t row, int32_t sound) {
+static void squareFollowOccupation(Square* square, int32_t column, int32_t row, SoundSlot sound) {
     intptr_t& bits = square->layers[0].heldWord;
     const bool now = (bits & CONTROL_OCCUPIED_NOW) != 0, before = (bits & CONTROL_OCCUPIED_BEFORE) != 0;
     if (now != before) {
-        square->layers[2].heldWord = now ? 1 : 0;
-        squareLayerToggleInterchange(&square->layers[2]);
-        squareLight(square, illuminationcountdowninterchange);
-        squarePlaySound(column, row, sound);
+        // The switched word ends up saying whether it is occupied.
+        square->layers[2].heldWord = now ? 0 : 1;
+        squareSwitchInterchange(square, column, row, sound);
         if (now) bits |= CONTROL_OCCUPIED_BEFORE;
         else bits &= ~CONTROL_OCCUPIED_BEFORE;
     }
@@ -77,11 +83,12 @@ void squareUpdateObjectControlPipe(Square* square, int32_t column, int32_t row) 
     intptr_t& bits = square->layers[0].heldWord;
     if (bits & CONTROL_CHANGED) {
         if (bits & CONTROL_TOGGLE_PENDING) {
-            squareLayerToggleInterchange(&square->layers[2]);
-            square->layers[2].heldWord ^= 1;
+            squareSwitchInterchange(square, column, row, SOUND_CONTROL_PIPE_SWITCHES);
+        } else {
+            // Changed and changed back within the step: lit and heard all the same.
+            squareLight(square, illuminationcountdowninterchange);
+            squarePlaySound(column, row, SOUND_CONTROL_PIPE_SWITCHES);
         }
-        squareLight(square, illuminationcountdowninterchange);
-        squarePlaySound(column, row, SOUND_CONTROL_PIPE_SWITCHES);
         bits &= ~(CONTROL_CHANGED | CONTROL_TOGGLE_PENDING);
     }
     squareIlluminationTick(square);
@@ -188,11 +195,9 @@ void squareCounterCount(Square* square, int32_t kind) {
 }
 
 void squareClickPlayerInterchange(Square* square, int32_t column, int32_t row) {
-    if (squareLayerToggleInterchangeIf(&square->layers[2], 1)) {
-        square->layers[2].heldWord ^= 1;
-        squareLight(square, illuminationcountdowninterchange);
-        squarePlaySound(column, row, SOUND_INTERCHANGE_SWITCHES);
-    }
+    const SquareLayer* junction = &square->layers[2];
+    if (junction->tileType == 1 && tileKindIsInterchange(squareLayerKind(junction)))
+        squareSwitchInterchange(square, column, row, SOUND_INTERCHANGE_SWITCHES);
 }
 
 void squareClickDelay(Square* square, int32_t, int32_t) { squareDelayRelease(square, 0); }

@@ -10,10 +10,7 @@
 
 namespace {
 
-void freeText(char** text) {
-    std::free(*text);
-    *text = nullptr;
-}
+void freeText(char** text) { xoStrFree(text); }
 
 char** levelTexts(Level* level, int32_t i) {
     char** texts[5] = {&level->name, &level->author, &level->password, &level->text, &level->finishedMessage};

@@ -74,13 +74,16 @@ void squareDrawEdges(const Square* square, BITMAP* bitmap, int32_t x, int32_t y)
 }
 
 void squareDrawObstacle(const Square* square, BITMAP* bitmap, int32_t x, int32_t y) {
-    Obstacle n = square->obstacle;
-    if (n < 1 || n > 37 || !obstacleBitmaps) return;
-    BITMAP* picture = obstacleBitmaps[n - 1];
+    const Obstacle n = square->obstacle;
+    BITMAP* picture = tileObstaclePicture(n);
     if (!picture) return;
     // Centred for pictures of 16 (arrows), 8 (splitter arrows, egg colours) and 12 pixels.
     int32_t e = 6;
-    if (n <= 8) e = 8;
-    else if (n <= 16 || (n >= 26 && n <= 29)) e = 4;
+    switch (obstacleFamily(n)) {
+        case OBSTACLE_FAMILY_ARROW: e = 8; break;
+        case OBSTACLE_FAMILY_SPLITTER_ARROW:
+        case OBSTACLE_FAMILY_EGG_COLOUR: e = 4; break;
+        default: break;
+    }
     draw_sprite(bitmap, picture, x + 16 - e, y + 16 - e);
 }

@@ -9,7 +9,7 @@
 
 // Editor objects: 0-158 tile kinds, 158 + n obstacle n.
 constexpr int32_t LEVEL_OBJECT_OBSTACLE_BASE = 158;
-constexpr int32_t LEVEL_OBJECT_LAST = LEVEL_OBJECT_OBSTACLE_BASE + OBSTACLE_LAST;
+constexpr int32_t LEVEL_OBJECT_LAST = LEVEL_OBJECT_OBSTACLE_BASE + OBSTACLE_COUNT;
 constexpr int32_t LEVEL_SPACEWARP_SET_MAX = 2;
 
 // Placing. Results are the layer changed, or SQUARE_NO_LAYER (127).

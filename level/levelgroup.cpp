@@ -60,7 +60,7 @@ xoError groupCreate(LevelGroup** group) {
 void groupFree(LevelGroup* group) {
     if (!group) return;
     std::free(group->extraData);
-    for (int32_t i = 0; i < 5; ++i) std::free(*groupTexts(group, i));
+    for (int32_t i = 0; i < 5; ++i) xoStrFree(groupTexts(group, i));
     xoListFreeAll(&group->head, levelFreeCallback);
     std::free(group);
 }
@@ -160,10 +160,7 @@ xoError groupDefaultTexts(LevelGroup* group) {
         if (*text) continue;
         *text = xoStrCopy(defaults[i]);
         if (!*text) {
-            for (int32_t j = 0; j < i; ++j) {
-                std::free(*groupTexts(group, j));
-                *groupTexts(group, j) = nullptr;
-            }
+            for (int32_t j = 0; j < i; ++j) xoStrFree(groupTexts(group, j));
             return XO_ERR_NOMEM;
         }
     }

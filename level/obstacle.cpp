@@ -4,6 +4,7 @@
 #include <array>
 
 #include "level/tiles.h"
+#include "xo/xoutil.h"
 
 // Every code by family: where it stands and what its place says.
 // clang-format off
@@ -59,10 +60,21 @@ int32_t obstacleFamilyCodeCount(ObstacleFamilyId id) {
     return obstacleFamilies[id].last - obstacleFamilies[id].first + 1;
 }
 
+Obstacle obstacleFamilyCode(ObstacleFamilyId id, int32_t index) {
+    if (id <= OBSTACLE_FAMILY_NONE || id >= OBSTACLE_FAMILY_COUNT) return OBSTACLE_NONE;
+    if (index < 0 || index >= obstacleFamilyCodeCount(id)) return OBSTACLE_NONE;
+    return obstacleFamilies[id].first + index;
+}
+
 Obstacle obstacleMapDirection(Obstacle code, DirectionMap map) {
     const ObstacleFamily* f = obstacleFamilyOf(code);
     if (f->index != OBSTACLE_INDEX_DIRECTION) return code;
     return directionMapInGroup(code, f->first, map);
+}
+
+Obstacle obstacleEggColourRandom() {
+    return obstacleFamilyCode(OBSTACLE_FAMILY_EGG_COLOUR,
+                              xoRandom(obstacleFamilyCodeCount(OBSTACLE_FAMILY_EGG_COLOUR)));
 }
 
 Obstacle obstacleEggColourNext(Obstacle code) {

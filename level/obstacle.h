@@ -77,11 +77,16 @@ ObstacleFamilyId obstacleFamily(Obstacle code);
 int32_t obstacleIndex(Obstacle code);
 // How many codes the family has.
 int32_t obstacleFamilyCodeCount(ObstacleFamilyId id);
+// The family's code at a place (a direction or a colour); OBSTACLE_NONE for
+// a place the family does not have.
+Obstacle obstacleFamilyCode(ObstacleFamilyId id, int32_t index);
 // -1 for the codes a square can hold (none included), else 0.
 int32_t obstacleIsCode(Obstacle code);
 // A directional code turned by a direction map within its family; any other
 // code unchanged.
 Obstacle obstacleMapDirection(Obstacle code, DirectionMap map);
 
+// An egg colour picked at random.
+Obstacle obstacleEggColourRandom();
 Obstacle obstacleEggColourNext(Obstacle code);
 Obstacle obstacleEggColourPrev(Obstacle code);

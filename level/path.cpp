@@ -119,7 +119,7 @@ static void pathsBorrowed(TileKind k) {
         Direction e = def->exitSide[s];
         def->paths[s] = nullptr;
         if (e == DIR_NONE) continue;
-        for (TileKind p = TILE_PIPE_FIRST; p <= TILE_UNUSED; ++p) {
+        for (TileKind p = tileFamilies[TILE_FAMILY_PIPE].first; p <= TILE_UNUSED; ++p) {
             if (tileDefs[p].exitSide[s] != e) continue;
             if (tileKindIsPlainPipe(p)) def->paths[s] = pathBuffers[2 * (p - 1) + (e > s ? 0 : 1)];
             break;

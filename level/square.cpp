@@ -162,7 +162,7 @@ int32_t squareFlipObstacle(Square* square, int32_t layer) {
         const TileDef* tile = square->layers[top].tile;
         Direction facing = tile ? tile->exitSide[obstacleIndex(o)] : DIR_NONE;
         if (facing < 0 || facing >= DIRECTION_COUNT) return SQUARE_NO_LAYER;
-        square->obstacle = OBSTACLE_DUCK_FIRST + facing;
+        square->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_DUCK, facing);
     } else {
         return SQUARE_NO_LAYER;
     }

@@ -5,6 +5,7 @@
 #include "level/direction.h"
 #include "level/obstacle.h"
 #include "level/tilekind.h"
+#include "shell/sound_slots.h"
 #include "xo/xolist.h"
 
 struct TileDef;
@@ -39,6 +40,11 @@ typedef void (*SquareUpdateFn)(Square* square, int32_t column, int32_t row);
 typedef void (*SquareDrawFn)(Square* square, BITMAP* target, int32_t x, int32_t y);
 // What the player's click does to the square in play.
 typedef void (*SquareClickFn)(Square* square, int32_t column, int32_t row);
+// What a sprite entering the square does to it in play.
+typedef void (*SquareEnterFn)(Square* square, Sprite* sprite);
+// The pointer over the square in play (pointed) or gone from it: puts on or
+// takes off the highlighted behaviours; true while they are on.
+typedef bool (*SquareHoverFn)(Square* square, bool pointed);
 
 struct Square {
     SquareLayer layers[SQUARE_LAYER_COUNT];  // 0 bottom, 3 top
@@ -49,6 +55,8 @@ struct Square {
     SquareUpdateFn update;
     SquareDrawFn draw;
     SquareClickFn click;  // null: clicks do nothing
+    SquareEnterFn enter;  // null: entering does nothing to the square
+    SquareHoverFn hover;  // null: never highlighted
 };
 
 // Kind of a layer (its index in tileDefs); 0 for an empty layer.
@@ -81,4 +89,4 @@ int32_t squareToggleInterchange(Square* square, int32_t layer, int32_t tileType)
 int32_t squareFlipObstacle(Square* square, int32_t layer);
 
 // Plays a sound-effect slot from the screen position of a square's centre.
-void squarePlaySound(int32_t column, int32_t row, int32_t slot);
+void squarePlaySound(int32_t column, int32_t row, SoundSlot slot);

@@ -3,7 +3,7 @@
 #include "level/square.h"
 #include "shell/audio.h"
 
-void squarePlaySound(int32_t column, int32_t row, int32_t slot) {
+void squarePlaySound(int32_t column, int32_t row, SoundSlot slot) {
     int32_t x, y;
     viewLevelToScreen(&x, &y, column * SQUARE_SIZE, row * SQUARE_SIZE);
     soundPlayAt(slot, x + SQUARE_SIZE / 2, y + SQUARE_SIZE / 2);

@@ -73,6 +73,11 @@ int32_t tileKindIndex(TileKind kind) {
 
 int32_t tileFamilyKindCount(TileFamilyId id) { return tileFamilies[id].last - tileFamilies[id].first + 1; }
 
+TileKind tileFamilyKind(TileFamilyId id, int32_t index) {
+    if (id < 0 || id >= TILE_FAMILY_COUNT || index < 0 || index >= tileFamilyKindCount(id)) return TILE_KIND_NONE;
+    return tileFamilies[id].first + index;
+}
+
 int32_t tileKindIsPlainPipe(TileKind kind) { return tileKindFamily(kind) == TILE_FAMILY_PIPE ? -1 : 0; }
 
 int32_t tileKindIsInterchange(TileKind kind) {

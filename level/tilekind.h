@@ -150,6 +150,9 @@ TileFamilyId tileKindFamily(TileKind kind);
 int32_t tileKindIndex(TileKind kind);
 // How many kinds the family has.
 int32_t tileFamilyKindCount(TileFamilyId id);
+// The family's kind at a place (a direction, a colour, a route); TILE_KIND_NONE
+// for a place the family does not have.
+TileKind tileFamilyKind(TileFamilyId id, int32_t index);
 
 // Truth values are -1 and 0.
 int32_t tileKindIsPlainPipe(TileKind kind);

@@ -57,6 +57,9 @@ extern BITMAP* tileScratchBitmap;
 extern BITMAP* keyBitmaps[TILE_COLOUR_COUNT];
 extern BITMAP* eggColourBitmaps[TILE_COLOUR_COUNT];
 
+// The picture of an obstacle code; null for none or before the tiles stage.
+BITMAP* tileObstaclePicture(Obstacle code);
+
 xoError tilesInit();
 void tilesShutdown();
 xoError tilesCreateWorkBitmaps();

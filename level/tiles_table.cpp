@@ -34,6 +34,11 @@ void tileFreeTables() {
     tileDefs = nullptr;
 }
 
+BITMAP* tileObstaclePicture(Obstacle code) {
+    if (!obstacleBitmaps || code == OBSTACLE_NONE || !obstacleIsCode(code)) return nullptr;
+    return obstacleBitmaps[code - 1];
+}
+
 static bool parseInt(const char* text, int32_t* out) {
     const char* p = text;
     if (*p == '-' || *p == '+') ++p;
@@ -106,7 +111,8 @@ static xoError tileReadKind(TileKind n) {
 }
 
 static void tileBuildPictureTables() {
-    for (TileKind n = TILE_EXTRA_FIRST; n < TILE_KIND_COUNT; ++n) {
+    const TileFamily& pictures = tileFamilies[TILE_FAMILY_PICTURE];
+    for (TileKind n = pictures.first; n <= pictures.last; ++n) {
         TileDef* def = &tileDefs[n];
         def->bitmap = tileObject(n);
         def->exitMask = 0;

@@ -53,15 +53,22 @@ TileKind tileKindRotate90Cw(TileKind kind) {
 
 TileKind tileApplyKindMap(TileKind kind, TileKindMap map) { return map(kind); }
 
+// Each eight control interchanges lie over one straight pipe, and each is
+// drawn with the interchange sixteen kinds into that family.
+constexpr int32_t CONTROL_INTERCHANGES_PER_PIPE = 8;
+constexpr int32_t CONTROL_OVERLAY_FIRST_INDEX = 16;
+
 TileKind tileInterchangeBasePipe(TileKind kind) {
-    if (kind >= 78 && kind <= 85) return TILE_PIPE_UP_DOWN;
-    if (kind >= 86 && kind <= 93) return TILE_PIPE_LEFT_RIGHT;
-    if (kind >= 94 && kind <= 101) return TILE_PIPE_UPRIGHT_DOWNLEFT;
-    if (kind >= 102 && kind <= 109) return TILE_PIPE_UPLEFT_DOWNRIGHT;
-    return TILE_KIND_NONE;
+    static const TileKind pipes[] = {TILE_PIPE_UP_DOWN, TILE_PIPE_LEFT_RIGHT, TILE_PIPE_UPRIGHT_DOWNLEFT,
+                                     TILE_PIPE_UPLEFT_DOWNRIGHT};
+    if (tileKindFamily(kind) != TILE_FAMILY_CONTROL_INTERCHANGE) return TILE_KIND_NONE;
+    return pipes[tileKindIndex(kind) / CONTROL_INTERCHANGES_PER_PIPE];
 }
 
-TileKind tileInterchangeOverlayKind(TileKind kind) { return kind - 32; }
+TileKind tileInterchangeOverlayKind(TileKind kind) {
+    if (tileKindFamily(kind) != TILE_FAMILY_CONTROL_INTERCHANGE) return TILE_KIND_NONE;
+    return tileFamilyKind(TILE_FAMILY_INTERCHANGE, CONTROL_OVERLAY_FIRST_INDEX + tileKindIndex(kind));
+}
 
 Direction tileExitForEntry(const TileDef* tile, Direction side) {
     if (side < 0 || side >= DIRECTION_COUNT) return DIR_NONE;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "shell/sound_slots.h"
 #include "xo/xoerror.h"
 #include "xo/xomidi.h"
 
@@ -44,7 +45,7 @@ xoError musicInit();
 void musicShutdown();
 
 // -1 when started (or when sound effects are off), 0 when it could not be played.
-int32_t soundPlayAt(int32_t slot, int32_t x, int32_t y);
+int32_t soundPlayAt(SoundSlot slot, int32_t x, int32_t y);
 void soundStopAll();
 // The volume and pan a slot of the given volume gets heard from (x, y).
 void soundVolumeAndPan(int32_t volume, int32_t x, int32_t y, int32_t* outVolume, int32_t* outPan);
@@ -61,8 +62,8 @@ int32_t musicTempoForSpeed(int32_t tune, int32_t speed);
 char* audioGetDigiDriverName(char* buffer);
 char* musicGetMidiDriverName(char* buffer);
 
-void soundSetSlotValues(int32_t slot, int32_t volume, int32_t frequency, int32_t third);
-void soundGetSlotValues(int32_t slot, int32_t* volume, int32_t* frequency, int32_t* third);
+void soundSetSlotValues(SoundSlot slot, int32_t volume, int32_t frequency, int32_t third);
+void soundGetSlotValues(SoundSlot slot, int32_t* volume, int32_t* frequency, int32_t* third);
 void musicSetLoopPoints(int32_t tune, int32_t start, int32_t end);
 void musicGetLoopPoints(int32_t tune, int32_t* start, int32_t* end);
 // The loop a tune is played with: its settings when the player can loop

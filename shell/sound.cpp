@@ -69,8 +69,9 @@ void soundVolumeAndPan(int32_t volume, int32_t x, int32_t y, int32_t* outVolume,
     else *outPan = x * 255 / (w - 1);
 }
 
-int32_t soundPlayAt(int32_t slot, int32_t x, int32_t y) {
+int32_t soundPlayAt(SoundSlot sound, int32_t x, int32_t y) {
     if (!enablesoundeffects) return -1;
+    const int32_t slot = sound.index;
     if (slot < 0 || slot >= SOUND_SLOT_COUNT || !soundEffectSlots[slot].sample) return 0;
     const SettingSoundEffect& v = soundeffectsettings[slot];
     int32_t volume, pan;
@@ -85,12 +86,14 @@ void soundStopAll() {
         if (s.sample) stop_sample(s.sample);
 }
 
-void soundSetSlotValues(int32_t slot, int32_t volume, int32_t frequency, int32_t third) {
+void soundSetSlotValues(SoundSlot sound, int32_t volume, int32_t frequency, int32_t third) {
+    const int32_t slot = sound.index;
     if (slot < 0 || slot >= SOUND_SLOT_COUNT) return;
     soundeffectsettings[slot] = {volume, frequency, third};
 }
 
-void soundGetSlotValues(int32_t slot, int32_t* volume, int32_t* frequency, int32_t* third) {
+void soundGetSlotValues(SoundSlot sound, int32_t* volume, int32_t* frequency, int32_t* third) {
+    const int32_t slot = sound.index;
     if (slot < 0 || slot >= SOUND_SLOT_COUNT) return;
     const SettingSoundEffect& v = soundeffectsettings[slot];
     if (volume) *volume = v.volume;

@@ -51,13 +51,7 @@ std::string unescape(const std::string& s) {
     return out;
 }
 
-bool setText(char** field, const std::string& value) {
-    std::free(*field);
-    *field = static_cast<char*>(std::malloc(value.size() + 1));
-    if (!*field) return false;
-    std::memcpy(*field, value.c_str(), value.size() + 1);
-    return true;
-}
+bool setText(char** field, const std::string& value) { return xoStrReplace(field, value.c_str()) >= 0; }
 
 bool parseInts(const std::string& value, std::vector<long long>* out) {
     std::istringstream in(value);

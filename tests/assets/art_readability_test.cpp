@@ -11,6 +11,7 @@
 
 #include "assets/palette.h"
 #include "level/direction.h"
+#include "level/tilekind.h"
 #include "shell/colourmap.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
@@ -71,10 +72,11 @@ TEST_F(BuiltArt, ArrowsPointTheWayOfTheirDirection) {
     }
     // Separators 136-151: the intake arrow (yellow, white-rimmed) points away
     // from side kind % 8.
-    for (int kind = 136; kind <= 151; ++kind) {
-        centroid(tile(kind), PAL_YELLOW_PURE, PAL_YELLOW_PURE, 12, 12, 8, 8, &x, &y, PAL_WHITE);
-        expectPointing(x, y, directionOpposite(kind % 8), kind);
-    }
+    for (TileFamilyId id : {TILE_FAMILY_SEPARATOR2, TILE_FAMILY_SEPARATOR5})
+        for (TileKind kind = tileFamilies[id].first; kind <= tileFamilies[id].last; ++kind) {
+            centroid(tile(kind), PAL_YELLOW_PURE, PAL_YELLOW_PURE, 12, 12, 8, 8, &x, &y, PAL_WHITE);
+            expectPointing(x, y, directionOpposite(tileKindIndex(kind)), kind);
+        }
 }
 
 TEST_F(BuiltArt, RollingEggsNeverRepeatAFrame) {
@@ -113,7 +115,8 @@ TEST_F(BuiltArt, CyclingNestsShowTheirWayInEveryRecolour) {
         int mode;
         bool forward, backward;
     } modes[3] = {{26, true, true}, {27, true, false}, {28, false, true}};
-    for (int kind = 116; kind <= 119; ++kind)
+    for (TileKind kind = tileFamilies[TILE_FAMILY_CYCLING_NEST].first;
+         kind <= tileFamilies[TILE_FAMILY_CYCLING_NEST].last; ++kind)
         for (const auto& m : modes) {
             BITMAP* b = tile(kind);
             EXPECT_EQ(lampArrowPixels(b, m.mode, forward[0], forward[1]) > 0, m.forward) << kind << " mode " << m.mode;

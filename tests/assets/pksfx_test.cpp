@@ -74,7 +74,7 @@ protected:
         int best = 0;
         for (int s = 0; s < SOUND_SLOT_COUNT; ++s) {
             int32_t v, f, t;
-            soundGetSlotValues(s, &v, &f, &t);
+            soundGetSlotValues(SoundSlot{s}, &v, &f, &t);
             if (soundEffectSlots[s].sample == soundDataFile[object].dat) best = std::max(best, static_cast<int>(v));
         }
         return best;

@@ -20,6 +20,7 @@
 #include "tests/support/screen_fixture.h"
 #include "xo/xogfx.h"
 #include "xogui/xogui.h"
+#include "xo/xoutil.h"
 
 namespace csettest {
 
@@ -131,10 +132,8 @@ inline Level* makeLevel(const char* name, const char* password = "") {
     Level* l = nullptr;
     EXPECT_EQ(levelCreate(&l), XO_OK);
     EXPECT_EQ(levelInitDefaults(l), XO_OK);
-    std::free(l->name);
-    l->name = strdup(name);
-    std::free(l->password);
-    l->password = strdup(password);
+    xoStrReplace(&l->name, name);
+    xoStrReplace(&l->password, password);
     return l;
 }
 

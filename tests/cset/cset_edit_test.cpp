@@ -115,7 +115,7 @@ TEST_F(SquareEditTest, RandomTileNeverPlacesTheEmptyOrUnusedKind) {
 TEST_F(SquareEditTest, EraserRemovesOneThingAtATime) {
     pkTestPut(level, 3, 3, 0, pipe(DIR_LEFT, DIR_RIGHT));
     pkTestPut(level, 3, 3, 1, pipe(DIR_UP, DIR_DOWN));
-    at(3, 3)->obstacle = OBSTACLE_ARROW_FIRST + DIR_UP;
+    at(3, 3)->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_UP);
     csetState.bEraser = -1;
     EXPECT_EQ(csetDrawItemAt(3, 3, 127, 2, 0), 1) << "the arrow first";
     EXPECT_EQ(at(3, 3)->obstacle, OBSTACLE_NONE);
@@ -134,17 +134,18 @@ TEST_F(SquareEditTest, CornersPanelTogglesThenSetsTheObstacle) {
     ASSERT_EQ(edittest::bits(level, 5, 5), 0);
     select(5, 5);
     csetState.paletteTab = 5;
-    csetState.items[5] = LEVEL_OBJECT_OBSTACLE_BASE + OBSTACLE_ARROW_FIRST + DIR_DOWN_RIGHT;
+    csetState.items[5] = LEVEL_OBJECT_OBSTACLE_BASE + obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_DOWN_RIGHT);
     xoguiEventInfo topLeft = press(1, 3, 3);
     ASSERT_EQ(csetOnSquareCornersPanel(nullptr, 0, &topLeft), XO_OK);
     EXPECT_EQ(edittest::bits(level, 5, 5), 1) << "the crossing at its top-left corner swapped";
     EXPECT_EQ(edittest::bits(level, 4, 4), 8);
-    EXPECT_EQ(at(5, 5)->obstacle, OBSTACLE_ARROW_FIRST + DIR_DOWN_RIGHT);
+    EXPECT_EQ(at(5, 5)->obstacle, obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_DOWN_RIGHT));
     EXPECT_EQ(csetState.undo.index, 2u);
-    csetState.items[5] = LEVEL_OBJECT_OBSTACLE_BASE + OBSTACLE_ARROW_FIRST + DIR_UP;
+    csetState.items[5] = LEVEL_OBJECT_OBSTACLE_BASE + obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_UP);
     xoguiEventInfo middle = press(1, 18, 18);
     ASSERT_EQ(csetOnSquareCornersPanel(nullptr, 0, &middle), XO_OK);
-    EXPECT_EQ(at(5, 5)->obstacle, OBSTACLE_ARROW_FIRST + DIR_DOWN_RIGHT) << "an up arrow does not fit";
+    EXPECT_EQ(at(5, 5)->obstacle, obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_DOWN_RIGHT))
+        << "an up arrow does not fit";
     EXPECT_EQ(csetState.undo.index, 2u);
 }
 
@@ -165,15 +166,15 @@ TEST_F(SquareEditTest, TileTypeEditsAndTheLastLaidPipe) {
 }
 
 TEST_F(SquareEditTest, SwitchingInterchangesAndFlippingObstacles) {
-    pkTestPut(level, 3, 3, 0, TILE_INTERCHANGE_FIRST + 2);
+    pkTestPut(level, 3, 3, 0, tileFamilyKind(TILE_FAMILY_INTERCHANGE, 2));
     pkTestPut(level, 5, 5, 0, pipe(DIR_LEFT, DIR_RIGHT));
-    at(5, 5)->obstacle = OBSTACLE_ARROW_FIRST + DIR_LEFT;
+    at(5, 5)->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_LEFT);
     select(3, 3);
     ASSERT_EQ(csetCmdFlipOrSwitchSquare(nullptr, 0, nullptr), XO_OK);
-    EXPECT_EQ(squareKindAt(at(3, 3), 0), TILE_INTERCHANGE_FIRST + 3);
+    EXPECT_EQ(squareKindAt(at(3, 3), 0), tileFamilyKind(TILE_FAMILY_INTERCHANGE, 3));
     select(5, 5);
     ASSERT_EQ(csetCmdFlipOrSwitchSquare(nullptr, 0, nullptr), XO_OK);
-    EXPECT_EQ(at(5, 5)->obstacle, OBSTACLE_ARROW_FIRST + DIR_RIGHT);
+    EXPECT_EQ(at(5, 5)->obstacle, obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_RIGHT));
     EXPECT_EQ(csetState.undo.index, 2u);
 }
 

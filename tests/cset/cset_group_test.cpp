@@ -15,6 +15,7 @@
 #include "shell/settings.h"
 #include "tests/cset/cset_cmd_fixture.h"
 #include "tests/support/failing_malloc.h"
+#include "xo/xoutil.h"
 
 using namespace csettest;
 
@@ -57,10 +58,8 @@ protected:
         ASSERT_EQ(groupDefaultTexts(g), XO_OK);
         g->groupWord = 1;
         g->extraLength = 0;
-        std::free(g->name);
-        g->name = strdup(name);
-        std::free(g->password);
-        g->password = strdup(password);
+        xoStrReplace(&g->name, name);
+        xoStrReplace(&g->password, password);
         for (int i = 0; i < n; ++i) groupAppendLevel(g, makeLevel("m"));
         g->current = groupFirstLevel(g);
         ASSERT_EQ(lvgSave(g, path.c_str()), XO_OK);

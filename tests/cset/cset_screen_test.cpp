@@ -11,6 +11,7 @@
 #include "shell/settings.h"
 #include "tests/cset/cset_screen_fixture.h"
 #include "tests/support/failing_malloc.h"
+#include "xo/xoutil.h"
 
 using csetscreen::EditorScreenTest;
 using csetscreen::seenBoxes;
@@ -258,8 +259,7 @@ protected:
         }
         for (int i = 0; i < 4; ++i) {
             Level* l = groupLevelAt(csetState.group, i);
-            free(l->name);
-            l->name = strdup(std::string(1, static_cast<char>('A' + i)).c_str());
+            xoStrReplace(&l->name, std::string(1, static_cast<char>('A' + i)).c_str());
         }
         ASSERT_GE(xoguiListInit(&list, guiStyleNormal), 0);
         for (int i = 0; i < 4; ++i) {

@@ -69,7 +69,7 @@ TEST_F(PaletteToolsTest, TurningAndMirroringStayInTheirGroups) {
 }
 
 TEST_F(PaletteToolsTest, TurnsOfSingleItems) {
-    const int32_t arrow = LEVEL_OBJECT_OBSTACLE_BASE + OBSTACLE_ARROW_FIRST;
+    const int32_t arrow = LEVEL_OBJECT_OBSTACLE_BASE + obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, 0);
     useTab(5, arrow + DIR_DOWN);  // arrow 8, item 166
     csetRotateItemRight(0);
     EXPECT_EQ(item(), arrow + DIR_DOWN_LEFT) << "the next arrow clockwise";
@@ -82,9 +82,9 @@ TEST_F(PaletteToolsTest, TurnsOfSingleItems) {
     EXPECT_EQ(item(), edittest::pipe(DIR_UP, DIR_DOWN));
     csetRotateItemLeft(0);
     EXPECT_EQ(item(), edittest::pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT));
-    useTab(2, TILE_INTERCHANGE_FIRST + 4);
+    useTab(2, tileFamilyKind(TILE_FAMILY_INTERCHANGE, 4));
     csetToggleCurrentItem();
-    EXPECT_EQ(item(), TILE_INTERCHANGE_FIRST + 5);
+    EXPECT_EQ(item(), tileFamilyKind(TILE_FAMILY_INTERCHANGE, 5));
     useTab(4, LEVEL_OBJECT_OBSTACLE_BASE + OBSTACLE_BOMB);
     csetRotateItemLeft(0);
     csetFlipItemHorizontally();
@@ -92,10 +92,10 @@ TEST_F(PaletteToolsTest, TurnsOfSingleItems) {
 }
 
 TEST_F(PaletteToolsTest, MirroringASeparatorFlipsItsTileType) {
-    useTab(1, TILE_SEPARATOR2_FIRST + DIR_UP_RIGHT);
+    useTab(1, tileFamilyKind(TILE_FAMILY_SEPARATOR2, DIR_UP_RIGHT));
     csetState.tileType = 2;
     ASSERT_EQ(csetFlipItemHorizontally(), XO_OK);
-    EXPECT_EQ(item(), TILE_SEPARATOR2_FIRST + DIR_UP_LEFT);
+    EXPECT_EQ(item(), tileFamilyKind(TILE_FAMILY_SEPARATOR2, DIR_UP_LEFT));
     EXPECT_EQ(csetState.tileType, 3);
     useTab(1, TILE_SPLITTER);
     csetState.tileType = 1;

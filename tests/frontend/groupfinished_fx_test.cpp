@@ -10,6 +10,7 @@
 #include "tests/support/allegro_env.h"
 #include "tests/support/screen_fixture.h"
 #include "xo/xogfx.h"
+#include "xo/xoutil.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ protected:
         xoFreeScaledTextCache();
         AllegroScreenFixture::TearDown();
     }
-    void setMessage(const char* text) {
-        free(group->finishedMessage);
-        group->finishedMessage = strdup(text);
-    }
+    void setMessage(const char* text) { xoStrReplace(&group->finishedMessage, text); }
     LevelGroup* group = nullptr;
     char line[GROUPFINISHED_LINE_SIZE];
     GroupFinishedScroller scroller{};

@@ -19,6 +19,7 @@
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/level_builder.h"
 #include "tests/xogui/gui_screen_fixture.h"
+#include "xo/xoutil.h"
 
 using namespace guiscreen;
 
@@ -142,8 +143,7 @@ protected:
         LevelGroup* g = nullptr;
         EXPECT_EQ(groupCreate(&g), XO_OK);
         EXPECT_EQ(groupInitNew(g), XO_OK);
-        free(g->name);
-        g->name = strdup(name);
+        xoStrReplace(&g->name, name);
         for (Level* l = groupFirstLevel(g); l;) {  // a new group may come with a level
             Level* next = groupNextLevel(g, l);
             levelUnlink(l);
@@ -155,10 +155,8 @@ protected:
             EXPECT_EQ(levelCreate(&l), XO_OK);
             EXPECT_EQ(levelInitDefaults(l), XO_OK);
             std::string nm = "L" + std::to_string(k), pw = "pw" + std::to_string(k);
-            free(l->name);
-            l->name = strdup(nm.c_str());
-            free(l->password);
-            l->password = strdup(pw.c_str());
+            xoStrReplace(&l->name, nm.c_str());
+            xoStrReplace(&l->password, pw.c_str());
             pkTestPut(l, 0, 0, 0, TILE_POCKLET_TAP);
             for (uint32_t c = 1; c + 1 < l->width; ++c) pkTestPut(l, c, 0, 0, TILE_PIPE_LEFT_RIGHT);
             if (k != incomplete) pkTestPut(l, l->width - 1, 0, 0, TILE_EXIT);

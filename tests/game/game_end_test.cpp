@@ -5,6 +5,7 @@
 
 #include "tests/game/game_fixture.h"
 #include "tests/xogui/gui_screen_fixture.h"
+#include "xo/xoutil.h"
 
 using namespace guiscreen;
 using namespace gamefixture;
@@ -48,8 +49,7 @@ protected:
         level = makeLevel({"T========E"}, p);
         ASSERT_NE(level, nullptr);
         if (finished) {
-            std::free(level->finishedMessage);
-            level->finishedMessage = strdup(finished);
+            xoStrReplace(&level->finishedMessage, finished);
         }
         ASSERT_GE(gamePlayBegin(level), 0);
         gamePlayStep();  // 6000 - 1 steps left: "1:39"

@@ -185,6 +185,59 @@ TEST_F(GamePanelTest, PointingBelowTheLevelAreaHighlightsNothing) {
     EXPECT_EQ(gameLevel->rows[0][1].draw, squareDrawPlayerInterchange);
 }
 
+// The pointer puts on what the square installed for it: a player junction
+// is highlighted while pointed at, a delay square only while an egg waits
+// there, and nothing else is; the square left gets its own behaviours back.
+TEST_F(GamePanelTest, TheHoverIsWhatTheSquareInstalled) {
+    pkTestEndPlay(level);
+    level = makeLevel({"T========E", "..........", ".........."});
+    pkTestPut(level, 1, 0, 0, TILE_INTERCHANGE_FIRST, 1);
+    pkTestPut(level, 2, 0, 0, TILE_DELAY_FIRST);
+    pkTestPut(level, 3, 0, 0, TILE_INTERCHANGE_FIRST, 2);  // switched by what passes, not by the player
+    ASSERT_GE(gamePlayBegin(level), 0);
+    gameSpeed = 60;
+    Square* junction = &gameLevel->rows[0][1];
+    Square* delay = &gameLevel->rows[0][2];
+    Square* objectJunction = &gameLevel->rows[0][3];
+    const SquareDrawFn objectDraw = objectJunction->draw;
+    const SquareUpdateFn objectUpdate = objectJunction->update;
+
+    pointer(40, 10, 0);
+    frame();
+    EXPECT_EQ(gameHoveredSquare, junction);
+    EXPECT_EQ(junction->draw, squareDrawPlayerInterchangeHighlighted);
+    EXPECT_EQ(junction->update, squareUpdateHighlighted);
+
+    pointer(72, 10, 0);
+    frame();
+    EXPECT_EQ(gameHoveredSquare, nullptr) << "an empty delay square";
+    EXPECT_EQ(junction->draw, squareDrawPlayerInterchange);
+    EXPECT_EQ(junction->update, squareUpdateIllumination);
+    EXPECT_EQ(delay->draw, squareDrawDelay);
+
+    const SquareGrid grid = levelGrid(gameLevel);
+    Sprite* egg =
+        spritePoolSpawn(&gameSpritePool, SPRITE_KIND_POCKLET_EGG, &grid, 2, 0, 0, delay->layers[0].tile, DIR_LEFT, 0);
+    ASSERT_NE(egg, nullptr);
+    delay->layers[0].heldSprite = egg;
+    frame();
+    EXPECT_EQ(gameHoveredSquare, delay);
+    EXPECT_EQ(delay->draw, squareDrawDelayHighlighted);
+    EXPECT_EQ(delay->update, squareUpdateDelayHighlighted);
+    // The egg goes while the pointer stays: so does the highlight.
+    delay->layers[0].heldSprite = nullptr;
+    frame();
+    EXPECT_EQ(gameHoveredSquare, nullptr);
+    EXPECT_EQ(delay->draw, squareDrawDelay);
+    EXPECT_EQ(delay->update, squareUpdateNone);
+
+    pointer(104, 10, 0);
+    frame();
+    EXPECT_EQ(gameHoveredSquare, nullptr);
+    EXPECT_EQ(objectJunction->draw, objectDraw);
+    EXPECT_EQ(objectJunction->update, objectUpdate);
+}
+
 namespace {
 
 int infoBoxes = 0;

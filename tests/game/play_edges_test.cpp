@@ -33,17 +33,17 @@ TEST_F(PlayEdges, ANextSquareOutsideTheGridTurnsTheSpriteBack) {
 TEST_F(PlayEdges, DuckObstaclesStartDucksOnlyWhereTheyCanGo) {
     makeLevel(3, 2);
     put(0, 0, TILE_PIPE_LEFT_RIGHT);
-    at(0, 0)->obstacle = OBSTACLE_DUCK_FIRST + DIR_RIGHT;
+    at(0, 0)->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_DUCK, DIR_RIGHT);
     put(1, 0, TILE_PIPE_UP_DOWN);
-    at(1, 0)->obstacle = OBSTACLE_DUCK_FIRST + DIR_LEFT;  // no way left on an up-down pipe
+    at(1, 0)->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_DUCK, DIR_LEFT);  // no way left on an up-down pipe
     put(2, 1, TILE_PIPE_UP_DOWN);
-    at(2, 1)->obstacle = OBSTACLE_DUCK_FIRST + DIR_UP;
+    at(2, 1)->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_DUCK, DIR_UP);
     level->pockletsAtStart = 0;
     begin();
     EXPECT_EQ(spritesOfKind(SPRITE_KIND_DUCK).size(), 2u);
     EXPECT_EQ(counter(1, COUNTER_FOWL), 2u);
     EXPECT_EQ(live(0, 0)->obstacle, OBSTACLE_NONE);
-    EXPECT_EQ(live(1, 0)->obstacle, OBSTACLE_DUCK_FIRST + DIR_LEFT);
+    EXPECT_EQ(live(1, 0)->obstacle, obstacleFamilyCode(OBSTACLE_FAMILY_DUCK, DIR_LEFT));
     EXPECT_EQ(live(2, 1)->obstacle, OBSTACLE_NONE);
     // Each starts at its square's centre heading its way, linked to it.
     for (Sprite* d : spritesOfKind(SPRITE_KIND_DUCK)) {
@@ -248,8 +248,8 @@ TEST_F(PlayEdges, APositionWordOffTheGridMovesAndSpawnsNothingThere) {
 
     makeLevel(3, 1);
     put(0, 0, TILE_PIPE_LEFT_RIGHT);
-    put(1, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);
-    put(2, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);
+    put(1, 0, tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_LEFT), 2);
+    put(2, 0, tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_LEFT), 2);
     begin();
     live(1, 0)->layers[2].heldWord = squarePackPosition(3, 0);
     Sprite* s = spawn(SPRITE_KIND_POCKLET, 0, 0, DIR_LEFT);

@@ -80,7 +80,8 @@ TEST_F(PlayScenarios, LockedExitsAndKeys) {
         pipes(0, 1, 5);
         put(6, 0, TILE_EXIT, 2);  // blue lock
         level->keys[2] = c.locks;
-        for (int32_t k = 0; k < c.keysOnTheWay; ++k) at(2 + k, 0)->obstacle = OBSTACLE_KEY_FIRST + 2;
+        for (int32_t k = 0; k < c.keysOnTheWay; ++k)
+            at(2 + k, 0)->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_KEY, 2);
         begin();
         const int32_t arrival = 6 * FOWL_STEPS_PER_SQUARE + FOWL_STEPS_TO_CENTRE;
         gamePlayRun(arrival + 1);
@@ -100,7 +101,7 @@ TEST_F(PlayScenarios, LockedExitsAndKeys) {
 TEST_F(PlayScenarios, ADuckTakingAKeyLocksTheExitAgain) {
     makeLevel(4, 1);
     pipes(0, 0, 3);
-    at(2, 0)->obstacle = OBSTACLE_KEY_FIRST + 1;
+    at(2, 0)->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_KEY, 1);
     begin();
     spawn(SPRITE_KIND_POCKLET, 0, 0, DIR_LEFT);  // keeps the level going
     Sprite* duck = spawn(SPRITE_KIND_DUCK, 3, 0, DIR_RIGHT);
@@ -261,7 +262,8 @@ struct RouteCase {
 
 // Separators with their intake on the left (sorting objects heading right).
 TEST_F(PlayScenarios, SeparatorsRouteByTheirTables) {
-    const TileKind two = TILE_SEPARATOR2_FIRST + DIR_LEFT, five = TILE_SEPARATOR5_FIRST + DIR_LEFT;
+    const TileKind two = tileFamilyKind(TILE_FAMILY_SEPARATOR2, DIR_LEFT),
+                   five = tileFamilyKind(TILE_FAMILY_SEPARATOR5, DIR_LEFT);
     const RouteCase cases[] = {
         // Two outputs: 45 degrees, clockwise is down-right.
         {two, 0, SPRITE_KIND_POCKLET_EGG, DIR_LEFT, DIR_DOWN_RIGHT},
@@ -324,16 +326,15 @@ TEST_F(PlayScenarios, SplittersSendOnAndTurnTheirArrow) {
         SCOPED_TRACE(c.type);
         makeLevel(3, 3);
         put(1, 1, TILE_SPLITTER, c.type);
-        at(1, 1)->obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + c.arrow;
+        at(1, 1)->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_SPLITTER_ARROW, c.arrow);
         begin();
         Sprite* s = spawn(SPRITE_KIND_POCKLET, 1, 1, DIR_LEFT);
         ASSERT_GE(runUntil([&] { return s->pathIndex > 64; }, 40), 0);
         EXPECT_EQ(s->exitSide, c.arrow);
         const Obstacle after = live(1, 1)->obstacle;
-        ASSERT_GE(after, OBSTACLE_SPLITTER_ARROW_FIRST);
-        ASSERT_LT(after, OBSTACLE_BOMB);
+        ASSERT_EQ(obstacleFamily(after), OBSTACLE_FAMILY_SPLITTER_ARROW);
         if (c.arrowAfter != DIR_NONE) {
-            EXPECT_EQ(after - OBSTACLE_SPLITTER_ARROW_FIRST, c.arrowAfter);
+            EXPECT_EQ(obstacleIndex(after), c.arrowAfter);
         }
         EXPECT_TRUE(live(1, 1)->layers[3].heldWord & SQUARE_LIT);
         pkTestEndPlay(level);
@@ -345,14 +346,12 @@ TEST_F(PlayScenarios, SplitterWithoutArrowGetsOneAtRandom) {
     put(1, 1, TILE_SPLITTER, 3);
     put(0, 1, TILE_CYCLING_NEST_FIRST, 0);
     put(2, 1, TILE_CYCLING_NEST_FIRST, 0);
-    at(2, 1)->obstacle = OBSTACLE_EGG_COLOUR_FIRST + 2;
+    at(2, 1)->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_EGG_COLOUR, 2);
     begin();
     const Obstacle o = live(1, 1)->obstacle;
-    EXPECT_GE(o, OBSTACLE_SPLITTER_ARROW_FIRST);
-    EXPECT_LT(o, OBSTACLE_BOMB);
-    EXPECT_GE(live(0, 1)->obstacle, OBSTACLE_EGG_COLOUR_FIRST);
-    EXPECT_LE(live(0, 1)->obstacle, OBSTACLE_EGG_COLOUR_LAST);
-    EXPECT_EQ(live(2, 1)->obstacle, OBSTACLE_EGG_COLOUR_FIRST + 2);  // the editor's colour is kept
+    EXPECT_EQ(obstacleFamily(o), OBSTACLE_FAMILY_SPLITTER_ARROW);
+    EXPECT_EQ(obstacleFamily(live(0, 1)->obstacle), OBSTACLE_FAMILY_EGG_COLOUR);
+    EXPECT_EQ(live(2, 1)->obstacle, obstacleFamilyCode(OBSTACLE_FAMILY_EGG_COLOUR, 2));  // the editor's colour is kept
 }
 
 // Interchange 46 runs left to right; its pair 47 turns up-right. Interchange
@@ -556,8 +555,8 @@ TEST_F(PlayScenarios, DelaySquaresCatchOneEggAndLetItGoOnAClick) {
 TEST_F(PlayScenarios, SpacewarpsSendSpritesOutOfTheirTwin) {
     makeLevel(5, 3);
     put(0, 0, TILE_PIPE_LEFT_RIGHT);
-    put(1, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);   // open on the left
-    put(3, 2, TILE_SPACEWARP_FIRST + DIR_RIGHT, 2);  // open on the right
+    put(1, 0, tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_LEFT), 2);   // open on the left
+    put(3, 2, tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_RIGHT), 2);  // open on the right
     put(4, 2, TILE_PIPE_LEFT_RIGHT);
     begin();
     Sprite* s = spawn(SPRITE_KIND_POCKLET, 0, 0, DIR_LEFT);

@@ -25,6 +25,9 @@ protected:
     std::mt19937 rng{20261215};
 
     int32_t pick(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(rng); }
+    // A kind or code of the family; the same draw as a pick over its range.
+    TileKind pickKind(TileFamilyId f) { return tileFamilyKind(f, pick(0, tileFamilyKindCount(f) - 1)); }
+    Obstacle pickCode(ObstacleFamilyId f) { return obstacleFamilyCode(f, pick(0, obstacleFamilyCodeCount(f) - 1)); }
 
     TileKind randomSpecial() {
         for (;;) {
@@ -38,8 +41,8 @@ protected:
         const TileKind straight[4] = {TILE_PIPE_LEFT_RIGHT, TILE_PIPE_UP_DOWN, TILE_PIPE_UPLEFT_DOWNRIGHT,
                                       TILE_PIPE_UPRIGHT_DOWNLEFT};
         if (roll < 30) {
-            put(c, r, pick(TILE_PIPE_FIRST, TILE_PIPE_LAST), pick(0, 3));
-            if (pick(0, 4) == 0) put(c, r, pick(TILE_PIPE_FIRST, TILE_PIPE_LAST), pick(0, 3), 1);
+            put(c, r, pickKind(TILE_FAMILY_PIPE), pick(0, 3));
+            if (pick(0, 4) == 0) put(c, r, pickKind(TILE_FAMILY_PIPE), pick(0, 3), 1);
         } else if (roll < 55) {
             put(c, r, straight[pick(0, 3)], pick(0, 3));
             // Pickups, arrows, duck facings; now and then one a file could
@@ -55,10 +58,9 @@ protected:
                 put(c, r, second, pick(0, tileKindStateCount(second) - 1), (layer + pick(1, 3)) % SQUARE_LAYER_COUNT);
             }
             if (layer < 2 && pick(0, 3) == 0) interchangeAbove(c, r);
-            if (k == TILE_SPLITTER && pick(0, 1))
-                at(c, r)->obstacle = pick(OBSTACLE_SPLITTER_ARROW_FIRST, OBSTACLE_SPLITTER_ARROW_LAST);
+            if (k == TILE_SPLITTER && pick(0, 1)) at(c, r)->obstacle = pickCode(OBSTACLE_FAMILY_SPLITTER_ARROW);
             if (tileKindFamily(k) == TILE_FAMILY_CYCLING_NEST && pick(0, 1))
-                at(c, r)->obstacle = pick(OBSTACLE_EGG_COLOUR_FIRST, OBSTACLE_EGG_COLOUR_LAST);
+                at(c, r)->obstacle = pickCode(OBSTACLE_FAMILY_EGG_COLOUR);
             if (pick(0, 20) == 0) at(c, r)->obstacle = pick(1, 40);
         }
         if (pick(0, 15) == 0) at(c, r)->flags = pick(1, SQUARE_CORNER_BITS);
@@ -69,7 +71,7 @@ protected:
     std::vector<std::pair<int32_t, int32_t>> stacked;
 
     void interchangeAbove(int32_t c, int32_t r) {
-        put(c, r, pick(TILE_INTERCHANGE_FIRST, TILE_INTERCHANGE_LAST), 1, 2);
+        put(c, r, pickKind(TILE_FAMILY_INTERCHANGE), 1, 2);
         stacked.push_back({c, r});
     }
 
@@ -117,11 +119,12 @@ protected:
         for (uint32_t r = 0; r < gameLevel->height; ++r)
             for (uint32_t c = 0; c < gameLevel->width; ++c) {
                 Square* sq = &gameLevel->rows[r][c];
-                if (sq->draw == squareDrawIncubator) incubated += static_cast<uint64_t>(sq->layers[2].heldWord);
+                // The special tile a square plays as lies in layer 0.
+                const TileInstall install = tileFamilyOf(squareKindAt(sq, 0))->install;
+                if (install == TILE_INSTALL_INCUBATOR) incubated += static_cast<uint64_t>(sq->layers[2].heldWord);
                 // Nests, incubators and delay squares hold live sprites only.
-                if (sq->draw == squareDrawNest || sq->draw == squareDrawCyclingNest ||
-                    sq->draw == squareDrawIncubator || sq->draw == squareDrawDelay ||
-                    sq->draw == squareDrawDelayHighlighted) {
+                if (install == TILE_INSTALL_NEST || install == TILE_INSTALL_CYCLING_NEST ||
+                    install == TILE_INSTALL_INCUBATOR || install == TILE_INSTALL_DELAY) {
                     const Sprite* held = sq->layers[0].heldSprite;
                     if (held) {
                         ASSERT_NE(held->kind, nullptr) << "step " << step << " square " << c << "," << r;

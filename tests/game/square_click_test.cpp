@@ -35,6 +35,49 @@ TEST_F(SquareClicks, OnlyPlayerInterchangesAndDelaysTakeClicks) {
     }
 }
 
+// Entering and pointing come from the install too: object and fullness
+// interchanges and object control pipes take entering sprites, player
+// interchanges and delays the pointer.
+TEST_F(SquareClicks, EntryAndHoverAreInstalledWithTheFamily) {
+    for (const TileFamily& f : tileFamilies) {
+        if (f.install == TILE_INSTALL_PLAIN) continue;
+        for (int32_t t = 0; t < f.stateCount; ++t) {
+            SCOPED_TRACE(::testing::Message() << f.name << " tile-type " << t);
+            makeLine(f.first, t);
+            begin();
+            SquareEnterFn enter = nullptr;
+            SquareHoverFn hover = nullptr;
+            if (f.install == TILE_INSTALL_INTERCHANGE && t == 1) hover = squareHoverPlayerInterchange;
+            if (f.install == TILE_INSTALL_INTERCHANGE && t == 2) enter = squareEnterObjectInterchange;
+            if (f.install == TILE_INSTALL_INTERCHANGE && t == 3) enter = squareEnterFullnessInterchange;
+            if (f.install == TILE_INSTALL_CONTROL_INTERCHANGE && t != 0) enter = squareEnterObjectControlPipe;
+            if (f.install == TILE_INSTALL_DELAY) hover = squareHoverDelay;
+            EXPECT_EQ(live(2, 0)->enter, enter);
+            EXPECT_EQ(live(2, 0)->hover, hover);
+            for (int32_t c : {0, 1, 3, 4}) {
+                EXPECT_EQ(live(c, 0)->enter, nullptr) << "column " << c;
+                EXPECT_EQ(live(c, 0)->hover, nullptr) << "column " << c;
+            }
+            pkTestEndPlay(level);
+        }
+    }
+}
+
+// What a sprite coming in does does not hang on what the square draws with.
+TEST_F(SquareClicks, AnObjectInterchangeSwitchesWhateverItDrawsWith) {
+    const TileKind ic = tileFamilyKind(TILE_FAMILY_INTERCHANGE, 16);  // left to right
+    makeLevel(3, 1);
+    put(0, 0, TILE_PIPE_LEFT_RIGHT);
+    put(1, 0, ic, 2);
+    put(2, 0, TILE_PIPE_LEFT_RIGHT);
+    begin();
+    live(1, 0)->draw = squareDrawPipes;
+    Sprite* s = spawn(SPRITE_KIND_POCKLET, 0, 0, DIR_LEFT);
+    ASSERT_GE(runUntil([&] { return s->column == 1; }, 100), 0);
+    EXPECT_EQ(squareKindAt(live(1, 0), 2), ic + 1);
+    EXPECT_EQ(live(1, 0)->layers[2].heldWord, 1);
+}
+
 // A square drawn some other way (as the hover does) still switches.
 TEST_F(SquareClicks, AClickActsWhateverTheSquareDrawsWith) {
     makeLine(TILE_INTERCHANGE_FIRST, 1);

@@ -172,9 +172,9 @@ const StackedClick STACKED_CLICKS[] = {
          // A warp open on the left by the tap; its twin in the bottom-right
          // corner sends the pocklets along the bottom row to the exit.
          t.put(0, 0, TILE_POCKLET_TAP);
-         t.put(1, 0, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);
+         t.put(1, 0, tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_LEFT), 2);
          t.interchangeAbove(1, 0);
-         t.put(4, 2, TILE_SPACEWARP_FIRST + DIR_LEFT, 2);
+         t.put(4, 2, tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_LEFT), 2);
          t.pipes(2, 1, 3);
          t.put(0, 2, TILE_EXIT);
      }, 1, 0, false},

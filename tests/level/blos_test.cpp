@@ -62,13 +62,13 @@ TEST_F(BlosTest, TurnsAndFlipsComeBackToTheStart) {
     pkTestPut(block->rows, 0, 0, 0, pipe(DIR_LEFT, DIR_UP_RIGHT), 2);
     pkTestPut(block->rows, 0, 0, 1, pipe(DIR_DOWN, DIR_UP_LEFT), 1);
     pkTestPut(block->rows, 1, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
-    block->rows[0][1].obstacle = OBSTACLE_ARROW_FIRST + DIR_RIGHT;
-    pkTestPut(block->rows, 2, 0, 0, TILE_SEPARATOR2_FIRST + 1, 2);
+    block->rows[0][1].obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_RIGHT);
+    pkTestPut(block->rows, 2, 0, 0, tileFamilyKind(TILE_FAMILY_SEPARATOR2, 1), 2);
     pkTestPut(block->rows, 0, 1, 0, TILE_SPLITTER, 1);
-    block->rows[1][0].obstacle = OBSTACLE_SPLITTER_ARROW_FIRST + DIR_UP;
+    block->rows[1][0].obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_SPLITTER_ARROW, DIR_UP);
     pkTestPut(block->rows, 1, 1, 2, pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT));
     block->rows[1][1].flags = 1 | 8;
-    pkTestPut(block->rows, 2, 1, 0, TILE_SPACEWARP_FIRST + DIR_DOWN, 3);
+    pkTestPut(block->rows, 2, 1, 0, tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_DOWN), 3);
     block->rows[1][2].obstacle = OBSTACLE_BOMB;
     Blos* start = copyOf(block);
 
@@ -101,7 +101,7 @@ TEST_F(BlosTest, TurnsAndFlipsComeBackToTheStart) {
 TEST_F(BlosTest, RotatingLeftPutsTheTopRightSquareTopLeft) {
     makeBlock(2, 3);
     pkTestPut(block->rows, 1, 0, 0, pipe(DIR_LEFT, DIR_RIGHT));
-    block->rows[0][1].obstacle = OBSTACLE_ARROW_FIRST + DIR_RIGHT;
+    block->rows[0][1].obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_RIGHT);
     block->rows[0][1].flags = SQUARE_CORNER_TOP_RIGHT;
     pkTestPut(block->rows, 0, 2, 0, pipe(DIR_UP, DIR_DOWN_RIGHT));
     ASSERT_EQ(blosRotateLeft(block), XO_OK);
@@ -109,7 +109,7 @@ TEST_F(BlosTest, RotatingLeftPutsTheTopRightSquareTopLeft) {
     EXPECT_EQ(block->height, 2u);
     const Square* s = &block->rows[0][0];
     EXPECT_EQ(squareKindAt(s, 0), pipe(DIR_UP, DIR_DOWN));
-    EXPECT_EQ(s->obstacle, OBSTACLE_ARROW_FIRST + DIR_UP);
+    EXPECT_EQ(s->obstacle, obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_UP));
     EXPECT_EQ(s->flags & 15, SQUARE_CORNER_TOP_LEFT);
     EXPECT_EQ(squareKindAt(&block->rows[1][2], 0), pipe(DIR_LEFT, DIR_UP_RIGHT)) << "old bottom-left, turned";
 }
@@ -117,17 +117,17 @@ TEST_F(BlosTest, RotatingLeftPutsTheTopRightSquareTopLeft) {
 TEST_F(BlosTest, VerticalFlipMirrorsTheMiddleRowInPlace) {
     makeBlock(2, 3);
     pkTestPut(block->rows, 0, 0, 0, pipe(DIR_UP, DIR_DOWN));
-    block->rows[0][0].obstacle = OBSTACLE_ARROW_FIRST + DIR_UP;
-    pkTestPut(block->rows, 0, 1, 0, TILE_SEPARATOR2_FIRST + DIR_UP, 2);
+    block->rows[0][0].obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_UP);
+    pkTestPut(block->rows, 0, 1, 0, tileFamilyKind(TILE_FAMILY_SEPARATOR2, DIR_UP), 2);
     pkTestPut(block->rows, 1, 1, 0, pipe(DIR_UP_LEFT, DIR_RIGHT));
-    pkTestPut(block->rows, 1, 2, 0, TILE_NEST_FIRST + 1, 3);
+    pkTestPut(block->rows, 1, 2, 0, tileFamilyKind(TILE_FAMILY_NEST, 1), 3);
     blosFlipVertical(block);
     EXPECT_EQ(squareKindAt(&block->rows[2][0], 0), pipe(DIR_UP, DIR_DOWN));
-    EXPECT_EQ(block->rows[2][0].obstacle, OBSTACLE_ARROW_FIRST + DIR_DOWN);
-    EXPECT_EQ(squareKindAt(&block->rows[1][0], 0), TILE_SEPARATOR2_FIRST + DIR_DOWN);
+    EXPECT_EQ(block->rows[2][0].obstacle, obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_DOWN));
+    EXPECT_EQ(squareKindAt(&block->rows[1][0], 0), tileFamilyKind(TILE_FAMILY_SEPARATOR2, DIR_DOWN));
     EXPECT_EQ(block->rows[1][0].layers[0].tileType, 3) << "a separator's tile-type bit 0 flips";
     EXPECT_EQ(squareKindAt(&block->rows[1][1], 0), pipe(DIR_DOWN_LEFT, DIR_RIGHT));
-    EXPECT_EQ(squareKindAt(&block->rows[0][1], 0), TILE_NEST_FIRST + 1);
+    EXPECT_EQ(squareKindAt(&block->rows[0][1], 0), tileFamilyKind(TILE_FAMILY_NEST, 1));
     EXPECT_EQ(block->rows[0][1].layers[0].tileType, 3);
     EXPECT_EQ(squareKindAt(&block->rows[2][1], 0), TILE_EMPTY);
 }
@@ -164,7 +164,7 @@ TEST_F(BlosTest, OverwriteChecks) {
     EXPECT_EQ(blosCanPasteOverwrite(block, level, 3, 1), -1);
 
     // Spacewarp sets count what the level keeps and what the block brings.
-    const TileKind warp = TILE_SPACEWARP_FIRST + DIR_RIGHT;
+    const TileKind warp = tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_RIGHT);
     pkTestPut(level, 1, 1, 0, warp, 3);
     pkTestPut(level, 1, 3, 0, warp, 3);
     makeBlock(2, 2);

@@ -9,6 +9,7 @@
 #include "level/levelgroup_info.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/level_builder.h"
+#include "xo/xoutil.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ protected:
         Level* l = nullptr;
         EXPECT_EQ(levelCreate(&l), XO_OK);
         EXPECT_EQ(levelInitDefaults(l), XO_OK);
-        free(l->password);
-        l->password = strdup(password);
+        xoStrReplace(&l->password, password);
         groupInsertBefore(group, l);
         return l;
     }
@@ -92,7 +92,7 @@ TEST_F(LevelTest, DefaultsAndCompleteness) {
     pkTestPut(level, 5, 5, 0, TILE_SPACEWARP_FIRST, 2);
     pkTestPut(level, 4, 5, 0, TILE_DEAD_END);  // takes the warp's exit
     EXPECT_EQ(levelIsComplete(level), 0) << "spacewarp set of one";
-    pkTestPut(level, 9, 5, 0, TILE_SPACEWARP_FIRST + 1, 2);
+    pkTestPut(level, 9, 5, 0, tileFamilyKind(TILE_FAMILY_SPACEWARP, 1), 2);
     pkTestPut(level, 8, 5, 0, TILE_DEAD_END);
     EXPECT_EQ(levelIsComplete(level), -1) << "a set of two";
 }
@@ -188,8 +188,7 @@ TEST_F(LevelTest, DialogTextForms) {
     level->keys[1] = -800;
     level->timeLimit = 180;
     std::string longName(300, 'n');
-    free(level->name);
-    level->name = strdup(longName.c_str());
+    xoStrReplace(&level->name, longName.c_str());
     levelToDialog(&form, level, 1);
     EXPECT_STREQ(form.timeLimit, "3:00");
     EXPECT_EQ(std::strlen(form.name), 78u);
@@ -230,8 +229,7 @@ TEST_F(GroupTest, ListPrimitives) {
     Level* d = nullptr;
     ASSERT_EQ(levelCreate(&d), XO_OK);
     ASSERT_EQ(levelInitDefaults(d), XO_OK);
-    free(d->password);
-    d->password = strdup("d");
+    xoStrReplace(&d->password, "d");
     groupInsertAfter(d, group);
     EXPECT_EQ(order(), "dabc") << "after the group is the front";
     groupSwapLevels(a, c);
@@ -301,8 +299,7 @@ TEST_F(GroupTest, InitFixUpAndTexts) {
     groupFree(g);
 
     GroupDialogText form;
-    free(group->password);
-    group->password = strdup(std::string(100, 'p').c_str());
+    xoStrReplace(&group->password, std::string(100, 'p').c_str());
     groupTextsToDialog(&form, group);
     EXPECT_EQ(std::strlen(form.password), 38u);
     EXPECT_EQ(std::strlen(form.finishedMessage), std::strlen(GROUP_DEFAULT_FINISHED_MESSAGE));
@@ -342,8 +339,8 @@ TEST_F(LevelTest, Searches) {
     EXPECT_EQ(levelCountKindInRow(&grid, 1, TILE_PIPE_UP_DOWN, 0), 2);
 
     pkTestPut(level, 2, 3, 0, TILE_SPACEWARP_FIRST, 1);
-    pkTestPut(level, 9, 3, 0, TILE_SPACEWARP_FIRST + 2, 2);
-    pkTestPut(level, 8, 6, 1, TILE_SPACEWARP_FIRST + 5, 1);
+    pkTestPut(level, 9, 3, 0, tileFamilyKind(TILE_FAMILY_SPACEWARP, 2), 2);
+    pkTestPut(level, 8, 6, 1, tileFamilyKind(TILE_FAMILY_SPACEWARP, 5), 1);
     int32_t layer = -5;
     Square* twin = levelFindSpacewarpTwin(level, &level->rows[3][2], &c, &r, &layer);
     EXPECT_EQ(twin, &level->rows[6][8]);

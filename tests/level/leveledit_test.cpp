@@ -49,9 +49,9 @@ TEST_F(LevelEditTest, PlacementRules) {
         {"dead end in column 0", 0, 1, 127, TILE_DEAD_END, 0, 0},
         {"up-down pipe in the last row", 3, 4, 127, ud, 0, 127},
         {"diagonal pipe in the last column", 5, 3, 127, ulDr, 0, 127},
-        {"spacewarp leading up-left in row 0", 3, 0, 127, TILE_SPACEWARP_FIRST + DIR_UP_LEFT, 1, 127},
-        {"spacewarp leading left in column 0", 0, 3, 127, TILE_SPACEWARP_FIRST + DIR_LEFT, 1, 127},
-        {"spacewarp leading right inside", 2, 3, 127, TILE_SPACEWARP_FIRST + DIR_RIGHT, 1, 0},
+        {"spacewarp leading up-left in row 0", 3, 0, 127, tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_UP_LEFT), 1, 127},
+        {"spacewarp leading left in column 0", 0, 3, 127, tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_LEFT), 1, 127},
+        {"spacewarp leading right inside", 2, 3, 127, tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_RIGHT), 1, 0},
         {"left-right pipe", 2, 2, 127, lr, 2, 0},
         {"up-down over it", 2, 2, 127, ud, 0, 1},
         {"the same kind again", 2, 2, 127, ud, 1, 127},
@@ -64,9 +64,12 @@ TEST_F(LevelEditTest, PlacementRules) {
         {"the empty kind", 1, 1, 127, TILE_EMPTY, 0, 127},
         {"the unused kind", 1, 1, 127, TILE_UNUSED, 0, 127},
         {"a left-right pipe for the arrows", 4, 1, 127, lr, 0, 0},
-        {"arrow up on it", 4, 1, 127, LEVEL_OBJECT_OBSTACLE_BASE + OBSTACLE_ARROW_FIRST + DIR_UP, 0, 127},
-        {"arrow left on it", 4, 1, 127, LEVEL_OBJECT_OBSTACLE_BASE + OBSTACLE_ARROW_FIRST + DIR_LEFT, 0, 0},
-        {"the obstacle it holds", 4, 1, 127, LEVEL_OBJECT_OBSTACLE_BASE + OBSTACLE_ARROW_FIRST + DIR_LEFT, 0, 127},
+        {"arrow up on it", 4, 1, 127, LEVEL_OBJECT_OBSTACLE_BASE + obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_UP), 0,
+         127},
+        {"arrow left on it", 4, 1, 127,
+         LEVEL_OBJECT_OBSTACLE_BASE + obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_LEFT), 0, 0},
+        {"the obstacle it holds", 4, 1, 127,
+         LEVEL_OBJECT_OBSTACLE_BASE + obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_LEFT), 0, 127},
         {"an obstacle on an empty square", 1, 1, 127, LEVEL_OBJECT_OBSTACLE_BASE + OBSTACLE_BOMB, 0, 127},
         {"an object beyond the obstacles", 4, 1, 127, LEVEL_OBJECT_LAST + 1, 0, 127},
     };
@@ -84,13 +87,13 @@ TEST_F(LevelEditTest, PlacementRules) {
     EXPECT_EQ(squareKindAt(at(2, 2), 0), lr);
     EXPECT_EQ(at(2, 2)->layers[0].tileType, 2);
     EXPECT_EQ(squareKindAt(at(2, 2), 1), ud);
-    EXPECT_EQ(at(4, 1)->obstacle, OBSTACLE_ARROW_FIRST + DIR_LEFT);
+    EXPECT_EQ(at(4, 1)->obstacle, obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_LEFT));
     EXPECT_EQ(levelCanPlaceKindAt(level, 0, 0, TILE_POCKLET_TAP, 0), -1) << "rules 1-3 alone";
     EXPECT_EQ(squareCanTakeKind(at(2, 2), pipe(DIR_UP_LEFT, DIR_DOWN_RIGHT)), -1) << "rule 4 alone";
 }
 
 TEST_F(LevelEditTest, SpacewarpSetsHoldTwo) {
-    const TileKind warp = TILE_SPACEWARP_FIRST + DIR_RIGHT;
+    const TileKind warp = tileFamilyKind(TILE_FAMILY_SPACEWARP, DIR_RIGHT);
     EXPECT_EQ(levelPlaceTile(level, 1, 1, 127, warp, 1), 0);
     EXPECT_EQ(levelPlaceTile(level, 3, 1, 127, warp, 1), 0);
     EXPECT_EQ(levelPlaceTile(level, 1, 3, 127, warp, 1), 127) << "a third of set 1";
@@ -154,7 +157,7 @@ TEST_F(LevelEditTest, DeadEndsFacingAcrossACornerLeaveTheBits) {
 TEST_F(LevelEditTest, RemovingTakesTheObstacleFirst) {
     const TileKind lr = pipe(DIR_LEFT, DIR_RIGHT);
     pkTestPut(level, 2, 2, 1, lr);
-    at(2, 2)->obstacle = OBSTACLE_ARROW_FIRST + DIR_RIGHT;
+    at(2, 2)->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_RIGHT);
     EXPECT_EQ(levelRemoveLayer(level, 2, 2, 127), 1) << "the obstacle goes; the answer is the top layer";
     EXPECT_EQ(at(2, 2)->obstacle, OBSTACLE_NONE);
     EXPECT_EQ(squareKindAt(at(2, 2), 1), lr);
@@ -192,7 +195,7 @@ TEST_F(LevelEditTest, SwapAndMoveKeepSpritesAndDropUnfitObstacles) {
     TileKind back[4] = {ud, lr, TILE_EMPTY, ul};
     for (int32_t l = 0; l < 4; ++l) EXPECT_EQ(squareKindAt(s, l), back[l]) << l;
 
-    s->obstacle = OBSTACLE_ARROW_FIRST + DIR_DOWN_RIGHT;
+    s->obstacle = obstacleFamilyCode(OBSTACLE_FAMILY_ARROW, DIR_DOWN_RIGHT);
     squareSwapLayers(s, 0, 3);
     EXPECT_EQ(squareKindAt(s, 0), ul);
     EXPECT_EQ(squareKindAt(s, 3), ud);

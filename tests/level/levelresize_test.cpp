@@ -10,6 +10,7 @@
 #include "level/levelresize.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/level_builder.h"
+#include "xo/xoutil.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ Level* newLevel(const char* name, uint32_t w = 6, uint32_t h = 5) {
     Level* cut = nullptr;
     EXPECT_EQ(levelCopyCropped(&cut, l, 0, int32_t(l->width - w), 0, int32_t(l->height - h)), XO_OK);
     levelFree(l);
-    free(cut->name);
-    cut->name = strdup(name);
+    xoStrReplace(&cut->name, name);
     return cut;
 }
 
@@ -188,8 +188,7 @@ TEST_F(ResizeTest, SplitMovesTheTailIntoANewGroup) {
     groupAppendLevel(group, newLevel("d"));
     groupAppendLevel(group, newLevel("e"));
     group->groupWord = 0x1234;
-    free(group->name);
-    group->name = strdup("mine");
+    xoStrReplace(&group->name, "mine");
     LevelGroup* split = nullptr;
     ASSERT_EQ(groupSplit(group, &split, 2), XO_OK);
     ASSERT_NE(split, nullptr);

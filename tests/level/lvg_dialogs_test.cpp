@@ -26,6 +26,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/socket_file.h"
 #include "xo/xofile_safe.h"
+#include "xo/xoutil.h"
 
 namespace {
 
@@ -489,8 +490,7 @@ TEST_F(LvgDialogsTest, SavingAndAFailedSaveKeepsTheOldFileAndTheBackup) {
     // A text too long for the file makes the save fail part-way.
     Bytes saved = readAll(target);
     EXPECT_EQ(lvgMakeBackup(target.c_str(), "bak"), 0);
-    std::free(group->name);
-    group->name = strdup(std::string(0x8000, 'n').c_str());
+    xoStrReplace(&group->name, std::string(0x8000, 'n').c_str());
     for (int32_t split = 0; split < 2; ++split) {
         script = Script();
         EXPECT_EQ(lvgSaveWithDialogs(group, target.c_str(), split), 1);

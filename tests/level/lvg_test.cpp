@@ -16,6 +16,7 @@
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/level_builder.h"
+#include "xo/xoutil.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ using filebytes::readAll;
 
 using filebytes::writeAll;
 
-void setText(char** field, const char* text) {
-    std::free(*field);
-    *field = strdup(text);
-}
+void setText(char** field, const char* text) { xoStrReplace(field, text); }
 
 class LvgTest : public ::testing::Test {
 protected:

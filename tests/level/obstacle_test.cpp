@@ -32,6 +32,24 @@ TEST(ObstacleFamily, TableCoversEveryCodeOnce) {
     }
 }
 
+// A family's code at a place is the code whose place that is; the none
+// family and places a family does not have give no code.
+TEST(ObstacleFamily, CodeAtAPlace) {
+    for (int32_t i = OBSTACLE_FAMILY_NONE + 1; i < OBSTACLE_FAMILY_COUNT; ++i) {
+        const ObstacleFamilyId id = static_cast<ObstacleFamilyId>(i);
+        const int32_t count = obstacleFamilyCodeCount(id);
+        for (int32_t index = 0; index < count; ++index) {
+            const Obstacle o = obstacleFamilyCode(id, index);
+            EXPECT_EQ(obstacleFamily(o), id) << "family " << i << " place " << index;
+            EXPECT_EQ(obstacleIndex(o), index) << "family " << i;
+        }
+        EXPECT_EQ(obstacleFamilyCode(id, -1), OBSTACLE_NONE) << "family " << i;
+        EXPECT_EQ(obstacleFamilyCode(id, count), OBSTACLE_NONE) << "family " << i;
+    }
+    for (ObstacleFamilyId id : {OBSTACLE_FAMILY_NONE, OBSTACLE_FAMILY_COUNT})
+        EXPECT_EQ(obstacleFamilyCode(id, 0), OBSTACLE_NONE) << "family " << id;
+}
+
 // Each row spans the codes its constants name and stands where the codes may.
 TEST(ObstacleFamily, RowsSpanTheirNamedCodes) {
     struct Row {

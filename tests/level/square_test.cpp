@@ -46,7 +46,7 @@ TEST_F(SquareTest, ClearAndLayerQueries) {
     EXPECT_EQ(squareLayerForEntry(&sq, DIR_UP), SQUARE_NO_LAYER);
     EXPECT_EQ(squareHasKind(&sq, TILE_PIPE_LEFT_RIGHT), -1);
     EXPECT_EQ(squareHasKind(&sq, TILE_PIPE_UP_DOWN), 0);
-    put(&sq, 2, TILE_SPACEWARP_FIRST + 3);
+    put(&sq, 2, tileFamilyKind(TILE_FAMILY_SPACEWARP, 3));
     EXPECT_EQ(squareFindKindInRange(&sq, TILE_SPACEWARP_FIRST, 8), 2);
     EXPECT_EQ(squareHasKindInRange(&sq, TILE_NEST_FIRST, 4), 0);
     EXPECT_EQ(squareHasExitInMask(&sq, DIRMASK_RIGHT | DIRMASK_UP), -1);
@@ -85,7 +85,7 @@ TEST_F(SquareTest, ObstacleFitsTop) {
         {5, 17, 0},
         {TILE_SPLITTER, 9, -1},
         {TILE_PIPE_LEFT_RIGHT, 12, 0},
-        {TILE_CYCLING_NEST_FIRST + 2, 27, -1},
+        {tileFamilyKind(TILE_FAMILY_CYCLING_NEST, 2), 27, -1},
         {TILE_NEST_FIRST, 27, 0},
         {TILE_PIPE_UPLEFT_DOWNRIGHT, 33, -1},
         {TILE_PIPE_UPRIGHT_DOWNLEFT, 31, -1},

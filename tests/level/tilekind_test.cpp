@@ -93,6 +93,24 @@ TEST(TileKind, FamilyTableCoversEveryKindOnce) {
     EXPECT_EQ(tileKindFamily(TILE_KIND_COUNT), TILE_FAMILY_PICTURE);
 }
 
+// A family's kind at a place is the kind whose place that is, and no
+// family lends a place it does not have.
+TEST(TileKind, FamilyKindAtAPlace) {
+    for (int32_t i = 0; i < TILE_FAMILY_COUNT; ++i) {
+        const TileFamilyId id = static_cast<TileFamilyId>(i);
+        const int32_t count = tileFamilyKindCount(id);
+        for (int32_t index = 0; index < count; ++index) {
+            const TileKind k = tileFamilyKind(id, index);
+            EXPECT_EQ(tileKindFamily(k), id) << "family " << i << " place " << index;
+            EXPECT_EQ(tileKindIndex(k), index) << "family " << i;
+        }
+        EXPECT_EQ(tileFamilyKind(id, -1), TILE_KIND_NONE) << "family " << i;
+        EXPECT_EQ(tileFamilyKind(id, count), TILE_KIND_NONE) << "family " << i;
+    }
+    EXPECT_EQ(tileFamilyKind(TILE_FAMILY_COUNT, 0), TILE_KIND_NONE);
+    EXPECT_EQ(tileFamilyKind(static_cast<TileFamilyId>(-1), 0), TILE_KIND_NONE);
+}
+
 // Each row spans the kinds its constants name, and has a word of its own.
 TEST(TileKind, FamilyRowsSpanTheirNamedKinds) {
     struct Row {

@@ -15,6 +15,7 @@
 
 #include "tests/support/allegro_env.h"
 #include "tests/support/coded_picture.h"
+#include "xo/xoutil.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ protected:
     static void setProperty(int object, const char* name, const char* value) {
         DATAFILE_PROPERTY* p = findProperty(object, name);
         ASSERT_NE(p, nullptr);
-        std::free(p->dat);
-        p->dat = strdup(value);
+        xoStrReplace(&p->dat, value);
     }
     static void removeProperty(int object, const char* name) {
         DATAFILE_PROPERTY* p = findProperty(object, name);
@@ -77,7 +77,7 @@ TEST_F(TilesTest, ExitSidesAgreeWithTheExitMask) {
         EXPECT_EQ(tileDefs[k].exitMask, 0u);
         for (Direction s = 0; s < 8; ++s) EXPECT_EQ(tileDefs[k].exitSide[s], DIR_NONE);
     }
-    for (TileKind k = TILE_EXTRA_FIRST; k < TILE_KIND_COUNT; ++k) {
+    for (TileKind k = TILE_PLACEABLE_COUNT; k < TILE_KIND_COUNT; ++k) {
         EXPECT_EQ(tileDefs[k].exitMask, 0u);
         EXPECT_EQ(tileDefs[k].bitmap, tilesDataFile[k].dat);
         for (Direction s = 0; s < 8; ++s) {
@@ -181,6 +181,13 @@ TEST_F(TilesTest, InterchangePairsSwitchRoutes) {
     }
 }
 
+TEST(TilesKinds, OnlyControlPipeInterchangesHaveABaseAndAnOverlay) {
+    for (TileKind k : {TILE_EMPTY, TILE_PIPE_LEFT_RIGHT, TILE_INTERCHANGE_LAST, TILE_POCKLET_TAP, TILE_EXIT}) {
+        EXPECT_EQ(tileInterchangeBasePipe(k), TILE_KIND_NONE) << k;
+        EXPECT_EQ(tileInterchangeOverlayKind(k), TILE_KIND_NONE) << k;
+    }
+}
+
 TEST_F(TilesTest, ControlPipeInterchangesTakeTheOverlayRoutes) {
     for (TileKind k = 78; k <= 109; ++k) {
         TileKind over = tileInterchangeOverlayKind(k);
@@ -220,6 +227,9 @@ TEST_F(TilesTest, PictureTables) {
     }
     EXPECT_EQ(obstacleBitmaps[29], obj(212));
     EXPECT_EQ(obstacleBitmaps[36], obj(219));
+    // A code's picture; none for no obstacle and codes a square cannot hold.
+    for (Obstacle o = 1; o <= OBSTACLE_COUNT; ++o) EXPECT_EQ(tileObstaclePicture(o), obstacleBitmaps[o - 1]) << o;
+    for (Obstacle o : {OBSTACLE_NONE, -1, OBSTACLE_COUNT + 1}) EXPECT_EQ(tileObstaclePicture(o), nullptr) << o;
     auto anim = [](int n) { return static_cast<BITMAP*>(tileAnimDataFile[n].dat); };
     EXPECT_EQ(tileAnimBitmaps[0], anim(24));
     EXPECT_EQ(tileAnimBitmaps[11], anim(35));

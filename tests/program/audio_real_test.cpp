@@ -79,8 +79,8 @@ TEST(AudioRealChild, DISABLED_Play) {
     }
     if (effect) {
         // Over a playing tune the effects still find a voice.
-        ASSERT_EQ(soundPlayAt(29, 320, 240), -1);
-        ASSERT_EQ(soundPlayAt(3, -320, 240), -1);
+        ASSERT_EQ(soundPlayAt(SOUND_DELAY_CAPTURES, 320, 240), -1);
+        ASSERT_EQ(soundPlayAt(SOUND_SUPER_POCKLET_NESTS, -320, 240), -1);
     }
     rest(1500);
     musicStop();

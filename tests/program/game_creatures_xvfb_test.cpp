@@ -56,7 +56,7 @@ Level* creaturesLevel() {
             case 'E': k = TILE_EXIT; break;
             case 'X': k = TILE_DEAD_END; break;
             case '=': k = TILE_PIPE_LEFT_RIGHT; break;
-            case 'd': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_DUCK_FIRST + DIR_LEFT; break;
+            case 'd': k = TILE_PIPE_LEFT_RIGHT, o = obstacleFamilyCode(OBSTACLE_FAMILY_DUCK, DIR_LEFT); break;
             case 's': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_SUPERFOWL; break;
             case 'b': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_BOMB; break;
             case 'r': k = TILE_PIPE_LEFT_RIGHT, o = OBSTACLE_RADIOACTIVE_FEED; break;

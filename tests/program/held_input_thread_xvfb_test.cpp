@@ -88,7 +88,7 @@ void heldWithSound() {
     platformPumpInput();
     childdriver::report("READ %d", mouse_x != before ? 1 : 0);
     XCloseDisplay(other);
-    childdriver::report("EFFECT %d", soundPlayAt(29, 320, 240) ? 1 : 0);
+    childdriver::report("EFFECT %d", soundPlayAt(SOUND_DELAY_CAPTURES, 320, 240) ? 1 : 0);
     rest(1500);
 }
 

@@ -19,6 +19,7 @@
 #include "tests/program/program_driver.h"
 #include "tests/support/allegro_env.h"
 #include "tests/tools/headless_game.h"
+#include "xo/xoutil.h"
 
 namespace {
 
@@ -40,12 +41,9 @@ Level* shortLevel(const char* name, const char* password) {
     l->pockletTarget = 1;
     l->releaseDelay = 10;
     l->timeLimit = 300;
-    free(l->name);
-    l->name = strdup(name);
-    free(l->password);
-    l->password = strdup(password);
-    free(l->text);
-    l->text = strdup("Lead the pocklet from the tap to the exit.");
+    xoStrReplace(&l->name, name);
+    xoStrReplace(&l->password, password);
+    xoStrReplace(&l->text, "Lead the pocklet from the tap to the exit.");
     return l;
 }
 
@@ -56,12 +54,9 @@ bool saveRoadGroup(const std::string& path) {
         levelUnlink(l);
         levelFree(l);
     }
-    free(g->name);
-    g->name = strdup("Road test group");
-    free(g->author);
-    g->author = strdup("The test");
-    free(g->text);
-    g->text = strdup("Two short levels.");
+    xoStrReplace(&g->name, "Road test group");
+    xoStrReplace(&g->author, "The test");
+    xoStrReplace(&g->text, "Two short levels.");
     groupAppendLevel(g, shortLevel("The first pipe", "first"));
     groupAppendLevel(g, shortLevel("The second pipe", "second"));
     g->current = groupFirstLevel(g);

@@ -99,7 +99,7 @@ void retargetStyles() {
     }
 }
 void sleepMs(int32_t ms) { rest(ms); }
-void switchSound() { soundPlayAt(0, 0, 0); }
+void switchSound() { soundPlayAt(SOUND_SWITCH_IN, 0, 0); }
 const ScreenPlatform tellingPlatform = {sleepMs,        displayBeginFrame, endFrameAndTell,   displayGetPageCount,
                                         retargetStyles, switchSound,       screenWaitForTick, nullptr};
 

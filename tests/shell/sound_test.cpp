@@ -6,10 +6,24 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
+#include "game/sprite.h"
+#include "level/square.h"
 #include "shell/audio.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
+
+// A number does not pass for a slot: what plays or sets a sound effect
+// takes a slot name (or a slot made on purpose).
+static_assert(!std::is_convertible<int32_t, SoundSlot>::value, "a number converts to a slot");
+static_assert(!std::is_invocable<decltype(&soundPlayAt), int32_t, int32_t, int32_t>::value, "soundPlayAt(11, ...)");
+static_assert(!std::is_invocable<decltype(&squarePlaySound), int32_t, int32_t, int32_t>::value,
+              "squarePlaySound(column, row, 11)");
+static_assert(!std::is_invocable<decltype(&spritePlaySound), const Sprite*, int32_t>::value, "spritePlaySound(s, 11)");
+static_assert(!std::is_invocable<decltype(&soundSetSlotValues), int32_t, int32_t, int32_t, int32_t>::value,
+              "soundSetSlotValues(11, ...)");
+static_assert(std::is_invocable<decltype(&squarePlaySound), int32_t, int32_t, SoundSlot>::value, "a slot name plays");
 
 // Runs the test body with the working directory elsewhere, then goes back.
 struct InDirectory {
@@ -59,7 +73,7 @@ TEST_F(SoundTest, DisabledEffectsLoadNothingAndReportPlayed) {
     enablesoundeffects = 0;
     EXPECT_EQ(soundInit(), XO_OK);
     EXPECT_EQ(soundDataFile, nullptr);
-    EXPECT_EQ(soundPlayAt(3, 10, 10), -1);
+    EXPECT_EQ(soundPlayAt(SOUND_SUPER_POCKLET_NESTS, 10, 10), -1);
     soundStopAll();
 }
 
@@ -75,8 +89,8 @@ TEST_F(SoundTest, SlotsTakeTheirSampleObjects) {
         EXPECT_EQ(soundEffectSlots[m.slot].sample, soundDataFile[m.object].dat);
     }
     for (const SoundEffectSlot& s : soundEffectSlots) EXPECT_NE(s.sample, nullptr);
-    EXPECT_EQ(soundPlayAt(52, 0, 0), 0);
-    EXPECT_EQ(soundPlayAt(-1, 0, 0), 0);
+    EXPECT_EQ(soundPlayAt(SoundSlot{SOUND_SLOT_COUNT}, 0, 0), 0);
+    EXPECT_EQ(soundPlayAt(SoundSlot{-1}, 0, 0), 0);
     soundShutdown();
     EXPECT_EQ(soundDataFile, nullptr);
     for (const SoundEffectSlot& s : soundEffectSlots) EXPECT_EQ(s.sample, nullptr);
@@ -84,11 +98,11 @@ TEST_F(SoundTest, SlotsTakeTheirSampleObjects) {
 
 TEST_F(SoundTest, SlotValuesAreTheSettings) {
     int32_t v, f, t;
-    soundGetSlotValues(13, &v, &f, &t);
+    soundGetSlotValues(SOUND_CONTROL_PIPE_SWITCHES, &v, &f, &t);
     EXPECT_EQ(v, 59);
     EXPECT_EQ(f, 1300);
     EXPECT_EQ(t, 5);
-    soundSetSlotValues(13, 10, 20, 30);
+    soundSetSlotValues(SOUND_CONTROL_PIPE_SWITCHES, 10, 20, 30);
     EXPECT_EQ(soundeffectsettings[13].volume, 10);
     EXPECT_EQ(soundeffectsettings[13].frequency, 20);
     EXPECT_EQ(soundeffectsettings[13].third, 30);
