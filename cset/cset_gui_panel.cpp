@@ -49,7 +49,25 @@ xoError csetPollGui(int32_t* activated, int32_t ticks) {
 
 void csetListRestoreTooltipBackgrounds() { xoguiListRestoreTooltipBackgrounds(&csetGui.main); }
 void csetListInvalidate() { xoguiListInvalidate(&csetGui.main); }
-void csetListDraw() { xoguiListDraw(&csetGui.main); }
+
+namespace {
+
+// The change mark is drawn masked: the panel goes under it first, or a mark
+// taken away would stay on view.
+void paintUnderChangeMark() {
+    xoguiComponent* c = csetGui.changeIndicator ? csetGui.changeIndicator->base : nullptr;
+    if (!c || !xoguiComponentRequests(c) || !csetState.framePicture || !c->instance->target) return;
+    xoRect r;
+    xoguiComponentGetAbsoluteRect(&r, c);
+    blit(csetState.framePicture, c->instance->target, r.x, r.y - CSET_PANEL_Y, r.x, r.y, r.w, r.h);
+}
+
+}  // namespace
+
+void csetListDraw() {
+    paintUnderChangeMark();
+    xoguiListDraw(&csetGui.main);
+}
 
 namespace {
 
@@ -93,6 +111,12 @@ bool csetListDrawUnderBoxes(ScreenNode* editor) {
         xoguiComponentGetAbsoluteRect(&r, b->base);
         if (underBox(r, editor)) covered = true;
     }
+    if (csetGui.changeIndicator && xoguiComponentRequests(csetGui.changeIndicator->base)) {
+        xoRect r;
+        xoguiComponentGetAbsoluteRect(&r, csetGui.changeIndicator->base);
+        if (underBox(r, editor)) covered = true;
+    }
+    paintUnderChangeMark();
     xoguiListDraw(&csetGui.main);
     for (int32_t i = 0; i < CSET_MAIN_BUTTONS; ++i)
         if (csetGui.buttons[i]) csetGui.buttons[i]->base->greyed = greyed[i];

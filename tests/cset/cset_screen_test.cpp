@@ -83,6 +83,53 @@ TEST_F(EditorScreenTest, ChangeIndicatorColours) {
     EXPECT_EQ(count(green), 0);
 }
 
+// Every page shows the mark of the state last set and nothing of the one
+// before: a mark taken away leaves the panel under it.
+TEST_F(EditorScreenTest, TheChangeMarkShowsOnlyTheStateLastSet) {
+    ASSERT_NE(csetState.framePicture, nullptr);
+    BITMAP* mark = xoguiPictureGetBitmap(csetGui.changeIndicator);
+    xoRect at;
+    xoguiComponentGetAbsoluteRect(&at, csetGui.changeIndicator->base);
+    BITMAP* expected = create_bitmap_ex(8, at.w, at.h);
+    auto drawFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
+            ASSERT_EQ(csetScreenDraw(&node), XO_OK);
+            guiscreen::fakeEndFrame();
+            guiscreen::fakeRetarget();
+        }
+    };
+    struct Change {
+        uint32_t from, to;
+    };
+    const Change changes[] = {{CSET_DRASTIC, CSET_SAVED},
+                              {CSET_CHANGED, CSET_SAVED},
+                              {CSET_DRASTIC, CSET_OTHER_LEVEL},
+                              {CSET_CHANGED, CSET_OTHER_LEVEL}};
+    for (int pages : {1, 2, 3}) {
+        usePages(pages);
+        for (const Change& c : changes) {
+            SCOPED_TRACE(testing::Message() << pages << " pages, " << c.from << " to " << c.to);
+            screenInvalidate(&node);
+            drawFrames(pages);
+            csetShowChangeState(c.from);
+            drawFrames(pages);
+            csetShowChangeState(c.to);
+            drawFrames(pages);
+            blit(csetState.framePicture, expected, at.x, at.y - CSET_PANEL_Y, 0, 0, at.w, at.h);
+            masked_blit(mark, expected, 0, 0, 0, 0, at.w, at.h);
+            for (int p = 0; p < pages; ++p) {
+                int wrong = 0;
+                for (int y = 0; y < at.h; ++y)
+                    for (int x = 0; x < at.w; ++x)
+                        wrong += getpixel(guiscreen::fake.pages[p], at.x + x, at.y + y) != getpixel(expected, x, y);
+                EXPECT_EQ(wrong, 0) << "page " << p;
+            }
+        }
+    }
+    destroy_bitmap(expected);
+}
+
 TEST_F(EditorScreenTest, DraggingWithTheRightButtonSelectsInEitherDirection) {
     const int from[2][2] = {{5, 5}, {3, 7}};
     const int to[2][2] = {{3, 7}, {5, 5}};
