@@ -84,7 +84,8 @@ TEST_P(CsetChangeMarkXvfb, SavingTakesTheMarkAway) {
            << "await '^SELECTED -1' 3\n"
            << "for i in $(seq 100); do title | grep -q -i easy && break; sleep 0.05; done\n"
            << "sleep 0.5; xdotool mousemove 560 300; sleep 0.3\n"
-           << "import -window root '" << dir << "/base.png'\n"
+           << "import -window root '" << dir
+           << "/base.png'\n"
            // One square drawn: the mark shows.
            << "click 300 200 1 0.2\n"
            << "for i in $(seq 100); do title | grep -q '\\*' && break; sleep 0.05; done\n"
