@@ -3,6 +3,7 @@
 // all and none, the light, level reordering by drag and drop.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "cset/cset_extern.h"
 #include "level/levelbitmap.h"
@@ -128,6 +129,52 @@ TEST_F(EditorScreenTest, TheChangeMarkShowsOnlyTheStateLastSet) {
         }
     }
     destroy_bitmap(expected);
+}
+
+// The layer and corner buttons a selection enables look on every page as
+// they do drawn enabled from the start: nothing of the stipple stays.
+TEST_F(EditorScreenTest, ButtonsEnabledAgainLookEnabledInFull) {
+    const int32_t enabled[] = {CSET_BTN_LAYER_FIRST, CSET_BTN_LAYER_FIRST + 1, CSET_BTN_LAYER_FIRST + 2,
+                               CSET_BTN_LAYER_FIRST + 3, CSET_BTN_CORNERS};
+    auto drawFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
+            ASSERT_EQ(csetScreenDraw(&node), XO_OK);
+            guiscreen::fakeEndFrame();
+            guiscreen::fakeRetarget();
+        }
+    };
+    auto buttonPixels = [&](int page) {
+        std::vector<int> pixels;
+        for (int32_t i : enabled) {
+            xoRect r;
+            xoguiComponentGetAbsoluteRect(&r, csetGui.buttons[i]->base);
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) pixels.push_back(getpixel(guiscreen::fake.pages[page], x, y));
+        }
+        return pixels;
+    };
+    for (int pages : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << pages << " pages");
+        usePages(pages);
+        ASSERT_EQ(step(sx(8), sy(8), 0), XO_OK);
+        ASSERT_EQ(csetSetSelection(-1, -1, 0, 0), XO_OK);
+        screenInvalidate(&node);
+        drawFrames(pages);
+        ASSERT_TRUE(csetGui.buttons[CSET_BTN_CORNERS]->base->greyed);
+        ASSERT_EQ(csetSetSelection(2, 2, 1, 1), XO_OK);
+        drawFrames(pages);
+        std::vector<int> after[3];
+        for (int p = 0; p < pages; ++p) after[p] = buttonPixels(p);
+        screenInvalidate(&node);
+        drawFrames(pages);
+        for (int p = 0; p < pages; ++p) {
+            const std::vector<int> whole = buttonPixels(p);
+            int wrong = 0;
+            for (size_t k = 0; k < whole.size(); ++k) wrong += after[p][k] != whole[k];
+            EXPECT_EQ(wrong, 0) << "page " << p;
+        }
+    }
 }
 
 TEST_F(EditorScreenTest, DraggingWithTheRightButtonSelectsInEitherDirection) {

@@ -99,7 +99,11 @@ TEST_P(CsetChangeMarkXvfb, SavingTakesTheMarkAway) {
            << "for i in $(seq 60); do shoot; [ \"$(differing)\" = 0 ] && { echo MARK_CLEAR; break; }; sleep 0.05; "
               "done\n"
            << "echo MARK_PIXELS $(differing)\n"
-           << "cp '" << dir << "/s.png' '" << shot << "'\n"
+           << "cp '" << dir << "/s.png' '" << shot
+           << "'\n"
+           // A square selected: the layer buttons, enabled, to be looked at.
+           << "click 300 200 3 0.2; xdotool mousemove 560 300; sleep 0.5\n"
+           << "import -window root '" << childdriver::buildPath("cset_layers_enabled_") << mode << ".png'\n"
            << "ctrl q\n"
            << "await '^LEFT' 4\n";
     std::string log, child;
