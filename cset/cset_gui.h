@@ -41,6 +41,8 @@ struct EditorGuiLists {
     xoguiList main;
     int32_t bMainMade;
     xoguiButton* buttons[CSET_MAIN_BUTTONS];
+    // Pages still to have the panel painted under a button enabled again.
+    int32_t panelUnderPages[CSET_MAIN_BUTTONS];
     xoguiPicture* changeIndicator;
     xoguiList groupMenu;
     int32_t bGroupMenuMade;

@@ -239,6 +239,7 @@ xoError makeMainList() {
         if (r < 0) return r;
         if (m.faceSize) clear_to_color(xoguiPictureGetBitmap(xoguiButtonGetFace(csetGui.buttons[i])), black);
         xoguiListAddButton(&csetGui.main, csetGui.buttons[i]);
+        csetGui.panelUnderPages[i] = 0;
         if (i == CSET_BTN_BLOCKS_PALETTE) xoguiComponentDisable(csetGui.buttons[i]->base);
     }
     const xoRect indicator = {608, 470, 16, 8};

@@ -3,6 +3,8 @@
 // buttons, the change indicator, the error box and the empty hooks.
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "cset/cset.h"
 #include "cset/cset_gui.h"
 #include "level/leveldraw.h"
@@ -49,7 +51,47 @@ xoError csetPollGui(int32_t* activated, int32_t ticks) {
 
 void csetListRestoreTooltipBackgrounds() { xoguiListRestoreTooltipBackgrounds(&csetGui.main); }
 void csetListInvalidate() { xoguiListInvalidate(&csetGui.main); }
-void csetListDraw() { xoguiListDraw(&csetGui.main); }
+
+namespace {
+
+// The change mark is drawn masked: the panel goes under it first, or a mark
+// taken away would stay on view.
+void paintUnderChangeMark() {
+    xoguiComponent* c = csetGui.changeIndicator ? csetGui.changeIndicator->base : nullptr;
+    if (!c || !xoguiComponentRequests(c) || !csetState.framePicture || !c->instance->target) return;
+    xoRect r;
+    xoguiComponentGetAbsoluteRect(&r, c);
+    blit(csetState.framePicture, c->instance->target, r.x, r.y - CSET_PANEL_Y, r.x, r.y, r.w, r.h);
+}
+
+// A disabled button's stipple also covers what lies between its frames, which
+// its own draw never paints: once enabled, each page has the panel painted
+// under it and the button drawn whole.
+void paintUnderEnabledButtons() {
+    for (int32_t i = 0; i < CSET_MAIN_BUTTONS; ++i) {
+        xoguiButton* b = csetGui.buttons[i];
+        if (csetGui.panelUnderPages[i] <= 0 || !b) continue;
+        --csetGui.panelUnderPages[i];
+        xoguiComponent* c = b->base;
+        if (!csetState.framePicture || !c->instance->target || c->greyed) continue;
+        xoRect r;
+        xoguiComponentGetAbsoluteRect(&r, c);
+        blit(csetState.framePicture, c->instance->target, r.x, r.y - CSET_PANEL_Y, r.x, r.y, r.w, r.h);
+        c->ops->message(c, 0);
+    }
+}
+
+void paintUnderControls() {
+    paintUnderEnabledButtons();
+    paintUnderChangeMark();
+}
+
+}  // namespace
+
+void csetListDraw() {
+    paintUnderControls();
+    xoguiListDraw(&csetGui.main);
+}
 
 namespace {
 
@@ -85,7 +127,7 @@ bool csetListDrawUnderBoxes(ScreenNode* editor) {
         xoguiButton* b = csetGui.buttons[i];
         greyed[i] = b ? b->base->greyed : 0;
         if (!b) continue;
-        if (!redrawPending(b->base)) {
+        if (!redrawPending(b->base) && csetGui.panelUnderPages[i] <= 0) {
             b->base->greyed = 0;
             continue;
         }
@@ -93,6 +135,12 @@ bool csetListDrawUnderBoxes(ScreenNode* editor) {
         xoguiComponentGetAbsoluteRect(&r, b->base);
         if (underBox(r, editor)) covered = true;
     }
+    if (csetGui.changeIndicator && xoguiComponentRequests(csetGui.changeIndicator->base)) {
+        xoRect r;
+        xoguiComponentGetAbsoluteRect(&r, csetGui.changeIndicator->base);
+        if (underBox(r, editor)) covered = true;
+    }
+    paintUnderControls();
     xoguiListDraw(&csetGui.main);
     for (int32_t i = 0; i < CSET_MAIN_BUTTONS; ++i)
         if (csetGui.buttons[i]) csetGui.buttons[i]->base->greyed = greyed[i];
@@ -149,10 +197,20 @@ void csetClearSquarePanel() {
     if (csetGui.buttons[CSET_BTN_CORNERS]) xoguiComponentDisable(csetGui.buttons[CSET_BTN_CORNERS]->base);
 }
 
+namespace {
+
+void enableButton(int32_t index) {
+    xoguiButton* b = csetGui.buttons[index];
+    if (!b) return;
+    if (b->base->greyed) csetGui.panelUnderPages[index] = std::max<int32_t>(1, b->base->instance->pageCount);
+    xoguiComponentEnable(b->base);
+}
+
+}  // namespace
+
 void csetEnableSquarePanel() {
-    for (int32_t layer = 0; layer < SQUARE_LAYER_COUNT; ++layer)
-        if (layerButton(layer)) xoguiComponentEnable(layerButton(layer)->base);
-    if (csetGui.buttons[CSET_BTN_CORNERS]) xoguiComponentEnable(csetGui.buttons[CSET_BTN_CORNERS]->base);
+    for (int32_t layer = 0; layer < SQUARE_LAYER_COUNT; ++layer) enableButton(CSET_BTN_LAYER_FIRST + layer);
+    enableButton(CSET_BTN_CORNERS);
 }
 
 int32_t csetLayerUnderPointer() {

@@ -63,6 +63,8 @@ static xoError gameScreenEnter(ScreenNode* node) {
         musicSetTempoForSpeed(gameLevel->speed);
         gameBringBendUpToDate(gameTimeLeft);
     }
+    // The level's time starts when it shows, not while it was made ready.
+    screenResetTicks();
     return XO_OK;
 }
 

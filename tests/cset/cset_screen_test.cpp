@@ -3,6 +3,7 @@
 // all and none, the light, level reordering by drag and drop.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "cset/cset_extern.h"
 #include "level/levelbitmap.h"
@@ -82,6 +83,99 @@ TEST_F(EditorScreenTest, ChangeIndicatorColours) {
     csetShowChangeState(CSET_DRASTIC);
     EXPECT_GT(count(red), 0);
     EXPECT_EQ(count(green), 0);
+}
+
+// Every page shows the mark of the state last set and nothing of the one
+// before: a mark taken away leaves the panel under it.
+TEST_F(EditorScreenTest, TheChangeMarkShowsOnlyTheStateLastSet) {
+    ASSERT_NE(csetState.framePicture, nullptr);
+    BITMAP* mark = xoguiPictureGetBitmap(csetGui.changeIndicator);
+    xoRect at;
+    xoguiComponentGetAbsoluteRect(&at, csetGui.changeIndicator->base);
+    BITMAP* expected = create_bitmap_ex(8, at.w, at.h);
+    auto drawFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
+            ASSERT_EQ(csetScreenDraw(&node), XO_OK);
+            guiscreen::fakeEndFrame();
+            guiscreen::fakeRetarget();
+        }
+    };
+    struct Change {
+        uint32_t from, to;
+    };
+    const Change changes[] = {{CSET_DRASTIC, CSET_SAVED},
+                              {CSET_CHANGED, CSET_SAVED},
+                              {CSET_DRASTIC, CSET_OTHER_LEVEL},
+                              {CSET_CHANGED, CSET_OTHER_LEVEL}};
+    for (int pages : {1, 2, 3}) {
+        usePages(pages);
+        for (const Change& c : changes) {
+            SCOPED_TRACE(testing::Message() << pages << " pages, " << c.from << " to " << c.to);
+            screenInvalidate(&node);
+            drawFrames(pages);
+            csetShowChangeState(c.from);
+            drawFrames(pages);
+            csetShowChangeState(c.to);
+            drawFrames(pages);
+            blit(csetState.framePicture, expected, at.x, at.y - CSET_PANEL_Y, 0, 0, at.w, at.h);
+            masked_blit(mark, expected, 0, 0, 0, 0, at.w, at.h);
+            for (int p = 0; p < pages; ++p) {
+                int wrong = 0;
+                for (int y = 0; y < at.h; ++y)
+                    for (int x = 0; x < at.w; ++x)
+                        wrong += getpixel(guiscreen::fake.pages[p], at.x + x, at.y + y) != getpixel(expected, x, y);
+                EXPECT_EQ(wrong, 0) << "page " << p;
+            }
+        }
+    }
+    destroy_bitmap(expected);
+}
+
+// The layer and corner buttons a selection enables look on every page as
+// they do drawn enabled from the start: nothing of the stipple stays.
+TEST_F(EditorScreenTest, ButtonsEnabledAgainLookEnabledInFull) {
+    const int32_t enabled[] = {CSET_BTN_LAYER_FIRST, CSET_BTN_LAYER_FIRST + 1, CSET_BTN_LAYER_FIRST + 2,
+                               CSET_BTN_LAYER_FIRST + 3, CSET_BTN_CORNERS};
+    auto drawFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            displayDrawTarget = guiscreen::fake.pages[guiscreen::fake.page];
+            ASSERT_EQ(csetScreenDraw(&node), XO_OK);
+            guiscreen::fakeEndFrame();
+            guiscreen::fakeRetarget();
+        }
+    };
+    auto buttonPixels = [&](int page) {
+        std::vector<int> pixels;
+        for (int32_t i : enabled) {
+            xoRect r;
+            xoguiComponentGetAbsoluteRect(&r, csetGui.buttons[i]->base);
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) pixels.push_back(getpixel(guiscreen::fake.pages[page], x, y));
+        }
+        return pixels;
+    };
+    for (int pages : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << pages << " pages");
+        usePages(pages);
+        ASSERT_EQ(step(sx(8), sy(8), 0), XO_OK);
+        ASSERT_EQ(csetSetSelection(-1, -1, 0, 0), XO_OK);
+        screenInvalidate(&node);
+        drawFrames(pages);
+        ASSERT_TRUE(csetGui.buttons[CSET_BTN_CORNERS]->base->greyed);
+        ASSERT_EQ(csetSetSelection(2, 2, 1, 1), XO_OK);
+        drawFrames(pages);
+        std::vector<int> after[3];
+        for (int p = 0; p < pages; ++p) after[p] = buttonPixels(p);
+        screenInvalidate(&node);
+        drawFrames(pages);
+        for (int p = 0; p < pages; ++p) {
+            const std::vector<int> whole = buttonPixels(p);
+            int wrong = 0;
+            for (size_t k = 0; k < whole.size(); ++k) wrong += after[p][k] != whole[k];
+            EXPECT_EQ(wrong, 0) << "page " << p;
+        }
+    }
 }
 
 TEST_F(EditorScreenTest, DraggingWithTheRightButtonSelectsInEitherDirection) {
