@@ -11,7 +11,6 @@
 #include "level/levelwindow.h"
 #include "platform/process_end.h"
 #include "shell/screen.h"
-#include "xo/xochunk.h"
 #include "xo/xofile.h"
 #include "level/lvg_convert.h"
 #include "level/lvg_safe.h"
@@ -230,7 +229,7 @@ xoError lvgClose(xoSerializer* s) {
     }
     if (!lvgFile.outer) return XO_ERR_SANITY;
     xoClearErrno();
-    PACKFILE* parent = xoCloseWrittenChunk(s->file);
+    PACKFILE* parent = pack_fclose_chunk(s->file);
     xoError chunk = XO_OK;
     if (!parent || pack_ferror(lvgFile.outer)) chunk = xoErrnoToFailure(XO_ERR_IO);
     xoClearErrno();

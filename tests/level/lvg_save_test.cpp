@@ -468,7 +468,7 @@ long long writeCalls() {
 // is not offered to the disk a byte at a time.
 TEST_F(LvgSaveTest, FullDiskStopsTheSaveAtTheFirstFailedWrite) {
     if (writeCalls() < 0) GTEST_SKIP() << "the system does not count write calls";
-    if (!mountSmallDisk(200)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
+    if (!disk.mount(dir + "/disk", 200)) GTEST_SKIP() << "cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN)";
     LevelGroup* big = makeGroup(120, 64, 48, 7);
     ASSERT_NE(big, nullptr);
     for (int scheme : {0, 1}) {
@@ -479,14 +479,14 @@ TEST_F(LvgSaveTest, FullDiskStopsTheSaveAtTheFirstFailedWrite) {
         struct stat st;
         ASSERT_EQ(stat(roomy.c_str(), &st), 0);
         ASSERT_GT(st.st_size, 4 * 200 * 1024) << "the group is well beyond the disk";
-        const std::string path = disk + "/group.lvg";
+        const std::string path = disk.path + "/group.lvg";
         const long long before = writeCalls();
         EXPECT_EQ(lvgSave(big, path.c_str()), XO_ERR_IO_NOSPC);
         const long long calls = writeCalls() - before;
         // A whole save of the group writes in buffers of 4 KB: one call per
         // byte left after the failure would be hundreds of times more.
         EXPECT_LT(calls, 2 * st.st_size / 4096 + 100) << "of " << st.st_size << " bytes";
-        EXPECT_EQ(listing(disk), "") << "no temporary file left";
+        EXPECT_EQ(pkTestListing(disk.path), "") << "no temporary file left";
     }
     groupFree(big);
 }
