@@ -271,4 +271,9 @@ TEST_F(LevelCheckTool, NearCopiesAcrossGroupsUnlessMarked) {
     EXPECT_EQ(run("'" + second + "' --shapes", &out), 0) << out;
     EXPECT_NE(out.find("VARIATION: One 1 \"Yard\" and Two 1 \"Yard\": "), std::string::npos) << out;
     EXPECT_EQ(out.find("NEAR COPY"), std::string::npos) << out;
+    // Two levels of one group are compared as well.
+    const std::string copy = yardSource("One", "T----X----X--------R", "......\\-D..\\k-D.....", "");
+    std::ofstream(path, std::ios::app) << "\n" << copy.substr(copy.find("level\n"));
+    EXPECT_EQ(run("--shapes", &out), 1) << out;
+    EXPECT_NE(out.find("NEAR COPY: One 1 \"Yard\" and One 2 \"Yard\": "), std::string::npos) << out;
 }

@@ -391,8 +391,8 @@ int main(int argc, char** argv) {
     if (check.shapes && status < 2) {
         for (const LevelCopyPair& p : levelCopyPairs(copies)) {
             const LevelCopyEntry &a = copies[p.earlier], &b = copies[p.later];
-            // One group's clashes are printed above, and no mark lets them pass.
-            if (a.group == b.group && p.likeness.share < LEVEL_COPY_SHARE) continue;
+            // One group's shape clashes are printed above, and no mark lets them pass.
+            if (a.group == b.group && !levelCopyNear(p.likeness)) continue;
             if (only && a.number != only && b.number != only) continue;
             std::printf("%s: %s\n", p.marked ? "VARIATION" : "NEAR COPY", levelCopyPairText(copies, p).c_str());
             if (!p.marked) status = 1;
