@@ -39,6 +39,12 @@ const GroupRules RULES[] = {
     {"aargh_gp", true, 0, 1, 0.25, 0.1}, {"logic_gp", true, 0, 1, 0.25, 0.1},
 };
 
+std::string secondsText(double s) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.2f s", s);
+    return t;
+}
+
 void PrintTo(const GroupRules& rules, std::ostream* out) { *out << rules.name; }
 
 class StandardGroupsSearch : public ::testing::TestWithParam<GroupRules> {
@@ -78,10 +84,10 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
         ASSERT_EQ(levelSearch(level, info.solution, options, &rep), XO_OK) << title;
         for (unsigned seed : rep.lostSeeds) ADD_FAILURE() << title << ": the recorded solution loses on seed " << seed;
         EXPECT_EQ(rep.lateLostStep, 0u) << title << ": the recorded solution loses " << rep.lateLostStep
-                                        << " steps late (" << rules.lateSeconds << " s allowed)";
+                                        << " steps late (" << secondsText(rules.lateSeconds) << " allowed)";
         if (info.exactTiming.empty()) {
             EXPECT_EQ(rep.earlyLostStep, 0u) << title << ": the recorded solution loses " << rep.earlyLostStep
-                                             << " steps early (" << rules.earlySeconds << " s allowed)";
+                                             << " steps early (" << secondsText(rules.earlySeconds) << " allowed)";
         }
         if (rules.lazyChecked && !lesson) {
             for (const std::string& w : rep.lazyWins) ADD_FAILURE() << title << ": won by " << w;
