@@ -116,7 +116,7 @@ LevelLikeness levelLikeness(const Level* a, const Level* b) {
     std::vector<int32_t> votes(static_cast<size_t>(columns) * rows), featureVotes(votes.size());
     for (const Transform& t : TRANSFORMS) {
         const std::vector<Placed> second = squares(b, t);
-        best.of = static_cast<int32_t>(std::max(first.size(), second.size()));
+        best.of = static_cast<int32_t>(std::max(first.size(), second.size()));  // alike at every mirroring
         const std::vector<uint32_t> secondRoute = route(second);
         const int32_t inOrder = common(firstRoute, secondRoute);
         const int32_t features = static_cast<int32_t>(firstRoute.size() + secondRoute.size());
