@@ -1,8 +1,7 @@
 // levelcheck SOURCE.txt... [--level N] [--seeds N] [--lazy-seeds N] [--random K]
 //            [--max-random PCT] [--no-lazy] [--table] [--readme FILE]
 //            [--late SECONDS] [--early SECONDS] [--expect] [--write-expect]
-//            [--shapes]
-//            [--data DIR]
+//            [--shapes] [--data DIR]
 //
 // Searches the levels of a level-group source for cheap wins and prints a
 // report a level: its clickable squares, the lazy strategies that win (doing
@@ -30,7 +29,11 @@
 //                     "SHAPE CLASH: group N "name" and M "name": shape" (a
 //                     broken rule), and each clickable square that no
 //                     winner of the search needs and whose click never
-//                     loses as "DECOY: group N (column,row)"
+//                     loses as "DECOY: group N (column,row)"; then the
+//                     near copies among the levels of all the sources
+//                     (levelcopy.h) as "NEAR COPY: group N "name" and ..."
+//                     (a broken rule), or "VARIATION: ..." when the later
+//                     level is marked "variation: <group> <n>: <reason>"
 // A broken rule is printed as "BROKEN: group level N "name": what".
 // Exit status: 0 no rule broken, 1 a rule broken (a solution that loses a
 // seed always is), 2 bad arguments or unreadable files.
