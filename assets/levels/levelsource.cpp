@@ -263,6 +263,24 @@ bool inRange(Parser& p, const std::string& key, long long v, LevelRange r) {
                   std::to_string(r.high));
 }
 
+// "<group> <n>: <reason>"; the group's name may hold spaces.
+bool parseVariation(Parser& p, LevelSourceLevel* info, const std::string& value) {
+    const size_t colon = value.find(':');
+    const std::string head = trim(value.substr(0, colon));
+    const size_t space = head.find_last_of(' ');
+    LevelSourceVariation v;
+    v.reason = colon == std::string::npos ? "" : trim(value.substr(colon + 1));
+    v.group = space == std::string::npos ? "" : trim(head.substr(0, space));
+    const std::string number = space == std::string::npos ? "" : head.substr(space + 1);
+    char* end = nullptr;
+    const long n = std::strtol(number.c_str(), &end, 10);
+    if (v.group.empty() || number.empty() || *end || n < 1 || n > 255 || v.reason.empty())
+        return p.fail("'variation' reads '<group> <level>: <reason>'");
+    v.level = static_cast<int32_t>(n);
+    info->variations.push_back(v);
+    return true;
+}
+
 bool setParam(Parser& p, Level* level, LevelSourceLevel* info, const std::string& key, const std::string& value) {
     struct Param {
         const char* key;
@@ -301,6 +319,12 @@ bool setParam(Parser& p, Level* level, LevelSourceLevel* info, const std::string
         info->lazyWin = value == "yes";
         return true;
     }
+    if (key == "exacttiming") {
+        if (value.empty() || value == "yes" || value == "no") return p.fail("'exacttiming' needs the reason");
+        info->exactTiming = value;
+        return true;
+    }
+    if (key == "variation") return parseVariation(p, info, value);
     std::vector<long long> v;
     if (!parseInts(value, &v)) return p.fail("'" + key + "' needs numbers");
     const Param* param = nullptr;

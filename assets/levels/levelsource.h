@@ -9,6 +9,14 @@
 #include "assets/levels/playscript.h"
 #include "level/levelgroup.h"
 
+// "variation: <group> <n>: <reason>": the level deliberately repeats level
+// n of the group named (a group's name: "Nice", "Aaaargh!").
+struct LevelSourceVariation {
+    std::string group;
+    int32_t level;
+    std::string reason;
+};
+
 struct LevelSourceLevel {
     int32_t line;  // where the level starts in its file
     PlayScript solution;
@@ -17,6 +25,10 @@ struct LevelSourceLevel {
     std::string expected;
     bool playsItself = false;  // a tutorial that is won with no actions
     bool lazyWin = false;      // its text says a lazy strategy is the lesson
+    // "exacttiming: <reason>": why its text makes exact timing the lesson, so
+    // a solution played early may lose; empty when not marked.
+    std::string exactTiming;
+    std::vector<LevelSourceVariation> variations;
 };
 
 struct LevelSource {

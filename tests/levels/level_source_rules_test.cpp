@@ -171,6 +171,34 @@ TEST_F(LevelSourceRules, SolutionLinesAreActionsAndTheExpectedReplayIsKept) {
     EXPECT_EQ(source.levels[0].expected, "won step=1");
 }
 
+// "variation: <group> <n>: <reason>" and "exacttiming: <reason>" are kept;
+// without their parts they are refused.
+TEST_F(LevelSourceRules, VariationAndExactTimingMarksNeedTheirReasons) {
+    const std::string map = ".....\nT---E\n.....\n";
+    LevelGroup* group = nullptr;
+    LevelSource source;
+    std::string error;
+    const std::string good =
+        write("", map,
+              "variation: Aaaargh! 10: the same hall, sorted by hand\nvariation: Nice 2: its duck\n"
+              "exacttiming: the text asks for the click on the beat\n");
+    ASSERT_TRUE(levelSourceParse(good, &group, &source, &error)) << error;
+    groupFree(group);
+    const LevelSourceLevel& l = source.levels[0];
+    ASSERT_EQ(l.variations.size(), 2u);
+    EXPECT_EQ(l.variations[0].group, "Aaaargh!");
+    EXPECT_EQ(l.variations[0].level, 10);
+    EXPECT_EQ(l.variations[0].reason, "the same hall, sorted by hand");
+    EXPECT_EQ(l.variations[1].group, "Nice");
+    EXPECT_EQ(l.exactTiming, "the text asks for the click on the beat");
+    for (const char* bad : {"variation: Nice 2", "variation: Nice: why", "variation: 2: why", "variation: Nice 0: why",
+                            "variation: Nice 2x: why", "variation: Nice 2:", "exacttiming: yes", "exacttiming:"}) {
+        SCOPED_TRACE(bad);
+        error = fault(write("", map, std::string(bad) + "\n"));
+        EXPECT_NE(error.find("bad_gp.txt:9: '"), std::string::npos) << error;
+    }
+}
+
 TEST_F(LevelSourceRules, PklevelsFailsOnABadSourceAndWritesNothing) {
     std::string path = write("", ".....\n.T--E\n.....\n");
     std::string outDir = pkTestTempDir("levelrules_out");

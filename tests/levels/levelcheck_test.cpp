@@ -74,6 +74,47 @@ TEST_F(LevelCheckTool, LateSolutionsBreakTheRule) {
         EXPECT_EQ(run(std::string("--random 0 ") + bad, &out), 2) << bad << "\n" << out;
 }
 
+namespace {
+
+// The first pocklet fetches the key from the siding (at its junction 128
+// steps in), the second must turn down to the exit (158): the click has a
+// window of 129-158.
+const char* const EARLY_SOURCE =
+    "group\nname: Early\n\n"
+    "level\nname: Fetch\ntext: t\npocklets: 2\ntarget: 1\nreleasedelay: 30\ntime: 30\nkeys: 0 1 0 0\n"
+    "legend\nT = tap\n- = pipe:L-R\nX = 48.1\n\\ = pipe:UL-R\nk = pipe:L-R/23\nD = deadend\nR = 158.1\n"
+    "map\n.......\nT-X-kD.\n...\\--R\n.......\nsolution\n143 click 2 1\nend\n";
+
+}  // namespace
+
+// Played early the click sends the first pocklet down before it has the
+// key; an action at step 0 stays there, and a level whose lesson is exact
+// timing may lose early.
+TEST_F(LevelCheckTool, EarlySolutionsBreakTheRuleUnlessExactTimingIsTheLesson) {
+    std::ofstream(path, std::ios::trunc) << EARLY_SOURCE;
+    std::string out;
+    EXPECT_EQ(run("--random 0 --seeds 1 --early 0.2", &out), 0) << out;
+    EXPECT_NE(out.find("  late margin: 0.25 s\n  early margin: 0.23 s\n"), std::string::npos) << out;
+    EXPECT_EQ(run("--random 0 --seeds 1 --early 0.3", &out), 1) << out;
+    EXPECT_NE(out.find("BROKEN: check_gp level 1 \"Fetch\": the recorded solution loses 0.25 s early (15 steps)\n"),
+              std::string::npos)
+        << out;
+    // Level 2 of the first source is won by its click at any step before
+    // 128: played 1 s early, the click at step 10 is played at step 0.
+    std::string text = SOURCE;
+    text.replace(text.find("0 click 2 1"), 11, "10 click 2 1");
+    std::ofstream(path, std::ios::trunc) << text;
+    EXPECT_EQ(run("--level 2 --random 0 --seeds 1 --early 1", &out), 0) << out;
+    EXPECT_NE(out.find("  early margin: 1.00 s+\n"), std::string::npos) << out;
+    text = EARLY_SOURCE;
+    text.replace(text.find("legend"), 6, "exacttiming: the key must be fetched first\nlegend");
+    std::ofstream(path, std::ios::trunc) << text;
+    EXPECT_EQ(run("--random 0 --seeds 1 --early 0.3", &out), 0) << out;
+    EXPECT_NE(out.find("  early margin: 0.23 s (exact timing is the lesson)\n"), std::string::npos) << out;
+    for (const char* bad : {"--early", "--early x", "--early -1", "--early 61"})
+        EXPECT_EQ(run(std::string("--random 0 ") + bad, &out), 2) << bad << "\n" << out;
+}
+
 // A level's random sample is its own: moved to another place in its group it
 // draws the same scripts and gets the same report.
 TEST_F(LevelCheckTool, ALevelKeepsItsRandomSampleWhenMoved) {
@@ -180,16 +221,52 @@ TEST_F(LevelCheckTool, ReadmeTablesReplaceOnlyTheMarkedPart) {
     EXPECT_EQ(first.substr(first.size() - after.size()), after) << first;
     EXPECT_NE(first.find("\n### Check (check_gp.txt)\n\n"
                          "| # | level | clickable squares | solution actions | random wins | tightest window | "
-                         "late margin |\n"
-                         "|---|---|---|---|---|---|---|\n| 1 | Idle | 0 | 0 |"),
+                         "late margin | early margin |\n"
+                         "|---|---|---|---|---|---|---|---|\n| 1 | Idle | 0 | 0 |"),
               std::string::npos)
         << first;
     EXPECT_NE(first.find("\n| 2 | Switch | 1 | 1 | "), std::string::npos) << first;
-    EXPECT_NE(first.find(" | - | - |\n| 2 | Switch"), std::string::npos) << first;  // Idle has no actions
-    EXPECT_NE(first.find(" | 2.15 s | 1.00 s+ |\n"), std::string::npos) << first;
+    EXPECT_NE(first.find(" | - | - | - |\n| 2 | Switch"), std::string::npos) << first;  // Idle has no actions
+    EXPECT_NE(first.find(" | 2.15 s | 1.00 s+ | 1.00 s+ |\n"), std::string::npos) << first;
     ASSERT_EQ(run("--random 10 --seeds 1 --readme '" + readme + "'", &out), 0) << out;
     EXPECT_EQ(slurp(), first);
     std::ofstream(readme, std::ios::trunc) << head << "no end marker\n";
     EXPECT_EQ(run("--random 0 --seeds 1 --readme '" + readme + "'", &out), 2) << out;
     EXPECT_EQ(slurp(), head + "no end marker\n");
+}
+
+namespace {
+
+// One map in two groups, the second a column further right and without its
+// duck.
+std::string yardSource(const std::string& group, const std::string& row1, const std::string& row2,
+                       const std::string& marks) {
+    return "group\nname: " + group + "\n\nlevel\nname: Yard\ntext: t\npocklets: 2\ntarget: 1\nkeys: 0 1 0 0\n" + marks +
+           "legend\nT = tap\n- = pipe:L-R\nX = 48.1\n\\ = pipe:UL-R\nq = pipe:L-R/35\nk = pipe:L-R/23\nD = deadend\n"
+           "R = 158.1\nmap\n....................\n" +
+           row1 + "\n" + row2 + "\n....................\nend\n";
+}
+
+}  // namespace
+
+// --shapes over several sources compares levels across the groups: a near
+// copy is a broken rule until the later level is marked as a variation.
+TEST_F(LevelCheckTool, NearCopiesAcrossGroupsUnlessMarked) {
+    const std::string second = pkTestTempDir("levelcheck") + "/second_gp.txt";
+    std::ofstream(path, std::ios::trunc) << yardSource("One", "T-q-X----X---------R", ".....\\-D..\\k-D......", "");
+    std::ofstream(second) << yardSource("Two", "T----X----X--------R", "......\\-D..\\k-D.....", "");
+    std::string out;
+    EXPECT_EQ(run("'" + second + "' --shapes", &out), 1) << out;
+    EXPECT_NE(out.find("NEAR COPY: One 1 \"Yard\" and Two 1 \"Yard\": "), std::string::npos) << out;
+    EXPECT_NE(out.find("1 column right"), std::string::npos) << out;
+    std::ofstream(second, std::ios::trunc)
+        << yardSource("Two", "T----X----X--------R", "......\\-D..\\k-D.....", "variation: One 1: the duck is gone\n");
+    EXPECT_EQ(run("'" + second + "' --shapes", &out), 0) << out;
+    EXPECT_NE(out.find("VARIATION: One 1 \"Yard\" and Two 1 \"Yard\": "), std::string::npos) << out;
+    EXPECT_EQ(out.find("NEAR COPY"), std::string::npos) << out;
+    // Two levels of one group are compared as well.
+    const std::string copy = yardSource("One", "T----X----X--------R", "......\\-D..\\k-D.....", "");
+    std::ofstream(path, std::ios::app) << "\n" << copy.substr(copy.find("level\n"));
+    EXPECT_EQ(run("--shapes", &out), 1) << out;
+    EXPECT_NE(out.find("NEAR COPY: One 1 \"Yard\" and One 2 \"Yard\": "), std::string::npos) << out;
 }

@@ -1,12 +1,15 @@
 // The standard groups hold no cheap wins: from Nice on a level is not won by
 // a lazy strategy (doing nothing, a set of step-0 clicks, the right button
 // held, one release) unless its source marks that as the lesson, its
-// recorded solution wins on seeds 1-10 and when played late (every action by
-// one delay, any delay up to the group's: a player reacts late), and a fixed sample of random
-// 1-4-action scripts wins no more than the group allows, and no two of its
-// levels share the shape of their solutions (levelshape.h). One test a
-// group, so the groups run in parallel. No two standard levels share a map.
-// The full search is levelcheck's (README).
+// recorded solution wins on seeds 1-10 and when played late or early (every
+// action by one delay, any delay up to the group's: a player reacts late, or
+// too soon) unless exact timing is the level's marked lesson, and a fixed
+// sample of random 1-4-action scripts wins no more than the group allows,
+// and no two of its levels share the shape of their solutions
+// (levelshape.h). One test a group, so the groups run in parallel. No two
+// standard levels share a map, nor are near copies (levelcopy.h) unless the
+// later one is marked as a variation. The full search is levelcheck's
+// (README).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,6 +19,7 @@
 #include "assets/levels/levelsource.h"
 #include "tests/support/allegro_env.h"
 #include "tests/tools/headless_game.h"
+#include "tests/tools/levelcopy.h"
 #include "tests/tools/levelsearch.h"
 #include "tests/tools/levelshape.h"
 
@@ -27,12 +31,19 @@ struct GroupRules {
     int32_t markedLazyLevels;  // levels that may be marked as lazy lessons
     int32_t maxRandomPercent;  // -1: no limit
     double lateSeconds;        // how late the whole solution may be
+    double earlySeconds;       // how early
 };
 
 const GroupRules RULES[] = {
-    {"easy_gp", false, 0, -1, 0.4}, {"nice_gp", true, 2, 10, 0.4},  {"ohmy_gp", true, 0, 3, 0.4},
-    {"aargh_gp", true, 0, 1, 0.25}, {"logic_gp", true, 0, 1, 0.25},
+    {"easy_gp", false, 0, -1, 0.4, 0.2}, {"nice_gp", true, 2, 10, 0.4, 0.2},  {"ohmy_gp", true, 0, 3, 0.4, 0.2},
+    {"aargh_gp", true, 0, 1, 0.25, 0.1}, {"logic_gp", true, 0, 1, 0.25, 0.1},
 };
+
+std::string secondsText(double s) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.2f s", s);
+    return t;
+}
 
 void PrintTo(const GroupRules& rules, std::ostream* out) { *out << rules.name; }
 
@@ -57,6 +68,7 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
     options.randomScripts = 40;
     options.timingWindow = false;
     options.lateSeconds = rules.lateSeconds;
+    options.earlySeconds = rules.earlySeconds;
     int32_t marked = 0, n = 0;
     std::vector<std::string> shapes, titles, names;
     for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
@@ -72,7 +84,11 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
         ASSERT_EQ(levelSearch(level, info.solution, options, &rep), XO_OK) << title;
         for (unsigned seed : rep.lostSeeds) ADD_FAILURE() << title << ": the recorded solution loses on seed " << seed;
         EXPECT_EQ(rep.lateLostStep, 0u) << title << ": the recorded solution loses " << rep.lateLostStep
-                                        << " steps late (" << rules.lateSeconds << " s allowed)";
+                                        << " steps late (" << secondsText(rules.lateSeconds) << " allowed)";
+        if (info.exactTiming.empty()) {
+            EXPECT_EQ(rep.earlyLostStep, 0u) << title << ": the recorded solution loses " << rep.earlyLostStep
+                                             << " steps early (" << secondsText(rules.earlySeconds) << " allowed)";
+        }
         if (rules.lazyChecked && !lesson) {
             for (const std::string& w : rep.lazyWins) ADD_FAILURE() << title << ": won by " << w;
         }
@@ -110,6 +126,44 @@ TEST(StandardGroupsMaps, NoTwoLevelsShareAMap) {
         }
         groupFree(group);
     }
+}
+
+// Near copies across all the groups: maps that agree in most squares after a
+// shift or a mirror, or solutions of one shape. The later level of such a
+// pair says "variation: <group> <n>: <reason>"; a mark names an earlier
+// level that exists.
+TEST(StandardGroupsMaps, NoNearCopiesUnlessMarkedAsVariations) {
+    pkTestStartAllegro();
+    ASSERT_EQ(headlessGameStart(pkTestGameDir()), XO_OK);
+    std::vector<LevelGroup*> groups;
+    std::vector<LevelCopyEntry> entries;
+    for (const GroupRules& rules : RULES) {
+        const std::string path = std::string(POCKLETS_SOURCE_DIR) + "/assets/levels/" + rules.name + ".txt";
+        LevelGroup* group = nullptr;
+        LevelSource source;
+        std::string error;
+        ASSERT_TRUE(levelSourceParse(path, &group, &source, &error)) << error;
+        groups.push_back(group);
+        int32_t n = 0;
+        for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
+            const LevelSourceLevel& info = source.levels[n++];
+            LevelCopyEntry e{group->name, n, level->name, level, levelShape(level, info.solution), {}};
+            for (const LevelSourceVariation& v : info.variations) {
+                const std::string of = v.group + " " + std::to_string(v.level);
+                bool earlier = false;
+                for (const LevelCopyEntry& before : entries)
+                    earlier = earlier || before.group + " " + std::to_string(before.number) == of;
+                EXPECT_TRUE(earlier) << rules.name << " level " << n << " is marked as a variation of " << of
+                                     << ", which is no earlier level";
+                e.variationOf.push_back(of);
+            }
+            entries.push_back(e);
+        }
+    }
+    for (const LevelCopyPair& p : levelCopyPairs(entries)) {
+        if (!p.marked) ADD_FAILURE() << "near copies: " << levelCopyPairText(entries, p);
+    }
+    for (LevelGroup* g : groups) groupFree(g);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StandardGroupsSearch, ::testing::ValuesIn(RULES),

@@ -1,21 +1,23 @@
 // levelcheck SOURCE.txt... [--level N] [--seeds N] [--lazy-seeds N] [--random K]
 //            [--max-random PCT] [--no-lazy] [--table] [--readme FILE]
-//            [--late SECONDS] [--expect] [--write-expect] [--shapes]
-//            [--data DIR]
+//            [--late SECONDS] [--early SECONDS] [--expect] [--write-expect]
+//            [--shapes] [--data DIR]
 //
 // Searches the levels of a level-group source for cheap wins and prints a
 // report a level: its clickable squares, the lazy strategies that win (doing
 // nothing, any set of clicks at step 0, holding the right button, one
 // release), the recorded solution on seeds 1..N (default 10), the share of
 // wins of K random 1-4-action scripts (default 40) and the solution's
-// tightest timing window, and how late the whole solution may be (every
-// action by the same delay, every shorter delay winning too; measured up to
-// 1 s).
+// tightest timing window, and how late and how early the whole solution may
+// be (every action by the same delay, every shorter delay winning too;
+// measured up to 1 s; played early, an action goes no earlier than step 0).
 //   --max-random PCT  a level whose random share is above PCT breaks a rule
 //   --no-lazy         a lazy win breaks a rule, unless the level is marked
 //                     "playsitself: yes" or "lazywin: yes"
 //   --late SECONDS    a solution that loses when played late by any delay
 //                     up to SECONDS breaks a rule
+//   --early SECONDS   the same for a solution played early, unless the
+//                     level is marked "exacttiming: <why>"
 //   --table           a table a group, a row a level, instead of the report
 //   --readme FILE     puts those tables into FILE between the lines
 //                     "<!-- level table -->" and "<!-- end of level table -->"
@@ -27,7 +29,11 @@
 //                     "SHAPE CLASH: group N "name" and M "name": shape" (a
 //                     broken rule), and each clickable square that no
 //                     winner of the search needs and whose click never
-//                     loses as "DECOY: group N (column,row)"
+//                     loses as "DECOY: group N (column,row)"; then the
+//                     near copies among the levels of all the sources
+//                     (levelcopy.h) as "NEAR COPY: group N "name" and ..."
+//                     (a broken rule), or "VARIATION: ..." when the later
+//                     level is marked "variation: <group> <n>: <reason>"
 // A broken rule is printed as "BROKEN: group level N "name": what".
 // Exit status: 0 no rule broken, 1 a rule broken (a solution that loses a
 // seed always is), 2 bad arguments or unreadable files.
@@ -43,6 +49,7 @@
 
 #include "assets/levels/levelsource.h"
 #include "tests/tools/headless_game.h"
+#include "tests/tools/levelcopy.h"
 #include "tests/tools/levelsearch.h"
 #include "tests/tools/levelshape.h"
 
@@ -55,7 +62,8 @@ namespace {
 int usage(const char* why) {
     std::fprintf(stderr,
                  "levelcheck: %s\nusage: levelcheck SOURCE.txt... [--level N] [--seeds N] [--lazy-seeds N] "
-                 "[--random K] [--max-random PCT] [--no-lazy] [--late SECONDS] [--table] [--readme FILE] "
+                 "[--random K] [--max-random PCT] [--no-lazy] [--late SECONDS] [--early SECONDS] [--table] "
+                 "[--readme FILE] "
                  "[--expect] [--write-expect] [--shapes] [--data DIR]\n",
                  why);
     return 2;
@@ -131,10 +139,11 @@ bool writeExpect(const std::string& path, const LevelSource& source, const std::
     return static_cast<bool>(o);
 }
 
-// "0.62 s", "1.00 s+" when it reached the limit, "-" for no actions to be late.
-std::string lateMargin(const LevelSearchReport& rep, const PlayScript& solution, const LevelSearchOptions& o) {
-    if (solution.empty() || rep.lateMarginSeconds < 0) return "-";
-    return seconds(rep.lateMarginSeconds) + (rep.lateMarginSeconds + 1e-9 >= o.lateMarginLimit ? "+" : "");
+// "0.62 s", "1.00 s+" when it reached the limit, "-" for no actions to be
+// late or early.
+std::string margin(double measured, double limit, const PlayScript& solution) {
+    if (solution.empty() || measured < 0) return "-";
+    return seconds(measured) + (measured + 1e-9 >= limit ? "+" : "");
 }
 
 bool writeReadme(const std::string& path, const std::string& tables) {
@@ -156,8 +165,11 @@ struct Check {
     LevelSearchOptions options;
 };
 
-// Checks one source; returns the exit status, the tables into *tables.
-int checkSource(const std::string& file, const Check& c, std::string* tables) {
+// Checks one source; returns the exit status, the tables into *tables. With
+// --shapes its levels go into *copies and the group stays in *kept, for the
+// comparison of all sources.
+int checkSource(const std::string& file, const Check& c, std::string* tables, std::vector<LevelCopyEntry>* copies,
+                std::vector<LevelGroup*>* kept) {
     const long only = c.only, maxRandom = c.maxRandom;
     const bool noLazy = c.noLazy, table = c.table, expect = c.expect, write = c.write;
     const LevelSearchOptions& options = c.options;
@@ -172,8 +184,9 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
     if (table) {
         *tables += "\n### " + std::string(group->name ? group->name : name.c_str()) + " (" + name + ".txt)\n\n";
         *tables +=
-            "| # | level | clickable squares | solution actions | random wins | tightest window | late margin |\n"
-            "|---|---|---|---|---|---|---|\n";
+            "| # | level | clickable squares | solution actions | random wins | tightest window | late margin | "
+            "early margin |\n"
+            "|---|---|---|---|---|---|---|---|\n";
     }
     int status = 0;
     std::vector<std::string> expectLines, shapeLines, levelNames;
@@ -184,12 +197,17 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
         if (c.shapes) {
             shapeLines.push_back(levelShape(level, info.solution));
             levelNames.push_back(level->name);
+            LevelCopyEntry entry{groupName, n, level->name, level, shapeLines.back(), {}};
+            for (const LevelSourceVariation& v : info.variations)
+                entry.variationOf.push_back(v.group + " " + std::to_string(v.level));
+            copies->push_back(entry);
             if (only && n != only) continue;
             std::printf("SHAPE: %s %d \"%s\": %s\n", groupName.c_str(), n, level->name, shapeLines.back().c_str());
             LevelSearchOptions decoyOptions = options;
             decoyOptions.seeds = 1;
             decoyOptions.releaseWindow = decoyOptions.timingWindow = false;
             decoyOptions.lateSeconds = decoyOptions.lateMarginLimit = 0;
+            decoyOptions.earlySeconds = decoyOptions.earlyMarginLimit = 0;
             LevelSearchReport rep;
             if (levelSearch(level, info.solution, decoyOptions, &rep) < 0) {
                 groupFree(group);
@@ -219,22 +237,26 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
             groupFree(group);
             return 2;
         }
+        const std::string late = margin(rep.lateMarginSeconds, options.lateMarginLimit, info.solution),
+                          early = margin(rep.earlyMarginSeconds, options.earlyMarginLimit, info.solution);
         if (table) {
             char row[512];
-            std::snprintf(row, sizeof row, "| %d | %s | %zu | %zu | %s | %s | %s |\n", n, level->name,
+            std::snprintf(row, sizeof row, "| %d | %s | %zu | %zu | %s | %s | %s | %s |\n", n, level->name,
                           rep.clickable.size(), info.solution.size(),
                           percent(rep.randomWins, rep.randomScripts).c_str(), seconds(rep.windowSeconds).c_str(),
-                          lateMargin(rep, info.solution, options).c_str());
+                          late.c_str(), early.c_str());
             *tables += row;
         } else {
             std::printf(
                 "%s\n  clickable: %zu %s\n  solution: %zu actions, won on %d of %d seeds\n"
-                "  random: %d of %d won (%s)%s%s\n  tightest window: %s%s%s\n  late margin: %s\n",
+                "  random: %d of %d won (%s)%s%s\n  tightest window: %s%s%s\n  late margin: %s\n"
+                "  early margin: %s%s\n",
                 title.c_str(), rep.clickable.size(), levelSearchSquares(rep.clickable).c_str(), info.solution.size(),
                 rep.solutionWins, rep.solutionSeeds, rep.randomWins, rep.randomScripts,
                 percent(rep.randomWins, rep.randomScripts).c_str(), rep.randomWins ? ", first: " : "",
                 rep.firstRandomWin.c_str(), seconds(rep.windowSeconds).c_str(), rep.windowAction.empty() ? "" : " at ",
-                rep.windowAction.c_str(), lateMargin(rep, info.solution, options).c_str());
+                rep.windowAction.c_str(), late.c_str(), early.c_str(),
+                info.exactTiming.empty() ? "" : " (exact timing is the lesson)");
             for (const std::string& w : rep.lazyWins) std::printf("  lazy win: %s\n", w.c_str());
         }
         for (unsigned s : rep.lostSeeds) {
@@ -244,6 +266,11 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
         if (rep.lateLostStep) {
             std::printf("BROKEN: %s: the recorded solution loses %.2f s late (%u steps)\n", title.c_str(),
                         rep.lateLostStep / static_cast<double>(level->speed ? level->speed : 60), rep.lateLostStep);
+            status = 1;
+        }
+        if (rep.earlyLostStep && info.exactTiming.empty()) {
+            std::printf("BROKEN: %s: the recorded solution loses %.2f s early (%u steps)\n", title.c_str(),
+                        rep.earlyLostStep / static_cast<double>(level->speed ? level->speed : 60), rep.earlyLostStep);
             status = 1;
         }
         if (noLazy && !info.playsItself && !info.lazyWin && !rep.lazyWins.empty()) {
@@ -267,7 +294,8 @@ int checkSource(const std::string& file, const Check& c, std::string* tables) {
         std::fprintf(stderr, "levelcheck: cannot write %s\n", file.c_str());
         status = 2;
     }
-    groupFree(group);
+    if (c.shapes) kept->push_back(group);
+    else groupFree(group);
     return status;
 }
 
@@ -299,6 +327,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--late") {
             if (!secondsArg(v, &check.options.lateSeconds)) return usage("--late needs seconds 0-60");
+            ++i;
+        } else if (arg == "--early") {
+            if (!secondsArg(v, &check.options.earlySeconds)) return usage("--early needs seconds 0-60");
             ++i;
         } else if (arg == "--data") {
             if (!v) return usage("--data needs a directory");
@@ -341,8 +372,8 @@ int main(int argc, char** argv) {
     check.options.randomScripts = static_cast<int32_t>(random);
     check.options.timingWindow = !expect;
     check.options.releaseWindow = !expect;
-    check.options.lateMarginLimit = expect || check.shapes ? 0 : 1.0;
-    if (expect) check.options.lateSeconds = 0;
+    check.options.lateMarginLimit = check.options.earlyMarginLimit = expect || check.shapes ? 0 : 1.0;
+    if (expect) check.options.lateSeconds = check.options.earlySeconds = 0;
 
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return usage("Allegro would not start");
@@ -354,10 +385,23 @@ int main(int argc, char** argv) {
     }
     std::string tables;
     int status = 0;
+    std::vector<LevelCopyEntry> copies;
+    std::vector<LevelGroup*> kept;
     for (const std::string& f : files) {
-        int st = checkSource(f, check, &tables);
+        int st = checkSource(f, check, &tables, &copies, &kept);
         if (st > status) status = st;
     }
+    if (check.shapes && status < 2) {
+        for (const LevelCopyPair& p : levelCopyPairs(copies)) {
+            const LevelCopyEntry &a = copies[p.earlier], &b = copies[p.later];
+            // One group's shape clashes are printed above, and no mark lets them pass.
+            if (a.group == b.group && !levelCopyNear(p.likeness)) continue;
+            if (only && a.number != only && b.number != only) continue;
+            std::printf("%s: %s\n", p.marked ? "VARIATION" : "NEAR COPY", levelCopyPairText(copies, p).c_str());
+            if (!p.marked) status = 1;
+        }
+    }
+    for (LevelGroup* g : kept) groupFree(g);
     if (check.table && readme.empty()) std::fputs(tables.c_str(), stdout);
     if (!readme.empty() && !writeReadme(readme, tables)) {
         std::fprintf(stderr, "levelcheck: %s has no level-table markers or cannot be written\n", readme.c_str());

@@ -113,20 +113,30 @@ void timingWindow(const Level* level, const PlayScript& solution, LevelSearchRep
 }
 
 // The first delay of 1..limit steps that loses, 0 when none does.
-uint32_t firstLateLoss(const Level* level, const PlayScript& solution, uint32_t limit) {
-    for (uint32_t d = 1; d <= limit; ++d)
-        if (!wins(level, levelSearchLate(solution, d), 1)) return d;
+uint32_t firstLoss(const Level* level, const PlayScript& solution, uint32_t limit,
+                   PlayScript (*shift)(const PlayScript&, uint32_t)) {
+    PlayScript before = solution;
+    for (uint32_t d = 1; d <= limit; ++d) {
+        PlayScript s = shift(solution, d);
+        bool same = true;  // played already (early actions held at step 0)
+        for (size_t i = 0; i < s.size() && same; ++i) same = s[i].step == before[i].step;
+        if (!same && !wins(level, s, 1)) return d;
+        before = s;
+    }
     return 0;
 }
 
-void late(const Level* level, const PlayScript& solution, const LevelSearchOptions& o, LevelSearchReport* rep) {
+// The first delay that loses up to checkSeconds into *lost, and the margin
+// up to marginLimit into *margin.
+void shifted(const Level* level, const PlayScript& solution, double checkSeconds, double marginLimit,
+             PlayScript (*shift)(const PlayScript&, uint32_t), uint32_t* lost, double* margin) {
     const double speed = level->speed ? level->speed : 60;
-    if (o.lateSeconds > 0) rep->lateLostStep = firstLateLoss(level, solution, levelSearchSteps(level, o.lateSeconds));
-    if (o.lateMarginLimit > 0) {
-        const uint32_t limit = levelSearchSteps(level, o.lateMarginLimit);
-        uint32_t lost = rep->lateLostStep;
-        if (!lost) lost = firstLateLoss(level, solution, limit);
-        rep->lateMarginSeconds = (lost ? lost - 1 : limit) / speed;
+    if (checkSeconds > 0) *lost = firstLoss(level, solution, levelSearchSteps(level, checkSeconds), shift);
+    if (marginLimit > 0) {
+        const uint32_t limit = levelSearchSteps(level, marginLimit);
+        uint32_t first = *lost;
+        if (!first) first = firstLoss(level, solution, limit, shift);
+        *margin = (first ? first - 1 : limit) / speed;
     }
 }
 
@@ -140,6 +150,12 @@ uint32_t levelSearchSteps(const Level* level, double seconds) {
 PlayScript levelSearchLate(const PlayScript& solution, uint32_t steps) {
     PlayScript out = solution;
     for (PlayAction& a : out) a.step += steps;
+    return out;
+}
+
+PlayScript levelSearchEarly(const PlayScript& solution, uint32_t steps) {
+    PlayScript out = solution;
+    for (PlayAction& a : out) a.step = a.step > steps ? a.step - steps : 0;
     return out;
 }
 
@@ -225,6 +241,11 @@ xoError levelSearch(const Level* level, const PlayScript& solution, const LevelS
     }
     randomScripts(level, o, rep);
     if (o.timingWindow && won.outcome == GAME_OUTCOME_WON) timingWindow(level, solution, rep);
-    if (won.outcome == GAME_OUTCOME_WON) late(level, solution, o, rep);
+    if (won.outcome == GAME_OUTCOME_WON) {
+        shifted(level, solution, o.lateSeconds, o.lateMarginLimit, levelSearchLate, &rep->lateLostStep,
+                &rep->lateMarginSeconds);
+        shifted(level, solution, o.earlySeconds, o.earlyMarginLimit, levelSearchEarly, &rep->earlyLostStep,
+                &rep->earlyMarginSeconds);
+    }
     return XO_OK;
 }

@@ -22,6 +22,10 @@ struct LevelSearchOptions {
     // How late the whole solution may be, measured up to this; 0: not
     // measured.
     double lateMarginLimit = 0;
+    // The same for the solution played early (levelSearchEarly): a player
+    // who acts too soon.
+    double earlySeconds = 0;
+    double earlyMarginLimit = 0;
 };
 
 struct LevelSearchReport {
@@ -48,6 +52,9 @@ struct LevelSearchReport {
     // every shorter delay winning too (seed 1), up to lateMarginLimit;
     // negative when not measured.
     double lateMarginSeconds = -1;
+    // The same for the solution played early.
+    uint32_t earlyLostStep = 0;
+    double earlyMarginSeconds = -1;
 };
 
 // The random scripts are drawn from the level's own content (its name and
@@ -59,6 +66,9 @@ xoError levelSearch(const Level* level, const PlayScript& solution, const LevelS
 uint32_t levelSearchSteps(const Level* level, double seconds);
 // The solution with every action moved the same steps later.
 PlayScript levelSearchLate(const PlayScript& solution, uint32_t steps);
+// The solution with every action moved the same steps earlier; an action
+// would go before step 0 is played at step 0.
+PlayScript levelSearchEarly(const PlayScript& solution, uint32_t steps);
 std::string levelSearchSquares(const std::vector<PlaySquare>& squares);
 // The squares as text: the size, then each square's layers (kind.type) and
 // obstacle.
