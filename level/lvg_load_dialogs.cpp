@@ -3,6 +3,8 @@
 #include <allegro.h>
 #include <sys/stat.h>
 
+#include <new>
+
 #include "level/lvg.h"
 #include "level/lvg_dialogs.h"
 #include "level/lvg_dialogs_common.h"
@@ -110,7 +112,11 @@ xoError lvgLoadWithDialogs(LevelGroup** group, const char* path, int32_t merge, 
     lvgProgressOpen(merge ? "Merging..." : "Loading...", "Loading...");
     // The boxes name the file's own version even when the caller wants none.
     int32_t fileVersion = 0, scheme = 0;
-    r = loader(group, path, &fileVersion, &scheme);
+    try {
+        r = loader(group, path, &fileVersion, &scheme);
+    } catch (const std::bad_alloc&) {
+        r = XO_ERR_NOMEM;  // told as the game's own code tells it
+    }
     if (version) *version = fileVersion;
     // Told to end: no boxes, the partly read group is the caller's to free.
     if (r >= 0 || r == SCREEN_ERR_ENDED) {

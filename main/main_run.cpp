@@ -4,6 +4,8 @@
 #include <allegro.h>
 #include <sys/stat.h>
 
+#include <new>
+
 #include "frontend/frontend_run.h"
 #include "main/main_output.h"
 #include "main/main_stages.h"
@@ -14,6 +16,8 @@
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "xo/xofile.h"
+
+static const char MAIN_FAREWELL[] = "You've just left Pocklets\nBye bye...";
 
 // The level group to open first; null when none was given or it is unusable.
 static const char* mainCommandLineGroup(int argc, char** argv) {
@@ -59,9 +63,12 @@ int mainRun(int argc, char** argv) {
 
     xoInitErrors();
     if (mainStartup() != 0) {
+        // Told to end while it started: it leaves as it does when the player quits.
+        int endSignal = platformEndSignal();
+        if (endSignal) mainPrint("%s", MAIN_FAREWELL);
         xoShutdownErrors();
         platformReleaseInstanceLock(lock);
-        return -1;
+        return endSignal ? 128 + endSignal : -1;
     }
 
     // Said once: the tunes stay silent for the whole run.
@@ -70,14 +77,19 @@ int mainRun(int argc, char** argv) {
     const char* password = argc >= 3 ? argv[2] : nullptr;
     frontendCommandLineGroup = group;
     frontendCommandLinePassword = password;
-    xoError rc = screenRunProgram(frontendRun);
+    xoError rc = XO_OK;
+    try {
+        rc = screenRunProgram(frontendRun);
+    } catch (const std::bad_alloc&) {
+        rc = XO_ERR_NOMEM;
+    }
     // Told to end by SIGINT, SIGTERM or SIGHUP, the program leaves as it
     // does when the player quits, with the status a shell gives a program
     // that signal ended: 128 + its number.
     int endSignal = platformEndSignal();
     if (rc == 0 || endSignal) {
         mainShutdown();
-        mainPrint("You've just left Pocklets\nBye bye...");
+        mainPrint("%s", MAIN_FAREWELL);
         xoShutdownErrors();
         platformReleaseInstanceLock(lock);
         return endSignal ? 128 + endSignal : 0;
