@@ -16,6 +16,7 @@
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "xo/xofile.h"
+#include "xo/xoshown_name.h"
 
 static const char MAIN_FAREWELL[] = "You've just left Pocklets\nBye bye...";
 
@@ -26,7 +27,7 @@ static const char* mainCommandLineGroup(int argc, char** argv) {
     struct stat st;
     if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
         xoguiMessageBox(guiStyleError, "Oopsie", "Level group file is a folder!", 0x150000,
-                        "The level-file \"%s\" specified on the command-line is a folder, not a file:\n%s", path,
+                        "The level-file \"%s\" specified on the command-line is a folder, not a file:\n%s", xoShownName(path),
                         xoGetErrorString(XO_ERR_IO_ISDIR));
         return nullptr;
     }
@@ -35,11 +36,11 @@ static const char* mainCommandLineGroup(int argc, char** argv) {
     if (r != 0) {
         xoguiMessageBox(guiStyleError, "Oh dear!", "ERROR!", 0x10000,
                         "Error checking to see if the file \"%s\" actually exists:\n%s\nThis means we cannot load it.",
-                        path, xoGetErrorString(r));
+                        xoShownName(path), xoGetErrorString(r));
     }
     if (!exists) {
         xoguiMessageBox(guiStyleError, "Oopsie", "Level group file does not exist!", 0x150000,
-                        "The level-file \"%s\" specified on the command-line does not exist:", path);
+                        "The level-file \"%s\" specified on the command-line does not exist:", xoShownName(path));
         return nullptr;
     }
     return r == 0 ? path : nullptr;

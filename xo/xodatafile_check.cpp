@@ -16,6 +16,7 @@
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 #include "xo/xopatch_layout.h"
+#include "xo/xoshown_name.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ bool objectLayout(int32_t type, const unsigned char* p, int64_t n, Walk* w, int3
 
 bool failed(Walk* w, const char* what) {
     if (w->failure == XO_ERR_DAT_DAMAGED)
-        std::snprintf(w->why, static_cast<size_t>(w->room), "%s is truncated or damaged at object %d (%s).", w->path,
+        std::snprintf(w->why, static_cast<size_t>(w->room), "%s is truncated or damaged at object %d (%s).", xoShownName(w->path),
                       static_cast<int>(w->seen), what);
     return false;
 }
@@ -148,7 +149,7 @@ bool failed(Walk* w, const char* what) {
 bool stopped(Walk* w, xoError why) {
     if (w->failure != XO_ERR_DAT_DAMAGED) return false;
     w->failure = why;
-    std::snprintf(w->why, static_cast<size_t>(w->room), "%s: %s", w->path, xoGetErrorString(why));
+    std::snprintf(w->why, static_cast<size_t>(w->room), "%s: %s", xoShownName(w->path), xoGetErrorString(why));
     return false;
 }
 
@@ -220,7 +221,7 @@ xoError unpackWhole(const unsigned char* data, int64_t stored, xoBytes* out) {
 }
 
 xoError notADatafile(const char* path, char* why, int32_t room) {
-    std::snprintf(why, static_cast<size_t>(room), "%s is not a datafile.", path);
+    std::snprintf(why, static_cast<size_t>(room), "%s is not a datafile.", xoShownName(path));
     return XO_ERR_DAT_DAMAGED;
 }
 
@@ -232,7 +233,7 @@ xoError xoReadDatafileBytes(const char* path, xoDatafileBytes* out, char* why, i
     xoBytes raw;
     xoError r = xoReadPlainFile(path, &raw, XO_ERR_IO_NOTREGULAR_READ);
     if (r < 0) {
-        std::snprintf(why, static_cast<size_t>(room), "%s: %s", path, xoGetErrorString(r));
+        std::snprintf(why, static_cast<size_t>(room), "%s: %s", xoShownName(path), xoGetErrorString(r));
         return r;
     }
     Cursor c = {raw.data, raw.size, 0, true};
@@ -245,7 +246,7 @@ xoError xoReadDatafileBytes(const char* path, xoDatafileBytes* out, char* why, i
                                                               : XO_ERR_DAT_DAMAGED;
     xoFreeBytes(&raw);
     if (r == XO_ERR_DAT_DAMAGED) return notADatafile(path, why, room);
-    if (r < 0) std::snprintf(why, static_cast<size_t>(room), "%s: %s", path, xoGetErrorString(r));
+    if (r < 0) std::snprintf(why, static_cast<size_t>(room), "%s: %s", xoShownName(path), xoGetErrorString(r));
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile_read.h"
 #include "xo/xofile_safe.h"
+#include "xo/xoshown_name.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>  // _pack_fdopen: Allegro's reader on an open file
@@ -263,7 +264,7 @@ xoError xoLoadDatafile(DATAFILE** result, const char* path) {
         r = xoCheckDatafileBytes(&data, path, false, why, sizeof why);
         if (r >= 0) {
             r = xoBuildDatafile(&data, result);
-            if (r < 0) std::snprintf(why, sizeof why, "%s: %s", path, xoGetErrorString(r));
+            if (r < 0) std::snprintf(why, sizeof why, "%s: %s", xoShownName(path), xoGetErrorString(r));
         }
         xoFreeBytes(&data.bytes);
     }

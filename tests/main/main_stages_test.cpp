@@ -164,4 +164,15 @@ TEST(MainCallbacks, DatafileErrorBeforeTheGuiGoesToStandardOutput) {
     xoShutdownErrors();
 }
 
+TEST(MainCallbacks, ADatafileNameWithALineBreakStaysOnOneLine) {
+    xoInitErrors();
+    testing::internal::CaptureStdout();
+    mainOnDatafileError("datfiles/pk\nglobal.dat", XO_ERR_NOMEM);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string("Pocklets: Error!: Unable to load the datafile \"datfiles/pk\\nglobal.dat\".\n"
+                          "The following error occured:\n") +
+                  xoGetErrorString(XO_ERR_NOMEM) + "\n");
+    xoShutdownErrors();
+}
+
 }  // namespace
