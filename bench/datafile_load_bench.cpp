@@ -15,8 +15,8 @@
 
 namespace {
 
-const char* const DATAFILES[] = {"pkglobal", "pksfx", "pkmusic", "pksprite", "pktiles",
-                                 "pktanim",  "pkfront", "pkgame", "pkcset"};
+const char* const DATAFILES[] = {"pkglobal", "pksfx",   "pkmusic", "pksprite", "pktiles",
+                                 "pktanim",  "pkfront", "pkgame",  "pkcset"};
 
 void startAllegro() {
     static bool started = false;

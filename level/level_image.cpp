@@ -32,6 +32,7 @@ xoError pcxLoadWithDialog(BITMAP** out, const char* path) {
     xoError r = xoLoadPcx(out, path);
     if (r >= 0) return XO_OK;
     lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CENTRE,
-           "The PCX-file \"%s\" could not be loaded.\nThe following error occured:\n%s", xoShownName(path), xoGetErrorString(r));
+           "The PCX-file \"%s\" could not be loaded.\nThe following error occured:\n%s", xoShownName(path),
+           xoGetErrorString(r));
     return XO_NOT_PERFORMED;
 }

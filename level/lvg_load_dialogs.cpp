@@ -32,7 +32,8 @@ xoError lvgChooseFileToLoad(char* path, int32_t merge, const char* extensions) {
             continue;
         }
         if (!exists) {
-            lvgBox(guiStyleError, "Oopsie", "Oh damnation!", LVG_BOX_CENTRE, "The file \"%s\" does not exist.", xoShownName(path));
+            lvgBox(guiStyleError, "Oopsie", "Oh damnation!", LVG_BOX_CENTRE, "The file \"%s\" does not exist.",
+                   xoShownName(path));
             continue;
         }
         if (!lvgHasExtension(path, backupfileextension)) return XO_OK;
@@ -88,7 +89,8 @@ xoError reportFailure(LevelGroup** group, const char* path, int32_t merge, xoErr
         lvgBox(guiStyleError, "Oh dear!", "ERROR! File-format from the future detected!", LVG_BOX_CENTRE,
                "Error %s level-group \"%s\":\n%s\nThe file you just tried to %s has LVG version %u, but this version "
                "of Pocklets only supports LVG versions up to %u. Get a more up to date version of Pocklets.",
-               gerund, xoShownName(path), message, verb, static_cast<unsigned>(version), static_cast<unsigned>(LVG_VERSION));
+               gerund, xoShownName(path), message, verb, static_cast<unsigned>(version),
+               static_cast<unsigned>(LVG_VERSION));
     else if (failure == XO_ERR_LVG_SCHEME)
         lvgBox(guiStyleError, "Oh dear!", "ERROR! File-format with unknown compression scheme detected!",
                LVG_BOX_CENTRE,
@@ -97,8 +99,8 @@ xoError reportFailure(LevelGroup** group, const char* path, int32_t merge, xoErr
                "compresson scheme (a more up to date version).",
                gerund, xoShownName(path), message, verb, static_cast<unsigned>(version), static_cast<unsigned>(scheme));
     else
-        lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CENTRE, "Error %s level-group \"%s\":\n%s", gerund, xoShownName(path),
-               message);
+        lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CENTRE, "Error %s level-group \"%s\":\n%s", gerund,
+               xoShownName(path), message);
     return XO_NOT_PERFORMED;
 }
 

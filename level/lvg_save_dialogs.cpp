@@ -47,8 +47,8 @@ xoError lvgSaveWithDialogs(LevelGroup* group, const char* path, int32_t split) {
     xoError result = XO_OK;
     if (r < 0) {
         lvgProgressError();
-        lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CRITICAL, "Error saving level-group \"%s\"%s:\n%s", xoShownName(path),
-               split ? " while attempting to split" : "", xoGetErrorString(r));
+        lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CRITICAL, "Error saving level-group \"%s\"%s:\n%s",
+               xoShownName(path), split ? " while attempting to split" : "", xoGetErrorString(r));
         result = XO_NOT_PERFORMED;
     }
     lvgProgressClose();

@@ -44,7 +44,7 @@ void mainOnDatafileError(const char* path, xoError code) {
                         "Unable to load the datafile \"%s\".\nThe following error occured:\n%s", xoShownName(path),
                         xoGetErrorString(code));
     } else {
-        mainPrint("Pocklets: Error!: Unable to load the datafile \"%s\".\nThe following error occured:\n%s", xoShownName(path),
-                  xoGetErrorString(code));
+        mainPrint("Pocklets: Error!: Unable to load the datafile \"%s\".\nThe following error occured:\n%s",
+                  xoShownName(path), xoGetErrorString(code));
     }
 }

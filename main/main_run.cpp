@@ -27,8 +27,8 @@ static const char* mainCommandLineGroup(int argc, char** argv) {
     struct stat st;
     if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
         xoguiMessageBox(guiStyleError, "Oopsie", "Level group file is a folder!", 0x150000,
-                        "The level-file \"%s\" specified on the command-line is a folder, not a file:\n%s", xoShownName(path),
-                        xoGetErrorString(XO_ERR_IO_ISDIR));
+                        "The level-file \"%s\" specified on the command-line is a folder, not a file:\n%s",
+                        xoShownName(path), xoGetErrorString(XO_ERR_IO_ISDIR));
         return nullptr;
     }
     int32_t exists = 0;

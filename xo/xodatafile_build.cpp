@@ -58,8 +58,8 @@ bool addProperty(DATAFILE_PROPERTY** list, int32_t type, const unsigned char* te
     }
     int32_t length = 0;
     while (*list && (*list)[length].type != DAT_END) ++length;
-    DATAFILE_PROPERTY* grown =
-        static_cast<DATAFILE_PROPERTY*>(std::realloc(*list, sizeof(DATAFILE_PROPERTY) * static_cast<size_t>(length + 2)));
+    DATAFILE_PROPERTY* grown = static_cast<DATAFILE_PROPERTY*>(
+        std::realloc(*list, sizeof(DATAFILE_PROPERTY) * static_cast<size_t>(length + 2)));
     if (!grown) {
         _AL_FREE(dat);
         return false;
@@ -96,7 +96,7 @@ xoError objectFrom(int32_t type, unsigned char* p, int64_t n, void** dat, int32_
         if (*dat) return XO_OK;
         // Checked bytes fail only for want of memory, or another device's refusal.
         return *allegro_errno == ENOMEM || errno == ENOMEM || *allegro_errno == 0 ? XO_ERR_NOMEM
-                                                                                   : xoErrnoToFailure(XO_ERR_IO);
+                                                                                  : xoErrnoToFailure(XO_ERR_IO);
     }
     *dat = _AL_MALLOC(n > 0 ? static_cast<size_t>(n) : 1);
     if (!*dat) return XO_ERR_NOMEM;

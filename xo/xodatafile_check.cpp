@@ -114,7 +114,7 @@ struct Walk {
     char* why;
     int32_t room;
     int32_t seen;
-    bool patchSet;  // its raw data objects are the patch index
+    bool patchSet;       // its raw data objects are the patch index
     int64_t unpackLeft;  // packed objects unpack to no more than this in all
     xoError failure;
 };
@@ -141,8 +141,8 @@ bool objectLayout(int32_t type, const unsigned char* p, int64_t n, Walk* w, int3
 
 bool failed(Walk* w, const char* what) {
     if (w->failure == XO_ERR_DAT_DAMAGED)
-        std::snprintf(w->why, static_cast<size_t>(w->room), "%s is truncated or damaged at object %d (%s).", xoShownName(w->path),
-                      static_cast<int>(w->seen), what);
+        std::snprintf(w->why, static_cast<size_t>(w->room), "%s is truncated or damaged at object %d (%s).",
+                      xoShownName(w->path), static_cast<int>(w->seen), what);
     return false;
 }
 
@@ -199,8 +199,9 @@ xoError unpackWhole(const unsigned char* data, int64_t stored, xoBytes* out) {
     while (r >= 0) {
         if (out->size == room) {
             int64_t more = room ? room * 2 : int64_t(1) << 20;
-            unsigned char* grown = room > MOST_BYTES ? nullptr
-                                                     : static_cast<unsigned char*>(std::realloc(out->data, static_cast<size_t>(more)));
+            unsigned char* grown =
+                room > MOST_BYTES ? nullptr
+                                  : static_cast<unsigned char*>(std::realloc(out->data, static_cast<size_t>(more)));
             if (!grown) {
                 r = room > MOST_BYTES ? XO_ERR_DAT_DAMAGED : XO_ERR_NOMEM;
                 break;
@@ -243,7 +244,7 @@ xoError xoReadDatafileBytes(const char* path, xoDatafileBytes* out, char* why, i
         return XO_OK;
     }
     r = c.ok && magic == static_cast<uint32_t>(F_PACK_MAGIC) ? unpackWhole(raw.data + 4, raw.size - 4, &out->bytes)
-                                                              : XO_ERR_DAT_DAMAGED;
+                                                             : XO_ERR_DAT_DAMAGED;
     xoFreeBytes(&raw);
     if (r == XO_ERR_DAT_DAMAGED) return notADatafile(path, why, room);
     if (r < 0) std::snprintf(why, static_cast<size_t>(room), "%s: %s", xoShownName(path), xoGetErrorString(r));

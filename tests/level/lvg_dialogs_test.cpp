@@ -734,4 +734,3 @@ TEST_F(LvgDialogsTest, ANameWithControlCharactersStaysOnOneLineOfTheBox) {
         EXPECT_FALSE(has(text, n.name)) << text;
     }
 }
-

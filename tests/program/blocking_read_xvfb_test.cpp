@@ -62,8 +62,9 @@ TEST(BlockingReadXvfb, SigtermDuringAReadThatWaitsEndsTheProgramByItsOwnExit) {
         SCOPED_TRACE(c.where);
         const std::string vars = "TMPDIR='" + dir + "' XDG_RUNTIME_DIR='" + dir + "' " + NAME_VAR + "='" + c.name +
                                  "' " + GROUP_VAR + "='" + c.group + "' " + CHILD_VAR;
-        const std::string script = childdriver::startLines(dir, vars.c_str(), "BlockingReadChild.Run", 320, 240, copy) +
-                                   "await 'READ WAITS' 3\necho REACHED\nkill -TERM $child; wait $child; echo STATUS $?\n";
+        const std::string script =
+            childdriver::startLines(dir, vars.c_str(), "BlockingReadChild.Run", 320, 240, copy) +
+            "await 'READ WAITS' 3\necho REACHED\nkill -TERM $child; wait $child; echo STATUS $?\n";
         std::string log, child;
         childdriver::run(dir, script, 90, &log, &child);
         EXPECT_NE(log.find("REACHED"), std::string::npos) << log << child;

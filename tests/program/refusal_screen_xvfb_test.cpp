@@ -84,12 +84,12 @@ TEST(RefusalScreenXvfb, TheReasonKeepsOffTheEdgesAndFromUnderTheBox) {
     for (int type = 1; type <= 4; ++type) {
         SCOPED_TRACE("rendering type " + std::to_string(type));
         const std::string shot = childdriver::buildPath("refusal_screen_" + std::to_string(type) + ".png");
-        const std::string vars = std::string(TYPE_VAR) + "=" + std::to_string(type) + " " + PATH_VAR + "='" + path +
-                                 "' " + CHILD_VAR;
+        const std::string vars =
+            std::string(TYPE_VAR) + "=" + std::to_string(type) + " " + PATH_VAR + "='" + path + "' " + CHILD_VAR;
         // Lit: the brightest value in a region of the shot, 0 for all black.
         std::ostringstream script;
-        script << childdriver::startLines(dir, vars.c_str(), "RefusalScreenChild.Run", 600, 20)
-               << "lit() { convert '" << shot << "' -crop $1 +repage -format '%[fx:int(255*maxima)]' info:; }\n"
+        script << childdriver::startLines(dir, vars.c_str(), "RefusalScreenChild.Run", 600, 20) << "lit() { convert '"
+               << shot << "' -crop $1 +repage -format '%[fx:int(255*maxima)]' info:; }\n"
                << "await 'BOX 1' 3\nframes 8\n"
                << "import -window root '" << shot << "'\n"
                << "set -- $(grep -o 'foot=[0-9]* height=[0-9]*' \"$out\" | tr '=' ' ')\n"

@@ -129,7 +129,8 @@ int litIn(BITMAP* b, int x0, int x1, int y0, int y1) {
 TEST_F(DisplayMemory, AStartUpLineWiderThanTheScreenKeepsOffItsEdges) {
     const int h = text_height(font), foot = 480 - 2 * h;
     xoSetLogHandler(displayLogToScreen);
-    const std::string wide = "/home/player/" + std::string(200, 'x') + "/datfiles/pkfront.dat is truncated or "
+    const std::string wide = "/home/player/" + std::string(200, 'x') +
+                             "/datfiles/pkfront.dat is truncated or "
                              "damaged at object 3 (size).";
     xoLog("%s", wide.c_str());
     EXPECT_EQ(litIn(target, 0, 8, 240, 240 + h), 0);

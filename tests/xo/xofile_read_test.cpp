@@ -50,8 +50,7 @@ int inChild(int (*body)(), unsigned seconds = 60) {
         int status = 99;  // what escaped as an exception
         try {
             status = body();
-        } catch (...) {
-        }
+        } catch (...) {}
         _exit(status);
     }
     int status = 0;
@@ -151,7 +150,8 @@ int readUnderAFileSizeLimit() {
         const Bytes whole = filebytes::readAll(datfile("pkfront.dat"));
         Bytes back(whole.size() + 1);
         long n = pack_fread(back.data(), static_cast<long>(back.size()), f);
-        failures += n == static_cast<long>(whole.size()) && std::equal(whole.begin(), whole.end(), back.begin()) ? 0 : 1;
+        failures +=
+            n == static_cast<long>(whole.size()) && std::equal(whole.begin(), whole.end(), back.begin()) ? 0 : 1;
         pack_fclose(f);
     } else {
         ++failures;
