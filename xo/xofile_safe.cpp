@@ -62,8 +62,7 @@ xoError writeCopy(const char* temp, void* user) {
     struct stat st;
     xoError r = XO_OK;
     if (fstat(in, &st) != 0) r = xoErrnoToFailure(XO_ERR_IO);
-    else if (S_ISDIR(st.st_mode)) r = XO_ERR_IO_ISDIR;
-    else if (!S_ISREG(st.st_mode)) r = XO_ERR_IO_NOTREGULAR;
+    else r = xoPlainFileKind(st.st_mode, XO_ERR_IO_NOTREGULAR);
     int out = -1;
     if (r >= 0) {
         out = open(temp, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
@@ -125,9 +124,7 @@ xoError xoCheckReplaceable(const std::string& target) {
     struct stat st;
     // What cannot be looked at is left to the write, which says why.
     if (target.empty() || lstat(target.c_str(), &st) != 0) return XO_OK;
-    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
-    if (!S_ISREG(st.st_mode)) return XO_ERR_IO_NOTREGULAR;
-    return XO_OK;
+    return xoPlainFileKind(st.st_mode, XO_ERR_IO_NOTREGULAR);
 }
 
 xoError xoMakeTemp(const std::string& target, std::string* temp, int* fd) {
@@ -236,8 +233,8 @@ xoError xoCopySafely(const char* source, const char* destination) {
     xoClearErrno();
     struct stat st;
     if (stat(source, &st) != 0) return xoErrnoToFailure(XO_ERR_IO);
-    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
     // A pipe would wait for a writer, a device might never end.
-    if (!S_ISREG(st.st_mode)) return XO_ERR_IO_NOTREGULAR;
+    xoError kind = xoPlainFileKind(st.st_mode, XO_ERR_IO_NOTREGULAR);
+    if (kind < 0) return kind;
     return xoWriteSafely(destination, writeCopy, checkCopy, const_cast<char*>(source));
 }
