@@ -233,6 +233,7 @@ TEST_F(FileReadTest, NestedObjectsAreWalkedWhereTheyLie) {
 // reported as every failed load is.
 TEST_F(FileReadTest, MemoryThatRunsOutIsToldAsSuch) {
     xoSetDatafileErrorHandler(noteReported);
+    reported = XO_OK;
     DATAFILE* d = reinterpret_cast<DATAFILE*>(1);
     mallocFailureMinSize = 900000;  // pkfront.dat is larger
     xoError r = xoLoadDatafile(&d, datfile("pkfront.dat").c_str());
@@ -255,6 +256,7 @@ int readUntilTheEnd() {
         kill(getpid(), SIGTERM);
     }).detach();
     xoSetDatafileErrorHandler(noteReported);
+    reported = XO_OK;
     DATAFILE* d = nullptr;
     xoError r = xoLoadDatafile(&d, datfile("pkglobal.dat").c_str());
     return r == XO_ERR_ENDED && reported == XO_OK && !d ? 0 : 1;
