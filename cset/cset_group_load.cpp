@@ -19,6 +19,7 @@
 #include "shell/screen.h"
 #include "shell/settings.h"
 #include "xo/xofile.h"
+#include "xo/xoshown_name.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ xoError csetLoadOrMergeGroup(int32_t merge) {
                       "Warning: The file \"%s\" of the group you have chosen to merge into has the extension \"%s\" "
                       "used for backup files. This might mean that it's a backup file and there's probably a newer "
                       "version of the file around. Do you want to merge into this file?",
-                      csetState.fileName, backupfileextension))
+                      xoShownName(csetState.fileName), backupfileextension))
         return XO_NOT_PERFORMED;
 
     std::string filter = "lvg";

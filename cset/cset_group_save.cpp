@@ -9,6 +9,7 @@
 #include "level/lvg.h"
 #include "shell/guistyle.h"
 #include "shell/settings.h"
+#include "xo/xoshown_name.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ xoError csetSaveGroup(int32_t saveAs) {
             "The group has changed drastically since the last save. You might want to consider saving to a different "
             "file. Do you want to save to the existing file \"%s\"? If you chose 'No', you will be asked to choose "
             "another file to save to.",
-            path);
+            xoShownName(path));
         if (answer == XOGUI_ID_NEGATIVE) return XO_NOT_PERFORMED;
         if (answer == XOGUI_ID_MIDDLE) {
             xoError r = lvgChooseFileToSave(path, 0);
@@ -123,7 +124,7 @@ xoError csetSaveGroup(int32_t saveAs) {
                               "The attempt to backup the file \"%s\" failed or did not take place. Continue with the "
                               "save?\n'Continue' saves the file without making a backup. 'Abort' aborts this "
                               "save-operation and does not save this group.",
-                              path))
+                              xoShownName(path)))
         return XO_NOT_PERFORMED;
     xoError r = lvgSaveWithDialogs(group, path, 0);
     if (r) return r;

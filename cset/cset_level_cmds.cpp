@@ -12,6 +12,7 @@
 #include "level/levelmerge.h"
 #include "shell/guistyle.h"
 #include "shell/settings.h"
+#include "xo/xoshown_name.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ xoError csetCmdSplitGroup(xoguiComponent*, intptr_t, xoguiEventInfo*) {
                       "Warning: The file \"%s\" of the group you have chosen to split has the extension \"%s\" used "
                       "for backup files. This might mean that it's a backup file and there's probably a newer "
                       "version of the file around. Do you want to split this file?",
-                      csetState.fileName, backupfileextension))
+                      xoShownName(csetState.fileName), backupfileextension))
         return XO_OK;
 
     CsetLevelOrder order;
@@ -107,7 +108,7 @@ xoError csetCmdSplitGroup(xoguiComponent*, intptr_t, xoguiEventInfo*) {
                               "The attempt to backup the file \"%s\" failed or did not take place. Continue with the "
                               "save?\n'Continue' saves the file without making a backup. 'Abort' aborts this "
                               "save-operation and does not save this group.",
-                              path)) {
+                              xoShownName(path))) {
         csetRestoreLevelOrder(&order);
         return XO_OK;
     }
@@ -132,7 +133,7 @@ xoError csetCmdSplitGroup(xoguiComponent*, intptr_t, xoguiEventInfo*) {
     csetTell(guiStyleNormal, "OK", "Split succeeded", XOGUI_WINDOW_CENTRE,
              "The group has successfully been split.\nThe %d split levels are now in \"%s\"\nThere are %d levels "
              "remaining in the current group.",
-             groupCountLevels(split), path, groupCountLevels(group));
+             groupCountLevels(split), xoShownName(path), groupCountLevels(group));
     groupFree(split);
     csetForgetLevelOrder(&order);
     return r < 0 ? r : XO_OK;

@@ -7,6 +7,7 @@
 #include "shell/display.h"
 #include "shell/guistyle.h"
 #include "xo/xofile.h"
+#include "xo/xoshown_name.h"
 
 const char* const LEVEL_IMAGE_FILE = "pklvimxx.pcx";
 
@@ -31,6 +32,7 @@ xoError pcxLoadWithDialog(BITMAP** out, const char* path) {
     xoError r = xoLoadPcx(out, path);
     if (r >= 0) return XO_OK;
     lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CENTRE,
-           "The PCX-file \"%s\" could not be loaded.\nThe following error occured:\n%s", path, xoGetErrorString(r));
+           "The PCX-file \"%s\" could not be loaded.\nThe following error occured:\n%s", xoShownName(path),
+           xoGetErrorString(r));
     return XO_NOT_PERFORMED;
 }

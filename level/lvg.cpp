@@ -12,6 +12,7 @@
 #include "platform/process_end.h"
 #include "shell/screen.h"
 #include "xo/xofile.h"
+#include "xo/xofile_read.h"
 #include "level/lvg_convert.h"
 #include "level/lvg_safe.h"
 #include "xo/xochunk_write.h"
@@ -118,7 +119,7 @@ xoError closeResult(int fileClose) {
 static xoError lvgOpenChunk(PACKFILE* f, xoError r, xoSerializer* s) {
     if (r >= 0) {
         xoClearErrno();
-        PACKFILE* chunk = pack_fopen_chunk(f, lvgFile.scheme == LVG_SCHEME_PACKED);
+        PACKFILE* chunk = xoOpenChunk(f, lvgFile.scheme == LVG_SCHEME_PACKED);
         if (!chunk) r = xoErrnoToFailure(XO_ERR_IO);
         else s->file = chunk;
     }
@@ -229,7 +230,7 @@ xoError lvgClose(xoSerializer* s) {
     }
     if (!lvgFile.outer) return XO_ERR_SANITY;
     xoClearErrno();
-    PACKFILE* parent = pack_fclose_chunk(s->file);
+    PACKFILE* parent = xoCloseChunk(s->file);
     xoError chunk = XO_OK;
     if (!parent || pack_ferror(lvgFile.outer)) chunk = xoErrnoToFailure(XO_ERR_IO);
     xoClearErrno();

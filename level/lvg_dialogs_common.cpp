@@ -9,6 +9,7 @@
 #include "shell/guistyle.h"
 #include "shell/settings.h"
 #include "xo/xofile.h"
+#include "xo/xoshown_name.h"
 #include "xo/xogfx.h"
 
 LvgBoxRecord lvgLastBox;
@@ -89,7 +90,7 @@ bool lvgTestChosenFile(char* path, int32_t* exists, const char* adverb, const ch
     xoError r = xoFileExists(path, exists);
     if (r >= 0) return true;
     lvgBox(guiStyleError, "Oh dear!", "ERROR!", flags, "Error checking to see if the file \"%s\" %s exists:\n%s\n%s",
-           path, adverb, xoGetErrorString(r), after);
+           xoShownName(path), adverb, xoGetErrorString(r), after);
     path[0] = '\0';
     return false;
 }

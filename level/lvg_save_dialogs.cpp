@@ -11,6 +11,7 @@
 #include "shell/guistyle.h"
 #include "shell/settings.h"
 #include "xo/xofile.h"
+#include "xo/xoshown_name.h"
 #include "xo/xofile_safe.h"
 
 xoError lvgChooseFileToSave(char* path, int32_t split) {
@@ -27,14 +28,14 @@ xoError lvgChooseFileToSave(char* path, int32_t split) {
                                LVG_BOX_CRITICAL))
             return XO_NOT_PERFORMED;
         if (exists && !lvgBoxYesNo(guiStyleNormal, "Overwrite existing file confirmation", LVG_BOX_CRITICAL,
-                                   "The file \"%s\" already exists. Overwrite?", path))
+                                   "The file \"%s\" already exists. Overwrite?", xoShownName(path)))
             continue;
         if (lvgHasExtension(path, backupfileextension) &&
             !lvgBoxYesNo(guiStyleNormal, "Not a backup file", LVG_BOX_CENTRE,
                          "Warning: The file \"%s\" you have chosen has the extension \"%s\" used for backup files. It "
                          "is not recommended to save files with the extension used for backup files. Save to this "
                          "file?",
-                         path, backupfileextension))
+                         xoShownName(path), backupfileextension))
             continue;
         return XO_OK;
     }
@@ -46,8 +47,8 @@ xoError lvgSaveWithDialogs(LevelGroup* group, const char* path, int32_t split) {
     xoError result = XO_OK;
     if (r < 0) {
         lvgProgressError();
-        lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CRITICAL, "Error saving level-group \"%s\"%s:\n%s", path,
-               split ? " while attempting to split" : "", xoGetErrorString(r));
+        lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CRITICAL, "Error saving level-group \"%s\"%s:\n%s",
+               xoShownName(path), split ? " while attempting to split" : "", xoGetErrorString(r));
         result = XO_NOT_PERFORMED;
     }
     lvgProgressClose();
@@ -75,7 +76,7 @@ xoError lvgMakeBackup(const char* path, const char* extension) {
                "Warning: The file \"%s\" you are about to save has the extension \"%s\" which is the extension used "
                "for backup files. The backup will be skipped. It is recommended you save this file as a file with a "
                "different file-extension.",
-               path, extension);
+               xoShownName(path), extension);
         return XO_NOT_PERFORMED;
     }
     int32_t exists = 0;
@@ -99,7 +100,7 @@ xoError lvgMakeBackup(const char* path, const char* extension) {
         lvgBox(guiStyleError, "Continue", "ERROR!", LVG_BOX_CRITICAL,
                "Error making a backup of \"%s\" as \"%s\" (this error could involve either the level-file or the "
                "backup-file):\n%s",
-               path, name.data(), xoGetErrorString(r));
+               xoShownName(path), xoShownName(name.data()), xoGetErrorString(r));
         return XO_NOT_PERFORMED;
     }
     return XO_OK;

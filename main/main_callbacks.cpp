@@ -10,6 +10,7 @@
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
+#include "xo/xoshown_name.h"
 
 static int32_t mainAssertNesting = 0;
 
@@ -37,11 +38,13 @@ int mainOnAllegroAssert(const char* text) {
 
 void mainOnDatafileError(const char* path, xoError code) {
     if (guiStyleError) {
+        // The reason the check logged stays readable beside the box.
+        displayMoveLogLineDown();
         xoguiMessageBox(guiStyleError, "Oh dear!", "ERROR!", 0x10000,
-                        "Unable to load the datafile \"%s\".\nThe following error occured:\n%s", path,
+                        "Unable to load the datafile \"%s\".\nThe following error occured:\n%s", xoShownName(path),
                         xoGetErrorString(code));
     } else {
-        mainPrint("Pocklets: Error!: Unable to load the datafile \"%s\".\nThe following error occured:\n%s", path,
-                  xoGetErrorString(code));
+        mainPrint("Pocklets: Error!: Unable to load the datafile \"%s\".\nThe following error occured:\n%s",
+                  xoShownName(path), xoGetErrorString(code));
     }
 }

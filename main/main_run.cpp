@@ -4,6 +4,8 @@
 #include <allegro.h>
 #include <sys/stat.h>
 
+#include <new>
+
 #include "frontend/frontend_run.h"
 #include "main/main_output.h"
 #include "main/main_stages.h"
@@ -14,6 +16,9 @@
 #include "shell/guistyle.h"
 #include "shell/screen.h"
 #include "xo/xofile.h"
+#include "xo/xoshown_name.h"
+
+static const char MAIN_FAREWELL[] = "You've just left Pocklets\nBye bye...";
 
 // The level group to open first; null when none was given or it is unusable.
 static const char* mainCommandLineGroup(int argc, char** argv) {
@@ -22,8 +27,8 @@ static const char* mainCommandLineGroup(int argc, char** argv) {
     struct stat st;
     if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
         xoguiMessageBox(guiStyleError, "Oopsie", "Level group file is a folder!", 0x150000,
-                        "The level-file \"%s\" specified on the command-line is a folder, not a file:\n%s", path,
-                        xoGetErrorString(XO_ERR_IO_ISDIR));
+                        "The level-file \"%s\" specified on the command-line is a folder, not a file:\n%s",
+                        xoShownName(path), xoGetErrorString(XO_ERR_IO_ISDIR));
         return nullptr;
     }
     int32_t exists = 0;
@@ -31,11 +36,11 @@ static const char* mainCommandLineGroup(int argc, char** argv) {
     if (r != 0) {
         xoguiMessageBox(guiStyleError, "Oh dear!", "ERROR!", 0x10000,
                         "Error checking to see if the file \"%s\" actually exists:\n%s\nThis means we cannot load it.",
-                        path, xoGetErrorString(r));
+                        xoShownName(path), xoGetErrorString(r));
     }
     if (!exists) {
         xoguiMessageBox(guiStyleError, "Oopsie", "Level group file does not exist!", 0x150000,
-                        "The level-file \"%s\" specified on the command-line does not exist:", path);
+                        "The level-file \"%s\" specified on the command-line does not exist:", xoShownName(path));
         return nullptr;
     }
     return r == 0 ? path : nullptr;
@@ -59,9 +64,12 @@ int mainRun(int argc, char** argv) {
 
     xoInitErrors();
     if (mainStartup() != 0) {
+        // Told to end while it started: it leaves as it does when the player quits.
+        int endSignal = platformEndSignal();
+        if (endSignal) mainPrint("%s", MAIN_FAREWELL);
         xoShutdownErrors();
         platformReleaseInstanceLock(lock);
-        return -1;
+        return endSignal ? 128 + endSignal : -1;
     }
 
     // Said once: the tunes stay silent for the whole run.
@@ -70,14 +78,19 @@ int mainRun(int argc, char** argv) {
     const char* password = argc >= 3 ? argv[2] : nullptr;
     frontendCommandLineGroup = group;
     frontendCommandLinePassword = password;
-    xoError rc = screenRunProgram(frontendRun);
+    xoError rc = XO_OK;
+    try {
+        rc = screenRunProgram(frontendRun);
+    } catch (const std::bad_alloc&) {
+        rc = XO_ERR_NOMEM;
+    }
     // Told to end by SIGINT, SIGTERM or SIGHUP, the program leaves as it
     // does when the player quits, with the status a shell gives a program
     // that signal ended: 128 + its number.
     int endSignal = platformEndSignal();
     if (rc == 0 || endSignal) {
         mainShutdown();
-        mainPrint("You've just left Pocklets\nBye bye...");
+        mainPrint("%s", MAIN_FAREWELL);
         xoShutdownErrors();
         platformReleaseInstanceLock(lock);
         return endSignal ? 128 + endSignal : 0;

@@ -2,9 +2,11 @@
 #include "main/main_stages.h"
 
 #include <cstring>
+#include <new>
 
 #include "main/main_output.h"
 #include "platform/input_pump.h"
+#include "platform/process_end.h"
 #include "cset/cset.h"
 #include "frontend/credits.h"
 #include "frontend/frontend.h"
@@ -59,16 +61,31 @@ void mainTestUseStages(const MainStage* stages) {
     std::memset(mainStageDone, 0, sizeof mainStageDone);
 }
 
+// Memory the standard library could not get fails the stage as memory the
+// game's own code could not get.
+static xoError mainInitStage(const MainStage& stage) {
+    try {
+        return stage.init();
+    } catch (const std::bad_alloc&) {
+        return XO_ERR_NOMEM;
+    }
+}
+
 xoError mainStartup() {
     for (int32_t k = 0; k < MAIN_STAGE_COUNT; k++) {
         const MainStage& stage = mainStages[k];
         // Stage 0 logs its own line: it runs before the log has anywhere to go.
         if (k > 0) xoLog("%s", stage.logLine);
-        xoError rc = stage.init();
+        xoError rc = mainInitStage(stage);
+        // Told to end: the stages up so far are undone, no failure is told.
+        if (rc == 0 && platformEndSignal()) {
+            mainStageDone[k] = -1;
+            rc = XO_ERR_ENDED;
+        }
         if (rc != 0) {
-            stage.shutdown();
+            if (!mainStageDone[k]) stage.shutdown();
             mainShutdown();
-            mainPrint(stage.failureMessage, xoGetErrorString(rc));
+            if (rc != XO_ERR_ENDED) mainPrint(stage.failureMessage, xoGetErrorString(rc));
             return rc;
         }
         mainStageDone[k] = -1;

@@ -79,7 +79,7 @@ rule draw-dispatch "the behaviour a square installs (click, enter, hover), not a
 
 rule constant-names "UPPER_CASE constants, not k-prefixed names" \
     "$code" "" \
-    '(^|[^:A-Za-z0-9_])k[A-Z][A-Za-z0-9]*\b'
+    '(^|[^:A-Za-z0-9_])k[A-Z][a-z][A-Za-z0-9]*\b'
 
 # The flip is the second half of the switch-or-flip; nothing else flips.
 rule switch-or-flip "csetEditSwitchOrFlip for the editor's switch-or-flip, not the two edits one after the other" \

@@ -46,6 +46,7 @@ bool audioPatchSetUsable() {
     char why[512] = "";
     xoError r = xoCheckPatchSet(path.c_str(), why, sizeof why);
     if (r >= 0) return true;
+    if (r == XO_ERR_ENDED) return false;  // told to end: nothing to tell
     xoLog("%s", why);
     if (enablemusic)
         std::snprintf(audioNoticeText, sizeof audioNoticeText,

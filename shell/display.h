@@ -87,8 +87,12 @@ xoError displayCutFrameStrips(BITMAP* bmp, BITMAP** strips, int32_t n);
 void displayFreeFrameStrips(BITMAP** strips, int32_t n);
 void displayFreeFrameStripsInPlace(BITMAP** strips, int32_t n);
 
-// The start-up log handler: each line replaces the one before it.
+// The start-up log handler: each line replaces the one before it, a line
+// too wide for the screen cut in its middle.
 int displayLogToScreen(const char* format, va_list args);
+// Moves the last start-up line to the foot of the screen, out from under a
+// box in its middle; the next line is drawn in the middle again.
+void displayMoveLogLineDown();
 
 // What the viewer sees is kept in a copy, and a presentation puts on view
 // only the bands of rows that differ from it (none when nothing changed).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "shell/display.h"
 #include "shell/settings.h"
@@ -16,6 +17,8 @@ PaletteId displayCurrentPalette = 0;
 PaletteId displayPaletteRequested = 0;
 int32_t displayPaletteCountdown = 0;
 int32_t displayPreviousLineWidth = 0;
+int32_t displayPreviousLineY = 240;
+char displayLastLine[4097] = "";
 
 const RGB* paletteOf(PaletteId id) {
     switch (id) {
@@ -170,6 +173,7 @@ void displayResetPalettes() {
     displayPaletteRequested = 0;
     displayPaletteCountdown = 0;
     displayPreviousLineWidth = 0;
+    displayPreviousLineY = 240;
 }
 
 void displayRequestPalette(PaletteId id) {
@@ -264,19 +268,55 @@ void displayPresentTripleBuffer() {
     displayDrawTarget = displayVideoPages[displayPageIndex];
 }
 
-int displayLogToScreen(const char* format, va_list args) {
-    char line[4097];
-    int n = std::vsnprintf(line, sizeof line, format, args);
-    if (!displayDrawTarget) return n;
+namespace {
+
+// Start-up lines keep a margin from the screen's edges.
+constexpr int32_t LOG_LINE_MOST_WIDTH = 640 - 16;
+
+// A line too wide for the screen loses its middle, "..." in its place.
+void fitLogLine(char* line) {
+    if (text_length(font, line) <= LOG_LINE_MOST_WIDTH) return;
+    const std::string whole = line;
+    for (size_t keep = whole.size(); keep > 0;) {
+        keep -= keep / 16 + 1;
+        const std::string cut = whole.substr(0, keep / 2) + "..." + whole.substr(whole.size() - (keep - keep / 2));
+        if (text_length(font, cut.c_str()) <= LOG_LINE_MOST_WIDTH) {
+            std::memcpy(line, cut.c_str(), cut.size() + 1);
+            return;
+        }
+    }
+    std::strcpy(line, "...");
+}
+
+// Erases the line before and draws this one centred at y, on every page.
+void drawLogLine(const char* line, int32_t y) {
     const int h = text_height(font);
     for (int32_t page = 0; page < displayGetPageCount(); ++page) {
         displayBeginFrame();
         if (displayPreviousLineWidth > 0)
-            rectfill(displayDrawTarget, 320 - displayPreviousLineWidth / 2, 240,
-                     320 - displayPreviousLineWidth / 2 + displayPreviousLineWidth - 1, 240 + h - 1, black);
-        textout_centre_ex(displayDrawTarget, font, line, 320, 240, white, -1);
+            rectfill(displayDrawTarget, 320 - displayPreviousLineWidth / 2, displayPreviousLineY,
+                     320 - displayPreviousLineWidth / 2 + displayPreviousLineWidth - 1, displayPreviousLineY + h - 1,
+                     black);
+        textout_centre_ex(displayDrawTarget, font, line, 320, y, white, -1);
         displayEndFrame();
     }
     displayPreviousLineWidth = text_length(font, line);
+    displayPreviousLineY = y;
+}
+
+}  // namespace
+
+int displayLogToScreen(const char* format, va_list args) {
+    char line[4097];
+    int n = std::vsnprintf(line, sizeof line, format, args);
+    if (!displayDrawTarget) return n;
+    fitLogLine(line);
+    std::memcpy(displayLastLine, line, sizeof line);
+    drawLogLine(line, 240);
     return n;
+}
+
+void displayMoveLogLineDown() {
+    if (!displayDrawTarget || displayPreviousLineWidth == 0) return;
+    drawLogLine(displayLastLine, 480 - 2 * text_height(font));
 }

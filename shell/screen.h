@@ -35,7 +35,7 @@ constexpr int32_t SCREEN_FPS_RING_SIZE = 10;
 // What every screen loop, box and library dialog returns once the program
 // was told to end (platformEndSignal): it goes up to the run entry like a
 // failure, past every screen and question.
-constexpr xoError SCREEN_ERR_ENDED = static_cast<xoError>(0x80000320u);
+constexpr xoError SCREEN_ERR_ENDED = XO_ERR_ENDED;
 
 extern ScreenNode* screenStackTop;
 // Written by the timer and window callbacks as well as the main thread.

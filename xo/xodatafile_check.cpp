@@ -1,25 +1,26 @@
 // Walks a datafile before Allegro loads it: the framing of every object and
 // each object's own layout (bitmap sizes against their data, font ranges and
 // glyphs, sample and tune lengths, palette values, packed objects unpacked).
-// Allegro's loader reads past the end of a cut file and frees twice when an
-// object fails, so only a file that passes here is handed to it.
+// The library's loader reads past the end of a cut file and frees twice
+// when an object fails, so only bytes that pass here are made objects of.
+// Nested objects are walked where they lie; only packed ones are unpacked.
 #include <allegro.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "platform/process_end.h"
+#include "xo/xodatafile_bytes.h"
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile.h"
 #include "xo/xopatch_layout.h"
+#include "xo/xoshown_name.h"
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
-
-// Far beyond any datafile of the game, small enough to hold in memory.
-constexpr int64_t MOST_BYTES = 256 << 20;
+constexpr int64_t MOST_BYTES = XO_READ_MOST_BYTES;
 constexpr int32_t MOST_SIDE = 16384;
 constexpr int32_t MOST_NESTING = 8;
 
@@ -46,65 +47,6 @@ struct Cursor {
                                     p[at - 1]);
     }
 };
-
-// Unpacks an object packed on its own through Allegro's own unpacker.
-struct MemoryFile {
-    const unsigned char* p;
-    long n, at;
-};
-int mfClose(void*) { return 0; }
-int mfGetc(void* u) {
-    MemoryFile* m = static_cast<MemoryFile*>(u);
-    return m->at < m->n ? m->p[m->at++] : EOF;
-}
-int mfUngetc(int c, void* u) {
-    MemoryFile* m = static_cast<MemoryFile*>(u);
-    if (m->at == 0) return EOF;
-    --m->at;
-    return c;
-}
-long mfFread(void* buffer, long size, void* u) {
-    MemoryFile* m = static_cast<MemoryFile*>(u);
-    long k = size < m->n - m->at ? size : m->n - m->at;
-    if (k <= 0) return 0;
-    std::memcpy(buffer, m->p + m->at, static_cast<size_t>(k));
-    m->at += k;
-    return k;
-}
-int mfPutc(int, void*) { return EOF; }
-long mfFwrite(AL_CONST void*, long, void*) { return 0; }
-int mfFseek(void* u, int offset) {
-    MemoryFile* m = static_cast<MemoryFile*>(u);
-    if (offset < 0 || offset > m->n - m->at) return -1;
-    m->at += offset;
-    return 0;
-}
-int mfFeof(void* u) {
-    MemoryFile* m = static_cast<MemoryFile*>(u);
-    return m->at >= m->n;
-}
-int mfFerror(void*) { return 0; }
-PACKFILE_VTABLE memoryVtable = {mfClose, mfGetc, mfUngetc, mfFread, mfPutc, mfFwrite, mfFseek, mfFeof, mfFerror};
-
-bool unpack(const unsigned char* data, int64_t stored, int64_t expanded, Bytes* out) {
-    // A match of two bytes gives at most 18: nothing packs tighter than that.
-    if (expanded > MOST_BYTES || expanded > stored * 9 + 64) return false;
-    MemoryFile m = {data, static_cast<long>(stored), 0};
-    PACKFILE* f = pack_fopen_vtable(&memoryVtable, &m);
-    if (!f) return false;
-    LZSS_UNPACK_DATA* state = create_lzss_unpack_data();
-    bool ok = false;
-    if (state) {
-        out->assign(static_cast<size_t>(expanded), 0);
-        ok = expanded == 0 || lzss_read(f, state, static_cast<int>(expanded), out->data()) == expanded;
-        // Allegro's loader goes on from where the unpacking stopped, not
-        // from the stored size: bytes left over would be read as objects.
-        ok = ok && m.at == m.n;
-        free_lzss_unpack_data(state);
-    }
-    pack_fclose(f);
-    return ok;
-}
 
 bool bitmapLayout(Cursor c, int32_t type) {
     int32_t bits = c.s16();
@@ -172,13 +114,15 @@ struct Walk {
     char* why;
     int32_t room;
     int32_t seen;
-    bool patchSet;  // its raw data objects are the patch index
+    bool patchSet;       // its raw data objects are the patch index
+    int64_t unpackLeft;  // packed objects unpack to no more than this in all
+    xoError failure;
 };
 
 bool objects(Cursor* c, Walk* w, int32_t depth);
 
-bool objectLayout(int32_t type, const Bytes& data, Walk* w, int32_t depth) {
-    Cursor c = {data.data(), static_cast<int64_t>(data.size()), 0, true};
+bool objectLayout(int32_t type, const unsigned char* p, int64_t n, Walk* w, int32_t depth) {
+    Cursor c = {p, n, 0, true};
     switch (type) {
         case DAT_BITMAP:
         case DAT_C_SPRITE:
@@ -196,8 +140,16 @@ bool objectLayout(int32_t type, const Bytes& data, Walk* w, int32_t depth) {
 }
 
 bool failed(Walk* w, const char* what) {
-    std::snprintf(w->why, static_cast<size_t>(w->room), "%s is truncated or damaged at object %d (%s).", w->path,
-                  static_cast<int>(w->seen), what);
+    if (w->failure == XO_ERR_DAT_DAMAGED)
+        std::snprintf(w->why, static_cast<size_t>(w->room), "%s is truncated or damaged at object %d (%s).",
+                      xoShownName(w->path), static_cast<int>(w->seen), what);
+    return false;
+}
+
+bool stopped(Walk* w, xoError why) {
+    if (w->failure != XO_ERR_DAT_DAMAGED) return false;
+    w->failure = why;
+    std::snprintf(w->why, static_cast<size_t>(w->room), "%s: %s", xoShownName(w->path), xoGetErrorString(why));
     return false;
 }
 
@@ -205,6 +157,7 @@ bool objects(Cursor* c, Walk* w, int32_t depth) {
     int64_t count = c->s32();
     if (!c->ok || count < 0 || count > c->n) return failed(w, "object count");
     for (int64_t i = 0; i < count; ++i) {
+        if (platformEndSignal()) return stopped(w, XO_ERR_ENDED);
         int32_t type = c->s32();
         while (c->ok && type == DAT_PROPERTY) {
             c->s32();
@@ -216,94 +169,110 @@ bool objects(Cursor* c, Walk* w, int32_t depth) {
         if (!c->ok || stored < 0 || stored > c->n - c->at) return failed(w, "size");
         const unsigned char* start = c->p + c->at;
         c->take(stored);
-        Bytes data;
+        bool fits;
         if (expanded < 0) {
-            if (!unpack(start, stored, -expanded, &data)) return failed(w, "packed data");
+            xoBytes data;
+            bool noMemory = false;
+            if (-expanded > w->unpackLeft) return failed(w, "packed data");
+            if (!xoUnpackBytes(start, stored, -expanded, &data, &noMemory))
+                return noMemory ? stopped(w, XO_ERR_NOMEM) : failed(w, "packed data");
+            w->unpackLeft += expanded;
+            fits = objectLayout(type, data.data, data.size, w, depth);
+            xoFreeBytes(&data);
         } else {
             if (expanded != stored) return failed(w, "size");
-            data.assign(start, start + stored);
+            fits = objectLayout(type, start, stored, w, depth);
         }
-        if (!objectLayout(type, data, w, depth)) return failed(w, "layout");
+        if (!fits) return w->failure == XO_ERR_DAT_DAMAGED ? failed(w, "layout") : false;
         if (depth == 0) ++w->seen;
     }
     return true;
 }
 
 // A whole file packed at once ("slh!") is one stream after its magic.
-bool unpackWhole(const unsigned char* data, int64_t stored, Bytes* out) {
-    MemoryFile m = {data, static_cast<long>(stored), 0};
-    PACKFILE* f = pack_fopen_vtable(&memoryVtable, &m);
-    if (!f) return false;
-    LZSS_UNPACK_DATA* state = create_lzss_unpack_data();
-    bool ok = state != nullptr;
-    unsigned char buffer[65536];
-    while (ok) {
-        int n = lzss_read(f, state, static_cast<int>(sizeof buffer), buffer);
-        if (n > 0) out->insert(out->end(), buffer, buffer + n);
-        if (static_cast<int64_t>(out->size()) > MOST_BYTES) ok = false;
-        if (n < static_cast<int>(sizeof buffer)) break;
+xoError unpackWhole(const unsigned char* data, int64_t stored, xoBytes* out) {
+    *out = {nullptr, 0};
+    PACKFILE* f = xoOpenMemoryFile(const_cast<unsigned char*>(data), stored, false);
+    LZSS_UNPACK_DATA* state = f ? create_lzss_unpack_data() : nullptr;
+    xoError r = state ? XO_OK : XO_ERR_NOMEM;
+    int64_t room = 0;
+    while (r >= 0) {
+        if (out->size == room) {
+            int64_t more = room ? room * 2 : int64_t(1) << 20;
+            unsigned char* grown =
+                room > MOST_BYTES ? nullptr
+                                  : static_cast<unsigned char*>(std::realloc(out->data, static_cast<size_t>(more)));
+            if (!grown) {
+                r = room > MOST_BYTES ? XO_ERR_DAT_DAMAGED : XO_ERR_NOMEM;
+                break;
+            }
+            out->data = grown;
+            room = more;
+        }
+        int want = static_cast<int>(room - out->size < 65536 ? room - out->size : 65536);
+        int n = lzss_read(f, state, want, out->data + out->size);
+        if (n > 0) out->size += n;
+        if (n < want) break;
     }
     if (state) free_lzss_unpack_data(state);
-    pack_fclose(f);
-    return ok;
+    if (f) pack_fclose(f);
+    if (r >= 0 && out->size > MOST_BYTES) r = XO_ERR_DAT_DAMAGED;
+    if (r < 0) xoFreeBytes(out);
+    return r;
 }
 
 xoError notADatafile(const char* path, char* why, int32_t room) {
-    std::snprintf(why, static_cast<size_t>(room), "%s is not a datafile.", path);
+    std::snprintf(why, static_cast<size_t>(room), "%s is not a datafile.", xoShownName(path));
     return XO_ERR_DAT_DAMAGED;
 }
 
-// The file's bytes, unpacked when it was packed as a whole; a file that is
-// no datafile at all is told in why.
-xoError readWhole(const char* path, Bytes* all, char* why, int32_t room) {
-    PACKFILE* f = nullptr;
-    xoError r = xoOpenPlainFile(path, &f, XO_ERR_IO_NOTREGULAR_READ);
+}  // namespace
+
+xoError xoReadDatafileBytes(const char* path, xoDatafileBytes* out, char* why, int32_t room) {
+    if (!path || !out || !why) return XO_ERR_SANITY;
+    *out = {{nullptr, 0}, 0};
+    xoBytes raw;
+    xoError r = xoReadPlainFile(path, &raw, XO_ERR_IO_NOTREGULAR_READ);
     if (r < 0) {
-        std::snprintf(why, static_cast<size_t>(room), "%s: %s", path, xoGetErrorString(r));
+        std::snprintf(why, static_cast<size_t>(room), "%s: %s", xoShownName(path), xoGetErrorString(r));
         return r;
     }
-    Bytes raw;
-    unsigned char buffer[65536];
-    bool tooBig = false;
-    for (;;) {
-        long n = pack_fread(buffer, static_cast<long>(sizeof buffer), f);
-        if (n > 0) raw.insert(raw.end(), buffer, buffer + n);
-        if (static_cast<int64_t>(raw.size()) > MOST_BYTES) {
-            tooBig = true;
-            break;
-        }
-        if (n < static_cast<long>(sizeof buffer)) break;
-    }
-    pack_fclose(f);
-    Cursor c = {raw.data(), static_cast<int64_t>(raw.size()), 0, true};
+    Cursor c = {raw.data, raw.size, 0, true};
     uint32_t magic = static_cast<uint32_t>(c.s32());
-    if (tooBig || !c.ok) return notADatafile(path, why, room);
-    if (magic == static_cast<uint32_t>(F_NOPACK_MAGIC)) {
-        all->assign(raw.begin() + 4, raw.end());
+    if (c.ok && magic == static_cast<uint32_t>(F_NOPACK_MAGIC)) {
+        *out = {raw, 4};
         return XO_OK;
     }
-    if (magic == static_cast<uint32_t>(F_PACK_MAGIC) && unpackWhole(raw.data() + 4, c.n - 4, all)) return XO_OK;
-    return notADatafile(path, why, room);
+    r = c.ok && magic == static_cast<uint32_t>(F_PACK_MAGIC) ? unpackWhole(raw.data + 4, raw.size - 4, &out->bytes)
+                                                             : XO_ERR_DAT_DAMAGED;
+    xoFreeBytes(&raw);
+    if (r == XO_ERR_DAT_DAMAGED) return notADatafile(path, why, room);
+    if (r < 0) std::snprintf(why, static_cast<size_t>(room), "%s: %s", xoShownName(path), xoGetErrorString(r));
+    return r;
 }
 
-}  // namespace
+xoError xoCheckDatafileBytes(const xoDatafileBytes* data, const char* path, bool patchSet, char* why, int32_t room) {
+    if (!data || !path || !why) return XO_ERR_SANITY;
+    Cursor c = {data->bytes.data + data->start, data->bytes.size - data->start, 0, true};
+    if (c.s32() != static_cast<int32_t>(DAT_MAGIC)) return notADatafile(path, why, room);
+    Walk w = {path, why, room, 0, patchSet, MOST_BYTES, XO_ERR_DAT_DAMAGED};
+    return objects(&c, &w, 0) ? XO_OK : w.failure;
+}
 
 namespace {
 
-xoError checkWalk(const char* path, char* why, int32_t room, bool patchSet) {
-    Bytes all;
-    xoError r = readWhole(path, &all, why, room);
+xoError checkFile(const char* path, char* why, int32_t room, bool patchSet) {
+    xoDatafileBytes data;
+    xoError r = xoReadDatafileBytes(path, &data, why, room);
     if (r == XO_ERR_IO_NOENT) return XO_OK;  // missing files are the loader's to report
     if (r < 0) return r;
-    Cursor c = {all.data(), static_cast<int64_t>(all.size()), 0, true};
-    Walk w = {path, why, room, 0, patchSet};
-    if (c.s32() != static_cast<int32_t>(DAT_MAGIC)) return notADatafile(path, why, room);
-    if (!objects(&c, &w, 0)) return XO_ERR_DAT_DAMAGED;
-    return XO_OK;
+    r = xoCheckDatafileBytes(&data, path, patchSet, why, room);
+    xoFreeBytes(&data.bytes);
+    return r;
 }
 
 }  // namespace
 
-xoError xoCheckDatafile(const char* path, char* why, int32_t room) { return checkWalk(path, why, room, false); }
+xoError xoCheckDatafile(const char* path, char* why, int32_t room) { return checkFile(path, why, room, false); }
 
-xoError xoCheckPatchSet(const char* path, char* why, int32_t room) { return checkWalk(path, why, room, true); }
+xoError xoCheckPatchSet(const char* path, char* why, int32_t room) { return checkFile(path, why, room, true); }

@@ -25,6 +25,9 @@ constexpr xoError XO_ERR_OCCUPIED = static_cast<xoError>(0x80000002u);
 constexpr xoError XO_ERR_OVERFLOW = static_cast<xoError>(0x8000000Au);
 constexpr xoError XO_ERR_SANITY = static_cast<xoError>(0x8000029Au);
 constexpr xoError XO_ERR_EXISTS = static_cast<xoError>(0x8000029Bu);
+// The program was told to end (platformEndSignal) while it waited or read:
+// it goes up to the run entry like a failure, past every screen and question.
+constexpr xoError XO_ERR_ENDED = static_cast<xoError>(0x80000320u);
 
 struct xoErrorEntry {
     xoList link;

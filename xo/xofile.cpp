@@ -1,8 +1,11 @@
 // File helpers: errno codes, existence, copying, datafile and picture loading.
 #include "xo/xofile.h"
 
+#include "xo/xodatafile_bytes.h"
 #include "xo/xodatafile_layout.h"
+#include "xo/xofile_read.h"
 #include "xo/xofile_safe.h"
+#include "xo/xoshown_name.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>  // _pack_fdopen: Allegro's reader on an open file
@@ -14,7 +17,6 @@
 #include <fcntl.h>
 #include <string>
 #include <strings.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,12 +124,7 @@ xoError loadFailure() {
 
 // Pictures are read and written by Allegro by name: what is behind the name
 // (after links) must be a regular file or nothing, or a pipe would block.
-xoError pictureFileCheck(const char* path) {
-    struct stat st;
-    if (stat(path, &st) != 0) return XO_OK;  // Allegro's open says why
-    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
-    return S_ISREG(st.st_mode) ? XO_OK : XO_ERR_IO_NOTREGULAR;
-}
+xoError pictureFileCheck(const char* path) { return xoCheckPlainFile(path, XO_ERR_IO_NOTREGULAR); }
 
 struct PcxPicture {
     BITMAP* bitmap;
@@ -152,43 +149,6 @@ xoError checkPicture(int fd, void*) {
     struct stat st;
     if (fsync(fd) != 0 || fstat(fd, &st) != 0) return xoErrnoToFailure(XO_ERR_IO);
     return st.st_size == 0 ? XO_ERR_IO_EOF : XO_OK;
-}
-
-// Allegro's reader takes the size the file had when it was opened for the
-// truth: a file that shrinks under it makes it spin for ever. It reads a
-// private copy instead, made up to the end the file really has.
-constexpr off_t PLAIN_FILE_MOST_BYTES = off_t(256) << 20;
-
-xoError snapshotOf(int fd, int* copy) {
-    *copy = memfd_create("pocklets-read", MFD_CLOEXEC);
-    if (*copy < 0) return xoErrnoToFailure(XO_ERR_IO);
-    char buffer[65536];
-    off_t total = 0;
-    xoError r = XO_OK;
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) r = xoErrnoToFailure(XO_ERR_IO);
-        if (n <= 0) break;
-        total += n;
-        if (total > PLAIN_FILE_MOST_BYTES) {
-            r = XO_ERR_IO_TOOBIG;
-            break;
-        }
-        for (ssize_t done = 0; r >= 0 && done < n;) {
-            ssize_t w = write(*copy, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) r = xoErrnoToFailure(XO_ERR_IO);
-            else done += w;
-        }
-        if (r < 0) break;
-    }
-    if (r >= 0 && lseek(*copy, 0, SEEK_SET) != 0) r = xoErrnoToFailure(XO_ERR_IO);
-    if (r < 0) {
-        close(*copy);
-        *copy = -1;
-    }
-    return r;
 }
 
 }  // namespace
@@ -248,43 +208,26 @@ xoError xoRenameFile(const char* oldPath, const char* newPath) {
     return xoErrnoToFailure(XO_ERR_IO);
 }
 
+xoError xoPlainFileKind(unsigned mode, xoError notAFile) {
+    if (S_ISDIR(mode)) return XO_ERR_IO_ISDIR;
+    return S_ISREG(mode) ? XO_OK : notAFile;
+}
+
 xoError xoCheckPlainFile(const char* path, xoError notAFile) {
     if (!path) return XO_ERR_SANITY;
     struct stat st;
     if (stat(path, &st) != 0) return XO_OK;  // the open says why
-    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
-    return S_ISREG(st.st_mode) ? XO_OK : notAFile;
+    return xoPlainFileKind(st.st_mode, notAFile);
 }
 
 xoError xoOpenPlainFile(const char* path, PACKFILE** file, xoError notAFile) {
     if (!path || !file) return XO_ERR_SANITY;
     *file = nullptr;
-    xoClearErrno();
-    // A device is not even opened: opening one can have effects of its own,
-    // and a socket cannot be opened at all.
-    xoError r = xoCheckPlainFile(path, notAFile);
+    xoBytes bytes;
+    xoError r = xoReadPlainFile(path, &bytes, notAFile);
     if (r < 0) return r;
-    // Not blocking: opening a named pipe would wait for a writer.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return xoErrnoToFailure(XO_ERR_IO);
-    struct stat st;
-    if (fstat(fd, &st) != 0) r = xoErrnoToFailure(XO_ERR_IO);
-    else if (S_ISDIR(st.st_mode)) r = XO_ERR_IO_ISDIR;
-    else if (!S_ISREG(st.st_mode)) r = notAFile;
-    else if (st.st_size > PLAIN_FILE_MOST_BYTES) r = XO_ERR_IO_TOOBIG;
-    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) r = xoErrnoToFailure(XO_ERR_IO);
-    if (r >= 0) {
-        int copy = -1;
-        r = snapshotOf(fd, &copy);
-        close(fd);
-        fd = copy;
-    }
-    if (r >= 0) {
-        *file = _pack_fdopen(fd, F_READ);
-        if (!*file) r = xoErrnoToFailure(XO_ERR_IO);
-    }
-    if (!*file && fd >= 0) close(fd);
-    return r;
+    *file = xoOpenMemoryFile(bytes.data, bytes.size, true);
+    return *file ? XO_OK : XO_ERR_NOMEM;
 }
 
 void xoSetDatafileErrorHandler(xoDatafileErrorHandler handler) { gDatafileErrorHandler = handler; }
@@ -295,19 +238,23 @@ void xoReportDatafileError(const char* path, xoError error) {
 
 xoError xoLoadDatafile(DATAFILE** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
-    // Allegro's loader reads past the end of a truncated file.
+    *result = nullptr;
+    // Read once, checked, and made from those bytes: the library's own
+    // loader reads past the end of a truncated file, and would read the
+    // name again, whatever stands there by then.
     char why[512];
-    xoError r = xoCheckDatafile(path, why, sizeof why);
-    if (r < 0) {
-        *result = nullptr;
-        xoLog("%s", why);
-        xoReportDatafileError(path, r);
-        return r;
+    xoDatafileBytes data;
+    xoError r = xoReadDatafileBytes(path, &data, why, sizeof why);
+    if (r >= 0) {
+        r = xoCheckDatafileBytes(&data, path, false, why, sizeof why);
+        if (r >= 0) {
+            r = xoBuildDatafile(&data, result);
+            if (r < 0) std::snprintf(why, sizeof why, "%s: %s", xoShownName(path), xoGetErrorString(r));
+        }
+        xoFreeBytes(&data.bytes);
     }
-    xoClearErrno();
-    *result = load_datafile(path);
-    if (*result) return XO_OK;
-    r = loadFailure();
+    if (r >= 0 || r == XO_ERR_ENDED) return r;  // told to end: nothing to report
+    xoLog("%s", why);
     xoReportDatafileError(path, r);
     return r;
 }

@@ -63,11 +63,15 @@ xoError xoDeleteFile(const char* path);
 xoError xoRenameFile(const char* oldPath, const char* newPath);
 // Opens an existing plain file for reading through Allegro. A folder is
 // XO_ERR_IO_ISDIR, a pipe, device or socket `notAFile`; none of them is
-// opened or read, so none can block. What is read is a private copy of the
-// file up to its end, so a file cut short while it is read ends early.
+// opened or read, so none can block. The file is read whole once
+// (xoReadPlainFile), up to the end it really has, and the reader reads
+// those bytes; open chunks of it with xoOpenChunk.
 xoError xoOpenPlainFile(const char* path, PACKFILE** file, xoError notAFile);
-// 0 when path names a regular file or nothing (after links); a folder is
-// XO_ERR_IO_ISDIR, a pipe, device or socket `notAFile`.
+// What a file's mode says to a reader or writer: 0 for a regular file,
+// XO_ERR_IO_ISDIR for a folder, `notAFile` for a pipe, device or socket.
+xoError xoPlainFileKind(unsigned mode, xoError notAFile);
+// 0 when path names a regular file or nothing (after links); else as
+// xoPlainFileKind.
 xoError xoCheckPlainFile(const char* path, xoError notAFile);
 
 typedef void (*xoDatafileErrorHandler)(const char* path, xoError error);
@@ -79,6 +83,9 @@ void xoReportDatafileError(const char* path, xoError error);
 // socket XO_ERR_IO_NOTREGULAR_READ, each with a reason in why; a missing file
 // gives 0.
 xoError xoCheckDatafile(const char* path, char* why, int32_t room);
+// The datafile read once, checked as xoCheckDatafile does, and made from
+// the bytes checked. A failure is logged and reported to the handler,
+// except XO_ERR_ENDED (told to end while it was read).
 xoError xoLoadDatafile(DATAFILE** result, const char* path);
 void xoUnloadDatafile(DATAFILE* datafile);
 

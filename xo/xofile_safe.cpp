@@ -62,8 +62,7 @@ xoError writeCopy(int out, void* user) {
     struct stat st;
     xoError r = XO_OK;
     if (fstat(in, &st) != 0) r = xoErrnoToFailure(XO_ERR_IO);
-    else if (S_ISDIR(st.st_mode)) r = XO_ERR_IO_ISDIR;
-    else if (!S_ISREG(st.st_mode)) r = XO_ERR_IO_NOTREGULAR;
+    else r = xoPlainFileKind(st.st_mode, XO_ERR_IO_NOTREGULAR);
     char buffer[16384];
     while (r >= 0) {
         ssize_t n = read(in, buffer, sizeof buffer);
@@ -158,9 +157,7 @@ xoError xoCheckReplaceable(const std::string& target) {
     struct stat st;
     // What cannot be looked at is left to the write, which says why.
     if (target.empty() || lstat(target.c_str(), &st) != 0) return XO_OK;
-    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
-    if (!S_ISREG(st.st_mode)) return XO_ERR_IO_NOTREGULAR;
-    return XO_OK;
+    return xoPlainFileKind(st.st_mode, XO_ERR_IO_NOTREGULAR);
 }
 
 xoError xoApplyMode(int fd, unsigned mode) {
@@ -227,9 +224,9 @@ xoError xoCopySafely(const char* source, const char* destination) {
     xoClearErrno();
     struct stat st;
     if (stat(source, &st) != 0) return xoErrnoToFailure(XO_ERR_IO);
-    if (S_ISDIR(st.st_mode)) return XO_ERR_IO_ISDIR;
     // A pipe would wait for a writer, a device might never end.
-    if (!S_ISREG(st.st_mode)) return XO_ERR_IO_NOTREGULAR;
+    xoError kind = xoPlainFileKind(st.st_mode, XO_ERR_IO_NOTREGULAR);
+    if (kind < 0) return kind;
     const int32_t mode = static_cast<int32_t>((st.st_mode & 07777) | S_IWUSR);
     return writeSafely(destination, mode, writeCopy, checkCopy, const_cast<char*>(source));
 }

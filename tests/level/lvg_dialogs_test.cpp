@@ -753,3 +753,30 @@ TEST_F(LvgDialogsTest, LevelPictureWrittenAndRefused) {
 }
 
 }  // namespace
+
+// A name holding a line break or another control character is shown on one
+// line of the box, the character written out.
+TEST_F(LvgDialogsTest, ANameWithControlCharactersStaysOnOneLineOfTheBox) {
+    const struct {
+        std::string name, shown;
+    } names[] = {
+        {"two\nlines.lvg", "two\\nlines.lvg"},
+        {"back\rhome.lvg", "back\\rhome.lvg"},
+        {"tab\there.lvg", "tab\\there.lvg"},
+        {"bell\a.lvg", "bell\\x07.lvg"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.shown);
+        const std::string path = dir + "/" + n.name;
+        writeAll(path, Bytes{'n', 'o', 't'});
+        script = Script();
+        script.answers = {false};  // no salvage
+        LevelGroup* g = nullptr;
+        lvgLoadWithDialogs(&g, path.c_str(), 0, nullptr);
+        groupFree(g);
+        ASSERT_FALSE(script.boxes.empty());
+        const std::string& text = script.boxes[0].text;
+        EXPECT_TRUE(has(text, dir + "/" + n.shown)) << text;
+        EXPECT_FALSE(has(text, n.name)) << text;
+    }
+}

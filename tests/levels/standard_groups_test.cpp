@@ -4,7 +4,13 @@
 // doing nothing (unless its source says it plays itself).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -104,3 +110,34 @@ INSTANTIATE_TEST_SUITE_P(Shipped, StandardGroups, ::testing::ValuesIn(GROUPS),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
+
+// A limit on the size of files written does not stop a group from being
+// read: every shipped group loads whole in a child limited to 4 KB.
+TEST(StandardGroupsTogether, EveryGroupLoadsUnderAFileSizeLimit) {
+    pkTestStartAllegro();
+    ASSERT_EQ(headlessGameStart(pkTestGameDir()), XO_OK);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(60);
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+        int failures = 0;
+        for (const char* name : GROUPS) {
+            LevelGroup* group = nullptr;
+            std::string shipped = pkTestGameDir() + "/levels/" + name + ".lvg";
+            xoError r = lvgLoad(&group, shipped.c_str(), nullptr, nullptr);
+            if (r != XO_OK || !group || groupCountLevels(group) < 2) {
+                std::printf("%s: %x\n", name, static_cast<unsigned>(r));
+                ++failures;
+            }
+            groupFree(group);
+        }
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "groups that did not load";
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,12 @@ std::vector<std::string> calls;
 int32_t failingStage = -1;
 xoError failingCode = 0;
 
+int32_t throwingStage = -1;
+
 template <int K>
 xoError fakeInit() {
     calls.push_back("init " + std::to_string(K));
+    if (K == throwingStage) throw std::bad_alloc();
     return K == failingStage ? failingCode : XO_OK;
 }
 template <int K>
@@ -52,6 +56,7 @@ protected:
         calls.clear();
         logged.clear();
         failingStage = -1;
+        throwingStage = -1;
     }
     void TearDown() override {
         mainTestUseStages(nullptr);
@@ -109,6 +114,15 @@ TEST_F(StartupTest, PositiveResultFailsTooWithTheFallbackText) {
     EXPECT_EQ(calls.back(), "shutdown 0");
 }
 
+// The standard library's want of memory is told as the game's own is.
+TEST_F(StartupTest, AStageOutOfMemoryFailsWithTheMemoryText) {
+    throwingStage = 2;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mainStartup(), XO_ERR_NOMEM);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FAILED 2: Couldn't allocate the memory.\n");
+    EXPECT_EQ(calls, (Strings{"init 0", "init 1", "init 2", "shutdown 2", "shutdown 1", "shutdown 0"}));
+}
+
 TEST(MainCallbacks, CountersAndFlags) {
     screenPendingTicks = 0;
     screenFpsSamplesPending = 0;
@@ -147,6 +161,17 @@ TEST(MainCallbacks, DatafileErrorBeforeTheGuiGoesToStandardOutput) {
               std::string("Pocklets: Error!: Unable to load the datafile \"datfiles/pkglobal.dat\".\n"
                           "The following error occured:\n") +
                   xoGetErrorString(static_cast<xoError>(0x80000001u)) + "\n");
+    xoShutdownErrors();
+}
+
+TEST(MainCallbacks, ADatafileNameWithALineBreakStaysOnOneLine) {
+    xoInitErrors();
+    testing::internal::CaptureStdout();
+    mainOnDatafileError("datfiles/pk\nglobal.dat", XO_ERR_NOMEM);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string("Pocklets: Error!: Unable to load the datafile \"datfiles/pk\\nglobal.dat\".\n"
+                          "The following error occured:\n") +
+                  xoGetErrorString(XO_ERR_NOMEM) + "\n");
     xoShutdownErrors();
 }
 

@@ -7,6 +7,7 @@
 #include <allegro/internal/aintern.h>
 
 #include <cstring>
+#include <string>
 
 #include "shell/debugtext.h"
 #include "shell/settings.h"
@@ -111,6 +112,39 @@ TEST_F(DisplayMemory, EachStartUpLineReplacesTheOneBefore) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) ASSERT_EQ(getpixel(want, x, y), getpixel(target, x, y)) << x << "," << y;
     destroy_bitmap(want);
+}
+
+// Lit pixels of the target in rows y0..y1-1 and columns x0..x1-1.
+int litIn(BITMAP* b, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += getpixel(b, x, y) != black;
+    return n;
+}
+
+// A line wider than the screen (a long path in a datafile's reason) keeps
+// off both edges with its start and end; moved down out from under a box,
+// it leaves the middle black; the next line is in the middle again and the
+// foot is cleared.
+TEST_F(DisplayMemory, AStartUpLineWiderThanTheScreenKeepsOffItsEdges) {
+    const int h = text_height(font), foot = 480 - 2 * h;
+    xoSetLogHandler(displayLogToScreen);
+    const std::string wide = "/home/player/" + std::string(200, 'x') +
+                             "/datfiles/pkfront.dat is truncated or "
+                             "damaged at object 3 (size).";
+    xoLog("%s", wide.c_str());
+    EXPECT_EQ(litIn(target, 0, 8, 240, 240 + h), 0);
+    EXPECT_EQ(litIn(target, 632, 640, 240, 240 + h), 0);
+    EXPECT_GT(litIn(target, 8, 40, 240, 240 + h), 0) << "the line's start is kept";
+    EXPECT_GT(litIn(target, 600, 632, 240, 240 + h), 0) << "the line's end is kept";
+    displayMoveLogLineDown();
+    EXPECT_EQ(litIn(target, 0, 640, 240, 240 + h), 0);
+    EXPECT_GT(litIn(target, 8, 632, foot, foot + h), 0);
+    EXPECT_EQ(litIn(target, 0, 8, foot, foot + h) + litIn(target, 632, 640, foot, foot + h), 0);
+    xoLog("Short");
+    xoClearLogHandler();
+    EXPECT_EQ(litIn(target, 0, 640, foot, foot + h), 0);
+    EXPECT_GT(litIn(target, 0, 640, 240, 240 + h), 0);
 }
 
 TEST(DisplayStrips, CutsEqualStripsAndFreesThem) {
