@@ -122,9 +122,29 @@ xoError loadFailure() {
     return xoErrnoToFailure(XO_ERR_GENERIC);
 }
 
-// Pictures are read and written by Allegro by name: what is behind the name
-// (after links) must be a regular file or nothing, or a pipe would block.
-xoError pictureFileCheck(const char* path) { return xoCheckPlainFile(path, XO_ERR_IO_NOTREGULAR); }
+// A picture is read once from what the name holds, then decoded from memory:
+// a pipe or a file swapped in later cannot reach the decoder.
+using PictureLoader = BITMAP* (*)(PACKFILE*, RGB*);
+
+xoError loadPicture(BITMAP** result, const char* path, PictureLoader load) {
+    if (!result || !path) return XO_ERR_SANITY;
+    *result = nullptr;
+    PACKFILE* f = nullptr;
+    xoError r = xoOpenPlainFile(path, &f, XO_ERR_IO_NOTREGULAR);
+    if (r < 0) return r;
+    xoClearErrno();
+    *result = load(f, nullptr);
+    pack_fclose(f);
+    return *result ? XO_OK : loadFailure();
+}
+
+struct PictureType {
+    const char* extension;
+    PictureLoader load;
+};
+
+// The picture types the library decodes from a packed file.
+const PictureType PICTURE_TYPES[] = {{"pcx", load_pcx_pf}, {"bmp", load_bmp_pf}, {"tga", load_tga_pf}};
 
 struct PcxPicture {
     BITMAP* bitmap;
@@ -263,15 +283,7 @@ void xoUnloadDatafile(DATAFILE* datafile) {
     if (datafile) unload_datafile(datafile);
 }
 
-xoError xoLoadPcx(BITMAP** result, const char* path) {
-    if (!result || !path) return XO_ERR_SANITY;
-    *result = nullptr;
-    xoError plain = pictureFileCheck(path);
-    if (plain < 0) return plain;
-    xoClearErrno();
-    *result = load_pcx(path, nullptr);
-    return *result ? XO_OK : loadFailure();
-}
+xoError xoLoadPcx(BITMAP** result, const char* path) { return loadPicture(result, path, load_pcx_pf); }
 
 xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette) {
     if (!bitmap || !path) return XO_ERR_SANITY;
@@ -282,11 +294,9 @@ xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette) {
 xoError xoLoadBitmap(BITMAP** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
     *result = nullptr;
-    xoError plain = pictureFileCheck(path);
-    if (plain < 0) return plain;
-    xoClearErrno();
-    *result = load_bitmap(path, nullptr);
-    return *result ? XO_OK : loadFailure();
+    for (const PictureType& type : PICTURE_TYPES)
+        if (xoStrEqualNoCase(get_extension(path), type.extension)) return loadPicture(result, path, type.load);
+    return XO_ERR_IO_INVAL;
 }
 
 void xoClearErrno() {

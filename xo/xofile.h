@@ -91,4 +91,6 @@ void xoUnloadDatafile(DATAFILE* datafile);
 
 xoError xoLoadPcx(BITMAP** result, const char* path);
 xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette);
+// As xoLoadPcx, for the types the library decodes from memory (pcx, bmp,
+// tga, by the name's extension); another extension is XO_ERR_IO_INVAL.
 xoError xoLoadBitmap(BITMAP** result, const char* path);

@@ -228,6 +228,33 @@ TEST_F(FileTest, PcxRoundTrip) {
     destroy_bitmap(b);
 }
 
+// Each type the library decodes from memory comes back by its extension;
+// another extension is refused before anything is read.
+TEST_F(FileTest, BitmapsOfEachTypeLoadByTheirExtension) {
+    BITMAP* b = create_bitmap_ex(8, 6, 4);
+    ASSERT_NE(b, nullptr);
+    clear_to_color(b, 9);
+    putpixel(b, 3, 2, 77);
+    PALETTE pal;
+    for (int i = 0; i < 256; ++i) pal[i].r = pal[i].g = pal[i].b = static_cast<unsigned char>(i / 4);
+    for (const char* name : {"pic.pcx", "pic.bmp", "pic.tga", "PIC.BMP"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir + "/" + name;
+        ASSERT_EQ(save_bitmap(path.c_str(), b, pal), 0);
+        BITMAP* back = nullptr;
+        ASSERT_EQ(xoLoadBitmap(&back, path.c_str()), XO_OK);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->w, 6);
+        EXPECT_EQ(getpixel(back, 3, 2), 77);
+        destroy_bitmap(back);
+    }
+    writeText(dir + "/pic.png", "not read");
+    BITMAP* back = reinterpret_cast<BITMAP*>(1);
+    EXPECT_EQ(xoLoadBitmap(&back, (dir + "/pic.png").c_str()), XO_ERR_IO_INVAL);
+    EXPECT_EQ(back, nullptr);
+    destroy_bitmap(b);
+}
+
 // A picture is never read from or written into a pipe or a folder: the pipe
 // is left as it was, holding nothing of the picture. Both ends are held
 // open here, so a read or write that got through would not block.
