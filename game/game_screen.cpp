@@ -126,11 +126,11 @@ static xoError gameUpdateInput(ScreenNode* node, int32_t n) {
     if (screenQuitRequest) gameRequestQuit();
     int32_t column = 0, row = 0;
     Square* pointed = gamePointedSquare(&column, &row);
-    if (xoPDButtonPressed(1) || xoKeyPressed(KEY_ENTER) || xoKeyPressed(KEY_ENTER_PAD))
+    if (xoPDButtonPressed(XO_PD_BUTTON_LEFT) || xoKeyPressed(KEY_ENTER) || xoKeyPressed(KEY_ENTER_PAD))
         squareClick(pointed, column, row);
-    if (xoPDButtonHeldDown(2)) gameReleaseDelayedEggs();
-    if (xoPDButtonHeldDown(3)) gameRequestedSpeed = gameMinimumSpeed;
-    if (xoPDButtonHeldDown(4)) gameRequestedSpeed = GAME_MAXIMUM_SPEED;
+    if (xoPDButtonHeldDown(XO_PD_BUTTON_RIGHT)) gameReleaseDelayedEggs();
+    if (xoPDButtonHeldDown(XO_PD_BUTTON_MIDDLE)) gameRequestedSpeed = gameMinimumSpeed;
+    if (xoPDButtonHeldDown(XO_PD_BUTTON_FOURTH)) gameRequestedSpeed = GAME_MAXIMUM_SPEED;
     if (xoMickeyZ != 0) {
         int32_t delta = xoMickeyZ * n;
         if (!invertmousewheelspeedchangedir) delta = -delta;
