@@ -141,15 +141,15 @@ void guiConvertDialogColours(DIALOG* dialog, const RGB* palette) {
     }
 }
 
-// The library's dialogs draw on the page on view, over a fresh picture of
-// the screen below, with the pointer shown there; once closed, the screen
-// below is drawn again on every page, and the key or click that closed them
-// is not seen again.
 // The library's dialogs read the buttons through xoLibraryDialogButtons, so
 // a click whose press and release came together is not lost on them.
 static int (*guiOuterMouseButtons)() = nullptr;
 static int guiLibraryDialogDepth = 0;
 
+// The library's dialogs draw on the page on view, over a fresh picture of
+// the screen below, with the pointer shown there; once closed, the screen
+// below is drawn again on every page, and the key or click that closed them
+// is not seen again.
 static BITMAP* guiBeginLibraryDialog() {
     screenDrawTopOnEveryPage();
     if (guiBeforeBoxFn) guiBeforeBoxFn();

@@ -60,7 +60,7 @@ static bool inputRawPointerKnown = true;
 // they have seen but not yet gone idle after.
 static std::atomic<uint32_t> inputDialogWentDown{0};
 static std::atomic<uint32_t> inputDialogShown{0};
-static std::thread::id inputDialogThread;  // the thread that runs them
+static std::atomic<std::thread::id> inputDialogThread{};  // the thread that runs them
 
 // The library's pointer as the last poll read it: a change since then was
 // read from the window but not yet seen by the game.
