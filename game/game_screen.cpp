@@ -66,10 +66,11 @@ static xoError gameScreenEnter(ScreenNode* node) {
     return XO_OK;
 }
 
-// The pointed square, or null (outside the level or over the panel).
+// The pointed square, or null (outside the level or over the panel, or the
+// pointer not known to be in the window yet).
 static Square* gamePointedSquare(int32_t* column, int32_t* row) {
     viewScreenToSquare(column, row, xoMouseX, xoMouseY);
-    if (!gameLevel || xoMouseY > GAME_LEVEL_AREA_BOTTOM) return nullptr;
+    if (!gameLevel || !xoPointerKnown() || xoMouseY > GAME_LEVEL_AREA_BOTTOM) return nullptr;
     if (*column < 0 || *row < 0 || *column >= static_cast<int32_t>(gameLevel->width) ||
         *row >= static_cast<int32_t>(gameLevel->height))
         return nullptr;

@@ -204,8 +204,10 @@ static bool inputButtonDown(int32_t n, int32_t physical) {
     }
 }
 
-// The window system, asked while the pointer is unknown: a pointer that came
-// in at the very place the library guessed told the mouse nothing.
+// The window system, asked where the pointer is while it is unknown: one
+// that was in the window before the mode was set, or came in at the very
+// place the library guessed, told the mouse nothing.
+static bool inputAskedOnScreen = false;  // since the pointer last came in
 static void inputFindPointer() {
     int x = 0, y = 0;
     if (platformPointerInWindow(&x, &y) <= 0) return;
@@ -254,7 +256,14 @@ void xoPollInput() {
         inputPointerKnown = inputRawPointerKnown ? -1 : 0;
     } else {
         if (mouse_needs_poll()) poll_mouse();
-        if (inputMouseInstalled && !inputPointerTold) inputFindPointer();
+        // Come into the window at the very place the library guessed: asked
+        // once, not at every poll.
+        if (!mouse_on_screen()) {
+            inputAskedOnScreen = false;
+        } else if (inputMouseInstalled && !inputPointerTold && !inputAskedOnScreen) {
+            inputAskedOnScreen = true;
+            inputFindPointer();
+        }
         inputPointerKnown = inputPointerTold || !inputMouseInstalled ? -1 : 0;
         inputPolledX = mouse_x;
         inputPolledY = mouse_y;
@@ -340,7 +349,11 @@ bool xoInputIsQuiet() {
 
 int32_t xoPointerKnown() { return inputPointerKnown; }
 
-void xoForgetPointer() { inputPointerTold = false; }
+void xoForgetPointer() {
+    inputPointerTold = false;
+    inputAskedOnScreen = false;
+    if (inputMouseInstalled) inputFindPointer();
+}
 
 void xoLibraryDialogBegin() {
     inputDialogWentDown = inputDialogShown = 0;

@@ -2,7 +2,7 @@
 // rendering type: until the pointer comes in, no button of the title is lit
 // and no tooltip opens, neither on the first menu nor on the menu after
 // Play. Once it moves onto the window's middle, the button there is lit and
-// its tooltip opens.
+// its tooltip opens. A pointer parked in the window lights what it is on.
 //
 // The case runs this program again on an X screen larger than the window,
 // with PK_POINTER_START_CHILD set to the rendering type. The child runs the
@@ -29,17 +29,28 @@ namespace {
 
 const char CHILD_VAR[] = "PK_POINTER_START_CHILD";
 
+// "lit=N tips=N on=WORD": the first word of the lit button's tooltip, or -.
 const char* boardsTag() {
-    static char text[40];
+    static char text[80];
     int lit = 0, tips = 0;
+    char on[24] = "-";
     for (FrontendBoard& b : frontendBoards)
         for (xoguiComponent* c = xoguiListFirst(&b.components); c && c != b.components.sentinel; c = c->next) {
+            if (c->over && c->tooltipText) std::sscanf(c->tooltipText, "%23[A-Za-z]", on);
             lit += c->over != 0;
             tips += c->tooltipWindow != nullptr;
         }
-    std::snprintf(text, sizeof text, "lit=%d tips=%d", lit, tips);
+    std::snprintf(text, sizeof text, "lit=%d tips=%d on=%s", lit, tips, on);
     return text;
 }
+
+// Shell lines: settled NAME, once the title has drawn nothing new for half
+// a second (a second at least, past the tooltips' delay), tells NAME and
+// the tag of its last frame.
+const char SETTLED_LINES[] =
+    "settled() { sleep 1; n=0; for i in $(seq 200); do c=$(wc -c < \"$out\"); sleep 0.05;"
+    " [ \"$(wc -c < \"$out\")\" = \"$c\" ] && n=$((n + 1)) || n=0; [ $n -ge 10 ] && break; done;"
+    " echo $1 $(grep '^FRAME' \"$out\" | tail -1 | cut -d' ' -f3-); }\n";
 
 }  // namespace
 
@@ -69,12 +80,7 @@ TEST_P(PointerStartXvfb, NothingIsLitBeforeThePointerComesIn) {
     const std::string shot = childdriver::buildPath("pointer_start_" + std::to_string(mode) + ".png");
     std::ostringstream s;
     s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-      << childdriver::startLines(dir, var, "PointerStartChild.Run", 790, 590)
-      // settled NAME: once the title has drawn nothing new for half a second
-      // (a second at least, past the tooltips' delay), its last frame.
-      << "settled() { sleep 1; n=0; for i in $(seq 200); do c=$(wc -c < \"$out\"); sleep 0.05;"
-      << " [ \"$(wc -c < \"$out\")\" = \"$c\" ] && n=$((n + 1)) || n=0; [ $n -ge 10 ] && break; done;"
-      << " echo $1 $(grep '^FRAME' \"$out\" | tail -1 | cut -d' ' -f3-); }\n"
+      << childdriver::startLines(dir, var, "PointerStartChild.Run", 790, 590) << SETTLED_LINES
       << "await READY 2; focus\n"
       << "settled START; import -window root '" << shot << "'\n"
       << "press p; settled PLAY\n"
@@ -93,12 +99,34 @@ TEST_P(PointerStartXvfb, NothingIsLitBeforeThePointerComesIn) {
         const std::string line = "FRAME " + std::to_string(f) + " ";
         const size_t at = child.find(line);
         ASSERT_NE(at, std::string::npos) << line << child;
-        EXPECT_EQ(child.compare(at + line.size(), 13, "lit=0 tips=0\n"), 0) << child.substr(at, 40);
+        EXPECT_EQ(child.compare(at + line.size(), 18, "lit=0 tips=0 on=-\n"), 0) << child.substr(at, 40);
     }
-    EXPECT_NE(log.find("START lit=0 tips=0"), std::string::npos) << log << child;
+    EXPECT_NE(log.find("START lit=0 tips=0"), std::string::npos) << log;
     EXPECT_NE(log.find("PLAY lit=0 tips=0"), std::string::npos) << log;
-    EXPECT_NE(log.find("MOVED lit=1 tips=1"), std::string::npos) << "the middle of the window lights nothing\n"
-                                                                 << log << child;
+    EXPECT_NE(log.find("MOVED lit=1 tips=1 on=Logic"), std::string::npos) << "the middle of the window lights nothing\n"
+                                                                          << log;
+    EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
+    pkTestRun("rm -rf '" + dir + "'");
+}
+
+// Parked on Play before the window opened: Play is lit at once, not the
+// button in the window's middle.
+TEST_P(PointerStartXvfb, APointerInTheWindowFromTheStartIsWhereItIs) {
+    if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
+    const int mode = GetParam();
+    std::string dir = pkTestTempDir(("pointer_in" + std::to_string(mode)).c_str());
+    char var[40];
+    std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, mode);
+    std::ostringstream s;
+    s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
+      << childdriver::startLines(dir, var, "PointerStartChild.Run", 337, 135) << SETTLED_LINES
+      << "await READY 2; focus; settled START\n"
+      << "xdotool mousemove 630 470; settled AWAY; press Escape; await '^LEFT' 3\n";
+    std::string log, child;
+    int status = childdriver::run(dir, s.str(), 120, &log, &child, "800x600x24");
+    EXPECT_EQ(status, 0) << log << child;
+    EXPECT_NE(log.find("START lit=1 tips=1 on=Play"), std::string::npos) << log;
+    EXPECT_NE(log.find("AWAY lit=0 tips=0"), std::string::npos) << log;
     EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
     pkTestRun("rm -rf '" + dir + "'");
 }
