@@ -196,6 +196,7 @@ int platformPointerInWindow(int* x, int* y) {
     *y = winY;
     return 1;
 }
+
 #else
 void platformInputPumpStart() {}
 void platformInputPumpStop() {}

@@ -205,14 +205,13 @@ static bool inputButtonDown(int32_t n, int32_t physical) {
 }
 
 // The window system, asked where the pointer is while it is unknown: one
-// that was in the window before the mode was set, or came in at the very
-// place the library guessed, told the mouse nothing.
+// that came in at the very place the library guessed told the mouse
+// nothing. One that is elsewhere stays unknown until it moves (the
+// library's own positioning would take the pointer over for a while).
 static bool inputAskedOnScreen = false;  // since the pointer last came in
 static void inputFindPointer() {
     int x = 0, y = 0;
-    if (platformPointerInWindow(&x, &y) <= 0) return;
-    if (x != mouse_x || y != mouse_y) position_mouse(x, y);
-    inputPointerTold = true;
+    if (platformPointerInWindow(&x, &y) > 0 && x == mouse_x && y == mouse_y) inputPointerTold = true;
 }
 
 void xoPollInput() {

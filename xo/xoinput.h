@@ -59,13 +59,14 @@ void xoConsumeInputEdges();
 // at the last poll, and no press waits for the next one.
 bool xoInputIsQuiet();
 // Whether the pointer is known to be where xoMouseX and xoMouseY say: -1
-// once the mouse told of a move or a button, or a poll found the pointer in
-// the window, since the mouse was installed or the graphics mode set; else
+// once the mouse told of a move or a button, or the window system has it in
+// the window where the library says, since the mouse was installed or the
+// graphics mode set; else
 // 0 (the position is then only the library's guess).
 int32_t xoPointerKnown();
 // After the library put the pointer where it likes (a new graphics mode
-// centres it): unknown again, until the mouse tells or a poll finds it in
-// the window.
+// centres it): unknown again until the mouse tells, unless the window
+// system has it just there.
 void xoForgetPointer();
 int32_t xoKeyHeldDown(int32_t scancode);
 int32_t xoKeyHeldUp(int32_t scancode);

@@ -2,7 +2,7 @@
 // rendering type: until the pointer comes in, no button of the title is lit
 // and no tooltip opens, neither on the first menu nor on the menu after
 // Play. Once it moves onto the window's middle, the button there is lit and
-// its tooltip opens. A pointer parked in the window lights what it is on.
+// its tooltip opens.
 //
 // The case runs this program again on an X screen larger than the window,
 // with PK_POINTER_START_CHILD set to the rendering type. The child runs the
@@ -105,28 +105,6 @@ TEST_P(PointerStartXvfb, NothingIsLitBeforeThePointerComesIn) {
     EXPECT_NE(log.find("PLAY lit=0 tips=0"), std::string::npos) << log;
     EXPECT_NE(log.find("MOVED lit=1 tips=1 on=Logic"), std::string::npos) << "the middle of the window lights nothing\n"
                                                                           << log;
-    EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
-    pkTestRun("rm -rf '" + dir + "'");
-}
-
-// Parked on Play before the window opened: Play is lit at once, not the
-// button in the window's middle.
-TEST_P(PointerStartXvfb, APointerInTheWindowFromTheStartIsWhereItIs) {
-    if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
-    const int mode = GetParam();
-    std::string dir = pkTestTempDir(("pointer_in" + std::to_string(mode)).c_str());
-    char var[40];
-    std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, mode);
-    std::ostringstream s;
-    s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-      << childdriver::startLines(dir, var, "PointerStartChild.Run", 337, 135) << SETTLED_LINES
-      << "await READY 2; focus; settled START\n"
-      << "xdotool mousemove 630 470; settled AWAY; press Escape; await '^LEFT' 3\n";
-    std::string log, child;
-    int status = childdriver::run(dir, s.str(), 120, &log, &child, "800x600x24");
-    EXPECT_EQ(status, 0) << log << child;
-    EXPECT_NE(log.find("START lit=1 tips=1 on=Play"), std::string::npos) << log;
-    EXPECT_NE(log.find("AWAY lit=0 tips=0"), std::string::npos) << log;
     EXPECT_NE(child.find("LEFT rc=0"), std::string::npos) << child;
     pkTestRun("rm -rf '" + dir + "'");
 }
