@@ -250,7 +250,7 @@ static xoError pointerWork(int32_t* column, int32_t* row, int32_t n) {
     Level* level = csetCurrentLevel();
     if (!level) return XO_OK;
     int32_t over = csetPointerOverLevel();
-    if (xoPDButtonHeldDown(1) && over) {
+    if (xoPDButtonHeldDown(XO_PD_BUTTON_LEFT) && over) {
         int32_t changed =
             csetDrawItemAt(*column, *row, SQUARE_NO_LAYER, csetState.items[csetState.paletteTab], csetState.tileType);
         csetSetSelection(*column, *row, 1, 1);
@@ -260,8 +260,8 @@ static xoError pointerWork(int32_t* column, int32_t* row, int32_t n) {
         }
         if (csetState.lastLaidPipe.x != *column || csetState.lastLaidPipe.y != *row) csetForgetLastLaidPipe();
     }
-    if (xoPDButtonHeldDown(2) && over) {
-        if (xoPDButtonPressed(2)) {
+    if (xoPDButtonHeldDown(XO_PD_BUTTON_RIGHT) && over) {
+        if (xoPDButtonPressed(XO_PD_BUTTON_RIGHT)) {
             csetSetSelection(*column, *row, 1, 1);
             csetState.dragAnchorColumn = *column;
             csetState.dragAnchorRow = *row;
@@ -276,11 +276,11 @@ static xoError pointerWork(int32_t* column, int32_t* row, int32_t n) {
     xoRect panel;
     csetLayerPanelRect(&panel);
     int32_t inPanel = xoRectContainsPoint(&panel, xoMouseX, xoMouseY);
-    if (xoPDButtonReleased(2) && !activated && !inPanel && !over) {
+    if (xoPDButtonReleased(XO_PD_BUTTON_RIGHT) && !activated && !inPanel && !over) {
         csetSetSelection(-1, -1, 0, 0);
         csetForgetLastLaidPipe();
     }
-    if (xoPDButtonPressed(3)) {
+    if (xoPDButtonPressed(XO_PD_BUTTON_MIDDLE)) {
         if (over) {
             int32_t changed = csetEditSwitchOrFlip(level, *column, *row, SQUARE_NO_LAYER);
             if (changed != SQUARE_NO_LAYER) {
@@ -293,7 +293,7 @@ static xoError pointerWork(int32_t* column, int32_t* row, int32_t n) {
         r = csetSelectPaletteObject(csetState.paletteTab, csetState.items[csetState.paletteTab]);
         if (r < 0) return r;
     }
-    if (xoPDButtonPressed(4) && csetHasSelection() && !inPanel) {
+    if (xoPDButtonPressed(XO_PD_BUTTON_FOURTH) && csetHasSelection() && !inPanel) {
         SelectedArea& s = csetState.selection;
         Square* square = &level->rows[s.y][s.x];
         int32_t layer = csetState.currentLayer;

@@ -72,14 +72,14 @@ xoError creditsScreenEnter(ScreenNode* node) {
 xoError creditsScreenUpdate(ScreenNode* node, int32_t n) {
     if (screenTop() != node) return XO_OK;
     if (xoKeyPressed(KEY_SPACE) || xoKeyPressed(KEY_ESC) || xoKeyPressed(KEY_ENTER) || xoKeyPressed(KEY_ENTER_PAD) ||
-        xoPDButtonPressed(1) || xoPDButtonPressed(2))
+        xoPDButtonPressed(XO_PD_BUTTON_LEFT) || xoPDButtonPressed(XO_PD_BUTTON_RIGHT))
         node->done = -1;
     if (screenQuitRequest) {
         xoError rc = quitTransitionStart();
         return rc < 0 ? rc : XO_OK;
     }
     FxScroller& s = creditsScroller;
-    if (xoPDButtonHeldDown(3)) s.waveScale = std::max(s.waveScale - 512 * n, CREDITS_WAVE_SCALE_MIN);
+    if (xoPDButtonHeldDown(XO_PD_BUTTON_MIDDLE)) s.waveScale = std::max(s.waveScale - 512 * n, CREDITS_WAVE_SCALE_MIN);
     else s.waveScale = std::min(s.waveScale + 512 * n, CREDITS_WAVE_SCALE_MAX);
     int32_t length = 0;
     creditsText(&length);

@@ -60,7 +60,7 @@ xoError groupFinishedUpdate(ScreenNode* node, int32_t n) {
     if (screenTop() != node) return XO_OK;
     // The quit request stays set for the screens below.
     if (screenQuitRequest || xoKeyPressed(KEY_SPACE) || xoKeyPressed(KEY_ESC) || xoKeyPressed(KEY_ENTER) ||
-        xoKeyPressed(KEY_ENTER_PAD) || xoPDButtonPressed(0))
+        xoKeyPressed(KEY_ENTER_PAD) || xoPDButtonPressed(XO_PD_BUTTON_ANY))
         node->done = -1;
     return XO_OK;
 }

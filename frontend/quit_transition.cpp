@@ -65,7 +65,8 @@ xoError quitTransitionUpdate(ScreenNode* node, int32_t n) {
             transitionCountdown -= n;
             if (transitionCountdown < 0) transitionCountdown = 0;
         }
-        if (transitionCountdown == -1 || screenQuitRequest || xoKeyPressed(KEY_ESC) || xoPDButtonPressed(0)) {
+        if (transitionCountdown == -1 || screenQuitRequest || xoKeyPressed(KEY_ESC) ||
+            xoPDButtonPressed(XO_PD_BUTTON_ANY)) {
             node->done = -1;
             screenQuitRequest = -1;
         }

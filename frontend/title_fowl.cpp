@@ -19,7 +19,7 @@ BITMAP* picture(int32_t object) { return static_cast<BITMAP*>(frontendData[objec
 
 // A press of button 1 inside the hit area on a drawn pixel of the picture.
 bool clickedOn(const xoRect& area, BITMAP* image, int32_t left, int32_t top) {
-    if (!xoPDButtonPressed(1) || !xoRectContainsPoint(&area, xoMouseX, xoMouseY)) return false;
+    if (!xoPDButtonPressed(XO_PD_BUTTON_LEFT) || !xoRectContainsPoint(&area, xoMouseX, xoMouseY)) return false;
     return getpixel(image, xoMouseX - left, xoMouseY - top) > 0;
 }
 

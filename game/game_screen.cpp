@@ -68,10 +68,11 @@ static xoError gameScreenEnter(ScreenNode* node) {
     return XO_OK;
 }
 
-// The pointed square, or null (outside the level or over the panel).
+// The pointed square, or null (outside the level or over the panel, or the
+// pointer not known to be in the window yet).
 static Square* gamePointedSquare(int32_t* column, int32_t* row) {
     viewScreenToSquare(column, row, xoMouseX, xoMouseY);
-    if (!gameLevel || xoMouseY > GAME_LEVEL_AREA_BOTTOM) return nullptr;
+    if (!gameLevel || !xoPointerKnown() || xoMouseY > GAME_LEVEL_AREA_BOTTOM) return nullptr;
     if (*column < 0 || *row < 0 || *column >= static_cast<int32_t>(gameLevel->width) ||
         *row >= static_cast<int32_t>(gameLevel->height))
         return nullptr;
@@ -117,11 +118,11 @@ static xoError gameUpdateInput(ScreenNode* node, int32_t n) {
     if (screenQuitRequest) gameRequestQuit();
     int32_t column = 0, row = 0;
     Square* pointed = gamePointedSquare(&column, &row);
-    if (xoPDButtonPressed(1) || xoKeyPressed(KEY_ENTER) || xoKeyPressed(KEY_ENTER_PAD))
+    if (xoPDButtonPressed(XO_PD_BUTTON_LEFT) || xoKeyPressed(KEY_ENTER) || xoKeyPressed(KEY_ENTER_PAD))
         squareClick(pointed, column, row);
-    if (xoPDButtonHeldDown(2)) gameReleaseDelayedEggs();
-    if (xoPDButtonHeldDown(3)) gameRequestedSpeed = gameMinimumSpeed;
-    if (xoPDButtonHeldDown(4)) gameRequestedSpeed = GAME_MAXIMUM_SPEED;
+    if (xoPDButtonHeldDown(XO_PD_BUTTON_RIGHT)) gameReleaseDelayedEggs();
+    if (xoPDButtonHeldDown(XO_PD_BUTTON_MIDDLE)) gameRequestedSpeed = gameMinimumSpeed;
+    if (xoPDButtonHeldDown(XO_PD_BUTTON_FOURTH)) gameRequestedSpeed = GAME_MAXIMUM_SPEED;
     if (xoMickeyZ != 0) {
         int32_t delta = xoMickeyZ * n;
         if (!invertmousewheelspeedchangedir) delta = -delta;

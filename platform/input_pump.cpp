@@ -180,6 +180,23 @@ void platformTakeBackInputThread() {
         _xwin_handle_input();
     }
 }
+
+int platformPointerInWindow(int* x, int* y) {
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS) return -1;
+    Display* d = _xwin.display;
+    if (!d || !_xwin.window) return -1;
+    Window root, child;
+    int rootX, rootY, winX, winY;
+    unsigned int mask;
+    XLOCK();
+    const Bool sameScreen = XQueryPointer(d, _xwin.window, &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    XUNLOCK();
+    if (!sameScreen || winX < 0 || winY < 0 || winX >= _xwin.window_width || winY >= _xwin.window_height) return 0;
+    *x = winX;
+    *y = winY;
+    return 1;
+}
+
 #else
 void platformInputPumpStart() {}
 void platformInputPumpStop() {}
@@ -187,4 +204,5 @@ void platformPumpInput() {}
 int platformWaitForInput(int) { return -1; }
 void platformLendInputThread() {}
 void platformTakeBackInputThread() {}
+int platformPointerInWindow(int*, int*) { return -1; }
 #endif

@@ -23,3 +23,7 @@ int platformWaitForInput(int ms);
 // waits for input it does not read itself.
 void platformLendInputThread();
 void platformTakeBackInputThread();
+// Where the pointer is in the game's window, asked of the X server: 1 with
+// x and y set when it is inside, 0 when it is elsewhere, -1 when that cannot
+// be asked (no X window).
+int platformPointerInWindow(int* x, int* y);

@@ -49,7 +49,8 @@ xoError dialogScreenUpdate(ScreenNode* node, int32_t n) {
         xoRect rect;
         xoguiWindowGetRect(w, &rect);
         if (activated && activated->closesDialog) node->done = -1;
-        else if (w->bPressingButtonOutsideClosesDialog && !xoguiRectContainsPointer(&rect) && xoPDButtonPressed(0))
+        else if (w->bPressingButtonOutsideClosesDialog && !xoguiRectContainsPointer(&rect) &&
+                 xoPDButtonPressed(XO_PD_BUTTON_ANY))
             node->done = -1;
         else if (screenQuitRequest && !w->bCritical) node->done = -1;
     }

@@ -75,6 +75,7 @@ bool modeUsable(int32_t mode) {
 // whatever the palette makes of the screen's first picture.
 bool trySetMode(int card, int w, int h, int vw, int vh, int32_t mode) {
     if (set_gfx_mode(card, w, h, vw, vh) != 0) return false;
+    xoForgetPointer();
     if (bitmap_color_depth(screen) == 8) set_palette(black_palette);
     clear_bitmap(screen);
     return modeUsable(mode);

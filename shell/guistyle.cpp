@@ -141,6 +141,11 @@ void guiConvertDialogColours(DIALOG* dialog, const RGB* palette) {
     }
 }
 
+// The library's dialogs read the buttons through xoLibraryDialogButtons, so
+// a click whose press and release came together is not lost on them.
+static int (*guiOuterMouseButtons)() = nullptr;
+static int guiLibraryDialogDepth = 0;
+
 // The library's dialogs draw on the page on view, over a fresh picture of
 // the screen below, with the pointer shown there; once closed, the screen
 // below is drawn again on every page, and the key or click that closed them
@@ -153,12 +158,18 @@ static BITMAP* guiBeginLibraryDialog() {
     gui_set_screen(shown);
     if (!displaySystemDrawsPointer()) show_mouse(shown);
     clear_keybuf();
+    xoLibraryDialogBegin();
+    if (guiLibraryDialogDepth++ == 0) {
+        guiOuterMouseButtons = gui_mouse_b;
+        gui_mouse_b = xoLibraryDialogButtons;
+    }
     platformLendInputThread();
     return guiScreen;
 }
 
 static void guiEndLibraryDialog(BITMAP* guiScreen) {
     platformTakeBackInputThread();
+    if (--guiLibraryDialogDepth == 0) gui_mouse_b = guiOuterMouseButtons;
     platformQuietPointer();
     gui_set_screen(guiScreen);
     screenDrawTopOnEveryPage();
@@ -171,6 +182,7 @@ static void guiEndLibraryDialog(BITMAP* guiScreen) {
 static DIALOG_PROC guiFrameProc = nullptr;
 
 static int guiEndableFrame(int msg, DIALOG* d, int c) {
+    if (msg == MSG_IDLE) xoLibraryDialogIdle();
     int r = guiFrameProc(msg, d, c);
     return msg == MSG_IDLE && platformEndSignal() ? r | D_CLOSE : r;
 }

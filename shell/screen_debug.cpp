@@ -56,10 +56,11 @@ int32_t debugTextPointerInfo() {
                          static_cast<int>(xoMouseX), static_cast<int>(xoMouseY), static_cast<int>(xoMouseZ),
                          static_cast<int>(xoMickeyX), static_cast<int>(xoMickeyY), static_cast<int>(xoMickeyZ),
                          static_cast<unsigned>(mouse_b)));
-    line(debugTextPrintf("xoPDButton...: HeldDown(0):%d, HeldUp(1):%d, Pressed(0):%d, Released(0):%d, StateFlags:%08X",
-                         static_cast<int>(xoPDButtonHeldDown(0)), static_cast<int>(xoPDButtonHeldUp(1)),
-                         static_cast<int>(xoPDButtonPressed(0)), static_cast<int>(xoPDButtonReleased(0)),
-                         static_cast<unsigned>(xoPDButtonStateFlags)));
+    line(debugTextPrintf(
+        "xoPDButton...: HeldDown(0):%d, HeldUp(1):%d, Pressed(0):%d, Released(0):%d, StateFlags:%08X",
+        static_cast<int>(xoPDButtonHeldDown(XO_PD_BUTTON_ANY)), static_cast<int>(xoPDButtonHeldUp(XO_PD_BUTTON_LEFT)),
+        static_cast<int>(xoPDButtonPressed(XO_PD_BUTTON_ANY)), static_cast<int>(xoPDButtonReleased(XO_PD_BUTTON_ANY)),
+        static_cast<unsigned>(xoPDButtonStateFlags)));
     debugTextNewLine();
     return width;
 }

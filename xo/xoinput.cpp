@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "platform/input_pump.h"
 
@@ -32,6 +33,10 @@ static std::atomic<uint32_t> inputButtonsWentDown{0};
 // already saw down is the system's repeat and does not count.
 static std::atomic<int32_t> inputKeyPresses[XO_KEY_COUNT];
 static std::atomic<bool> inputKeyCallbackDown[XO_KEY_COUNT];
+// The keys held when a waiting press went down, one bit a scancode: they
+// read as held in the poll that sees the press, so Ctrl+K tapped between
+// two polls is Ctrl+K even when Ctrl was let go before that poll.
+static std::atomic<uint64_t> inputKeysHeldAtPress[XO_KEY_COUNT][2];
 static uint32_t inputPhysicalBefore = 0;  // the buttons the last poll saw down
 static uint32_t inputPhysicalNow = 0;     // the physical buttons of the last poll
 // Buttons held through a settle: their press belongs to the screen that
@@ -43,6 +48,19 @@ static uint32_t inputButtonsSwallowed = 0;
 // click followed at once by a move is seen where it happened.
 static std::atomic<uint64_t> inputButtonEventAt{0};
 constexpr uint64_t INPUT_EVENT_SEEN = 1ull << 63;
+
+// Until the mouse tells something the library's position is a guess (the
+// middle of the screen), not the pointer.
+static std::atomic<bool> inputPointerTold{false};
+static int32_t inputPointerKnown = 0;
+static bool inputMouseInstalled = false;  // else the position is whatever was put there
+static bool inputRawPointerKnown = true;
+
+// The library's dialogs: presses they have not looked at yet, and presses
+// they have seen but not yet gone idle after.
+static std::atomic<uint32_t> inputDialogWentDown{0};
+static std::atomic<uint32_t> inputDialogShown{0};
+static std::atomic<std::thread::id> inputDialogThread{};  // the thread that runs them
 
 // The library's pointer as the last poll read it: a change since then was
 // read from the window but not yet seen by the game.
@@ -57,14 +75,25 @@ static void inputOnMouse(int flags) {
     if (flags & MOUSE_FLAG_LEFT_DOWN) bits |= 1u;
     if (flags & MOUSE_FLAG_RIGHT_DOWN) bits |= 2u;
     if (flags & MOUSE_FLAG_MIDDLE_DOWN) bits |= 4u;
-    if (bits) inputButtonsWentDown.fetch_or(bits);
+    if (bits) {
+        inputButtonsWentDown.fetch_or(bits);
+        inputDialogWentDown.fetch_or(bits);
+    }
+    inputPointerTold = true;
 }
 
 static void inputOnKey(int scancode) {
     const int k = scancode & 0x7F;
     if (k <= 0 || k >= XO_KEY_COUNT) return;
     const bool down = (scancode & 0x80) == 0;
-    if (down && !inputKeyCallbackDown[k]) inputKeyPresses[k]++;
+    if (down && !inputKeyCallbackDown[k]) {
+        uint64_t held[2] = {0, 0};
+        for (int j = 1; j < XO_KEY_COUNT; j++)
+            if (j != k && inputKeyCallbackDown[j]) held[j >> 6] |= 1ull << (j & 63);
+        inputKeysHeldAtPress[k][0].fetch_or(held[0]);
+        inputKeysHeldAtPress[k][1].fetch_or(held[1]);
+        inputKeyPresses[k]++;
+    }
     inputKeyCallbackDown[k] = down;
 }
 
@@ -73,6 +102,7 @@ static void inputForgetLatches() {
     inputButtonsWentDown = 0;
     inputPhysicalBefore = 0;
     for (auto& presses : inputKeyPresses) presses = 0;
+    for (auto& held : inputKeysHeldAtPress) held[0] = held[1] = 0;
 }
 
 static void inputForgetKeys() {
@@ -124,12 +154,16 @@ xoError xoInstallMouse(int32_t virtualButtons) {
     inputVirtualButtons = virtualButtons;
     inputResetPointer();
     inputForgetLatches();
+    inputPointerTold = false;
+    inputPointerKnown = 0;
+    inputMouseInstalled = true;
     mouse_callback = inputOnMouse;
     return XO_OK;
 }
 
 void xoRemoveMouse() {
     mouse_callback = nullptr;
+    inputMouseInstalled = false;
     remove_mouse();
 }
 
@@ -143,9 +177,15 @@ void xoInputTestUse(xoInputRaw* raw, int32_t buttonCount, int32_t virtualButtons
     inputForgetKeys();
     inputResetPointer();
     xoMickeyZ = 0;
+    inputRawPointerKnown = true;
+    inputDialogWentDown = inputDialogShown = 0;
 }
 
 void xoInputTestKeyEvent(int32_t scancode) { inputOnKey(scancode); }
+
+void xoInputTestMouseEvent(int32_t flags) { inputOnMouse(flags); }
+
+void xoInputTestPointerKnown(bool known) { inputRawPointerKnown = known; }
 
 static int32_t inputRawKey(int32_t scancode) { return inputRaw ? inputRaw->key[scancode] : key[scancode]; }
 
@@ -164,21 +204,38 @@ static bool inputButtonDown(int32_t n, int32_t physical) {
     }
 }
 
+// The window system, asked where the pointer is while it is unknown: one
+// that came in at the very place the library guessed told the mouse
+// nothing. One that is elsewhere stays unknown until it moves (the
+// library's own positioning would take the pointer over for a while).
+static bool inputAskedOnScreen = false;  // since the pointer last came in
+static void inputFindPointer() {
+    int x = 0, y = 0;
+    if (platformPointerInWindow(&x, &y) > 0 && x == mouse_x && y == mouse_y) inputPointerTold = true;
+}
+
 void xoPollInput() {
     if (!inputRaw) platformPumpInput();
     if (!inputRaw && keyboard_needs_poll()) poll_keyboard();
+    // The keys that were held when a press still to be seen went down.
+    uint64_t heldAlong[2] = {0, 0};
+    for (int32_t k = 0; k < XO_KEY_COUNT; k++) {
+        if (inputKeyPresses[k] == 0) continue;
+        heldAlong[0] |= inputKeysHeldAtPress[k][0];
+        heldAlong[1] |= inputKeysHeldAtPress[k][1];
+    }
     for (int32_t k = 0; k < XO_KEY_COUNT; k++) {
         xoKeyState& s = inputKeys[k];
         s.previous = s.down;
-        const bool raw = inputRawKey(k) != 0;
+        const bool raw = inputRawKey(k) != 0 || ((heldAlong[k >> 6] >> (k & 63)) & 1u);
         // Let go with no word to the callback (the window lost the focus).
-        if (!raw) inputKeyCallbackDown[k] = false;
+        if (!inputRawKey(k)) inputKeyCallbackDown[k] = false;
         const bool waiting = inputKeyPresses[k] > 0;
         if (waiting && s.previous) {
             s.down = 0;  // pressed again since the last poll: up first
         } else if (waiting) {
             s.down = 1;
-            inputKeyPresses[k]--;
+            if (--inputKeyPresses[k] == 0) inputKeysHeldAtPress[k][0] = inputKeysHeldAtPress[k][1] = 0;
         } else {
             s.down = raw;
         }
@@ -195,8 +252,18 @@ void xoPollInput() {
         xoMickeyY = inputRaw->mickeyY;
         physical = inputRaw->buttons;
         inputButtonsSwallowed &= static_cast<uint32_t>(physical);
+        inputPointerKnown = inputRawPointerKnown ? -1 : 0;
     } else {
         if (mouse_needs_poll()) poll_mouse();
+        // Come into the window at the very place the library guessed: asked
+        // once, not at every poll.
+        if (!mouse_on_screen()) {
+            inputAskedOnScreen = false;
+        } else if (inputMouseInstalled && !inputPointerTold && !inputAskedOnScreen) {
+            inputAskedOnScreen = true;
+            inputFindPointer();
+        }
+        inputPointerKnown = inputPointerTold || !inputMouseInstalled ? -1 : 0;
         inputPolledX = mouse_x;
         inputPolledY = mouse_y;
         inputPolledZ = mouse_z;
@@ -278,6 +345,32 @@ bool xoInputIsQuiet() {
     }
     return true;
 }
+
+int32_t xoPointerKnown() { return inputPointerKnown; }
+
+void xoForgetPointer() {
+    inputPointerTold = false;
+    inputAskedOnScreen = false;
+    if (inputMouseInstalled) inputFindPointer();
+}
+
+void xoLibraryDialogBegin() {
+    inputDialogWentDown = inputDialogShown = 0;
+    inputDialogThread = std::this_thread::get_id();
+}
+
+int xoLibraryDialogButtons() {
+    const uint32_t raw = static_cast<uint32_t>(inputRaw ? inputRaw->buttons : mouse_b);
+    // The library's double-click timer looks too, from its own thread:
+    // only the dialog's own look counts as seen.
+    if (std::this_thread::get_id() != inputDialogThread)
+        return static_cast<int>(raw | inputDialogShown | inputDialogWentDown);
+    const uint32_t went = inputDialogWentDown.exchange(0);
+    if (went) inputDialogShown.fetch_or(went);
+    return static_cast<int>(raw | inputDialogShown);
+}
+
+void xoLibraryDialogIdle() { inputDialogShown = 0; }
 
 static bool inputKeyValid(int32_t scancode) { return scancode >= 0 && scancode < XO_KEY_COUNT; }
 

@@ -11,6 +11,17 @@ constexpr xoError XO_ERR_MOUSE_ALREADY_SETUP = static_cast<xoError>(0x80001002u)
 constexpr int32_t XO_KEY_COUNT = 127;
 constexpr int32_t XO_PD_MAX_BUTTONS = 8;
 
+// Pointer-device buttons as the queries number them. With virtual buttons
+// on, right, middle and fourth are also the left button with shift, with
+// ctrl, and with both.
+enum xoPDButton : int32_t {
+    XO_PD_BUTTON_ANY = 0,  // the lowest-numbered button that answers
+    XO_PD_BUTTON_LEFT = 1,
+    XO_PD_BUTTON_RIGHT = 2,
+    XO_PD_BUTTON_MIDDLE = 3,
+    XO_PD_BUTTON_FOURTH = 4,
+};
+
 struct xoKeyState {
     int32_t down;
     int32_t previous;
@@ -47,6 +58,16 @@ void xoConsumeInputEdges();
 // No key or pointer button is down or changed and the pointer did not move
 // at the last poll, and no press waits for the next one.
 bool xoInputIsQuiet();
+// Whether the pointer is known to be where xoMouseX and xoMouseY say: -1
+// once the mouse told of a move or a button, or the window system has it in
+// the window where the library says, since the mouse was installed or the
+// graphics mode set; else
+// 0 (the position is then only the library's guess).
+int32_t xoPointerKnown();
+// After the library put the pointer where it likes (a new graphics mode
+// centres it): unknown again until the mouse tells, unless the window
+// system has it just there.
+void xoForgetPointer();
 int32_t xoKeyHeldDown(int32_t scancode);
 int32_t xoKeyHeldUp(int32_t scancode);
 int32_t xoKeyPressed(int32_t scancode);
@@ -56,6 +77,15 @@ int32_t xoPDButtonHeldDown(int32_t n);
 int32_t xoPDButtonPressed(int32_t n);
 int32_t xoPDButtonReleased(int32_t n);
 int32_t xoPDButtonHeldUp(int32_t n);
+
+// The buttons for the library's own dialogs, which look at them whenever
+// they like rather than once a poll: a button that went down since is held
+// down for them until the dialog has seen it and then gone idle, so a press
+// and release that came together still click. Begin before such a dialog
+// runs; its idle message calls xoLibraryDialogIdle.
+void xoLibraryDialogBegin();
+int xoLibraryDialogButtons();
+void xoLibraryDialogIdle();
 
 // Test seam: the raw device state the poll reads instead of Allegro's.
 struct xoInputRaw {
@@ -68,3 +98,7 @@ struct xoInputRaw {
 void xoInputTestUse(xoInputRaw* raw, int32_t buttonCount, int32_t virtualButtons);
 // What the keyboard tells between polls: scancode going down, or | 0x80 up.
 void xoInputTestKeyEvent(int32_t scancode);
+// What the mouse tells between polls: the library's MOUSE_FLAG_... bits.
+void xoInputTestMouseEvent(int32_t flags);
+// Whether the raw pointer counts as known (it does after xoInputTestUse).
+void xoInputTestPointerKnown(bool known);

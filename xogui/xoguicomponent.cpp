@@ -139,7 +139,9 @@ void xoguiComponentGetAbsoluteRect(xoRect* out, const xoguiComponent* c) {
     out->y += oy;
 }
 
+// A pointer not known yet is outside every rectangle.
 int32_t xoguiRectContainsPointer(const xoRect* r) {
+    if (!xoPointerKnown()) return 0;
     return xoMouseX >= r->x && xoMouseX < r->x + r->w && xoMouseY >= r->y && xoMouseY < r->y + r->h ? 1 : 0;
 }
 

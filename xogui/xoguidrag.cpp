@@ -15,7 +15,7 @@ void xoguiEventInfoFill(xoguiEventInfo* info, const xoguiComponent* c, int32_t x
 }
 
 xoError xoguiDragStart(xoguiComponent* c) {
-    int32_t button = xoPDButtonPressed(0);
+    int32_t button = xoPDButtonPressed(XO_PD_BUTTON_ANY);
     if (!button) return XO_OK;
     xoguiInstance* in = c->instance;
     in->dragStartX = xoMouseX;
@@ -30,7 +30,7 @@ xoError xoguiDragStart(xoguiComponent* c) {
 }
 
 int32_t xoguiDropTest(xoguiComponent* c) {
-    int32_t button = xoPDButtonReleased(0);
+    int32_t button = xoPDButtonReleased(XO_PD_BUTTON_ANY);
     xoguiComponent* source = c->instance->dragSource;
     if (!button || !source || source == c || !c->drop) return -1;
     xoguiEventInfo info;
@@ -66,5 +66,5 @@ void xoguiDragUpdate(xoguiInstance* in) {
 }
 
 void xoguiDragEnd(xoguiInstance* in) {
-    if (xoPDButtonReleased(0)) in->dragSource = nullptr;
+    if (xoPDButtonReleased(XO_PD_BUTTON_ANY)) in->dragSource = nullptr;
 }

@@ -238,6 +238,24 @@ TEST_F(GamePanelTest, TheHoverIsWhatTheSquareInstalled) {
     EXPECT_EQ(objectJunction->update, objectUpdate);
 }
 
+// Before the pointer is known to be in the window, the library's guess of
+// where it is highlights no square; once it is known, the square under it.
+TEST_F(GamePanelTest, AnUnknownPointerHighlightsNothing) {
+    pkTestEndPlay(level);
+    level = makeLevel({"T========E"});
+    pkTestPut(level, 1, 0, 0, TILE_INTERCHANGE_FIRST, 1);
+    ASSERT_GE(gamePlayBegin(level), 0);
+    xoInputTestPointerKnown(false);
+    pointer(40, 10, 0);
+    frame();
+    frame();
+    EXPECT_EQ(gameHoveredSquare, nullptr);
+    EXPECT_EQ(gameLevel->rows[0][1].draw, squareDrawPlayerInterchange);
+    xoInputTestPointerKnown(true);
+    frame();
+    EXPECT_EQ(gameHoveredSquare, &gameLevel->rows[0][1]);
+}
+
 namespace {
 
 int infoBoxes = 0;

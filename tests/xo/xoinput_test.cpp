@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "tests/support/allegro_env.h"
 
@@ -391,4 +392,92 @@ TEST_F(InputTest, QuietOnlyWhenNothingIsHeldChangedOrWaiting) {
         if (s.toldPress) xoInputTestKeyEvent(KEY_B);
         EXPECT_EQ(xoInputIsQuiet(), s.quiet);
     }
+}
+
+// A key held when a tapped key went down reads as held in the poll that sees
+// that press, though it was let go before the poll: Ctrl+K tapped faster
+// than a frame is Ctrl+K.
+TEST_F(InputTest, KeysHeldWhenATapWentDownAreHeldWithIt) {
+    struct Step {
+        const char* told;  // C/c: Ctrl down/up, K/k: K down/up, before the poll
+        char rawCtrl;      // Ctrl down at the poll
+        int32_t ctrlHeld, kPressed;
+    };
+    struct Case {
+        const char* name;
+        Step steps[4];
+    } cases[] = {
+        {"Ctrl seen down, then K tapped and Ctrl let go before the next poll",
+         {{"C", 1, 1, 0}, {"Kkc", 0, 1, 1}, {"", 0, 0, 0}}},
+        {"all of it between two polls", {{"CKkc", 0, 1, 1}, {"", 0, 0, 0}}},
+        {"Ctrl let go before K went down", {{"C", 1, 1, 0}, {"cKk", 0, 0, 1}, {"", 0, 0, 0}}},
+        {"K tapped twice under one Ctrl", {{"CKkKkc", 0, 1, 1}, {"", 0, 1, 0}, {"", 0, 1, 1}, {"", 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        use(3, 0);
+        SCOPED_TRACE(c.name);
+        int i = 0;
+        for (const Step& s : c.steps) {
+            if (!s.told) break;
+            for (const char* t = s.told; *t; t++) {
+                const int32_t code = (*t == 'C' || *t == 'c') ? KEY_LCONTROL : KEY_K;
+                xoInputTestKeyEvent(*t == 'C' || *t == 'K' ? code : code | 0x80);
+            }
+            raw.key[KEY_LCONTROL] = s.rawCtrl;
+            xoPollInput();
+            SCOPED_TRACE(i++);
+            EXPECT_EQ(xoKeyHeldDown(KEY_LCONTROL) != 0, s.ctrlHeld != 0);
+            EXPECT_EQ(xoKeyPressed(KEY_K), s.kPressed);
+        }
+    }
+}
+
+// The library's dialogs look at the buttons whenever they like: a press told
+// since is held down for them until they have looked and then gone idle.
+TEST_F(InputTest, LibraryDialogsSeeATapUntilIdleAfterTheirLook) {
+    struct Case {
+        const char* name;
+        const char* steps;  // t: a tap told, d/u: left told down/up (raw too), i: idle, 0/1: a look and its answer
+    } cases[] = {
+        {"a tap, then looks", "t11i0"}, {"idle before the first look", "ti1i0"},
+        {"held and let go", "d1i1u0"},  {"two taps, each looked at", "t1i0t1i0"},
+        {"nothing told", "0i0"},
+    };
+    for (const Case& c : cases) {
+        use(3, 0);
+        SCOPED_TRACE(c.name);
+        xoLibraryDialogBegin();
+        for (const char* s = c.steps; *s; ++s) {
+            SCOPED_TRACE(s - c.steps);
+            switch (*s) {
+                case 't': xoInputTestMouseEvent(MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_LEFT_UP); break;
+                case 'd':
+                    raw.buttons = 1;
+                    xoInputTestMouseEvent(MOUSE_FLAG_LEFT_DOWN);
+                    break;
+                case 'u':
+                    raw.buttons = 0;
+                    xoInputTestMouseEvent(MOUSE_FLAG_LEFT_UP);
+                    break;
+                case 'i': xoLibraryDialogIdle(); break;
+                default: EXPECT_EQ(xoLibraryDialogButtons(), *s - '0');
+            }
+        }
+    }
+}
+
+// The library's double-click timer looks from a thread of its own: its look
+// is not the dialog's, and a press that came before the dialog is not its.
+TEST_F(InputTest, LibraryDialogsCountOnlyTheirOwnLooks) {
+    xoInputTestMouseEvent(MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_RIGHT_UP);
+    xoLibraryDialogBegin();
+    EXPECT_EQ(xoLibraryDialogButtons(), 0);
+    xoInputTestMouseEvent(MOUSE_FLAG_RIGHT_DOWN | MOUSE_FLAG_RIGHT_UP);
+    int timerSaw = -1;
+    std::thread([&timerSaw] { timerSaw = xoLibraryDialogButtons(); }).join();
+    xoLibraryDialogIdle();
+    EXPECT_EQ(timerSaw, 2);
+    EXPECT_EQ(xoLibraryDialogButtons(), 2);
+    xoLibraryDialogIdle();
+    EXPECT_EQ(xoLibraryDialogButtons(), 0);
 }

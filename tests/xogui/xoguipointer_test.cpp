@@ -53,6 +53,21 @@ TEST_F(PointerTest, TooltipOpensAfterDelay) {
     EXPECT_EQ(button->base->tooltipWindow, nullptr);
 }
 
+// Until the pointer is known to be anywhere, the library's guess of where it
+// is lights nothing and opens no tooltip; once it moves it counts.
+TEST_F(PointerTest, AnUnknownPointerIsOverNothing) {
+    xoInputTestPointerKnown(false);
+    for (int i = 0; i < 4; ++i) frame(320, 240, 2);
+    EXPECT_EQ(button->base->over, 0);
+    EXPECT_EQ(button->base->tooltipCountdown, 0u);
+    EXPECT_EQ(button->base->tooltipWindow, nullptr);
+    EXPECT_EQ(xoguiComponentContainsPointer(button->base), 0);
+    xoInputTestPointerKnown(true);
+    frame(321, 240, 2);
+    EXPECT_NE(button->base->over, 0);
+    EXPECT_EQ(button->base->tooltipCountdown, 5u);
+}
+
 TEST_F(PointerTest, TooltipIsPushedInsideTheScreen) {
     frame(630, 470, 1);
     frame(630, 470, 10);
