@@ -90,6 +90,10 @@ rule sound-slots "the slot names of shell/sound_slots.h, not bare numbers" \
     "$code" "shell/sound_slots.h tests/shell/sound_test.cpp" \
     'SoundSlot *[({] *-?[0-9]|\b(soundPlayAt|soundGetSlotValues|soundSetSlotValues) *\( *-?[0-9]|\bspritePlaySound *\([^,]*, *-?[0-9]+ *\)|\bsquarePlaySound *\([^,]*,[^,]*, *-?[0-9]+ *\)'
 
+rule pointer-buttons "the button names of xo/xoinput.h (XO_PD_BUTTON_...), not bare numbers" \
+    "$code" "tests/xo/xoinput_test.cpp" \
+    '\bxoPDButton(HeldDown|Pressed|Released|HeldUp) *\( *-?[0-9]'
+
 rule test-file-reads "tests/support/file_bytes.h to read a whole file, not a reader of its own" \
     "tests" "tests/support/file_bytes.h tests/tools/levelcheck.cpp" \
     'rdbuf *\( *\)|istreambuf_iterator'

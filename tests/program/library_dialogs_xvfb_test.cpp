@@ -166,8 +166,10 @@ void runOverwriteCase() {
 xoError backdropUpdate(ScreenNode* node, int32_t) {
     if (screenTop() != node) return XO_OK;
     if (waitingCalm) {
-        if (xoKeyPressed(KEY_ESC) || xoKeyPressed(KEY_ENTER) || xoPDButtonPressed(1) || xoPDButtonReleased(1)) ++edges;
-        bool up = xoKeyHeldUp(KEY_ESC) && xoKeyHeldUp(KEY_ENTER) && xoPDButtonHeldUp(1);
+        if (xoKeyPressed(KEY_ESC) || xoKeyPressed(KEY_ENTER) || xoPDButtonPressed(XO_PD_BUTTON_LEFT) ||
+            xoPDButtonReleased(XO_PD_BUTTON_LEFT))
+            ++edges;
+        bool up = xoKeyHeldUp(KEY_ESC) && xoKeyHeldUp(KEY_ENTER) && xoPDButtonHeldUp(XO_PD_BUTTON_LEFT);
         if (++calmUpdates < 3 || !up) return XO_OK;
         childdriver::report("CALM %d edges=%d at %d %d", opening, edges, static_cast<int>(xoMouseX),
                             static_cast<int>(xoMouseY));

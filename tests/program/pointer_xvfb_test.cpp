@@ -43,8 +43,8 @@ xoError watchUpdate(ScreenNode* node, int32_t) {
         childdriver::report("MOUSE %d %d", static_cast<int>(lastX), static_cast<int>(lastY));
     }
     static int clicks = 0;
-    if (xoPDButtonPressed(1)) childdriver::report("CLICK %d", ++clicks);
-    if (xoPDButtonReleased(1))
+    if (xoPDButtonPressed(XO_PD_BUTTON_LEFT)) childdriver::report("CLICK %d", ++clicks);
+    if (xoPDButtonReleased(XO_PD_BUTTON_LEFT))
         childdriver::report("RELEASED AT %d %d", static_cast<int>(xoMouseX), static_cast<int>(xoMouseY));
     if (xoKeyPressed(KEY_ESC)) node->done = -1;
     return XO_OK;

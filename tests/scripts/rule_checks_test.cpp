@@ -81,6 +81,8 @@ const Planted VIOLATIONS[] = {
     {"sound-slots", "game/fight.cpp", "    spritePlaySound(s, 35);"},
     {"sound-slots", "frontend/title.cpp", "    soundPlayAt(50, 320, 240);"},
     {"sound-slots", "game/game_end.cpp", "    soundPlayAt(SoundSlot{39}, x, y);"},
+    {"pointer-buttons", "game/game_panel.cpp", "    if (xoPDButtonPressed(2)) release();"},
+    {"pointer-buttons", "tests/game/game_panel_test.cpp", "    EXPECT_TRUE(xoPDButtonHeldDown( 1));"},
     {"test-file-reads", "tests/game/sprite_test.cpp", "    whole << in.rdbuf();"},
     {"test-file-reads", "tests/program/audio_test.cpp",
      "    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());"},

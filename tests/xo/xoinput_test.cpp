@@ -401,7 +401,7 @@ TEST_F(InputTest, KeysHeldWhenATapWentDownAreHeldWithIt) {
     struct Step {
         const char* told;  // C/c: Ctrl down/up, K/k: K down/up, before the poll
         char rawCtrl;      // Ctrl down at the poll
-        int32_t ctrlHeld, kPressed;
+        int32_t ctrlHeld, keyKPressed;
     };
     struct Case {
         const char* name;
@@ -427,7 +427,7 @@ TEST_F(InputTest, KeysHeldWhenATapWentDownAreHeldWithIt) {
             xoPollInput();
             SCOPED_TRACE(i++);
             EXPECT_EQ(xoKeyHeldDown(KEY_LCONTROL) != 0, s.ctrlHeld != 0);
-            EXPECT_EQ(xoKeyPressed(KEY_K), s.kPressed);
+            EXPECT_EQ(xoKeyPressed(KEY_K), s.keyKPressed);
         }
     }
 }
