@@ -141,11 +141,37 @@ void guiConvertDialogColours(DIALOG* dialog, const RGB* palette) {
     }
 }
 
+// Library dialogs open now that read the X input in this thread: where
+// the game reads it itself, they do not lend the library's thread to read
+// it, and sleep at their idle passes until input comes.
+static int32_t guiLibraryReading = 0;
+constexpr int32_t GUI_LIBRARY_IDLE_WAIT_MS = 250;
+static int (*guiLibraryMouseB)() = nullptr;
+static int32_t guiIdlePasses = 0;
+
+int32_t guiLibraryIdlePasses() { return guiIdlePasses; }
+
+// The library's loops that follow a held button read it here.
+static int guiReadMouseB() {
+    platformPumpInput();
+    return guiLibraryMouseB();
+}
+
+// Nothing came since the last pass: only input can change what the dialog
+// shows, so the pass waits for it (an end signal ends the wait at once, and
+// each wait is short enough for the dialog to look for the end again).
+static void guiLibraryIdle() {
+    ++guiIdlePasses;
+    platformPumpInput();
+    if (!keypressed() && platformWaitForInput(0) == 0) platformWaitForInput(GUI_LIBRARY_IDLE_WAIT_MS);
+    platformPumpInput();
+}
+
 // The library's dialogs draw on the page on view, over a fresh picture of
 // the screen below, with the pointer shown there; once closed, the screen
 // below is drawn again on every page, and the key or click that closed them
-// is not seen again.
-static BITMAP* guiBeginLibraryDialog() {
+// is not seen again. *reading tells whether this thread reads the input.
+static BITMAP* guiBeginLibraryDialog(bool* reading) {
     screenDrawTopOnEveryPage();
     if (guiBeforeBoxFn) guiBeforeBoxFn();
     BITMAP* guiScreen = gui_get_screen();
@@ -153,12 +179,23 @@ static BITMAP* guiBeginLibraryDialog() {
     gui_set_screen(shown);
     if (!displaySystemDrawsPointer()) show_mouse(shown);
     clear_keybuf();
-    platformLendInputThread();
+    *reading = platformWaitForInput(0) >= 0;
+    if (!*reading) {
+        platformLendInputThread();
+    } else if (guiLibraryReading++ == 0) {
+        guiLibraryMouseB = gui_mouse_b;
+        gui_mouse_b = guiReadMouseB;
+    }
     return guiScreen;
 }
 
-static void guiEndLibraryDialog(BITMAP* guiScreen) {
-    platformTakeBackInputThread();
+static void guiEndLibraryDialog(BITMAP* guiScreen, bool reading) {
+    if (!reading) {
+        platformTakeBackInputThread();
+    } else if (--guiLibraryReading == 0) {
+        gui_mouse_b = guiLibraryMouseB;
+        guiLibraryMouseB = nullptr;
+    }
     platformQuietPointer();
     gui_set_screen(guiScreen);
     screenDrawTopOnEveryPage();
@@ -172,12 +209,14 @@ static DIALOG_PROC guiFrameProc = nullptr;
 
 static int guiEndableFrame(int msg, DIALOG* d, int c) {
     int r = guiFrameProc(msg, d, c);
+    if (msg == MSG_IDLE && guiLibraryReading > 0 && !platformEndSignal()) guiLibraryIdle();
     return msg == MSG_IDLE && platformEndSignal() ? r | D_CLOSE : r;
 }
 
 int32_t guiPopupAllegroDialog(DIALOG* dialog, int32_t focus) {
     if (platformEndSignal()) return XOGUI_ID_NEGATIVE;
-    BITMAP* guiScreen = guiBeginLibraryDialog();
+    bool reading = false;
+    BITMAP* guiScreen = guiBeginLibraryDialog(&reading);
     centre_dialog(dialog);
     DIALOG_PROC outer = guiFrameProc;
     guiFrameProc = dialog[0].proc;
@@ -185,7 +224,7 @@ int32_t guiPopupAllegroDialog(DIALOG* dialog, int32_t focus) {
     int closer = guiPopupDialogFn ? guiPopupDialogFn(dialog, focus) : popup_dialog(dialog, focus);
     dialog[0].proc = guiFrameProc;
     guiFrameProc = outer;
-    guiEndLibraryDialog(guiScreen);
+    guiEndLibraryDialog(guiScreen, reading);
     if (platformEndSignal()) return XOGUI_ID_NEGATIVE;
     return closer == 1 ? XOGUI_ID_AFFIRMATIVE : XOGUI_ID_NEGATIVE;
 }
@@ -193,7 +232,8 @@ int32_t guiPopupAllegroDialog(DIALOG* dialog, int32_t focus) {
 // The file selector's frame is the library's shadow box (none: the plain one).
 int guiFileSelect(const char* message, char* path, const char* extension, int size, int width, int height) {
     if (platformEndSignal()) return 0;
-    BITMAP* guiScreen = guiBeginLibraryDialog();
+    bool reading = false;
+    BITMAP* guiScreen = guiBeginLibraryDialog(&reading);
     DIALOG_PROC outer = guiFrameProc, shadowBox = gui_shadow_box_proc;
     guiFrameProc = shadowBox ? shadowBox : d_shadow_box_proc;
     gui_shadow_box_proc = guiEndableFrame;
@@ -205,7 +245,7 @@ int guiFileSelect(const char* message, char* path, const char* extension, int si
     font = ownFont;
     gui_shadow_box_proc = shadowBox;
     guiFrameProc = outer;
-    guiEndLibraryDialog(guiScreen);
+    guiEndLibraryDialog(guiScreen, reading);
     return platformEndSignal() ? 0 : r;
 }
 

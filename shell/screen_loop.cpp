@@ -124,6 +124,8 @@ static ScreenNode* screenStillNode = nullptr;
 
 void screenMarkStill(ScreenNode* node) { screenStillNode = node; }
 
+bool screenIsMarkedStill(const ScreenNode* node) { return node && screenStillNode == node; }
+
 // How long one wait for input lasts at most; an end signal ends it at once.
 constexpr int32_t SCREEN_STILL_WAIT_MS = 250;
 
