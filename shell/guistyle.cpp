@@ -147,9 +147,6 @@ void guiConvertDialogColours(DIALOG* dialog, const RGB* palette) {
 static int32_t guiLibraryReading = 0;
 constexpr int32_t GUI_LIBRARY_IDLE_WAIT_MS = 250;
 static int (*guiLibraryMouseB)() = nullptr;
-static int32_t guiIdlePasses = 0;
-
-int32_t guiLibraryIdlePasses() { return guiIdlePasses; }
 
 // The library's loops that follow a held button read it here.
 static int guiReadMouseB() {
@@ -161,7 +158,6 @@ static int guiReadMouseB() {
 // shows, so the pass waits for it (an end signal ends the wait at once, and
 // each wait is short enough for the dialog to look for the end again).
 static void guiLibraryIdle() {
-    ++guiIdlePasses;
     platformPumpInput();
     if (!keypressed() && platformWaitForInput(0) == 0) platformWaitForInput(GUI_LIBRARY_IDLE_WAIT_MS);
     platformPumpInput();

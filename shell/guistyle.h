@@ -39,8 +39,4 @@ int guiFileSelect(const char* message, char* path, const char* extension, int si
 typedef int (*GuiPopupDialogFn)(DIALOG* dialog, int focus);
 typedef int (*GuiFileSelectFn)(const char* message, char* path, const char* extension, int size, int width, int height);
 void guiSetPopupDialogFn(GuiPopupDialogFn fn);
-// The idle passes the library's dialogs made so far where they read the
-// input themselves: while a dialog waits for input they come only a few
-// times a second.
-int32_t guiLibraryIdlePasses();
 void guiSetFileSelectFn(GuiFileSelectFn fn);
