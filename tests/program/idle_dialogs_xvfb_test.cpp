@@ -4,11 +4,12 @@
 // frames that settle it (counted as frames put on view), and a library
 // dialog's loop passes idle only a few times a second (counted at its
 // frame's idle messages). After the long idle a key or a click answers each
-// at once.
+// at once. Last the title: its about box, over the settled boards, keeps
+// still too.
 //
 // The case runs this program again under an X server of its own with
 // PK_IDLEDIALOG_CHILD set to the rendering type; the child starts the stages
-// and runs a backdrop screen that opens each dialog in turn.
+// and runs a backdrop screen that opens each dialog in turn, then the title.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "cset/cset_info_dialog.h"
+#include "frontend/frontend_run.h"
 #include "frontend/prelevel.h"
 #include "level/levelgroup.h"
 #include "level/lvg_dialogs.h"
@@ -195,8 +197,12 @@ TEST(IdleDialogsChild, Run) {
     childdriver::countFrames();
     childdriver::reportReady();
     xoError rc = screenRun(&backdropOps, nullptr);
-    childdriver::stopCountingFrames();
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
+    // Then the title, where a box opens over the boards once they settled.
+    childdriver::report("TITLE");
+    rc = frontendRun();
+    childdriver::stopCountingFrames();
+    childdriver::report("TITLE LEFT rc=%d", static_cast<int>(rc));
     childdriver::unhookBoxes();
     guiSetPopupDialogFn(nullptr);
     guiSetFileSelectFn(nullptr);
@@ -228,9 +234,18 @@ TEST_P(IdleDialogsXvfb, EachDialogLeftAloneLetsTheLoopSleepAndAnswersAtOnce) {
            << "  lines \"^IDLE $n \" 1 40 || { echo SLOW $n; press Escape; await \"^IDLE $n \" 4; }\n"
            << "  n=$((n + 1))\n"
            << "done\n"
-           << "await '^LEFT' 5\n";
+           << "await '^LEFT' 5\n"
+           // The title settles: no frame for a second. Its about box left
+           // alone draws only the frames that settle it.
+           << "await '^TITLE' 6\n"
+           << "for i in $(seq 30); do f=$(grep -c '^FRAME' \"$out\"); sleep 1;"
+           << " [ $(grep -c '^FRAME' \"$out\") -eq $f ] && break; done\n"
+           << "press a; await 'UP " << CASE_COUNT << " ' 7\n"
+           << "f=$(grep -c '^FRAME' \"$out\"); sleep 2; echo ABOUTBOX $(($(grep -c '^FRAME' \"$out\") - f))\n"
+           << "press Return; lines '^CLOSED' 1 40 || echo SLOW about\n"
+           << "press Escape; await '^TITLE LEFT' 8\n";
     std::string log, child;
-    int status = childdriver::run(dir, script.str(), 120, &log, &child);
+    int status = childdriver::run(dir, script.str(), 180, &log, &child);
     EXPECT_EQ(status, 0) << log << child;
     EXPECT_EQ(log.find("SLOW"), std::string::npos) << log << child;
     EXPECT_NE(child.find(childdriver::readyLine(mode)), std::string::npos) << child;
@@ -251,6 +266,10 @@ TEST_P(IdleDialogsXvfb, EachDialogLeftAloneLetsTheLoopSleepAndAnswersAtOnce) {
         EXPECT_LE(count * 1000LL / (ms > 0 ? ms : 1), 10);
     }
     for (const IdleCase& c : CASES) EXPECT_TRUE(told[c.name]) << c.name << "\n" << child;
+    const size_t about = log.find("ABOUTBOX ");
+    ASSERT_NE(about, std::string::npos) << log;
+    EXPECT_LE(std::atoi(log.c_str() + about + 9), 20) << log;
+    EXPECT_NE(child.find("TITLE LEFT rc=0"), std::string::npos) << child;
     pkTestRun("rm -rf '" + dir + "'");
 }
 
