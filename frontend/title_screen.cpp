@@ -130,9 +130,9 @@ bool underTopDialog(const ScreenNode* node) {
     return node->above && node->above == screenTop() && screenIsDialog(node->above);
 }
 
-// On top or under a box, with every board up or down, the fowl arrived, nothing in flight,
-// nothing of it left to draw on any page and no tooltip counting down: only
-// input moves anything.
+// On top or under a box, with every board up or down, the fowl arrived,
+// nothing in flight, nothing of it left to draw on any page and no tooltip
+// counting down: only input moves anything.
 bool titleIsStill(const ScreenNode* node) {
     if (!(onTop(node) || underTopDialog(node)) || titleDebugDrawn || screenQuitRequest || node->done) return false;
     if (node->redrawRequest || node->requestHistory1 || node->requestHistory2) return false;
