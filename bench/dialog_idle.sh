@@ -9,12 +9,15 @@
 #   editor    the construction set with nothing happening (C)
 #   info      the editor's group and level information, a library dialog (C, Ctrl+P)
 #   selector  the editor's file selector for loading a group (C, Ctrl+L)
+#   playgroup the Play group dialog of the first group (the Play board, then the group's)
+#   prelevel  the level's information before it is played (then its Play group button)
+#   paused    a game's "Game Paused." box (then Play level, and Space in the game)
 # usage: sh bench/dialog_idle.sh [GAME_DIR] [CASES...]   (GAME_DIR: build/game)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(cd "${1:-$here/../build/game}" && pwd)
 [ $# -gt 0 ] && shift
-cases=${*:-title about editor info selector}
+cases=${*:-title about editor info selector playgroup prelevel paused}
 tmp=$(mktemp -d)
 xvfb=
 pid=
@@ -39,6 +42,9 @@ switches() { awk '/_ctxt_switches/ {n += $2} END {print n}' "/proc/$1/task/$1/st
 share() { awk -v d=$1 -v hz="$hz" 'BEGIN {printf "%.2f", d * 100 / hz / 10}'; }
 press() { xdotool keydown $1; sleep 0.15; xdotool keyup $1; }
 ctrl() { xdotool keydown ctrl; sleep 0.1; press $1; sleep 0.1; xdotool keyup ctrl; }
+click() { xdotool mousemove $1 $2; sleep 0.1; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }
+# The Play board's button, then the first group's, with the default settings.
+group() { click 337 135; sleep 2; click 294 134; sleep 2; xdotool mousemove 20 20; }
 focus() { w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1); [ -n "$w" ] && xdotool windowfocus $w 2>/dev/null || true; }
 printf '%-9s %10s %10s %14s\n' case cpu_% main_cpu_% main_wakes/s
 for c in $cases; do
@@ -56,6 +62,9 @@ for c in $cases; do
         editor) press c; sleep 3 ;;
         info) press c; sleep 3; ctrl p ;;
         selector) press c; sleep 3; ctrl l ;;
+        playgroup) group ;;
+        prelevel) group; click 160 376; xdotool mousemove 20 20 ;;
+        paused) group; click 160 376; sleep 2; click 156 377; xdotool mousemove 20 20; sleep 3; press space ;;
         *) echo "no case $c"; exit 1 ;;
     esac
     sleep 3
