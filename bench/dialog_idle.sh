@@ -28,6 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 display=$((400 + $$ % 200))
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 i=0
