@@ -124,11 +124,17 @@ TitleLook titleLookNow() {
 
 bool titleLookSame(const TitleLook& a, const TitleLook& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// On top, with every board up or down, the fowl arrived, nothing in flight,
-// nothing of it left to draw on any page and no tooltip counting down: only
-// input moves anything.
+// Just below a box on top, which draws the title first and keeps still
+// only when the title does.
+bool underTopDialog(const ScreenNode* node) {
+    return node->above && node->above == screenTop() && screenIsDialog(node->above);
+}
+
+// On top or under a box, with every board up or down, the fowl arrived,
+// nothing in flight, nothing of it left to draw on any page and no tooltip
+// counting down: only input moves anything.
 bool titleIsStill(const ScreenNode* node) {
-    if (!onTop(node) || titleDebugDrawn || screenQuitRequest || node->done) return false;
+    if (!(onTop(node) || underTopDialog(node)) || titleDebugDrawn || screenQuitRequest || node->done) return false;
     if (node->redrawRequest || node->requestHistory1 || node->requestHistory2) return false;
     if (displayPaletteSwitchPending()) return false;
     const SuperFowlState& f = frontendSuperFowl;
@@ -175,14 +181,16 @@ xoError frontendDraw(ScreenNode* node) {
         xoguiListBlitTooltips(&frontendTitleKeys);
         frontendBlitBoardTooltips();
     }
-    if (node->above && overlayNeedsRedraw(node->above)) screenInvalidateAbove(node);
+    // A still title drew nothing under the overlay.
+    const bool still = titleIsStill(node);
+    if (node->above && overlayNeedsRedraw(node->above) && !still) screenInvalidateAbove(node);
     if (debug) {
         debugTextSetX(32);
         debugTextSetY(72);
         debugTextDisplayInfo();
         debugTextPointerInfo();
     }
-    if (titleIsStill(node)) screenMarkStill(node);
+    if (still) screenMarkStill(node);
     return XO_OK;
 }
 

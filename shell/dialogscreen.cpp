@@ -2,6 +2,7 @@
 #include "shell/dialogscreen.h"
 
 #include "shell/debugtext.h"
+#include "shell/display.h"
 #include "xo/xoinput.h"
 #include "xogui/xogui.h"
 
@@ -81,6 +82,17 @@ static void dialogDebugText(xoguiWindow* w) {
     debugTextPrintf("bCritical: %d, bModal: %d  ", static_cast<int>(w->bCritical), static_cast<int>(w->bModal));
 }
 
+// On top, with nothing of the box waiting on time, held, dragged or still to
+// be drawn on some page, and the screen below frozen (a modal box) or still
+// itself: only input changes what it shows.
+static bool dialogIsStill(const ScreenNode* node, xoguiWindow* w, bool belowStill) {
+    if (screenTop() != node || dialogDebugNode == node || screenQuitRequest || node->done) return false;
+    if (node->redrawRequest || node->requestHistory1 || node->requestHistory2) return false;
+    if (displayPaletteSwitchPending()) return false;
+    if (!w->bModal && node->below && !belowStill) return false;
+    return xoguiComponentRequests(w->base) == 0 && xoguiListIsStill(w->children);
+}
+
 xoError dialogScreenDraw(ScreenNode* node) {
     xoguiWindow* w = dialogParams(node)->window;
     const bool top = screenTop() == node;
@@ -92,9 +104,11 @@ xoError dialogScreenDraw(ScreenNode* node) {
         screenInvalidate(node);
         dialogDebugNode = nullptr;
     }
+    bool belowStill = false;
     if (!w->bModal && node->below) {
         xoError r = node->below->ops->draw(node->below);
         if (r < 0) return r;
+        belowStill = screenIsMarkedStill(node->below);
     }
     screenUpdateRedrawFlags(node);
     if (screenRedrawRequested(node)) xoguiWindowSendMessage(w, 0);
@@ -107,5 +121,6 @@ xoError dialogScreenDraw(ScreenNode* node) {
         dialogDebugText(w);
         dialogDebugNode = node;
     }
+    if (dialogIsStill(node, w, belowStill)) screenMarkStill(node);
     return XO_OK;
 }

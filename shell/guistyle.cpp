@@ -12,6 +12,9 @@
 #include "xo/xogfx.h"
 #include "xo/xoinput.h"
 
+#include <chrono>
+#include <thread>
+
 xoguiInstance* guiStyleError = nullptr;
 xoguiInstance* guiStyleNormal = nullptr;
 
@@ -146,11 +149,46 @@ void guiConvertDialogColours(DIALOG* dialog, const RGB* palette) {
 static int (*guiOuterMouseButtons)() = nullptr;
 static int guiLibraryDialogDepth = 0;
 
+// Library dialogs open now that read the X input in this thread: where
+// the game reads it itself, they do not lend the library's thread to read
+// it, and sleep at their idle passes until input comes.
+static int32_t guiLibraryReading = 0;
+constexpr int32_t GUI_LIBRARY_IDLE_WAIT_MS = 250;
+static int (*guiLibraryMouseB)() = nullptr;
+
+// The library's loops that follow a held button read it here. Its
+// double-click timer asks from a thread of its own, which reads no input.
+static std::thread::id guiLibraryThread;
+static int guiReadMouseB() {
+    if (std::this_thread::get_id() == guiLibraryThread) platformPumpInput();
+    return guiLibraryMouseB();
+}
+
+// Nothing came since the last pass: only input can change what the dialog
+// shows, so the pass waits for it (an end signal ends the wait at once, and
+// each wait is short enough for the dialog to look for the end again).
+// A tap held down for the dialog still has passes to go: no wait then. For
+// about 0.2 s after a button went down, the library times a possible double
+// click on its own clock before the click counts, so the waits are short
+// then, or each click would act a quarter second late.
+static std::chrono::steady_clock::time_point guiLastTap;
+constexpr auto GUI_AFTER_TAP = std::chrono::milliseconds(300);
+constexpr int32_t GUI_AFTER_TAP_WAIT_MS = 20;
+
+static void guiLibraryIdle(bool tapPending) {
+    platformPumpInput();
+    const auto now = std::chrono::steady_clock::now();
+    if (tapPending || xoLibraryDialogPending() || mouse_b) guiLastTap = now;
+    const int32_t wait = now - guiLastTap < GUI_AFTER_TAP ? GUI_AFTER_TAP_WAIT_MS : GUI_LIBRARY_IDLE_WAIT_MS;
+    if (!xoLibraryDialogPending() && !keypressed() && platformWaitForInput(0) == 0) platformWaitForInput(wait);
+    platformPumpInput();
+}
+
 // The library's dialogs draw on the page on view, over a fresh picture of
 // the screen below, with the pointer shown there; once closed, the screen
 // below is drawn again on every page, and the key or click that closed them
-// is not seen again.
-static BITMAP* guiBeginLibraryDialog() {
+// is not seen again. *reading tells whether this thread reads the input.
+static BITMAP* guiBeginLibraryDialog(bool* reading) {
     screenDrawTopOnEveryPage();
     if (guiBeforeBoxFn) guiBeforeBoxFn();
     BITMAP* guiScreen = gui_get_screen();
@@ -163,12 +201,25 @@ static BITMAP* guiBeginLibraryDialog() {
         guiOuterMouseButtons = gui_mouse_b;
         gui_mouse_b = xoLibraryDialogButtons;
     }
-    platformLendInputThread();
+    *reading = platformWaitForInput(0) >= 0;
+    if (!*reading) {
+        platformLendInputThread();
+    } else if (guiLibraryReading++ == 0) {
+        guiLastTap = {};
+        guiLibraryThread = std::this_thread::get_id();
+        guiLibraryMouseB = gui_mouse_b;
+        gui_mouse_b = guiReadMouseB;
+    }
     return guiScreen;
 }
 
-static void guiEndLibraryDialog(BITMAP* guiScreen) {
-    platformTakeBackInputThread();
+static void guiEndLibraryDialog(BITMAP* guiScreen, bool reading) {
+    if (!reading) {
+        platformTakeBackInputThread();
+    } else if (--guiLibraryReading == 0) {
+        gui_mouse_b = guiLibraryMouseB;
+        guiLibraryMouseB = nullptr;
+    }
     if (--guiLibraryDialogDepth == 0) gui_mouse_b = guiOuterMouseButtons;
     platformQuietPointer();
     gui_set_screen(guiScreen);
@@ -182,14 +233,17 @@ static void guiEndLibraryDialog(BITMAP* guiScreen) {
 static DIALOG_PROC guiFrameProc = nullptr;
 
 static int guiEndableFrame(int msg, DIALOG* d, int c) {
+    const bool tapPending = msg == MSG_IDLE && xoLibraryDialogPending();
     if (msg == MSG_IDLE) xoLibraryDialogIdle();
     int r = guiFrameProc(msg, d, c);
+    if (msg == MSG_IDLE && guiLibraryReading > 0 && !platformEndSignal()) guiLibraryIdle(tapPending);
     return msg == MSG_IDLE && platformEndSignal() ? r | D_CLOSE : r;
 }
 
 int32_t guiPopupAllegroDialog(DIALOG* dialog, int32_t focus) {
     if (platformEndSignal()) return XOGUI_ID_NEGATIVE;
-    BITMAP* guiScreen = guiBeginLibraryDialog();
+    bool reading = false;
+    BITMAP* guiScreen = guiBeginLibraryDialog(&reading);
     centre_dialog(dialog);
     DIALOG_PROC outer = guiFrameProc;
     guiFrameProc = dialog[0].proc;
@@ -197,7 +251,7 @@ int32_t guiPopupAllegroDialog(DIALOG* dialog, int32_t focus) {
     int closer = guiPopupDialogFn ? guiPopupDialogFn(dialog, focus) : popup_dialog(dialog, focus);
     dialog[0].proc = guiFrameProc;
     guiFrameProc = outer;
-    guiEndLibraryDialog(guiScreen);
+    guiEndLibraryDialog(guiScreen, reading);
     if (platformEndSignal()) return XOGUI_ID_NEGATIVE;
     return closer == 1 ? XOGUI_ID_AFFIRMATIVE : XOGUI_ID_NEGATIVE;
 }
@@ -205,7 +259,8 @@ int32_t guiPopupAllegroDialog(DIALOG* dialog, int32_t focus) {
 // The file selector's frame is the library's shadow box (none: the plain one).
 int guiFileSelect(const char* message, char* path, const char* extension, int size, int width, int height) {
     if (platformEndSignal()) return 0;
-    BITMAP* guiScreen = guiBeginLibraryDialog();
+    bool reading = false;
+    BITMAP* guiScreen = guiBeginLibraryDialog(&reading);
     DIALOG_PROC outer = guiFrameProc, shadowBox = gui_shadow_box_proc;
     guiFrameProc = shadowBox ? shadowBox : d_shadow_box_proc;
     gui_shadow_box_proc = guiEndableFrame;
@@ -217,7 +272,7 @@ int guiFileSelect(const char* message, char* path, const char* extension, int si
     font = ownFont;
     gui_shadow_box_proc = shadowBox;
     guiFrameProc = outer;
-    guiEndLibraryDialog(guiScreen);
+    guiEndLibraryDialog(guiScreen, reading);
     return platformEndSignal() ? 0 : r;
 }
 

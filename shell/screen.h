@@ -58,6 +58,9 @@ void screenWaitForTick();
 // sleeps until input comes, instead of running ticks that would change
 // nothing, and those ticks are dropped.
 void screenMarkStill(ScreenNode* node);
+// Whether node marked itself still in the frame being drawn: an overlay that
+// draws the screen below asks after that draw.
+bool screenIsMarkedStill(const ScreenNode* node);
 // How the stage that installs the ticks' timer stops and starts it again;
 // without them the timer runs on through the sleep.
 void screenSetTickTimer(void (*stop)(), void (*start)());

@@ -124,6 +124,8 @@ static ScreenNode* screenStillNode = nullptr;
 
 void screenMarkStill(ScreenNode* node) { screenStillNode = node; }
 
+bool screenIsMarkedStill(const ScreenNode* node) { return node && screenStillNode == node; }
+
 // How long one wait for input lasts at most; an end signal ends it at once.
 constexpr int32_t SCREEN_STILL_WAIT_MS = 250;
 
@@ -196,8 +198,9 @@ xoError screenLoop(ScreenNode* node) {
         screenFrameDue = 0;
         if (fps) screenFramesCounted++;
         if (node->done) return XO_OK;
-        if (screenStillNode == node && screenStackTop == node && screenPendingTicks <= 0 && xoInputIsQuiet() &&
-            screenPlatform->waitForInput)
+        // A tick that came while the frame was drawn (a wait for the retrace
+        // takes about one) would change nothing either.
+        if (screenStillNode == node && screenStackTop == node && xoInputIsQuiet() && screenPlatform->waitForInput)
             screenSleepWhileStill();
     }
 }

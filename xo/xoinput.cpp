@@ -372,6 +372,8 @@ int xoLibraryDialogButtons() {
 
 void xoLibraryDialogIdle() { inputDialogShown = 0; }
 
+int32_t xoLibraryDialogPending() { return (inputDialogShown | inputDialogWentDown) != 0 ? -1 : 0; }
+
 static bool inputKeyValid(int32_t scancode) { return scancode >= 0 && scancode < XO_KEY_COUNT; }
 
 int32_t xoKeyHeldDown(int32_t scancode) { return inputKeyValid(scancode) ? inputKeys[scancode].down : 0; }

@@ -86,6 +86,9 @@ int32_t xoPDButtonHeldUp(int32_t n);
 void xoLibraryDialogBegin();
 int xoLibraryDialogButtons();
 void xoLibraryDialogIdle();
+// True while a press is held down for the library's dialogs or waits for
+// their look: an idle pass then goes on without waiting for input.
+int32_t xoLibraryDialogPending();
 
 // Test seam: the raw device state the poll reads instead of Allegro's.
 struct xoInputRaw {

@@ -240,9 +240,10 @@ TEST_P(TapsXvfb, ATapOnADialogButtonActsAndAZeroLengthCtrlKSaves) {
       << "n=0; while [ $n -lt " << OPENINGS << " ]; do\n"
       << "  soon \"^POPUP $n \" || awaitn \"^POPUP $n \" 1 3\n"
       << "  set -- $(grep \"^POPUP $n \" \"$out\")\n"
-      // A box is tapped once it shows; the library's dialogs are told once
-      // they have taken the input over.
-      << "  [ \"$4\" = box ] || [ \"$6\" = box ] && frames 2\n"
+      // A box is tapped once it shows: a frame more, or none within 0.5 s
+      // once it keeps still; the library's dialogs are told once they have
+      // taken the input over.
+      << "  [ \"$4\" = box ] || [ \"$6\" = box ] && lines '^FRAME' $(($(grep -c '^FRAME' \"$out\") + 1)) 10\n"
       << "  if [ $3 = tap ]; then xdotool mousemove $4 $5 click 1; else xdotool key Escape; fi\n"
       << "  soon \"^RETURNED $n \" || { echo LOST $n; xdotool key Escape; awaitn \"^RETURNED $n \" 1 4; }\n"
       << "  n=$((n + 1))\n"

@@ -12,6 +12,7 @@ namespace {
 // its first update.
 struct Below {
     int updates = 0, ticks = 0, erases = 0, draws = 0;
+    bool still = false;  // its draw marks it still
     std::function<void()> openBox;
 };
 Below below;
@@ -35,8 +36,9 @@ xoError belowErase(ScreenNode*) {
     ++below.erases;
     return XO_OK;
 }
-xoError belowDraw(ScreenNode*) {
+xoError belowDraw(ScreenNode* node) {
     ++below.draws;
+    if (below.still) screenMarkStill(node);
     return XO_OK;
 }
 const ScreenOps belowOps = {belowEnter, screenNoOp, belowTick, belowUpdate, belowErase, belowDraw};
@@ -88,6 +90,50 @@ TEST_F(DialogScreenTest, ModalBoxFreezesScreenBelow) {
         EXPECT_EQ(below.draws > 0, !modal) << std::hex << flags;
         EXPECT_EQ(below.erases > 0, !modal) << std::hex << flags;
         EXPECT_GT(below.ticks, 0) << std::hex << flags;
+    }
+}
+
+// Frames after which the box on top had marked itself still.
+int stillFrames = 0;
+void endFrameNotingStill() {
+    fakeEndFrame();
+    if (screenIsDialog(screenTop()) && screenIsMarkedStill(screenTop())) ++stillFrames;
+}
+const ScreenPlatform stillPlatform = {fakeSleep,    fakeBeginFrame, endFrameNotingStill, fakePageCount,
+                                      fakeRetarget, fakeSound,      fakeWaitForTick,     nullptr};
+
+TEST_F(DialogScreenTest, ABoxKeepsStillWhenOnlyInputCouldChangeIt) {
+    struct Row {
+        const char* what;
+        uint32_t flags;
+        bool belowStill;
+        int heldKey;  // held while the box is up, 0 none
+        int pages;
+        bool still;
+    } table[] = {
+        {"over a still screen", 0x10000, true, 0, 1, true},
+        {"over a still screen, three pages", 0x10000, true, 0, 3, true},
+        {"over a screen that moves", 0x10000, false, 0, 1, false},
+        {"modal, over a screen that moves", 0x150000, false, 0, 1, true},
+        {"showing the debug text", 0x150000, false, KEY_TAB, 1, false},
+    };
+    screenTestUsePlatform(&stillPlatform);
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        below = Below{};
+        below.still = row.belowStill;
+        usePages(row.pages);
+        stillFrames = 0;
+        fake.waits = 0;
+        screenPendingTicks = 0;
+        fake.script = [&row](int pass) {
+            fake.raw.key[KEY_ENTER] = pass == 40 ? 1 : 0;
+            if (row.heldKey) fake.raw.key[row.heldKey] = pass < 40 ? 1 : 0;
+        };
+        overScreen([&] { xoguiMessageBox(guiStyleNormal, "OK", nullptr, row.flags, "Hello"); });
+        // Settled within a few frames, still from then on until the answer.
+        if (row.still) EXPECT_GT(stillFrames, 30);
+        else EXPECT_EQ(stillFrames, 0);
     }
 }
 

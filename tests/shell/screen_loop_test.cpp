@@ -466,6 +466,28 @@ TEST_F(ScreenStillTest, TicksThatCameWhileStillAreDropped) {
                      "input 250", "s update 1", "s tick", "begin", "s erase", "s draw", "end", "s leave"}));
 }
 
+// Putting the frame on view waits for the retrace, about a tick's time: a
+// tick is due again by then, and would change nothing on a still screen.
+void fakeEndWithTick() {
+    calls.push_back("end");
+    screenPendingTicks += 1;
+}
+const ScreenPlatform retracePlatform = {fakeSleep, fakeBegin, fakeEndWithTick, fakePages,
+                                        fakeGui,   fakeSound, fakeWait,        fakeInputWait};
+
+TEST_F(ScreenStillTest, ATickDueOnceTheStillFrameIsOutIsDroppedToo) {
+    screenTestUsePlatform(&retracePlatform);
+    Script s;
+    s.stillFromFrame = 1;
+    s.doneAfterFrames = 2;
+    inputWaits = {0, 0, 1};
+    screenPendingTicks = 1;
+    ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+    EXPECT_EQ(calls, (Calls{"s enter", "s update 1", "s tick", "begin", "s erase", "s draw", "end", "input 0",
+                            "timer stop", "input 250", "input 250", "timer start", "s update 1", "s tick", "begin",
+                            "s erase", "s draw", "end", "s leave"}));
+}
+
 TEST_F(ScreenStillTest, OtherwiseEveryDueTickRuns) {
     // A screen that is not still, held input, input already there, or no
     // wait for input here: the loop ticks on, and a long sleep's ticks all run.
