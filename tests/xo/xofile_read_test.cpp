@@ -201,6 +201,8 @@ long addressSpaceNow() {
     return 0;
 }
 
+int checkAndLoadNested();
+
 // The file's bytes and the object made of them fit in less than five times
 // the file; a copy of the nested bytes at each of the eight levels does not.
 int checkAndLoadNestedUnderALimit() {
@@ -209,6 +211,11 @@ int checkAndLoadNestedUnderALimit() {
     if (now == 0) return 100;
     struct rlimit limit = {static_cast<rlim_t>(now) + 5 * NESTED_BYTES, static_cast<rlim_t>(now) + 5 * NESTED_BYTES};
     if (setrlimit(RLIMIT_AS, &limit) != 0) return 101;
+    return checkAndLoadNested();
+}
+
+int checkAndLoadNested() {
+    const std::string path = dir + "/deep.dat";
     char why[512] = "";
     if (xoCheckDatafile(path.c_str(), why, sizeof why) != XO_OK) return 1;
     DATAFILE* d = nullptr;
@@ -221,10 +228,31 @@ int checkAndLoadNestedUnderALimit() {
     return bottom ? 0 : 3;
 }
 
+long peakResidentNow() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::stol(line.substr(6)) * 1024;
+    return 0;
+}
+
+// Under the sanitizers, which reserve more address space than any limit:
+// the same bound on the memory the check and the load touched at the most.
+int checkAndLoadNestedWithinPeakMemory() {
+    const long before = peakResidentNow();
+    if (before == 0) return 100;
+    int r = checkAndLoadNested();
+    if (r != 0) return r;
+    const long grew = peakResidentNow() - before;
+    if (grew > static_cast<long>(5 * NESTED_BYTES)) {
+        std::printf("peak memory grew by %ld bytes\n", grew);
+        return 4;
+    }
+    return 0;
+}
+
 TEST_F(FileReadTest, NestedObjectsAreWalkedWhereTheyLie) {
-    if (PK_TEST_ASAN) GTEST_SKIP() << "the sanitizer reserves more address space than any limit";
     filebytes::writeAll(dir + "/deep.dat", nested(8, NESTED_BYTES));
-    int status = inChild(checkAndLoadNestedUnderALimit);
+    int status = inChild(PK_TEST_ASAN ? checkAndLoadNestedWithinPeakMemory : checkAndLoadNestedUnderALimit);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
