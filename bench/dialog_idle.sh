@@ -27,19 +27,8 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-display=$((400 + $$ % 200))
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-i=0
-until xdpyinfo -display ":$display" >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; exit 1; }
-    sleep 0.05
-done
+. "$here/xvfb_bench.sh"
 export DISPLAY=":$display"
-hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-switches() { awk '/_ctxt_switches/ {n += $2} END {print n}' "/proc/$1/task/$1/status"; }
 share() { awk -v d=$1 -v hz="$hz" 'BEGIN {printf "%.2f", d * 100 / hz / 10}'; }
 press() { xdotool keydown $1; sleep 0.15; xdotool keyup $1; }
 ctrl() { xdotool keydown ctrl; sleep 0.1; press $1; sleep 0.1; xdotool keyup ctrl; }

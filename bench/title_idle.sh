@@ -36,22 +36,12 @@ if [ $sound = 1 ]; then
     printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' "$tmp/sound.raw" > "$tmp/.asoundrc"
 fi
 cc -O2 -shared -fPIC -o "$tmp/shim.so" "$here/first_frame_shim.c" -ldl
-display=$((400 + $$ % 200))
-Xvfb ":$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-i=0
-until xdpyinfo -display ":$display" >/dev/null 2>&1; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; exit 1; }
-    sleep 0.05
-done
-hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+. "$here/xvfb_bench.sh"
 threads() {
     for t in /proc/$1/task/*; do
         echo "${t##*/} $(awk '{print $14 + $15}' "$t/stat") $(awk '/_ctxt_switches/ {n += $2} END {print n}' "$t/status")"
     done
 }
-switches() { awk '/_ctxt_switches/ {n += $2} END {print n}' "/proc/$1/task/$1/status"; }
 printf '%-4s %12s %12s %12s %14s %12s\n' run first_frame_s idle_cpu_% main_cpu_% main_wakes/s xserver_cpu_%
 r=1
 while [ $r -le "$runs" ]; do

@@ -13,7 +13,6 @@
 #include "xo/xoinput.h"
 
 #include <chrono>
-#include <thread>
 
 xoguiInstance* guiStyleError = nullptr;
 xoguiInstance* guiStyleNormal = nullptr;
@@ -158,9 +157,8 @@ static int (*guiLibraryMouseB)() = nullptr;
 
 // The library's loops that follow a held button read it here. Its
 // double-click timer asks from a thread of its own, which reads no input.
-static std::thread::id guiLibraryThread;
 static int guiReadMouseB() {
-    if (std::this_thread::get_id() == guiLibraryThread) platformPumpInput();
+    if (xoOnLibraryDialogThread()) platformPumpInput();
     return guiLibraryMouseB();
 }
 
@@ -206,7 +204,6 @@ static BITMAP* guiBeginLibraryDialog(bool* reading) {
         platformLendInputThread();
     } else if (guiLibraryReading++ == 0) {
         guiLastTap = {};
-        guiLibraryThread = std::this_thread::get_id();
         guiLibraryMouseB = gui_mouse_b;
         gui_mouse_b = guiReadMouseB;
     }

@@ -363,14 +363,15 @@ int xoLibraryDialogButtons() {
     const uint32_t raw = static_cast<uint32_t>(inputRaw ? inputRaw->buttons : mouse_b);
     // The library's double-click timer looks too, from its own thread:
     // only the dialog's own look counts as seen.
-    if (std::this_thread::get_id() != inputDialogThread)
-        return static_cast<int>(raw | inputDialogShown | inputDialogWentDown);
+    if (!xoOnLibraryDialogThread()) return static_cast<int>(raw | inputDialogShown | inputDialogWentDown);
     const uint32_t went = inputDialogWentDown.exchange(0);
     if (went) inputDialogShown.fetch_or(went);
     return static_cast<int>(raw | inputDialogShown);
 }
 
 void xoLibraryDialogIdle() { inputDialogShown = 0; }
+
+int32_t xoOnLibraryDialogThread() { return std::this_thread::get_id() == inputDialogThread ? -1 : 0; }
 
 int32_t xoLibraryDialogPending() { return (inputDialogShown | inputDialogWentDown) != 0 ? -1 : 0; }
 

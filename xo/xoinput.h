@@ -89,6 +89,9 @@ void xoLibraryDialogIdle();
 // True while a press is held down for the library's dialogs or waits for
 // their look: an idle pass then goes on without waiting for input.
 int32_t xoLibraryDialogPending();
+// True on the thread that began the library's dialog (their own loops run
+// there; the library's timers do not).
+int32_t xoOnLibraryDialogThread();
 
 // Test seam: the raw device state the poll reads instead of Allegro's.
 struct xoInputRaw {
