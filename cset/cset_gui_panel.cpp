@@ -54,14 +54,20 @@ void csetListInvalidate() { xoguiListInvalidate(&csetGui.main); }
 
 namespace {
 
+// The panel's own picture under a component of it, on its target.
+bool paintPanelUnder(xoguiComponent* c) {
+    if (!csetState.framePicture || !c->instance->target) return false;
+    xoRect r;
+    xoguiComponentGetAbsoluteRect(&r, c);
+    blit(csetState.framePicture, c->instance->target, r.x, r.y - CSET_PANEL_Y, r.x, r.y, r.w, r.h);
+    return true;
+}
+
 // The change mark is drawn masked: the panel goes under it first, or a mark
 // taken away would stay on view.
 void paintUnderChangeMark() {
     xoguiComponent* c = csetGui.changeIndicator ? csetGui.changeIndicator->base : nullptr;
-    if (!c || !xoguiComponentRequests(c) || !csetState.framePicture || !c->instance->target) return;
-    xoRect r;
-    xoguiComponentGetAbsoluteRect(&r, c);
-    blit(csetState.framePicture, c->instance->target, r.x, r.y - CSET_PANEL_Y, r.x, r.y, r.w, r.h);
+    if (c && xoguiComponentRequests(c)) paintPanelUnder(c);
 }
 
 // A disabled button's stipple also covers what lies between its frames, which
@@ -73,11 +79,7 @@ void paintUnderEnabledButtons() {
         if (csetGui.panelUnderPages[i] <= 0 || !b) continue;
         --csetGui.panelUnderPages[i];
         xoguiComponent* c = b->base;
-        if (!csetState.framePicture || !c->instance->target || c->greyed) continue;
-        xoRect r;
-        xoguiComponentGetAbsoluteRect(&r, c);
-        blit(csetState.framePicture, c->instance->target, r.x, r.y - CSET_PANEL_Y, r.x, r.y, r.w, r.h);
-        c->ops->message(c, 0);
+        if (!c->greyed && paintPanelUnder(c)) c->ops->message(c, 0);
     }
 }
 
