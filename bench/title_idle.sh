@@ -8,7 +8,10 @@
 # datafile opens and puts up to the title frame, and each thread's share and
 # wakes a second. With -s the game plays its sound into a file (ALSA's
 # default device pointed there by an .asoundrc in a home of the run's own),
-# so that a digital sound driver runs as on a desktop.
+# so that a digital sound driver runs as on a desktop; the file is then told
+# in seconds of sound (at the mixer's default 44100 Hz, 16 bits, stereo)
+# beside the seconds the game ran, and its half seconds without sound from
+# the first sound on.
 # usage: sh bench/title_idle.sh [-v] [-s] [GAME_DIR] [RUNS]   (GAME_DIR: build/game)
 set -eu
 verbose=0
@@ -62,6 +65,7 @@ while [ $r -le "$runs" ]; do
     t0=$(ticks $pid); m0=$(ticks $pid/task/$pid); s0=$(switches $pid); threads $pid > "$tmp/threads0"; x0=$(ticks $xvfb)
     sleep 10
     t1=$(ticks $pid); m1=$(ticks $pid/task/$pid); s1=$(switches $pid); threads $pid > "$tmp/threads1"; x1=$(ticks $xvfb)
+    ran=$(awk -v s="$(cut -d' ' -f22 /proc/$pid/stat)" -v hz="$hz" -v up="$(cut -d' ' -f1 /proc/uptime)" 'BEGIN {printf "%.1f", up - s / hz}')
     kill $pid
     i=0
     while kill -0 $pid 2>/dev/null && [ $i -lt 30 ]; do i=$((i + 1)); sleep 0.1; done
@@ -76,7 +80,12 @@ while [ $r -le "$runs" ]; do
     fi
     printf '%-4s %12s %12s %12s %14s %12s\n' $r "${first:-none}" "$cpu" "$main" $(((s1 - s0) / 10)) "$xcpu"
     if [ $sound = 1 ]; then
-        echo "     sound mixed into the file: $(($(wc -c < "$tmp/sound.raw" 2>/dev/null || echo 0) / 1024)) KiB"
+        bytes=$(wc -c < "$tmp/sound.raw" 2>/dev/null || echo 0)
+        gaps=$(od -An -v -tu2 -w88200 "$tmp/sound.raw" 2>/dev/null |
+            awk 'NF == 44100 { delete seen; n = 0; for (i = 1; i <= NF && n < 16; i++) if (!($i in seen)) { seen[$i]; n++ }
+                               if (n >= 16) started = 1; else if (started) gaps++; pieces++ }
+                 END { printf "%d of %d", gaps, pieces }')
+        echo "     sound mixed into the file: $((bytes / 1024)) KiB, $(awk -v b="$bytes" 'BEGIN {printf "%.1f", b / 176400}') s of sound in $ran s; half seconds without sound: $gaps"
         rm -f "$tmp/sound.raw"
     fi
     r=$((r + 1))

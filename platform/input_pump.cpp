@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "platform/process_end.h"
+#include "platform/sound_mixing.h"
 #define PLATFORM_X_INPUT 1
 #endif
 
@@ -81,9 +82,10 @@ static bool pumpCanHold() {
     return _unix_bg_man && _unix_bg_man->multi_threaded;
 }
 
-// Digital sound drivers mix in that thread: then it runs on, and only its
-// reading of X input is held.
-static bool pumpCanStopThread() { return !digi_driver || digi_driver->id == DIGI_NONE; }
+// Digital sound drivers mix in that thread unless they mix in ours
+// (platform/sound_mixing.h): then it runs on, and only its reading of X
+// input is held.
+static bool pumpCanStopThread() { return !digi_driver || digi_driver->id == DIGI_NONE || platformSoundMixesApart(); }
 
 // The library's reader waits for a round trip to the server each time it
 // looks, many times a second, even with nothing to read: this one sends what

@@ -1,12 +1,12 @@
 // X input read by the game's own loop. The library's background thread wakes
 // about every millisecond to read X events; on X that reading is held, and
 // the game reads the events itself when it polls its input and after it puts
-// a frame on view. While no digital sound driver mixes in that thread, the
-// whole thread is held.
+// a frame on view. While no digital sound driver mixes in that thread
+// (platform/sound_mixing.h moves their mixing out), the whole thread is held.
 #pragma once
 
 // Holds the background thread's reading when the window is on X (and the
-// thread too when digital sound is off); elsewhere the library keeps
+// thread too when no sound mixes there); elsewhere the library keeps
 // reading input by itself.
 void platformInputPumpStart();
 // Gives the thread back to the library.

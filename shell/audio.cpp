@@ -1,6 +1,7 @@
 // The generic audio stage: the library's sound system and its drivers.
 #include "shell/audio.h"
 
+#include "platform/sound_mixing.h"
 #include "shell/settings.h"
 #include "xo/xosysinfo.h"
 
@@ -22,11 +23,14 @@ xoError audioInit() {
     if (!audioWanted()) return XO_OK;
     // A damaged patch set would crash the player: the tunes go silent.
     const int midi = audioPatchSetUsable() ? MIDI_AUTODETECT : MIDI_NONE;
-    if (install_sound(DIGI_AUTODETECT, midi, nullptr) == 0) return XO_OK;
+    // The mixer runs in a thread woken at its own rate.
+    platformSoundMixingBegin();
+    bool started = install_sound(DIGI_AUTODETECT, midi, nullptr) == 0;
     // The software MIDI player needs a digital voice: on a machine with no
     // sound device it refuses to start, so go on with the tunes silent.
-    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0) return XO_OK;
-    return XO_ERR_GENERIC;
+    if (!started) started = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0;
+    platformSoundMixingEnd();
+    return started ? XO_OK : XO_ERR_GENERIC;
 }
 
 void audioShutdown() {

@@ -1,8 +1,8 @@
 // Plays real sound: ALSA's default device is pointed at a file (an .asoundrc
 // in a home directory of the test's own), the audio stages start under Xvfb
 // in a child run of this program, and the recording must not be silence.
-// The game's hold on the library's input thread leaves the thread that mixes
-// the sound running.
+// The sound mixes in a thread of the game's own, woken at the mixer's rate,
+// while the library's thread is held whole: the tune has no gap.
 #include <allegro.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/input_pump.h"
+#include "platform/sound_mixing.h"
 #include "shell/audio.h"
 #include "shell/settings.h"
 #include "tests/support/allegro_env.h"
@@ -45,6 +46,30 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
     ASSERT_FALSE(raw.empty()) << "nothing was recorded\n" << log;
     EXPECT_GT(raw.size(), 10000u) << log;
     EXPECT_GT(soundrecording::soundingWords(raw), raw.size() / 200) << "the recording is silent\n" << log;
+    EXPECT_NE(log.find("mixing apart 1"), std::string::npos) << log;
+    int rate = 0, bits = 0, stereo = 0;
+    const size_t at = log.find("mixer ");
+    ASSERT_NE(at, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "mixer %d Hz %d bits %d stereo", &rate, &bits, &stereo), 3) << log;
+    const size_t second = static_cast<size_t>(rate) * (bits / 8) * (stereo ? 2 : 1);
+    ASSERT_GT(second, 0u) << log;
+    // The child plays for 1.5 s at least: the thread kept up (a file takes
+    // sound as fast as it comes, so a thread that fell behind leaves it short).
+    EXPECT_GT(raw.size(), second) << log;
+    if (GetParam().what != "effect") {
+        // From the tune's first sound on, no half second without it.
+        const size_t piece = second / 2;
+        size_t first = 0;
+        while (first + piece <= raw.size() &&
+               soundrecording::soundingWords(filebytes::Bytes(raw.begin() + first, raw.begin() + first + piece)) == 0)
+            first += piece;
+        for (size_t p = first; p + piece <= raw.size(); p += piece) {
+            const filebytes::Bytes part(raw.begin() + p, raw.begin() + p + piece);
+            EXPECT_GT(soundrecording::soundingWords(part), piece / 2 / 100)
+                << "silent from " << static_cast<double>(p) / second << " s\n"
+                << log;
+        }
+    }
     pkTestRun("rm -rf '" + home + "'");
 }
 
@@ -67,7 +92,10 @@ TEST(AudioRealChild, DISABLED_Play) {
     std::printf("digital driver %s (%d voices), MIDI driver %s (%d voices)\n", audioGetDigiDriverName(digi),
                 digi_driver->voices, musicGetMidiDriverName(midi), midi_driver->voices);
     ASSERT_NE(digi_driver->id, DIGI_NONE) << "no digital sound driver";
-    // The sound mixes in the library's background thread, so that stays running.
+    std::printf("mixing apart %d, every %ld us\n", platformSoundMixesApart() ? 1 : 0, platformSoundMixingInterval());
+    std::printf("mixer %d Hz %d bits %d stereo\n", get_mixer_frequency(), get_mixer_bits(),
+                get_mixer_channels() == 2 ? 1 : 0);
+    std::fflush(stdout);
     platformInputPumpStart();
     ASSERT_GE(soundInit(), 0);
     ASSERT_GE(musicInit(), 0);

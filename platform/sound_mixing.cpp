@@ -1,0 +1,166 @@
+// The sound drivers' work in a thread of our own, woken at the mixer's rate.
+#include "platform/sound_mixing.h"
+
+#include <allegro.h>
+
+#include <atomic>
+
+#if defined(ALLEGRO_UNIX)
+#include <allegro/internal/aintern.h>
+#include <allegro/platform/aintunix.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+#define PLATFORM_OWN_MIXING 1
+#endif
+
+#include "platform/sound_pace.h"
+
+#ifdef PLATFORM_OWN_MIXING
+// The library's manager stays under ours: all but the drivers' functions go
+// to it.
+static bg_manager* mixLibrary = nullptr;
+static bg_manager mixManager;
+
+constexpr int MIX_MAX_FUNCS = 8;
+
+static pthread_mutex_t mixMutex = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t mixWake;
+static pthread_t mixThreadId;
+static bool mixThreadRunning = false;
+static bg_func mixFuncs[MIX_MAX_FUNCS];
+static int mixFuncCount = 0;
+static std::atomic<long> mixPeriodUs{0};
+static std::atomic<unsigned long> mixCallCount{0};
+static std::atomic<bool> mixApart{false};
+static bool mixFellBack = false;  // a driver's function went to the library's thread
+
+static long long mixNowUs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+static timespec mixAt(long long us) {
+    timespec t;
+    t.tv_sec = static_cast<time_t>(us / 1000000);
+    t.tv_nsec = static_cast<long>(us % 1000000) * 1000;
+    return t;
+}
+
+// The drivers' functions run one after the other under the mutex, so that
+// taking one away waits for a call under way.
+static void mixCallAll() {
+    for (int i = 0; i < mixFuncCount; i++) mixFuncs[i](1);
+    mixCallCount++;
+}
+
+static void* mixThread(void*) {
+    // Signals are the main thread's: the library's exit runs from them and
+    // takes this mutex.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    pthread_mutex_lock(&mixMutex);
+    SoundPace pace = {0, 0, 0};
+    for (;;) {
+        if (mixFuncCount == 0) {
+            pthread_cond_wait(&mixWake, &mixMutex);
+            pace.due = 0;
+            continue;
+        }
+        pace.period = mixPeriodUs;
+        const int calls = soundPaceWake(&pace, mixNowUs());
+        if (calls == 0) {
+            const timespec at = mixAt(pace.due);
+            pthread_cond_timedwait(&mixWake, &mixMutex, &at);
+            continue;
+        }
+        for (int k = 0; k < calls; k++) mixCallAll();
+    }
+    return nullptr;
+}
+
+static bool mixStartThread() {
+    if (mixThreadRunning) return true;
+    pthread_condattr_t attr;
+    pthread_condattr_init(&attr);
+    pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
+    pthread_cond_init(&mixWake, &attr);
+    pthread_condattr_destroy(&attr);
+    if (pthread_create(&mixThreadId, nullptr, mixThread, nullptr) != 0) return false;
+    pthread_detach(mixThreadId);
+    mixThreadRunning = true;
+    return true;
+}
+
+static int mixRegister(bg_func f) {
+    pthread_mutex_lock(&mixMutex);
+    int rc = -1;
+    if (mixFuncCount < MIX_MAX_FUNCS && mixStartThread()) {
+        mixFuncs[mixFuncCount++] = f;
+        pthread_cond_signal(&mixWake);
+        rc = 0;
+    }
+    pthread_mutex_unlock(&mixMutex);
+    if (rc == 0) return 0;
+    // No thread of our own: the library's runs it.
+    mixFellBack = true;
+    mixApart = false;
+    return mixLibrary->register_func(f);
+}
+
+static int mixUnregister(bg_func f) {
+    const bool own = mixThreadRunning && pthread_equal(pthread_self(), mixThreadId);
+    if (!own) pthread_mutex_lock(&mixMutex);
+    bool found = false;
+    for (int i = 0; i < mixFuncCount; i++) {
+        if (mixFuncs[i] != f) continue;
+        for (int j = i + 1; j < mixFuncCount; j++) mixFuncs[j - 1] = mixFuncs[j];
+        mixFuncCount--;
+        found = true;
+        break;
+    }
+    if (!own) pthread_mutex_unlock(&mixMutex);
+    return found ? 0 : mixLibrary->unregister_func(f);
+}
+
+void platformSoundMixingBegin() {
+    if (_unix_bg_man == &mixManager) return;
+    if (!_unix_bg_man || !_unix_bg_man->multi_threaded) return;
+    mixLibrary = _unix_bg_man;
+    mixManager = *mixLibrary;
+    mixManager.register_func = mixRegister;
+    mixManager.unregister_func = mixUnregister;
+    _unix_bg_man = &mixManager;
+}
+
+void platformSoundMixingEnd() {
+    if (_unix_bg_man != &mixManager) return;
+    long period = 0;
+    const int rate = get_mixer_frequency();
+    const int frames = digi_driver && digi_driver->buffer_size ? digi_driver->buffer_size() : 0;
+    if (rate > 0 && frames > 0) period = static_cast<long>(frames * 1000000LL / rate);
+    if (period < 2000 || period > 50000) period = 0;
+    mixPeriodUs = period;
+    mixApart = !mixFellBack;
+}
+
+bool platformSoundMixesApart() { return mixApart; }
+
+long platformSoundMixingInterval() {
+    pthread_mutex_lock(&mixMutex);
+    const long interval = mixFuncCount > 0 ? soundPaceInterval(mixPeriodUs.load()) : 0;
+    pthread_mutex_unlock(&mixMutex);
+    return interval;
+}
+
+unsigned long platformSoundMixingCalls() { return mixCallCount; }
+
+#else
+void platformSoundMixingBegin() {}
+void platformSoundMixingEnd() {}
+bool platformSoundMixesApart() { return false; }
+long platformSoundMixingInterval() { return 0; }
+unsigned long platformSoundMixingCalls() { return 0; }
+#endif
