@@ -15,18 +15,12 @@ int soundPaceWake(SoundPace* pace, long long now) {
     if (now < pace->due) return 0;
     const long period = pacePeriod(pace->period);
     const long interval = soundPaceInterval(period);
-    // Late: the buffer ran down meanwhile; what the device can take now goes
-    // in at once (a driver writes only what fits).
+    // Late: the buffer ran down meanwhile and fills again at twice the rate,
+    // as after a start; the wakes go on from now, not in a burst.
     const long long late = now - pace->due;
-    int calls = SOUND_PACE_CALLS;
-    if (late > period / 2) {
-        const long long behind = late / period;
-        calls += static_cast<int>(behind < SOUND_PACE_CATCH_UP ? behind : SOUND_PACE_CATCH_UP);
-        pace->fill = SOUND_PACE_FILL_WAKES;
-    }
-    // Twice the rate for a few wakes fills the buffer after a start.
+    if (late > period / 2) pace->fill = SOUND_PACE_FILL_WAKES;
     const long step = pace->fill > 0 ? interval / 2 : interval;
     if (pace->fill > 0) pace->fill--;
     pace->due = late > interval ? now + step : pace->due + step;
-    return calls;
+    return SOUND_PACE_CALLS;
 }

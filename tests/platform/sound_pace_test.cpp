@@ -52,7 +52,7 @@ struct PaceRun {
     long wakes = 0;
     long calls = 0;
     long long leastQueued = INT64_MAX;  // before a wake's calls, after the first 0.2 s
-    long maxCalls = 0;
+    int mostWakesAtOnce = 0;            // wakes at one instant
 };
 
 // Runs the pace for seconds of simulated time from a start at 1 s.
@@ -62,7 +62,8 @@ PaceRun simulate(Device* device, const Wakes& wakes, double seconds, long period
     SoundPace pace = {period, 0, 0};
     uint32_t seed = 7;
     const long long start = 1000000, end = start + static_cast<long long>(seconds * 1e6);
-    long long now = start, nextStall = start + wakes.stallEvery;
+    long long now = start, nextStall = start + wakes.stallEvery, lastWake = -1;
+    int atOnce = 0;
     while (now < end) {
         const int calls = soundPaceWake(&pace, now);
         if (calls == 0) {
@@ -81,7 +82,9 @@ PaceRun simulate(Device* device, const Wakes& wakes, double seconds, long period
         }
         run.wakes++;
         run.calls += calls;
-        run.maxCalls = calls > run.maxCalls ? calls : run.maxCalls;
+        atOnce = now == lastWake ? atOnce + 1 : 1;
+        lastWake = now;
+        run.mostWakesAtOnce = atOnce > run.mostWakesAtOnce ? atOnce : run.mostWakesAtOnce;
         if (now > start + 200000 && !device->sink) {
             const long long q = device->queued(now);
             run.leastQueued = q < run.leastQueued ? q : run.leastQueued;
@@ -140,13 +143,13 @@ TEST(SoundPace, StartFillsTheBuffer) {
     EXPECT_GE(device.queued(1000000 + 150000), (PERIODS - 2) * PERIOD);
 }
 
-// A stall longer than the buffer runs it dry once; the next wakes make up
-// what the device can take and fill it again soon.
+// A stall longer than the buffer runs it dry once; the wakes go on from
+// then at twice the rate, not in a burst, and fill it again soon.
 TEST(SoundPace, RecoversFromAStall) {
     Device device;
     PaceRun run = simulate(&device, {0, 0, 0}, 1.5, PERIOD, 2000000, 300000);
     EXPECT_EQ(device.underruns, 1);
-    EXPECT_LE(run.maxCalls, SOUND_PACE_CALLS + SOUND_PACE_CATCH_UP);
+    EXPECT_EQ(run.mostWakesAtOnce, 1);
     // Full again 0.2 s after the stall.
     EXPECT_GE(device.queued(2500000), (PERIODS - 3) * PERIOD);
 }
