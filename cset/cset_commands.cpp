@@ -78,7 +78,7 @@ xoError csetKeySaveLevelImage(xoguiComponent*, intptr_t, xoguiEventInfo*) {
 
 // ---- level order by drag and drop ----
 
-static void showLevelButton(xoguiComponent* c, const Level* level) {
+static void showLevelButton(xoguiComponent* c, Level* level) {
     c->tooltipText = csetLevelName(level);
     csetShowLevelOverview(xoguiButtonFromComponent(c), level);
 }

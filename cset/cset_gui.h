@@ -119,7 +119,10 @@ xoError csetAddKeyToMenus(xoguiKeyShortcut* shortcut, uint32_t cloneFlags);
 
 // Level buttons of the select-level and split dialogs.
 const char* csetLevelName(const Level* level);
-void csetShowLevelOverview(xoguiButton* button, const Level* level);
+// The level's picture on a button of the level dialogs. Only the level
+// being edited changes, so the others' completeness is kept between
+// openings; csetResetViewForLevel forgets it for the level taken up.
+void csetShowLevelOverview(xoguiButton* button, Level* level);
 
 // Empty hooks where controls would be greyed and ungreyed.
 void csetOnUndoUnavailable();

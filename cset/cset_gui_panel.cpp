@@ -291,10 +291,11 @@ void csetReportError(xoError code) {
 
 const char* csetLevelName(const Level* level) { return level && level->name ? level->name : ""; }
 
-void csetShowLevelOverview(xoguiButton* button, const Level* level) {
+void csetShowLevelOverview(xoguiButton* button, Level* level) {
     BITMAP* face = faceBitmap(button);
     if (!face || !level) return;
-    levelDrawOverview(face, level);
+    int32_t complete = level == csetCurrentLevel() ? levelIsComplete(level) : levelKeptComplete(level);
+    levelDrawOverviewMarked(face, level, complete);
     xoguiButtonSendMessage(button, XOGUI_MSG_REDRAW);
 }
 

@@ -118,6 +118,8 @@ xoError csetSetSelection(int32_t x, int32_t y, int32_t w, int32_t h) {
 // ---- view ----
 
 xoError csetResetViewForLevel() {
+    // The level taken up may change from now on: its kept completeness goes.
+    levelForgetComplete(csetCurrentLevel());
     csetSetSelection(-1, -1, 0, 0);
     csetForgetLastLaidPipe();
     levelBitmapDestroy();

@@ -63,6 +63,7 @@ xoError levelCreate(Level** level) {
     l->startViewX = l->startViewY = LEVEL_UNSET_VIEW;
     l->boardOffsetInitial = l->boardOffsetNew = LEVEL_UNSET_OFFSET;
     l->reserved = LEVEL_UNSET_RESERVED;
+    l->keptComplete = LEVEL_KEPT_UNKNOWN;
     return XO_OK;
 }
 
@@ -273,6 +274,17 @@ int32_t levelFindIncompleteness(const Level* level, LevelIncompleteness* fault) 
 
 int32_t levelIsComplete(const Level* level) {
     return levelFindIncompleteness(level, nullptr) == LEVEL_COMPLETE ? -1 : 0;
+}
+
+int32_t levelKeptComplete(Level* level) {
+    if (!level) return 0;
+    if (level->keptComplete == LEVEL_KEPT_UNKNOWN)
+        level->keptComplete = levelIsComplete(level) ? LEVEL_KEPT_COMPLETE : LEVEL_KEPT_INCOMPLETE;
+    return level->keptComplete == LEVEL_KEPT_COMPLETE ? -1 : 0;
+}
+
+void levelForgetComplete(Level* level) {
+    if (level) level->keptComplete = LEVEL_KEPT_UNKNOWN;
 }
 
 namespace {

@@ -67,6 +67,7 @@ struct Level {
     int8_t boardOffsetInitial;
     int8_t boardOffsetNew;
     uint8_t reserved;
+    int32_t keptComplete;  // LEVEL_KEPT_...: levelKeptComplete's answer, not copied
 };
 
 inline Level* levelFromList(xoList* node) { return reinterpret_cast<Level*>(node); }
@@ -88,6 +89,15 @@ void levelRepairCorners(Level* level);
 void levelClampGameplay(Level* level);
 
 int32_t levelIsComplete(const Level* level);
+
+// levelIsComplete's answer kept with the level until levelForgetComplete,
+// for pictures of many levels; a new or copied level keeps none. It must be
+// forgotten before the level may change.
+constexpr int32_t LEVEL_KEPT_UNKNOWN = 0;
+constexpr int32_t LEVEL_KEPT_COMPLETE = 1;
+constexpr int32_t LEVEL_KEPT_INCOMPLETE = 2;
+int32_t levelKeptComplete(Level* level);
+void levelForgetComplete(Level* level);
 
 // Why a level is not complete: the first fault the completeness check
 // meets, with the square it lies in (column, row; -1 when none).

@@ -65,6 +65,8 @@ void levelDrawDirtySquares(const SquareGrid* grid, BITMAP* bitmap, int32_t first
 // The overview map: one pixel per square inside a frame.
 uint8_t squareLayerOverviewColour(const SquareLayer* layer);
 void levelDrawOverview(BITMAP* bitmap, const Level* level);
+// The same with the level's completeness (its frame's colour) given.
+void levelDrawOverviewMarked(BITMAP* bitmap, const Level* level, int32_t complete);
 
 // Construction-set aids.
 void squareDrawExitMarks(BITMAP* bitmap, DirectionMask a, DirectionMask b, int32_t x, int32_t y);

@@ -1,4 +1,7 @@
 // The overview map of a level: one pixel per square inside a frame.
+#include <allegro.h>
+#include <allegro/internal/aintern.h>  // _drawing_mode: bytes are written only in solid mode
+
 #include <cstdint>
 
 #include "level/leveldraw.h"
@@ -12,13 +15,51 @@ uint8_t squareLayerOverviewColour(const SquareLayer* layer) {
     return colourMapRecolourIndex(index & 0xff, squareLayerRecolourMode(layer));
 }
 
-static int32_t clampTo(int64_t v, int32_t low, int32_t high) {
+namespace {
+
+int32_t clampTo(int64_t v, int32_t low, int32_t high) {
     if (v < low) return low;
     if (v > high) return high;
     return static_cast<int32_t>(v);
 }
 
-void levelDrawOverview(BITMAP* bitmap, const Level* level) {
+// An empty square leaves the cleared pixel: -1.
+int32_t overviewColour(Square* square) {
+    SquareLayer* layer = squareTopLayer(square);
+    return layer ? squareLayerOverviewColour(layer) : -1;
+}
+
+// An 8-bit memory bitmap in solid mode with the map's inside unclipped:
+// its rows are written as bytes, as putpixel would have set them.
+bool rowsWritable(BITMAP* bitmap, int32_t columns, int32_t rows) {
+    if (!is_memory_bitmap(bitmap) || bitmap_color_depth(bitmap) != 8 || _drawing_mode != DRAW_MODE_SOLID) return false;
+    return !bitmap->clip || (bitmap->cl <= 1 && bitmap->ct <= 1 && bitmap->cr > columns && bitmap->cb > rows);
+}
+
+void writeRow(BITMAP* bitmap, Square* squares, int32_t columns, int32_t y) {
+    uint8_t* line = reinterpret_cast<uint8_t*>(bmp_write_line(bitmap, y)) + 1;
+    for (int32_t i = 0; i < columns; ++i) {
+        const int32_t colour = overviewColour(&squares[i]);
+        if (colour >= 0) line[i] = static_cast<uint8_t>(colour);
+    }
+    bmp_unwrite_line(bitmap);
+}
+
+// Any other bitmap: one hline for each run of a colour.
+void drawRowRuns(BITMAP* bitmap, Square* squares, int32_t columns, int32_t y) {
+    int32_t start = 0, colour = -1;
+    for (int32_t i = 0; i <= columns; ++i) {
+        const int32_t next = i < columns ? overviewColour(&squares[i]) : -1;
+        if (i < columns && next == colour) continue;
+        if (colour >= 0) hline(bitmap, 1 + start, y, i, colour);
+        start = i;
+        colour = next;
+    }
+}
+
+}  // namespace
+
+void levelDrawOverviewMarked(BITMAP* bitmap, const Level* level, int32_t complete) {
     clear_bitmap(bitmap);
     int32_t width = static_cast<int32_t>(level->width), height = static_cast<int32_t>(level->height);
     if (width < 1 || height < 1 || !level->rows) return;
@@ -30,7 +71,7 @@ void levelDrawOverview(BITMAP* bitmap, const Level* level) {
     if (columns < 0) columns = 0;
     if (rows < 0) rows = 0;
 
-    int32_t range = levelIsComplete(level) ? range_incubator_colour_1 : range_incubator_colour_2;
+    int32_t range = complete ? range_incubator_colour_1 : range_incubator_colour_2;
     int32_t left = range + (firstColumn == 0 ? 5 : 3);
     int32_t right = range + (firstColumn + columns == width ? 5 : 3);
     int32_t top = range + (firstRow == 0 ? 5 : 3);
@@ -44,10 +85,14 @@ void levelDrawOverview(BITMAP* bitmap, const Level* level) {
     putpixel(bitmap, 0, rows + 1, (left + bottom) >> 1);
     putpixel(bitmap, columns + 1, rows + 1, (right + bottom) >> 1);
 
-    for (int32_t j = 0; j < rows; ++j)
-        for (int32_t i = 0; i < columns; ++i) {
-            Square* s = &level->rows[firstRow + j][firstColumn + i];
-            SquareLayer* layer = squareTopLayer(s);
-            if (layer) putpixel(bitmap, 1 + i, 1 + j, squareLayerOverviewColour(layer));
-        }
+    const bool writable = rowsWritable(bitmap, columns, rows);
+    for (int32_t j = 0; j < rows; ++j) {
+        Square* squares = &level->rows[firstRow + j][firstColumn];
+        if (writable) writeRow(bitmap, squares, columns, 1 + j);
+        else drawRowRuns(bitmap, squares, columns, 1 + j);
+    }
+}
+
+void levelDrawOverview(BITMAP* bitmap, const Level* level) {
+    levelDrawOverviewMarked(bitmap, level, levelIsComplete(level));
 }
