@@ -426,6 +426,7 @@ xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {
 }
 
 void lvgSetLoadProgress(LvgLoadProgressFn fn) { loadProgress = fn; }
+LvgLoadProgressFn lvgLoadProgress() { return loadProgress; }
 
 xoError lvgLoad(LevelGroup** group, const char* path, int32_t* version, int32_t* scheme) {
     if (!group || !path) return XO_ERR_SANITY;

@@ -29,6 +29,7 @@ xoError lvgLoad(LevelGroup** group, const char* path, int32_t* version, int32_t*
 // to read. null (the start) tells nothing.
 typedef void (*LvgLoadProgressFn)(int32_t read, int32_t count);
 void lvgSetLoadProgress(LvgLoadProgressFn fn);
+LvgLoadProgressFn lvgLoadProgress();
 // Version 7 with the IO setting's scheme. The old file is replaced only
 // once the whole group is written.
 xoError lvgSave(LevelGroup* group, const char* path);

@@ -4,7 +4,9 @@
 // progress a load tells, level by level.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,11 +99,10 @@ std::string firstDifference(const Square& got, const Square& want) {
     for (int32_t i = 0; i < SQUARE_SPRITE_LIST_COUNT; ++i)
         if (got.spriteLists[i].next != want.spriteLists[i].next || got.spriteLists[i].prev != want.spriteLists[i].prev)
             return "sprite list " + std::to_string(i);
-    if (got.update != want.update) return "update";
-    if (got.draw != want.draw) return "draw";
-    if (got.click != want.click) return "click";
-    if (got.enter != want.enter) return "enter";
-    if (got.hover != want.hover) return "hover";
+    // The behaviours installed, update to hover, as one block: a load
+    // installs none.
+    const size_t behaviours = offsetof(Square, hover) + sizeof(SquareHoverFn) - offsetof(Square, update);
+    if (std::memcmp(&got.update, &want.update, behaviours) != 0) return "behaviours";
     return "";
 }
 
