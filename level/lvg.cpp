@@ -29,6 +29,7 @@ namespace {
 int32_t headerFieldsRead = 0;
 // The file lvgOpenWrite opened by its name, closed with the chunk.
 int ownedWriteFd = -1;
+LvgLoadProgressFn loadProgress = nullptr;
 
 #define LVG_TRY(expr)                    \
     do {                                 \
@@ -71,15 +72,49 @@ xoError optS8(int8_t* v, xoSerializer* s, int32_t since, int8_t absent) {
 
 int32_t clampView(int32_t v, int32_t limit) { return v < 0 ? 0 : (v > limit ? limit : v); }
 
+// The bytes of one row of squares, read at once when loading; the square
+// fields are taken from it in the order the file holds them.
+struct RowBytes {
+    const uint8_t* at;
+    const uint8_t* end;
+    xoError shortage;  // what running out means: the row read's own failure
+};
+
+// Bytes a square takes in a file of the version being read, and at most.
+constexpr uint32_t SQUARE_BYTES_MOST = SQUARE_LAYER_COUNT * 2 + 2;
+uint32_t squareBytes() {
+    return static_cast<uint32_t>(SQUARE_LAYER_COUNT * (1 + present(3)) + present(1) + present(2));
+}
+
+// Reads a row of n squares into bytes; a short read keeps what came.
+void readRow(RowBytes* row, uint8_t* bytes, uint32_t n, xoSerializer* s) {
+    xoClearErrno();
+    long got = pack_fread(bytes, static_cast<long>(n), s->file);
+    if (got < 0) got = 0;
+    row->at = bytes;
+    row->end = bytes + got;
+    row->shortage = XO_OK;
+    if (static_cast<uint32_t>(got) < n)
+        row->shortage = pack_ferror(s->file) ? xoErrnoToFailure(XO_ERR_IO) : XO_ERR_IO_EOF;
+}
+
+// A square's byte: from the row when reading, else written as it is.
+xoError squareU8(uint8_t* v, xoSerializer* s, RowBytes* row, int32_t since, uint8_t absent) {
+    if (!reading(s) || !present(since)) return optU8(v, s, since, absent);
+    if (row->at == row->end) return row->shortage;
+    *v = *row->at++;
+    return XO_OK;
+}
+
 // One layer: kind and tile-type, converted and checked when read.
-xoError serializeLayer(SquareLayer* layer, xoSerializer* s) {
+xoError serializeLayer(SquareLayer* layer, xoSerializer* s, RowBytes* row) {
     uint8_t kind = 0, type = 0;
     if (!reading(s)) {
         kind = static_cast<uint8_t>(squareLayerKind(layer));
         type = static_cast<uint8_t>(layer->tileType);
     }
-    LVG_TRY(xoSerializeU8(&kind, s));
-    LVG_TRY(optU8(&type, s, 3, 0));
+    LVG_TRY(squareU8(&kind, s, row, 0, 0));
+    LVG_TRY(squareU8(&type, s, row, 3, 0));
     if (!reading(s)) return XO_OK;
     int32_t k = kind, t = type;
     lvgConvertLayer(lvgFile.version, &k, &t);
@@ -90,12 +125,14 @@ xoError serializeLayer(SquareLayer* layer, xoSerializer* s) {
     return XO_OK;
 }
 
-xoError serializeSquare(Square* square, xoSerializer* s) {
-    for (SquareLayer& layer : square->layers) LVG_TRY(serializeLayer(&layer, s));
+// Reading fills every field a file holds and marks the square for drawing;
+// the rest (held words, play state) is left as the fresh grid has it, zero.
+xoError serializeSquare(Square* square, xoSerializer* s, RowBytes* row) {
+    for (SquareLayer& layer : square->layers) LVG_TRY(serializeLayer(&layer, s, row));
     uint8_t corners = static_cast<uint8_t>(square->flags & SQUARE_CORNER_BITS);
-    LVG_TRY(optU8(&corners, s, 1, 0));
+    LVG_TRY(squareU8(&corners, s, row, 1, 0));
     uint8_t obstacle = static_cast<uint8_t>(square->obstacle);
-    LVG_TRY(optU8(&obstacle, s, 2, 0));
+    LVG_TRY(squareU8(&obstacle, s, row, 2, 0));
     if (!reading(s)) return XO_OK;
     square->flags = corners & SQUARE_CORNER_BITS;
     int32_t top = squareTopLayerIndex(square);
@@ -103,6 +140,7 @@ xoError serializeSquare(Square* square, xoSerializer* s) {
     int32_t o = lvgConvertObstacle(lvgFile.version, obstacle, topKind);
     if (!obstacleIsCode(o)) return XO_ERR_LVG_CORRUPT;
     square->obstacle = o;
+    square->redraw = -1;
     return XO_OK;
 }
 
@@ -281,18 +319,18 @@ xoError lvgSerializeLevel(Level* level, xoSerializer* s) {
         gridFree(&level->rows);
         LVG_TRY(gridAlloc(&level->rows, width, height));
     }
-    // Each square read is cleared just before it, the rest after a failure:
-    // one pass over the grid.
+    // The grid is fresh (zero): each square read fills its fields, and the
+    // squares from a failure on are cleared after it, so no square is
+    // written twice.
     uint32_t row = 0, column = 0;
     xoError r = optS8(&level->boardOffsetInitial, s, 7, 9);
     if (r >= 0) r = optS8(&level->boardOffsetNew, s, 7, 5);
     if (r >= 0) r = optU8(&level->reserved, s, 7, 0);
+    uint8_t bytes[LEVEL_MAX_SIDE * SQUARE_BYTES_MOST];
+    RowBytes line = {bytes, bytes, XO_OK};
     for (; r >= 0 && row < height; ++row) {
-        for (column = 0; r >= 0 && column < width; ++column) {
-            Square* square = &level->rows[row][column];
-            if (reading(s)) squareClear(square);
-            r = serializeSquare(square, s);
-        }
+        if (reading(s)) readRow(&line, bytes, width * squareBytes(), s);
+        for (column = 0; r >= 0 && column < width; ++column) r = serializeSquare(&level->rows[row][column], s, &line);
         if (r < 0) break;
     }
     if (r < 0 && reading(s)) {
@@ -357,6 +395,7 @@ xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {
             // A long load ends between levels once the program is told to
             // end; a save is never cut short.
             if (platformEndSignal()) return SCREEN_ERR_ENDED;
+            if (loadProgress) loadProgress(static_cast<int32_t>(i), static_cast<int32_t>(readable));
             Level* level = nullptr;
             LVG_TRY(levelCreate(&level));
             xoError r = lvgSerializeLevel(level, s);
@@ -385,6 +424,9 @@ xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {
     }
     return XO_OK;
 }
+
+void lvgSetLoadProgress(LvgLoadProgressFn fn) { loadProgress = fn; }
+LvgLoadProgressFn lvgLoadProgress() { return loadProgress; }
 
 xoError lvgLoad(LevelGroup** group, const char* path, int32_t* version, int32_t* scheme) {
     if (!group || !path) return XO_ERR_SANITY;

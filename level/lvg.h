@@ -25,6 +25,11 @@ extern LvgFileState lvgFile;
 // get what the header held as far as it was read. On a failure after the
 // group was made it stays in *group with what was read.
 xoError lvgLoad(LevelGroup** group, const char* path, int32_t* version, int32_t* scheme);
+// Told before each level a load reads: the levels read so far and the count
+// to read. null (the start) tells nothing.
+typedef void (*LvgLoadProgressFn)(int32_t read, int32_t count);
+void lvgSetLoadProgress(LvgLoadProgressFn fn);
+LvgLoadProgressFn lvgLoadProgress();
 // Version 7 with the IO setting's scheme. The old file is replaced only
 // once the whole group is written.
 xoError lvgSave(LevelGroup* group, const char* path);

@@ -21,6 +21,11 @@ int32_t lvgBoxOkCancel(xoguiInstance* style, const char* title, uint32_t flags, 
 // One progress window at a time; the operation goes on without it when it
 // cannot be made.
 void lvgProgressOpen(const char* text, const char* title);
+// A box with room for "<text> level 255 of 255", saying `text` until
+// lvgProgressLevel tells the count (a few times a second at most).
+void lvgProgressOpenCounted(const char* text, const char* title);
+// Fits lvgSetLoadProgress: shows the level being read, 1-based.
+void lvgProgressLevel(int32_t read, int32_t count);
 void lvgProgressError();
 void lvgProgressClose();
 

@@ -112,7 +112,8 @@ xoError lvgLoadWithDialogs(LevelGroup** group, const char* path, int32_t merge, 
     xoError r = xoFileExists(path, &exists);
     if (r < 0) return r;
     if (!exists) return XO_ERR_IO_NOENT;
-    lvgProgressOpen(merge ? "Merging..." : "Loading...", "Loading...");
+    lvgProgressOpenCounted(merge ? "Merging..." : "Loading...", "Loading...");
+    lvgSetLoadProgress(lvgProgressLevel);
     // The boxes name the file's own version even when the caller wants none.
     int32_t fileVersion = 0, scheme = 0;
     try {
@@ -120,6 +121,7 @@ xoError lvgLoadWithDialogs(LevelGroup** group, const char* path, int32_t merge, 
     } catch (const std::bad_alloc&) {
         r = XO_ERR_NOMEM;  // told as the game's own code tells it
     }
+    lvgSetLoadProgress(nullptr);
     if (version) *version = fileVersion;
     // Told to end: no boxes, the partly read group is the caller's to free.
     if (r >= 0 || r == SCREEN_ERR_ENDED) {
