@@ -6,11 +6,16 @@
 // Run it alone on an idle machine: the grids take about 1 GB.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "bench/bench_game.h"
 #include "cset/cset.h"
 #include "cset/cset_group.h"
 #include "level/levelgroup.h"
+#include "level/lvg.h"
 #include "level/tiles.h"
 
 namespace {
@@ -134,8 +139,51 @@ void BM_SelectLevelFirstOpening(benchmark::State& state) {
 
 }  // namespace
 
+// The first opening of a group just loaded from a file; the load's own time
+// is the counter load_ms.
+void BM_SelectLevelFirstOpeningAfterLoad(benchmark::State& state) {
+    if (!start()) return state.SkipWithError("no game data");
+    char path[] = "/tmp/level_select_benchXXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return state.SkipWithError("no temporary file");
+    close(fd);
+    if (!takeGroup(state, state.range(0) != 0)) return dropGroup();
+    const bool saved = lvgSave(csetState.group, path) >= 0;
+    dropGroup();
+    if (!saved) {
+        unlink(path);
+        return state.SkipWithError("the group was not saved");
+    }
+    double loadMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto before = std::chrono::steady_clock::now();
+        int32_t version = 0, scheme = 0;
+        const bool ok = lvgLoad(&csetState.group, path, &version, &scheme) >= 0;
+        loadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("the group did not load");
+            break;
+        }
+        const bool opened = openSelector(state);
+        state.PauseTiming();
+        dropGroup();
+        state.ResumeTiming();
+        if (!opened) break;
+    }
+    state.counters["load_ms"] = loadMs / static_cast<double>(state.iterations());
+    unlink(path);
+}
+
 BENCHMARK(BM_SelectLevelOpening)->Arg(0)->Arg(1)->ArgName("complete")->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_SelectLevelFirstOpening)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("complete")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_SelectLevelFirstOpeningAfterLoad)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("complete")

@@ -401,6 +401,9 @@ xoError lvgSerializeGroup(LevelGroup** holder, xoSerializer* s) {
             xoError r = lvgSerializeLevel(level, s);
             groupAppendLevel(g, level);
             if (r < 0) return r;
+            // Checked while its squares are still in the cache: the editor's
+            // level dialogs show it for every level.
+            levelKeptComplete(level);
         }
         if (count > readable) return XO_ERR_LVG_CORRUPT;
     } else {
