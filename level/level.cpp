@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "level/leveledit.h"
 #include "shell/settings.h"
@@ -205,6 +206,28 @@ void levelClampGameplay(Level* level) {
 
 namespace {
 
+// What the check asks of a square, read once for each in one pass over its
+// layers: its exits and whether it holds a dead end, a tap or an exit.
+struct Sides {
+    DirectionMask exits;
+    bool deadEnd, tap, exit;
+};
+
+void readSides(const Square* row, int32_t width, Sides* out) {
+    for (int32_t c = 0; c < width; ++c) {
+        Sides sides = {0, false, false, false};
+        for (int32_t i = 0; i < SQUARE_LAYER_COUNT; ++i) {
+            const TileKind kind = squareKindAt(&row[c], i);
+            sides.exits |= squareLayerExits(&row[c].layers[i]);
+            sides.deadEnd |= kind == TILE_DEAD_END;
+            sides.tap |= kind == TILE_POCKLET_TAP;
+            sides.exit |= kind == TILE_EXIT;
+        }
+        out[c] = sides;
+    }
+}
+
+bool hasExit(const Sides& s, Direction d) { return (s.exits & (1u << d)) != 0; }
 bool hasExit(const Square* s, Direction d) { return squareHasExitInMask(s, 1u << d) != 0; }
 bool holdsDeadEnd(const Square* s) { return squareHasKind(s, TILE_DEAD_END) != 0; }
 
@@ -233,17 +256,24 @@ int32_t levelFindIncompleteness(const Level* level, LevelIncompleteness* fault) 
     bool tap = false, exit = false;
     int32_t warps[4] = {0, 0, 0, 0};
     int32_t warpColumn[4] = {-1, -1, -1, -1}, warpRow[4] = {-1, -1, -1, -1};
+    // The rows above, at and below the one checked.
+    std::vector<Sides> sides(3 * static_cast<size_t>(w));
+    Sides* above = sides.data();
+    Sides* at = above + w;
+    Sides* below = at + w;
+    if (h > 0) readSides(level->rows[0], w, at);
     for (int32_t r = 0; r < h; ++r) {
+        if (r + 1 < h) readSides(level->rows[r + 1], w, below);
         for (int32_t c = 0; c < w; ++c) {
             const Square* s = &level->rows[r][c];
-            if (!holdsDeadEnd(s)) {
+            if (!at[c].deadEnd) {
                 for (const Neighbour& n : COMPARED) {
                     int32_t nc = c + n.dx, nr = r + n.dy;
                     if (nc < 0 || nc >= w || nr < 0 || nr >= h) continue;
-                    const Square* o = &level->rows[nr][nc];
-                    if (hasExit(s, n.own) != hasExit(o, n.theirs) && !holdsDeadEnd(o)) {
+                    const Sides& o = (nr < r ? above : nr > r ? below : at)[nc];
+                    if (hasExit(at[c], n.own) != hasExit(o, n.theirs) && !o.deadEnd) {
                         // Named from the square that has the exit.
-                        bool own = hasExit(s, n.own);
+                        bool own = hasExit(at[c], n.own);
                         f.column = own ? c : nc;
                         f.row = own ? r : nr;
                         f.exit = own ? n.own : n.theirs;
@@ -251,14 +281,18 @@ int32_t levelFindIncompleteness(const Level* level, LevelIncompleteness* fault) 
                     }
                 }
             }
-            if (squareHasKind(s, TILE_POCKLET_TAP)) tap = true;
-            if (squareHasKind(s, TILE_EXIT)) exit = true;
+            tap |= at[c].tap;
+            exit |= at[c].exit;
             const int32_t set = squareSpacewarpSet(s);
             if (set >= 0 && set < 4 && !warps[set]++) {
                 warpColumn[set] = c;
                 warpRow[set] = r;
             }
         }
+        Sides* done = above;
+        above = at;
+        at = below;
+        below = done;
     }
     for (int32_t set = 0; set < 4; ++set)
         if (warps[set] == 1) {

@@ -350,3 +350,101 @@ TEST_F(LevelTest, Searches) {
     EXPECT_EQ(levelFindSpacewarpTwin(level, &level->rows[3][9], &c, &r, &layer), nullptr);
     EXPECT_EQ(c, 8) << "outputs untouched";
 }
+
+namespace {
+
+// The check square by square, each neighbour's layers looked at afresh: what
+// the level check must name, fault for fault.
+LevelIncompleteness plainCheck(const Level* level) {
+    LevelIncompleteness f{LEVEL_COMPLETE, -1, -1, DIR_NONE, -1};
+    const int32_t w = static_cast<int32_t>(level->width), h = static_cast<int32_t>(level->height);
+    auto has = [](const Square* s, Direction d) { return squareHasExitInMask(s, 1u << d) != 0; };
+    auto dead = [](const Square* s) { return squareHasKind(s, TILE_DEAD_END) != 0; };
+    const struct {
+        int32_t dx, dy;
+        Direction own, theirs;
+    } compared[] = {{1, -1, DIR_UP_RIGHT, DIR_DOWN_LEFT},
+                    {1, 0, DIR_RIGHT, DIR_LEFT},
+                    {1, 1, DIR_DOWN_RIGHT, DIR_UP_LEFT},
+                    {0, 1, DIR_DOWN, DIR_UP}};
+    bool tap = false, exit = false;
+    int32_t warps[4] = {0, 0, 0, 0}, warpColumn[4] = {-1, -1, -1, -1}, warpRow[4] = {-1, -1, -1, -1};
+    for (int32_t r = 0; r < h; ++r)
+        for (int32_t c = 0; c < w; ++c) {
+            const Square* s = &level->rows[r][c];
+            if (!dead(s))
+                for (const auto& n : compared) {
+                    int32_t nc = c + n.dx, nr = r + n.dy;
+                    if (nc < 0 || nc >= w || nr < 0 || nr >= h) continue;
+                    const Square* o = &level->rows[nr][nc];
+                    if (has(s, n.own) != has(o, n.theirs) && !dead(o)) {
+                        bool own = has(s, n.own);
+                        f.column = own ? c : nc;
+                        f.row = own ? r : nr;
+                        f.exit = own ? n.own : n.theirs;
+                        f.rule = LEVEL_UNMATCHED_EXIT;
+                        return f;
+                    }
+                }
+            if (squareHasKind(s, TILE_POCKLET_TAP)) tap = true;
+            if (squareHasKind(s, TILE_EXIT)) exit = true;
+            const int32_t set = squareSpacewarpSet(s);
+            if (set >= 0 && set < 4 && !warps[set]++) {
+                warpColumn[set] = c;
+                warpRow[set] = r;
+            }
+        }
+    for (int32_t set = 0; set < 4; ++set)
+        if (warps[set] == 1) {
+            f = {LEVEL_LONE_SPACEWARP, warpColumn[set], warpRow[set], DIR_NONE, set};
+            return f;
+        }
+    if (!tap) f.rule = LEVEL_NO_POCKLET_TAP;
+    else if (!exit) f.rule = LEVEL_NO_EXIT;
+    return f;
+}
+
+}  // namespace
+
+// Random levels of every shape, mostly pipes that join, with dead ends, taps,
+// exits, spacewarps and any other kind in any layer: the check names the
+// same fault at the same square as one that looks at each square afresh.
+TEST_F(LevelTest, TheCheckNamesTheFaultASquareBySquareCheckNames) {
+    const uint32_t shapes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {7, 5}, {20, 13}, {33, 3}};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int faults[8] = {};
+    for (const auto& shape : shapes)
+        for (int round = 0; round < 300; ++round) {
+            ASSERT_EQ(pkTestRegrid(level, shape[0], shape[1]), XO_OK);
+            const uint32_t sparse = 2 + next(12);  // one square in this many holds something
+            for (uint32_t r = 0; r < shape[1]; ++r)
+                for (uint32_t c = 0; c < shape[0]; ++c) {
+                    if (next(sparse)) continue;
+                    const uint32_t what = next(20);
+                    TileKind kind = what < 10    ? TILE_PIPE_FIRST + static_cast<TileKind>(next(TILE_PIPE_LAST))
+                                    : what < 13  ? TILE_DEAD_END
+                                    : what == 13 ? TILE_POCKLET_TAP
+                                    : what == 14 ? TILE_EXIT
+                                    : what < 17  ? tileFamilyKind(TILE_FAMILY_SPACEWARP, static_cast<int32_t>(next(2)))
+                                                 : static_cast<TileKind>(next(TILE_KIND_COUNT));
+                    pkTestPut(level, c, r, static_cast<int32_t>(next(4) == 0 ? next(SQUARE_LAYER_COUNT) : 0), kind,
+                              static_cast<int32_t>(next(4)));
+                }
+            LevelIncompleteness got{}, want = plainCheck(level);
+            ASSERT_EQ(levelFindIncompleteness(level, &got), want.rule) << shape[0] << "x" << shape[1] << " " << round;
+            EXPECT_EQ(got.rule, want.rule);
+            EXPECT_EQ(got.column, want.column);
+            EXPECT_EQ(got.row, want.row);
+            EXPECT_EQ(got.exit, want.exit);
+            EXPECT_EQ(got.spacewarpSet, want.spacewarpSet);
+            if (want.rule >= 0 && want.rule < 8) faults[want.rule]++;
+        }
+    // Each outcome came up.
+    for (int32_t rule :
+         {LEVEL_COMPLETE, LEVEL_UNMATCHED_EXIT, LEVEL_LONE_SPACEWARP, LEVEL_NO_POCKLET_TAP, LEVEL_NO_EXIT})
+        EXPECT_GT(faults[rule], 0) << "no level broke rule " << rule;
+}
