@@ -425,12 +425,14 @@ TEST_F(LevelTest, TheCheckNamesTheFaultASquareBySquareCheckNames) {
                 for (uint32_t c = 0; c < shape[0]; ++c) {
                     if (next(sparse)) continue;
                     const uint32_t what = next(20);
-                    TileKind kind = what < 10    ? TILE_PIPE_FIRST + static_cast<TileKind>(next(TILE_PIPE_LAST))
-                                    : what < 13  ? TILE_DEAD_END
-                                    : what == 13 ? TILE_POCKLET_TAP
-                                    : what == 14 ? TILE_EXIT
-                                    : what < 17  ? tileFamilyKind(TILE_FAMILY_SPACEWARP, static_cast<int32_t>(next(2)))
-                                                 : static_cast<TileKind>(next(TILE_KIND_COUNT));
+                    TileKind kind =
+                        what < 10    ? tileFamilyKind(TILE_FAMILY_PIPE,
+                                                      static_cast<int32_t>(next(tileFamilyKindCount(TILE_FAMILY_PIPE))))
+                        : what < 13  ? TILE_DEAD_END
+                        : what == 13 ? TILE_POCKLET_TAP
+                        : what == 14 ? TILE_EXIT
+                        : what < 17  ? tileFamilyKind(TILE_FAMILY_SPACEWARP, static_cast<int32_t>(next(2)))
+                                     : static_cast<TileKind>(next(TILE_KIND_COUNT));
                     pkTestPut(level, c, r, static_cast<int32_t>(next(4) == 0 ? next(SQUARE_LAYER_COUNT) : 0), kind,
                               static_cast<int32_t>(next(4)));
                 }
