@@ -16,6 +16,7 @@
 #include "level/leveldraw.h"
 #include "level/levelgroup.h"
 #include "level/tiles.h"
+#include "tests/support/level_builder.h"
 #include "tests/tools/headless_game.h"
 
 namespace {
@@ -53,16 +54,7 @@ void drawLoop(Level* level, int side) {
     }
 }
 
-Level* bigLevel() {
-    Level* l = nullptr;
-    levelCreate(&l);
-    levelInitDefaults(l);
-    gridFree(&l->rows);
-    l->width = l->height = SIDE;
-    gridAlloc(&l->rows, SIDE, SIDE);
-    gridClearRect(l->rows, 0, 0, SIDE, SIDE);
-    return l;
-}
+Level* bigLevel() { return pkTestLevel(SIDE, SIDE); }
 
 bool start() {
     if (started) return group != nullptr;

@@ -5,7 +5,7 @@
 # wakes a second are told, beside the still title's. Each case starts the
 # game afresh.
 #   title     the title, settled
-#   about     the about box over the title (A)
+#   about     the about box over the title, a message box (A)
 #   editor    the construction set with nothing happening (C)
 #   info      the editor's group and level information, a library dialog (C, Ctrl+P)
 #   selector  the editor's file selector for loading a group (C, Ctrl+L)

@@ -17,6 +17,7 @@
 #include "level/levelgroup.h"
 #include "level/lvg.h"
 #include "level/tiles.h"
+#include "tests/support/level_builder.h"
 
 namespace {
 
@@ -60,13 +61,7 @@ LevelGroup* biggestGroup(bool complete) {
     levelFree(groupFirstLevel(g));
     uint32_t seed = 1;
     for (int i = 0; i < LEVELS; ++i) {
-        Level* l = nullptr;
-        levelCreate(&l);
-        levelInitDefaults(l);
-        gridFree(&l->rows);
-        l->width = l->height = SIDE;
-        gridAlloc(&l->rows, SIDE, SIDE);
-        gridClearRect(l->rows, 0, 0, SIDE, SIDE);
+        Level* l = pkTestLevel(SIDE, SIDE);
         if (complete) fillComplete(l, i);
         else fillScattered(l, &seed);
         groupInsertBefore(g, l);

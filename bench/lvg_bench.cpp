@@ -14,6 +14,7 @@
 #include "level/lvg.h"
 #include "shell/settings.h"
 #include "tests/level/lvg_testtiles.h"
+#include "tests/support/level_builder.h"
 
 namespace {
 
@@ -38,14 +39,7 @@ LevelGroup* biggestGroup() {
     levelFree(groupFirstLevel(g));
     uint32_t seed = 1;
     for (int i = 0; i < LEVELS; ++i) {
-        Level* l = nullptr;
-        levelCreate(&l);
-        levelInitDefaults(l);
-        gridFree(&l->rows);
-        l->width = SIDE;
-        l->height = SIDE;
-        gridAlloc(&l->rows, SIDE, SIDE);
-        gridClearRect(l->rows, 0, 0, SIDE, SIDE);
+        Level* l = pkTestLevel(SIDE, SIDE);
         // A quarter of the squares hold a pipe, as a built level might.
         for (uint32_t r = 0; r < SIDE; ++r)
             for (uint32_t c = 0; c < SIDE; ++c) {
