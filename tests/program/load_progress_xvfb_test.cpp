@@ -49,12 +49,13 @@ int tellSelector(const char* message, char* path, const char* ext, int size, int
     return file_select_ex(message, path, ext, size, w, h);
 }
 
-// What the load box would be told, then a pause: 255 levels take two
-// seconds.
+// What the load box would be told, then a pause: 255 levels take five
+// seconds, so that even a loaded machine's slow screenshots see the count
+// change several times.
 LvgLoadProgressFn boxProgress = nullptr;
 void slowProgress(int32_t read, int32_t count) {
     if (boxProgress) boxProgress(read, count);
-    usleep(8000);
+    usleep(20000);
 }
 
 xoError slowLoader(LevelGroup** group, const char* path, int32_t* version, int32_t* scheme) {
