@@ -83,11 +83,15 @@ static void* mixThread(void*) {
 
 static bool mixStartThread() {
     if (mixThreadRunning) return true;
-    pthread_condattr_t attr;
-    pthread_condattr_init(&attr);
-    pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
-    pthread_cond_init(&mixWake, &attr);
-    pthread_condattr_destroy(&attr);
+    static bool wakeReady = false;
+    if (!wakeReady) {
+        pthread_condattr_t attr;
+        pthread_condattr_init(&attr);
+        pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
+        wakeReady = pthread_cond_init(&mixWake, &attr) == 0;
+        pthread_condattr_destroy(&attr);
+        if (!wakeReady) return false;
+    }
     if (pthread_create(&mixThreadId, nullptr, mixThread, nullptr) != 0) return false;
     pthread_detach(mixThreadId);
     mixThreadRunning = true;
