@@ -13,6 +13,7 @@
 
 #include "level/lvg.h"
 #include "shell/settings.h"
+#include "tests/level/lvg_start.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
@@ -29,10 +30,7 @@ constexpr int LEVELS = 4;
 class LvgCut : public ::testing::Test {
 protected:
     void SetUp() override {
-        pkTestStartAllegro();
-        lvgtest::installTiles();
-        xoInitErrors();
-        xoIoRegisterErrors();
+        lvgTestStart();
         path = pkTestTempDir("lvgcut") + "/group.lvg";
         compressionschemetouseforsaving = LVG_SCHEME_PACKED;
         // Large levels of scattered pipes, so the packed chunk is long and

@@ -12,16 +12,14 @@
 #include "platform/process_end.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
+#include "tests/level/lvg_start.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/level_builder.h"
 
 TEST(LvgEnd, ALoadStopsBetweenLevelsAndASaveRunsToItsEnd) {
-    pkTestStartAllegro();
-    lvgtest::installTiles();
-    xoInitErrors();
-    xoIoRegisterErrors();
+    lvgTestStart();
     compressionschemetouseforsaving = LVG_SCHEME_PACKED;
     const std::string dir = pkTestTempDir("lvgend");
     const std::string path = dir + "/group.lvg", again = dir + "/again.lvg";

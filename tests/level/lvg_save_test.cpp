@@ -22,6 +22,7 @@
 
 #include "xo/xofile_safe.h"
 #include "shell/settings.h"
+#include "tests/level/lvg_start.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
@@ -64,10 +65,7 @@ LevelGroup* makeGroup(int levels, uint32_t width, uint32_t height, uint32_t seed
 class LvgSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pkTestStartAllegro();
-        lvgtest::installTiles();
-        xoInitErrors();
-        xoIoRegisterErrors();
+        lvgTestStart();
         dir = pkTestTempDir("lvgsave");
         compressionschemetouseforsaving = 0;
     }

@@ -13,6 +13,7 @@
 
 #include "level/lvg.h"
 #include "shell/settings.h"
+#include "tests/level/lvg_start.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
@@ -109,10 +110,7 @@ std::string firstDifference(const Square& got, const Square& want) {
 class LvgSquares : public ::testing::Test {
 protected:
     void SetUp() override {
-        pkTestStartAllegro();
-        lvgtest::installTiles();
-        xoInitErrors();
-        xoIoRegisterErrors();
+        lvgTestStart();
         path = pkTestTempDir("lvgsquares") + "/group.lvg";
     }
     void TearDown() override {

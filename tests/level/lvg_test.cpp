@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/settings.h"
+#include "tests/level/lvg_start.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
@@ -31,10 +32,7 @@ void setText(char** field, const char* text) { xoStrReplace(field, text); }
 class LvgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pkTestStartAllegro();
-        lvgtest::installTiles();
-        xoInitErrors();
-        xoIoRegisterErrors();
+        lvgTestStart();
         dir = pkTestTempDir("lvg");
         path = dir + "/group.lvg";
         compressionschemetouseforsaving = 1;

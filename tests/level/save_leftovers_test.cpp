@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "shell/settings.h"
+#include "tests/level/lvg_start.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
@@ -73,10 +74,7 @@ void letGo(Holder* h) {
 class SaveLeftoversTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pkTestStartAllegro();
-        lvgtest::installTiles();
-        xoInitErrors();
-        xoIoRegisterErrors();
+        lvgTestStart();
         dir = pkTestTempDir("leftovers");
         ASSERT_EQ(groupCreate(&group), XO_OK);
         ASSERT_EQ(groupInitNew(group), XO_OK);

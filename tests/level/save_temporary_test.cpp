@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "shell/settings.h"
+#include "tests/level/lvg_start.h"
 #include "tests/level/lvg_testtiles.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/file_bytes.h"
@@ -63,10 +64,7 @@ bool isPlainFile(const std::string& path) {
 class SaveTemporaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pkTestStartAllegro();
-        lvgtest::installTiles();
-        xoInitErrors();
-        xoIoRegisterErrors();
+        lvgTestStart();
         dir = pkTestTempDir("savetemp");
         swap = Swap();
         swap.dir = dir;
