@@ -31,7 +31,6 @@ static bool mixThreadRunning = false;
 static bg_func mixFuncs[MIX_MAX_FUNCS];
 static int mixFuncCount = 0;
 static std::atomic<long> mixPeriodUs{0};
-static std::atomic<unsigned long> mixCallCount{0};
 static std::atomic<bool> mixApart{false};
 static bool mixFellBack = false;  // a driver's function went to the library's thread
 
@@ -52,7 +51,6 @@ static timespec mixAt(long long us) {
 // taking one away waits for a call under way.
 static void mixCallAll() {
     for (int i = 0; i < mixFuncCount; i++) mixFuncs[i](1);
-    mixCallCount++;
 }
 
 static void* mixThread(void*) {
@@ -152,19 +150,8 @@ void platformSoundMixingEnd() {
 
 bool platformSoundMixesApart() { return mixApart; }
 
-long platformSoundMixingInterval() {
-    pthread_mutex_lock(&mixMutex);
-    const long interval = mixFuncCount > 0 ? soundPaceInterval(mixPeriodUs.load()) : 0;
-    pthread_mutex_unlock(&mixMutex);
-    return interval;
-}
-
-unsigned long platformSoundMixingCalls() { return mixCallCount; }
-
 #else
 void platformSoundMixingBegin() {}
 void platformSoundMixingEnd() {}
 bool platformSoundMixesApart() { return false; }
-long platformSoundMixingInterval() { return 0; }
-unsigned long platformSoundMixingCalls() { return 0; }
 #endif

@@ -92,7 +92,7 @@ TEST(AudioRealChild, DISABLED_Play) {
     std::printf("digital driver %s (%d voices), MIDI driver %s (%d voices)\n", audioGetDigiDriverName(digi),
                 digi_driver->voices, musicGetMidiDriverName(midi), midi_driver->voices);
     ASSERT_NE(digi_driver->id, DIGI_NONE) << "no digital sound driver";
-    std::printf("mixing apart %d, every %ld us\n", platformSoundMixesApart() ? 1 : 0, platformSoundMixingInterval());
+    std::printf("mixing apart %d\n", platformSoundMixesApart() ? 1 : 0);
     std::printf("mixer %d Hz %d bits %d stereo\n", get_mixer_frequency(), get_mixer_bits(),
                 get_mixer_channels() == 2 ? 1 : 0);
     std::fflush(stdout);
