@@ -321,6 +321,11 @@ void levelForgetComplete(Level* level) {
     if (level) level->keptComplete = LEVEL_KEPT_UNKNOWN;
 }
 
+int32_t levelIsCompleteAsKept(const Level* level) {
+    if (level && level->keptComplete != LEVEL_KEPT_UNKNOWN) return level->keptComplete == LEVEL_KEPT_COMPLETE ? -1 : 0;
+    return levelIsComplete(level);
+}
+
 namespace {
 
 struct CornerRepair {

@@ -98,6 +98,9 @@ constexpr int32_t LEVEL_KEPT_COMPLETE = 1;
 constexpr int32_t LEVEL_KEPT_INCOMPLETE = 2;
 int32_t levelKeptComplete(Level* level);
 void levelForgetComplete(Level* level);
+// The kept answer when there is one, else levelIsComplete; keeps nothing
+// (the level may be the one being edited).
+int32_t levelIsCompleteAsKept(const Level* level);
 
 // Why a level is not complete: the first fault the completeness check
 // meets, with the square it lies in (column, row; -1 when none).

@@ -206,7 +206,8 @@ xoError groupFixUp(LevelGroup* group) {
 
 int32_t groupAllLevelsComplete(const LevelGroup* group) {
     if (!groupFirstLevel(group)) return 0;
+    // A load has checked its levels already.
     for (xoList* n = group->head.next; n != &group->head; n = n->next)
-        if (!levelIsComplete(levelFromList(n))) return 0;
+        if (!levelIsCompleteAsKept(levelFromList(n))) return 0;
     return -1;
 }
