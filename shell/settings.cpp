@@ -9,10 +9,15 @@
 #include <cstring>
 #include <string>
 
+#include <cerrno>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/executable_path.h"
 #include "shell/settings_access.h"
+#include "xo/xofile.h"
+#include "xo/xofile_read.h"
 #include "xo/xofile_safe.h"
 
 #define PK_UNPAREN(...) __VA_ARGS__
@@ -277,13 +282,60 @@ xoError settingsLoadFile(const char* path) {
     return settingsTransfer(SETTINGS_READ);
 }
 
+// Allegro writes its configuration only to a file name, and says nothing
+// when the writes fail. It is given a file in memory, by the name of its
+// descriptor, and its errno is read after.
+xoError settingsFileText(const char* path, std::string* text) {
+    if (!text) return XO_ERR_SANITY;
+    text->clear();
+    xoBytes old = {nullptr, 0};
+    xoError r = path ? xoReadPlainFile(path, &old, XO_ERR_IO_NOTREGULAR) : XO_OK;
+    if (r == XO_ERR_IO_NOENT) r = XO_OK;
+    if (r < 0) return r;
+    xoClearErrno();
+    int mem = memfd_create("pocklets.ini", MFD_CLOEXEC);
+    if (mem < 0) r = xoErrnoToFailure(XO_ERR_IO);
+    else if (old.size > 0 && pwrite(mem, old.data, (size_t)old.size, 0) != (ssize_t)old.size)
+        r = xoErrnoToFailure(XO_ERR_IO);
+    xoFreeBytes(&old);
+    if (r < 0) {
+        if (mem >= 0) close(mem);
+        return r;
+    }
+    const std::string name = "/proc/self/fd/" + std::to_string(mem);
+    override_config_file(name.c_str());
+    r = settingsTransfer(SETTINGS_WRITE);
+    // Emptied, so that a write the library could not even start leaves nothing.
+    xoClearErrno();
+    if (ftruncate(mem, 0) != 0) r = xoErrnoToFailure(XO_ERR_IO);
+    // Removing the override writes it out.
+    override_config_file(nullptr);
+    if (r >= 0 && allegro_errno && *allegro_errno != 0) r = xoWriteFailure(mem, xoErrnoToFailure(XO_ERR_IO));
+    if (r >= 0) {
+        char buffer[16384];
+        for (off_t at = 0;;) {
+            ssize_t n = pread(mem, buffer, sizeof buffer, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) r = xoErrnoToFailure(XO_ERR_IO);
+            if (n <= 0) break;
+            text->append(buffer, (size_t)n);
+            at += n;
+        }
+    }
+    close(mem);
+    // Every line the library writes ends in a line break.
+    if (r >= 0 && (text->empty() || text->back() != '\n')) r = XO_ERR_IO_EOF;
+    if (r < 0) text->clear();
+    return r;
+}
+
 xoError settingsSaveFile(const char* path) {
-    override_config_file(path);
-    xoError r = settingsTransfer(SETTINGS_WRITE);
-    flush_config_file();
-    // flush_config_file writes only the main configuration; installing the
-    // override again writes it out and keeps it in place.
-    override_config_file(path);
+    if (!path) return XO_ERR_SANITY;
+    std::string text;
+    xoError r = settingsFileText(path, &text);
+    if (r >= 0) r = xoWriteBytesSafely(path, text.data(), text.size());
+    // The file written stays the library's configuration, as a load leaves it.
+    if (r >= 0) override_config_file(path);
     return r;
 }
 

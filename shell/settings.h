@@ -176,9 +176,14 @@ void settingsTransferColours(int32_t direction);
 
 // The same as settingsLoad/settingsSave with a file named by the caller.
 // A file larger than SETTINGS_FILE_MAX_BYTES, or one that is not a plain
-// file, is refused unread.
+// file, is refused unread. A save writes the whole file or nothing: the old
+// file stays as it was when it cannot be written (a full disk, a limit).
 xoError settingsLoadFile(const char* path);
 xoError settingsSaveFile(const char* path);
+// The text settingsSaveFile writes, as the library lays it out: the lines of
+// the file at `path` (none when it is null or missing) with every key of the
+// table set. Writes no file; leaves no override configuration installed.
+xoError settingsFileText(const char* path, std::string* text);
 // Puts every key back to its built-in default.
 void settingsRestoreDefaults();
 

@@ -84,6 +84,24 @@ xoError checkCopy(int fd, void* user) {
     return copy.st_size == source.st_size ? XO_OK : XO_ERR_IO_EOF;
 }
 
+struct Bytes {
+    const char* data;
+    size_t size;
+};
+
+xoError writeBytes(int fd, void* user) {
+    const Bytes* b = static_cast<const Bytes*>(user);
+    xoClearErrno();
+    return writeAllOf(fd, b->data, b->size) ? XO_OK : xoErrnoToFailure(XO_ERR_IO);
+}
+
+xoError checkBytes(int fd, void* user) {
+    xoClearErrno();
+    struct stat st;
+    if (fsync(fd) != 0 || fstat(fd, &st) != 0) return xoErrnoToFailure(XO_ERR_IO);
+    return static_cast<size_t>(st.st_size) == static_cast<const Bytes*>(user)->size ? XO_OK : XO_ERR_IO_EOF;
+}
+
 void reached(int32_t point, const std::string& temp) {
     if (gHook) gHook(point, temp.c_str());
 }
@@ -229,6 +247,12 @@ xoError xoCopySafely(const char* source, const char* destination) {
     if (kind < 0) return kind;
     const int32_t mode = static_cast<int32_t>((st.st_mode & 07777) | S_IWUSR);
     return writeSafely(destination, mode, writeCopy, checkCopy, const_cast<char*>(source));
+}
+
+xoError xoWriteBytesSafely(const char* path, const void* bytes, size_t size) {
+    if (!bytes && size > 0) return XO_ERR_SANITY;
+    Bytes b = {static_cast<const char*>(bytes), size};
+    return writeSafely(path, -1, writeBytes, checkBytes, &b);
 }
 
 void xoSetSafeWriteHook(void (*hook)(int32_t point, const char* temp)) { gHook = hook; }

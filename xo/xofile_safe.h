@@ -1,6 +1,7 @@
 // Safe replacement of a file: the name behind links, a temporary name beside
 // it, and the written file checked before it is renamed over the old one.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "xo/xoerror.h"
@@ -60,6 +61,9 @@ xoError xoWriteSafely(const char* path, xoError (*write)(int fd, void* user), xo
 // source's mode and the owner's write. A source that is not a regular file
 // is refused without being opened.
 xoError xoCopySafely(const char* source, const char* destination);
+// `size` bytes from memory written the same way: synced and as long as
+// they are before the rename.
+xoError xoWriteBytesSafely(const char* path, const void* bytes, size_t size);
 
 // For tests: called with the temporary's name once it is made, written and
 // checked (XO_SAFE_MADE, XO_SAFE_WRITTEN, XO_SAFE_CHECKED). Null for none.

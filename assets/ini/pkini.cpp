@@ -1,13 +1,14 @@
 // pkini SETTINGS.DEF OUT.INI
 //
 // Writes the settings file the game folder ships: every key at its built-in
-// value, written by the game's own settings table. A comment of the table
+// value, written by the game's own settings table, whole or not at all. A comment of the table
 // on a key's line, or on the lines just above it, goes above the key as a
 // "#" line; the table's file header and section banners stay behind. A
 // key's guard is told in words after the first part of its comment.
 #include <allegro.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "shell/settings.h"
+#include "xo/xofile.h"
+#include "xo/xofile_safe.h"
 
 namespace {
 
@@ -39,10 +42,11 @@ std::string keyOf(const std::string& line) {
     return end == std::string::npos ? std::string() : trim(line.substr(comma + 1, end - comma - 1));
 }
 
-// Comment lines of the table by the key they stand with.
-std::map<std::string, std::vector<std::string>> commentsOf(const std::string& defPath) {
-    std::map<std::string, std::vector<std::string>> out;
+// Comment lines of the table by the key they stand with; false when the
+// table cannot be read.
+bool commentsOf(const std::string& defPath, std::map<std::string, std::vector<std::string>>* out) {
     std::ifstream in(defPath);
+    if (!in) return false;
     std::vector<std::string> pending;
     bool atTop = true;  // the file's own header comes first
     for (std::string raw; std::getline(in, raw);) {
@@ -60,10 +64,10 @@ std::map<std::string, std::vector<std::string>> commentsOf(const std::string& de
         std::string key = keyOf(line);
         size_t trailing = line.find("//");
         if (trailing != std::string::npos) pending.push_back(trim(line.substr(trailing + 2)));
-        if (!key.empty() && !pending.empty()) out[key] = pending;
+        if (!key.empty() && !pending.empty()) (*out)[key] = pending;
         pending.clear();
     }
-    return out;
+    return !in.bad();
 }
 
 std::string number(int64_t v, int32_t kind) {
@@ -125,38 +129,52 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: pkini SETTINGS.DEF OUT.INI\n");
         return 2;
     }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 1;
-    const std::string out = argv[2];
-    const std::string plain = out + ".plain";
-    std::remove(plain.c_str());
-    settingsRestoreDefaults();
-    if (settingsSaveFile(plain.c_str()) < 0) return 1;
-    override_config_file(nullptr);
-
-    std::map<std::string, std::vector<std::string>> comments = commentsOf(argv[1]);
+    // A limit on file sizes fails the write, which says so, instead of
+    // ending the program half way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "pkini: the library cannot be started\n");
+        return 1;
+    }
+    xoInitErrors();
+    xoIoRegisterErrors();
+    const char* out = argv[2];
+    std::map<std::string, std::vector<std::string>> comments;
+    if (!commentsOf(argv[1], &comments)) {
+        std::fprintf(stderr, "pkini: the settings table %s cannot be read\n", argv[1]);
+        return 1;
+    }
     int32_t count = 0;
     const SettingEntry* entries = settingsEntries(&count);
     for (int32_t i = 0; i < count; ++i) {
         auto c = comments.find(entries[i].key);
         if (c != comments.end()) c->second = withGuard(c->second, guardText(entries[i]));
     }
-    std::ifstream in(plain);
-    std::ostringstream text;
-    text << "# The settings of Pocklets, every one at its built-in value. Change a value\n"
-            "# and start the game again; remove a line to have its built-in value.\n";
-    for (std::string line; std::getline(in, line);) {
-        size_t eq = line.find(" = ");
-        if (eq != std::string::npos) {
-            auto c = comments.find(trim(line.substr(0, eq)));
-            if (c != comments.end())
-                for (const std::string& t : c->second) text << "# " << t << "\n";
+    settingsRestoreDefaults();
+    std::string plain;
+    xoError r = settingsFileText(nullptr, &plain);
+    if (r >= 0) {
+        std::istringstream in(plain);
+        std::ostringstream text;
+        text << "# The settings of Pocklets, every one at its built-in value. Change a value\n"
+                "# and start the game again; remove a line to have its built-in value.\n";
+        for (std::string line; std::getline(in, line);) {
+            size_t eq = line.find(" = ");
+            if (eq != std::string::npos) {
+                auto c = comments.find(trim(line.substr(0, eq)));
+                if (c != comments.end())
+                    for (const std::string& t : c->second) text << "# " << t << "\n";
+            }
+            text << line << "\n";
         }
-        text << line << "\n";
+        const std::string whole = text.str();
+        r = xoWriteBytesSafely(out, whole.data(), whole.size());
     }
-    std::remove(plain.c_str());
-    std::ofstream f(out);
-    f << text.str();
-    f.close();
-    return f ? 0 : 1;
+    if (r < 0) {
+        std::fprintf(stderr, "pkini: %s was not written (any old file is left as it was): %s\n", out,
+                     xoGetErrorString(r));
+        return 1;
+    }
+    return 0;
 }
 END_OF_MAIN()
