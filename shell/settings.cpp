@@ -295,8 +295,12 @@ xoError settingsFileText(const char* path, std::string* text) {
     xoClearErrno();
     int mem = memfd_create("pocklets.ini", MFD_CLOEXEC);
     if (mem < 0) r = xoErrnoToFailure(XO_ERR_IO);
-    else if (old.size > 0 && pwrite(mem, old.data, (size_t)old.size, 0) != (ssize_t)old.size)
-        r = xoErrnoToFailure(XO_ERR_IO);
+    for (int64_t at = 0; r >= 0 && at < old.size;) {
+        ssize_t n = pwrite(mem, old.data + at, (size_t)(old.size - at), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) r = xoErrnoToFailure(XO_ERR_IO);
+        else at += n;
+    }
     xoFreeBytes(&old);
     if (r < 0) {
         if (mem >= 0) close(mem);
