@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
 #include <climits>
 #include <cstring>
 #include <string>
 
-#include <cerrno>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>

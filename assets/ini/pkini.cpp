@@ -1,10 +1,12 @@
 // pkini SETTINGS.DEF OUT.INI
 //
 // Writes the settings file the game folder ships: every key at its built-in
-// value, written by the game's own settings table, whole or not at all. A comment of the table
+// value, written by the game's own settings table. A comment of the table
 // on a key's line, or on the lines just above it, goes above the key as a
 // "#" line; the table's file header and section banners stay behind. A
-// key's guard is told in words after the first part of its comment.
+// key's guard is told in words after the first part of its comment. The
+// file is written whole or not at all; when it cannot be, pkini says why
+// and fails.
 #include <allegro.h>
 
 #include <cerrno>
