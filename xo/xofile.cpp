@@ -6,7 +6,6 @@
 #include "xo/xofile_read.h"
 #include "xo/xofile_safe.h"
 #include "xo/xopicture_layout.h"
-#include "xo/xoshown_name.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>  // _pack_fdopen: Allegro's reader on an open file
@@ -271,18 +270,14 @@ void xoReportDatafileError(const char* path, xoError error) {
 xoError xoLoadDatafile(DATAFILE** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
     *result = nullptr;
-    // Read once, checked, and made from those bytes: the library's own
-    // loader reads past the end of a truncated file, and would read the
+    // Read once, and made from those bytes as they are walked: the library's
+    // own loader reads past the end of a truncated file, and would read the
     // name again, whatever stands there by then.
     char why[512];
     xoDatafileBytes data;
     xoError r = xoReadDatafileBytes(path, &data, why, sizeof why);
     if (r >= 0) {
-        r = xoCheckDatafileBytes(&data, path, false, why, sizeof why);
-        if (r >= 0) {
-            r = xoBuildDatafile(&data, result);
-            if (r < 0) std::snprintf(why, sizeof why, "%s: %s", xoShownName(path), xoGetErrorString(r));
-        }
+        r = xoWalkDatafileBytes(&data, path, false, result, why, sizeof why);
         xoFreeBytes(&data.bytes);
     }
     if (r >= 0 || r == XO_ERR_ENDED) return r;  // told to end: nothing to report
