@@ -1,10 +1,12 @@
-// Walks a datafile before Allegro loads it: the framing of every object and
-// each object's own layout (bitmap sizes against their data, font ranges and
-// glyphs, sample and tune lengths, palette values, packed objects unpacked).
-// The library's loader reads past the end of a cut file and frees twice
-// when an object fails, so only bytes that pass here are made objects of.
+// The one walk of a datafile, for its check and for its load: the framing of
+// every object and each object's own layout (bitmap sizes against their
+// data, font ranges and glyphs, sample and tune lengths, palette values,
+// packed objects unpacked). The library's loader reads past the end of a
+// cut file and frees twice when an object fails, so the load makes each
+// object (xodatafile_build.cpp) only once the walk has passed its bytes.
 // Nested objects are walked where they lie; only packed ones are unpacked.
 #include <allegro.h>
+#include <allegro/internal/aintern.h>  // _AL_MALLOC: the library frees what it loads
 
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +22,8 @@
 
 namespace {
 
-constexpr int64_t MOST_BYTES = XO_READ_MOST_BYTES;
+constexpr int64_t MOST_BYTES = XO_READ_MOST_BYTES;  // a sample's length
 constexpr int32_t MOST_SIDE = 16384;
-constexpr int32_t MOST_NESTING = 8;
 
 struct Cursor {
     const unsigned char* p;
@@ -115,109 +116,135 @@ struct Walk {
     int32_t room;
     int32_t seen;
     bool patchSet;       // its raw data objects are the patch index
+    int32_t nesting;     // how deep datafile objects may nest
     int64_t unpackLeft;  // packed objects unpack to no more than this in all
+    bool told;           // why holds the first failure
     xoError failure;
 };
 
-bool objects(Cursor* c, Walk* w, int32_t depth);
-
-bool objectLayout(int32_t type, const unsigned char* p, int64_t n, Walk* w, int32_t depth) {
-    Cursor c = {p, n, 0, true};
-    switch (type) {
-        case DAT_BITMAP:
-        case DAT_C_SPRITE:
-        case DAT_XC_SPRITE:
-        case DAT_RLE_SPRITE: return bitmapLayout(c, type);
-        case DAT_PALETTE: return paletteLayout(c);
-        case DAT_FONT: return fontLayout(c);
-        case DAT_SAMPLE: return sampleLayout(c);
-        case DAT_MIDI: return midiLayout(c);
-        case DAT_FILE: return depth < MOST_NESTING && objects(&c, w, depth + 1);
-        case DAT_PATCH: return xoPatchLayout(c.p, c.n);
-        case DAT_DATA: return !w->patchSet || xoPatchIndexLayout(c.p, c.n);
-        default: return true;  // kept as raw bytes
-    }
-}
-
 bool failed(Walk* w, const char* what) {
-    if (w->failure == XO_ERR_DAT_DAMAGED)
+    if (!w->told && w->failure == XO_ERR_DAT_DAMAGED)
         std::snprintf(w->why, static_cast<size_t>(w->room), "%s is truncated or damaged at object %d (%s).",
                       xoShownName(w->path), static_cast<int>(w->seen), what);
+    w->told = true;
     return false;
 }
 
 bool stopped(Walk* w, xoError why) {
-    if (w->failure != XO_ERR_DAT_DAMAGED) return false;
+    if (w->told) return false;
+    w->told = true;
     w->failure = why;
     std::snprintf(w->why, static_cast<size_t>(w->room), "%s: %s", xoShownName(w->path), xoGetErrorString(why));
     return false;
 }
 
-bool objects(Cursor* c, Walk* w, int32_t depth) {
-    int64_t count = c->s32();
-    if (!c->ok || count < 0 || count > c->n) return failed(w, "object count");
+bool objects(Cursor* c, Walk* w, int32_t depth, DATAFILE** made);
+
+// One object's bytes: its own layout, then, when building, what it is made
+// into. Datafile objects are walked (and built) where they lie.
+bool object(int32_t type, const unsigned char* p, int64_t n, Walk* w, int32_t depth, void** made) {
+    Cursor c = {p, n, 0, true};
+    if (type == DAT_FILE) {
+        if (depth + 1 > w->nesting) return failed(w, "nesting");
+        DATAFILE* nested = nullptr;
+        bool ok = objects(&c, w, depth + 1, made ? &nested : nullptr);
+        if (made) *made = nested;
+        return ok;
+    }
+    bool fits;
+    switch (type) {
+        case DAT_BITMAP:
+        case DAT_C_SPRITE:
+        case DAT_XC_SPRITE:
+        case DAT_RLE_SPRITE: fits = bitmapLayout(c, type); break;
+        case DAT_PALETTE: fits = paletteLayout(c); break;
+        case DAT_FONT: fits = fontLayout(c); break;
+        case DAT_SAMPLE: fits = sampleLayout(c); break;
+        case DAT_MIDI: fits = midiLayout(c); break;
+        case DAT_PATCH: fits = xoPatchLayout(c.p, c.n); break;
+        case DAT_DATA: fits = !w->patchSet || xoPatchIndexLayout(c.p, c.n); break;
+        default: fits = true;  // kept as raw bytes
+    }
+    if (!fits) return failed(w, "layout");
+    if (!made) return true;
+    xoError r = xoMakeDatafileObject(type, const_cast<unsigned char*>(p), n, made);
+    return r >= 0 || stopped(w, r);
+}
+
+// A list being built: freed with what it holds unless it is kept.
+struct Built {
+    DATAFILE* dat = nullptr;
+    DATAFILE_PROPERTY* props = nullptr;
+    ~Built() {
+        xoFreeDatafileProperties(props);
+        if (dat) unload_datafile(dat);
+    }
+};
+
+// The framing of a list of objects, each object's properties, sizes and
+// packing, bounded by the bytes there are, the nesting and the unpacking
+// budget; with made, the list is built as it is walked.
+bool objects(Cursor* c, Walk* w, int32_t depth, DATAFILE** made) {
+    const int64_t count = c->s32();
+    // Every object takes its type and two sizes at least.
+    if (!c->ok || count < 0 || count > (c->n - c->at) / 12) return failed(w, "object count");
+    Built list;
+    if (made) {
+        *made = nullptr;
+        list.dat = static_cast<DATAFILE*>(_AL_MALLOC(sizeof(DATAFILE) * (static_cast<size_t>(count) + 1)));
+        if (!list.dat) return stopped(w, XO_ERR_NOMEM);
+        for (int64_t i = 0; i <= count; ++i) list.dat[i] = {nullptr, DAT_END, 0, nullptr};
+    }
     for (int64_t i = 0; i < count; ++i) {
         if (platformEndSignal()) return stopped(w, XO_ERR_ENDED);
         int32_t type = c->s32();
         while (c->ok && type == DAT_PROPERTY) {
-            c->s32();
-            int64_t size = c->s32();
-            if (size < 0 || !c->take(size)) return failed(w, "property");
+            const int32_t property = c->s32();
+            const int64_t size = c->s32();
+            const unsigned char* text = c->p + c->at;
+            if (!c->take(size)) return failed(w, "property");
+            if (made && !xoAddDatafileProperty(&list.props, property, text, size)) return stopped(w, XO_ERR_NOMEM);
             type = c->s32();
         }
-        int64_t stored = c->s32(), expanded = c->s32();
-        if (!c->ok || stored < 0 || stored > c->n - c->at) return failed(w, "size");
+        const int64_t stored = c->s32(), expanded = c->s32();
         const unsigned char* start = c->p + c->at;
-        c->take(stored);
-        bool fits;
+        if (!c->take(stored) || (expanded >= 0 && expanded != stored)) return failed(w, "size");
+        xoBytes unpacked = {nullptr, 0};
+        int64_t size = stored;
         if (expanded < 0) {
-            xoBytes data;
             bool noMemory = false;
             if (-expanded > w->unpackLeft) return failed(w, "packed data");
-            if (!xoUnpackBytes(start, stored, -expanded, &data, &noMemory))
+            if (!xoUnpackBytes(start, stored, -expanded, &unpacked, &noMemory))
                 return noMemory ? stopped(w, XO_ERR_NOMEM) : failed(w, "packed data");
             w->unpackLeft += expanded;
-            fits = objectLayout(type, data.data, data.size, w, depth);
-            xoFreeBytes(&data);
-        } else {
-            if (expanded != stored) return failed(w, "size");
-            fits = objectLayout(type, start, stored, w, depth);
+            start = unpacked.data;
+            size = unpacked.size;
         }
-        if (!fits) return w->failure == XO_ERR_DAT_DAMAGED ? failed(w, "layout") : false;
+        void* dat = nullptr;
+        const bool ok = object(type, start, size, w, depth, made ? &dat : nullptr);
+        xoFreeBytes(&unpacked);
+        if (!ok) return false;
+        if (made) {
+            list.dat[i] = {dat, type, static_cast<long>(size), list.props};
+            list.props = nullptr;
+        }
         if (depth == 0) ++w->seen;
+    }
+    if (made) {
+        *made = list.dat;
+        list.dat = nullptr;
     }
     return true;
 }
 
-// A whole file packed at once ("slh!") is one stream after its magic.
-xoError unpackWhole(const unsigned char* data, int64_t stored, xoBytes* out) {
-    *out = {nullptr, 0};
-    PACKFILE* f = xoOpenMemoryFile(const_cast<unsigned char*>(data), stored, false);
-    LZSS_UNPACK_DATA* state = f ? create_lzss_unpack_data() : nullptr;
-    xoError r = state ? XO_OK : XO_ERR_NOMEM;
-    int64_t room = 0;
-    while (r >= 0) {
-        if (out->size == room) {
-            int64_t more = room ? room * 2 : int64_t(1) << 20;
-            unsigned char* grown =
-                room > MOST_BYTES ? nullptr
-                                  : static_cast<unsigned char*>(std::realloc(out->data, static_cast<size_t>(more)));
-            if (!grown) {
-                r = room > MOST_BYTES ? XO_ERR_DAT_DAMAGED : XO_ERR_NOMEM;
-                break;
-            }
-            out->data = grown;
-            room = more;
-        }
-        int want = static_cast<int>(room - out->size < 65536 ? room - out->size : 65536);
-        int n = lzss_read(f, state, want, out->data + out->size);
-        if (n > 0) out->size += n;
-        if (n < want) break;
-    }
-    if (state) free_lzss_unpack_data(state);
-    if (f) pack_fclose(f);
-    if (r >= 0 && out->size > MOST_BYTES) r = XO_ERR_DAT_DAMAGED;
-    if (r < 0) xoFreeBytes(out);
+// A whole file packed at once ("slh!") is one stream after its magic,
+// unpacked within the walk's budget.
+xoError unpackWhole(const unsigned char* data, int64_t stored, int64_t budget, xoBytes* out) {
+    xoUnpacked u;
+    xoError r = xoUnpackUpTo(data, stored, budget, &u, true);
+    if (r >= 0 && u.more) r = XO_ERR_DAT_DAMAGED;
+    if (r < 0) xoFreeBytes(&u.bytes);
+    *out = r < 0 ? xoBytes{nullptr, 0} : u.bytes;
     return r;
 }
 
@@ -228,9 +255,10 @@ xoError notADatafile(const char* path, char* why, int32_t room) {
 
 }  // namespace
 
-xoError xoReadDatafileBytes(const char* path, xoDatafileBytes* out, char* why, int32_t room) {
+xoError xoReadDatafileBytes(const char* path, xoDatafileBytes* out, char* why, int32_t room,
+                            const xoDatafileBounds& bounds) {
     if (!path || !out || !why) return XO_ERR_SANITY;
-    *out = {{nullptr, 0}, 0};
+    *out = {{nullptr, 0}, 0, 0};
     xoBytes raw;
     xoError r = xoReadPlainFile(path, &raw, XO_ERR_IO_NOTREGULAR_READ);
     if (r < 0) {
@@ -240,23 +268,28 @@ xoError xoReadDatafileBytes(const char* path, xoDatafileBytes* out, char* why, i
     Cursor c = {raw.data, raw.size, 0, true};
     uint32_t magic = static_cast<uint32_t>(c.s32());
     if (c.ok && magic == static_cast<uint32_t>(F_NOPACK_MAGIC)) {
-        *out = {raw, 4};
+        *out = {raw, 4, 0};
         return XO_OK;
     }
-    r = c.ok && magic == static_cast<uint32_t>(F_PACK_MAGIC) ? unpackWhole(raw.data + 4, raw.size - 4, &out->bytes)
-                                                             : XO_ERR_DAT_DAMAGED;
+    r = c.ok && magic == static_cast<uint32_t>(F_PACK_MAGIC)
+            ? unpackWhole(raw.data + 4, raw.size - 4, bounds.unpacked, &out->bytes)
+            : XO_ERR_DAT_DAMAGED;
+    out->unpacked = out->bytes.size;
     xoFreeBytes(&raw);
     if (r == XO_ERR_DAT_DAMAGED) return notADatafile(path, why, room);
     if (r < 0) std::snprintf(why, static_cast<size_t>(room), "%s: %s", xoShownName(path), xoGetErrorString(r));
     return r;
 }
 
-xoError xoCheckDatafileBytes(const xoDatafileBytes* data, const char* path, bool patchSet, char* why, int32_t room) {
+xoError xoWalkDatafileBytes(const xoDatafileBytes* data, const char* path, bool patchSet, DATAFILE** result, char* why,
+                            int32_t room, const xoDatafileBounds& bounds) {
     if (!data || !path || !why) return XO_ERR_SANITY;
+    if (result) *result = nullptr;
     Cursor c = {data->bytes.data + data->start, data->bytes.size - data->start, 0, true};
     if (c.s32() != static_cast<int32_t>(DAT_MAGIC)) return notADatafile(path, why, room);
-    Walk w = {path, why, room, 0, patchSet, MOST_BYTES, XO_ERR_DAT_DAMAGED};
-    return objects(&c, &w, 0) ? XO_OK : w.failure;
+    Walk w = {
+        path, why, room, 0, patchSet, bounds.nesting, bounds.unpacked - data->unpacked, false, XO_ERR_DAT_DAMAGED};
+    return objects(&c, &w, 0, result) ? XO_OK : w.failure;
 }
 
 namespace {
@@ -266,7 +299,7 @@ xoError checkFile(const char* path, char* why, int32_t room, bool patchSet) {
     xoError r = xoReadDatafileBytes(path, &data, why, room);
     if (r == XO_ERR_IO_NOENT) return XO_OK;  // missing files are the loader's to report
     if (r < 0) return r;
-    r = xoCheckDatafileBytes(&data, path, patchSet, why, room);
+    r = xoWalkDatafileBytes(&data, path, patchSet, nullptr, why, room);
     xoFreeBytes(&data.bytes);
     return r;
 }

@@ -5,7 +5,7 @@
 #include "xo/xodatafile_layout.h"
 #include "xo/xofile_read.h"
 #include "xo/xofile_safe.h"
-#include "xo/xoshown_name.h"
+#include "xo/xopicture_layout.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>  // _pack_fdopen: Allegro's reader on an open file
@@ -74,6 +74,7 @@ const xoErrorText IO_ERRORS[] = {
     {XO_ERR_IO_NOTREGULAR,
      "It's not a regular file but a pipe, a device or a socket - it cannot be saved over or copied."},
     {XO_ERR_IO_NOTREGULAR_READ, "It's not a regular file but a pipe, a device or a socket - it cannot be read."},
+    {XO_ERR_IO_PICTURE_DAMAGED, "The picture file is truncated or damaged."},
     {XO_ERR_IO_TEMP_REPLACED,
      "The save's temporary file was replaced by another file or a link while it was written, so nothing was "
      "saved. Someone else can write in this folder: save somewhere only you can."},
@@ -122,29 +123,39 @@ xoError loadFailure() {
     return xoErrnoToFailure(XO_ERR_GENERIC);
 }
 
-// A picture is read once from what the name holds, then decoded from memory:
-// a pipe or a file swapped in later cannot reach the decoder.
+// A picture is read once from what the name holds, its layout walked, then
+// decoded from those bytes: a pipe or a file swapped in later cannot reach
+// the decoder, nor can a header the decoder would write past its bitmap by.
 using PictureLoader = BITMAP* (*)(PACKFILE*, RGB*);
-
-xoError loadPicture(BITMAP** result, const char* path, PictureLoader load) {
-    if (!result || !path) return XO_ERR_SANITY;
-    *result = nullptr;
-    PACKFILE* f = nullptr;
-    xoError r = xoOpenPlainFile(path, &f, XO_ERR_IO_NOTREGULAR);
-    if (r < 0) return r;
-    xoClearErrno();
-    *result = load(f, nullptr);
-    pack_fclose(f);
-    return *result ? XO_OK : loadFailure();
-}
+using PictureLayout = bool (*)(const unsigned char*, int64_t);
 
 struct PictureType {
     const char* extension;
     PictureLoader load;
+    PictureLayout layout;
 };
 
 // The picture types the library decodes from a packed file.
-const PictureType PICTURE_TYPES[] = {{"pcx", load_pcx_pf}, {"bmp", load_bmp_pf}, {"tga", load_tga_pf}};
+const PictureType PICTURE_TYPES[] = {
+    {"pcx", load_pcx_pf, xoPcxLayout}, {"bmp", load_bmp_pf, xoBmpLayout}, {"tga", load_tga_pf, xoTgaLayout}};
+
+xoError loadPicture(BITMAP** result, const char* path, const PictureType& type) {
+    if (!result || !path) return XO_ERR_SANITY;
+    *result = nullptr;
+    xoBytes bytes;
+    xoError r = xoReadPlainFile(path, &bytes, XO_ERR_IO_NOTREGULAR);
+    if (r < 0) return r;
+    if (!type.layout(bytes.data, bytes.size)) {
+        xoFreeBytes(&bytes);
+        return XO_ERR_IO_PICTURE_DAMAGED;
+    }
+    PACKFILE* f = xoOpenMemoryFile(bytes.data, bytes.size, true);
+    if (!f) return XO_ERR_NOMEM;
+    xoClearErrno();
+    *result = type.load(f, nullptr);
+    pack_fclose(f);
+    return *result ? XO_OK : loadFailure();
+}
 
 struct PcxPicture {
     BITMAP* bitmap;
@@ -259,18 +270,14 @@ void xoReportDatafileError(const char* path, xoError error) {
 xoError xoLoadDatafile(DATAFILE** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
     *result = nullptr;
-    // Read once, checked, and made from those bytes: the library's own
-    // loader reads past the end of a truncated file, and would read the
+    // Read once, and made from those bytes as they are walked: the library's
+    // own loader reads past the end of a truncated file, and would read the
     // name again, whatever stands there by then.
     char why[512];
     xoDatafileBytes data;
     xoError r = xoReadDatafileBytes(path, &data, why, sizeof why);
     if (r >= 0) {
-        r = xoCheckDatafileBytes(&data, path, false, why, sizeof why);
-        if (r >= 0) {
-            r = xoBuildDatafile(&data, result);
-            if (r < 0) std::snprintf(why, sizeof why, "%s: %s", xoShownName(path), xoGetErrorString(r));
-        }
+        r = xoWalkDatafileBytes(&data, path, false, result, why, sizeof why);
         xoFreeBytes(&data.bytes);
     }
     if (r >= 0 || r == XO_ERR_ENDED) return r;  // told to end: nothing to report
@@ -283,7 +290,7 @@ void xoUnloadDatafile(DATAFILE* datafile) {
     if (datafile) unload_datafile(datafile);
 }
 
-xoError xoLoadPcx(BITMAP** result, const char* path) { return loadPicture(result, path, load_pcx_pf); }
+xoError xoLoadPcx(BITMAP** result, const char* path) { return loadPicture(result, path, PICTURE_TYPES[0]); }
 
 xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette) {
     if (!bitmap || !path) return XO_ERR_SANITY;
@@ -295,7 +302,7 @@ xoError xoLoadBitmap(BITMAP** result, const char* path) {
     if (!result || !path) return XO_ERR_SANITY;
     *result = nullptr;
     for (const PictureType& type : PICTURE_TYPES)
-        if (xoStrEqualNoCase(get_extension(path), type.extension)) return loadPicture(result, path, type.load);
+        if (xoStrEqualNoCase(get_extension(path), type.extension)) return loadPicture(result, path, type);
     return XO_ERR_IO_INVAL;
 }
 

@@ -40,6 +40,8 @@ constexpr xoError XO_ERR_IO_QUOTA = static_cast<xoError>(0x80002019u);
 constexpr xoError XO_ERR_IO_NOTREGULAR = static_cast<xoError>(0x8000201Au);
 // A pipe, device or socket where a file is to be read.
 constexpr xoError XO_ERR_IO_NOTREGULAR_READ = static_cast<xoError>(0x80002020u);
+// A picture file whose header or data the library's decoder would misread.
+constexpr xoError XO_ERR_IO_PICTURE_DAMAGED = static_cast<xoError>(0x80002040u);
 // A save's temporary that something else replaced while it was written.
 constexpr xoError XO_ERR_IO_TEMP_REPLACED = static_cast<xoError>(0x80002030u);
 // Codes of the level-group format (same module).
@@ -89,6 +91,8 @@ xoError xoCheckDatafile(const char* path, char* why, int32_t room);
 xoError xoLoadDatafile(DATAFILE** result, const char* path);
 void xoUnloadDatafile(DATAFILE* datafile);
 
+// A picture whose header or data does not hold together (xo/xopicture_layout.h)
+// is XO_ERR_IO_PICTURE_DAMAGED, before the library's decoder sees it.
 xoError xoLoadPcx(BITMAP** result, const char* path);
 xoError xoSavePcx(BITMAP* bitmap, const char* path, const RGB* palette);
 // As xoLoadPcx, for the types the library decodes from memory (pcx, bmp,

@@ -192,19 +192,13 @@ PACKFILE* xoOpenChunk(PACKFILE* f, int pack) {
     }
     // Packed: at most what the bytes left can unpack to, as the library's
     // reader stops where they end.
-    int64_t expanded = -size;
-    if (expanded > left * 9 + 64) expanded = left * 9 + 64;
-    if (expanded > XO_READ_MOST_BYTES) expanded = XO_READ_MOST_BYTES;
-    unsigned char* data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(expanded) + 1));
-    LZSS_UNPACK_DATA* state = data ? create_lzss_unpack_data() : nullptr;
-    if (!state) {
-        std::free(data);
+    xoUnpacked out;
+    if (xoUnpackUpTo(m->p + m->at, left, -size, &out, false) < 0) {
         errno = ENOMEM;
         return nullptr;
     }
-    long got = expanded > 0 ? lzss_read(f, state, static_cast<int>(expanded), data) : 0;
-    free_lzss_unpack_data(state);
-    return openView(data, got > 0 ? got : 0, true, f);
+    m->at += out.used;
+    return openView(out.bytes.data, out.bytes.size, true, f);
 }
 
 PACKFILE* xoCloseChunk(PACKFILE* chunk) {
@@ -215,26 +209,66 @@ PACKFILE* xoCloseChunk(PACKFILE* chunk) {
     return parent;
 }
 
+xoError xoUnpackUpTo(const unsigned char* data, int64_t stored, int64_t most, xoUnpacked* out, bool probe) {
+    *out = {{nullptr, 0}, 0, false};
+    // A match of two bytes gives at most 18: nothing packs tighter than that.
+    int64_t cap = most < stored * 9 + 64 ? most : stored * 9 + 64;
+    if (cap > XO_READ_MOST_BYTES) cap = XO_READ_MOST_BYTES;
+    if (cap < 0) cap = 0;
+    int64_t room = stored * 4 > int64_t(1) << 16 ? stored * 4 : int64_t(1) << 16;
+    if (room > cap) room = cap;
+    PACKFILE* f = openView(const_cast<unsigned char*>(data), stored, false, nullptr);
+    unsigned char* buffer = f ? static_cast<unsigned char*>(std::malloc(static_cast<size_t>(room) + 1)) : nullptr;
+    LZSS_UNPACK_DATA* state = buffer ? create_lzss_unpack_data() : nullptr;
+    xoError r = state ? XO_OK : XO_ERR_NOMEM;
+    int64_t size = 0;
+    while (r >= 0) {
+        if (size == room) {
+            if (room == cap) break;
+            const int64_t more = room * 2 < cap ? room * 2 : cap;
+            unsigned char* grown = static_cast<unsigned char*>(std::realloc(buffer, static_cast<size_t>(more) + 1));
+            if (!grown) {
+                r = XO_ERR_NOMEM;
+                break;
+            }
+            buffer = grown;
+            room = more;
+        }
+        const int want = static_cast<int>(room - size);
+        const int got = lzss_read(f, state, want, buffer + size);
+        if (got > 0) size += got;
+        if (got < want) break;
+    }
+    if (r >= 0) {
+        // Stored bytes left, or, full up, one byte more to unpack: the
+        // stream had more to give.
+        out->used = static_cast<MemoryFile*>(f->userdata)->at;
+        unsigned char extra;
+        out->more = probe && (out->used < stored || (size == cap && lzss_read(f, state, 1, &extra) > 0));
+        out->bytes = {buffer, size};
+    } else {
+        std::free(buffer);
+    }
+    if (state) free_lzss_unpack_data(state);
+    if (f) pack_fclose(f);
+    return r;
+}
+
 bool xoUnpackBytes(const unsigned char* data, int64_t stored, int64_t expanded, xoBytes* out, bool* noMemory) {
     *out = {nullptr, 0};
     *noMemory = false;
-    // A match of two bytes gives at most 18: nothing packs tighter than that.
     if (expanded < 0 || expanded > XO_READ_MOST_BYTES || expanded > stored * 9 + 64) return false;
-    PACKFILE* f = openView(const_cast<unsigned char*>(data), stored, false, nullptr);
-    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(expanded) + 1));
-    LZSS_UNPACK_DATA* state = f && buffer ? create_lzss_unpack_data() : nullptr;
-    bool ok = false;
-    if (state) {
-        ok = expanded == 0 || lzss_read(f, state, static_cast<int>(expanded), buffer) == expanded;
-        // The library goes on from where the unpacking stopped, not from
-        // the stored size: bytes left over would be read as what follows.
-        ok = ok && pack_feof(f);
-        free_lzss_unpack_data(state);
-    } else {
+    xoUnpacked u;
+    if (xoUnpackUpTo(data, stored, expanded, &u, true) < 0) {
         *noMemory = true;
+        return false;
     }
-    if (f) pack_fclose(f);
-    if (ok) *out = {buffer, expanded};
-    else std::free(buffer);
-    return ok;
+    // The library goes on from where the unpacking stopped, not from the
+    // stored size: bytes left over would be read as what follows.
+    if (u.bytes.size != expanded || u.more) {
+        xoFreeBytes(&u.bytes);
+        return false;
+    }
+    *out = u.bytes;
+    return true;
 }

@@ -39,6 +39,16 @@ PACKFILE* xoOpenChunk(PACKFILE* f, int pack);
 // Closes the chunk; its parent, or null.
 PACKFILE* xoCloseChunk(PACKFILE* chunk);
 
+// What xoUnpackUpTo unpacked, and how many stored bytes it read for it.
+struct xoUnpacked {
+    xoBytes bytes;
+    int64_t used;
+    bool more;  // with probe: stored bytes left over, or more to unpack than allowed
+};
+// The library's LZSS stream of `stored` bytes at data, unpacked to at most
+// `most` bytes (and never more than XO_READ_MOST_BYTES, or than the stored
+// bytes can hold). XO_ERR_NOMEM when no memory was there.
+xoError xoUnpackUpTo(const unsigned char* data, int64_t stored, int64_t most, xoUnpacked* out, bool probe);
 // Unpacks `expanded` bytes of the library's LZSS stream of `stored` bytes
 // at data into out (which is sized to them). False when the stream does not
 // unpack to exactly that many bytes from all of its stored bytes, or no
