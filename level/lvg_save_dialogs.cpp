@@ -41,9 +41,15 @@ xoError lvgChooseFileToSave(char* path, int32_t split) {
     }
 }
 
+namespace {
+LvgSaveFn saver = lvgSave;
+}
+
+void lvgDialogsSetSaver(LvgSaveFn fn) { saver = fn ? fn : lvgSave; }
+
 xoError lvgSaveWithDialogs(LevelGroup* group, const char* path, int32_t split) {
     lvgProgressOpen(split ? "Splitting..." : "Saving...", "Saving...");
-    xoError r = lvgSave(group, path);
+    xoError r = saver(group, path);
     xoError result = XO_OK;
     if (r < 0) {
         lvgProgressError();
