@@ -339,6 +339,7 @@ xoError xoguiButtonActivateRadio(xoguiButton* b, intptr_t argument, xoguiEventIn
 }
 
 xoError xoguiButtonActivate(xoguiButton* b, intptr_t argument, xoguiEventInfo* info) {
+    xoguiComponentEndDialog(b->base);
     xoError r;
     if (b->toggleKind == 0) r = b->action ? b->action(b->base, argument, info) : XO_OK;
     else r = xoguiButtonActivateRadio(b, argument, info);

@@ -56,6 +56,13 @@ void xoguiComponentFree(xoguiComponent* c) {
     std::free(c);
 }
 
+void xoguiComponentEndDialog(xoguiComponent* c) {
+    if (!c->closesDialog || !c->instance || !c->instance->endDialogHook || !c->list) return;
+    xoguiComponent* owner = c->list->owner;
+    if (owner && owner->type == XOGUI_TYPE_WINDOW)
+        c->instance->endDialogHook(static_cast<xoguiWindow*>(owner->derived));
+}
+
 xoError xoguiComponentApplyMessage(xoguiComponent* c, uint32_t bits) {
     static const uint32_t looks[] = {XOGUI_MSG_PRESSED_LOOK, XOGUI_MSG_OVER_LOOK, XOGUI_MSG_NORMAL_LOOK};
     for (uint32_t look : looks)

@@ -111,6 +111,7 @@ xoError xoguiKeyShortcutUpdate(xoguiComponent* c, xoguiComponent** activated, in
     if (fires && k->targetCallback) {
         *activated = c;
         if (c->list) xoguiListCloseTooltips(c->list);
+        xoguiComponentEndDialog(c);
         xoError r = k->targetCallback(c, argument, &info);
         if (r < 0) return r;
         if (c->list) c->list->lastActivated = c;

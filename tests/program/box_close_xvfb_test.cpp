@@ -196,15 +196,15 @@ TEST_P(BoxCloseXvfb, AnsweredBoxAndClickedMenuAreGoneWhileTheSaveRuns) {
     char var[48];
     std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, mode);
     const std::string program = childdriver::copyWithSettings(
-        dir, "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n[GUI]\nenabletooltips = 0\n"
-             "[CONSTRUCTIONSET]\nenablecsetbackups = 0\n");
+        dir,
+        "[DISPLAY]\niswindowed = 1\nattempttousehardwarecursor = 1\n[GUI]\nenabletooltips = 0\n"
+        "[CONSTRUCTIONSET]\nenablecsetbackups = 0\n");
     ASSERT_FALSE(program.empty());
     // The pointer rests over the panel, away from every box and menu; the
     // editor draws its carried object there.
     std::ostringstream s;
     s << "dir='" << dir << "'\nexport TMPDIR=\"$dir\" XDG_RUNTIME_DIR=\"$dir\"\n"
-      << childdriver::startLines(dir, var, "BoxCloseChild.Run", 500, 470, program)
-      << "pixel() { convert \"$1\" -format"
+      << childdriver::startLines(dir, var, "BoxCloseChild.Run", 500, 470, program) << "pixel() { convert \"$1\" -format"
       << " \"%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]\" info:; }\n"
       << "rest() { xdotool mousemove 500 470; }\n"
       << "boxes() { awaitn '^BOX' $1 $2; frames 5; return 0; }\n"
@@ -243,7 +243,8 @@ TEST_P(BoxCloseXvfb, AnsweredBoxAndClickedMenuAreGoneWhileTheSaveRuns) {
     const Rect question = boxRect(numbersAfter(child, "BOX 3 "));
     const Rect menu = boxRect(numbersAfter(child, "BOX 4 "));
     const Rect errorBox = boxRect(numbersAfter(child, "BOX 5 "));
-    const Rect progress = boxRect(numbersAfter(child, "OPEN "));
+    // The first is the "Loading..." box, the second the held save's.
+    const Rect progress = boxRect(numbersAfter(child, "OPEN ", 2));
     ASSERT_GT(question.w, 0) << child;
     ASSERT_GT(progress.w, 0) << child;
 
