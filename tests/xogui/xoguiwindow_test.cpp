@@ -272,3 +272,59 @@ TEST_F(WindowTest, WindowWithoutChildrenUpdatesAndDraws) {
     xoguiWindowClose(w);
     xoguiWindowFree(w);
 }
+
+namespace {
+
+std::string endings;
+xoguiWindow* endedWindow = nullptr;
+void noteEnd(xoguiWindow* w) {
+    endings += "end ";
+    endedWindow = w;
+}
+xoError noteAction(xoguiComponent*, intptr_t, xoguiEventInfo*) {
+    endings += "act";
+    return XO_OK;
+}
+
+}  // namespace
+
+// A button that closes its dialog tells the end of that dialog before its
+// action runs, so the action's work comes after the dialog has gone; other
+// buttons, and buttons that stand in no window, tell nothing.
+TEST_F(WindowTest, ClosingButtonTellsTheDialogsEndBeforeItsAction) {
+    struct Row {
+        const char* what;
+        uint32_t flags;
+        bool inWindow;
+        const char* told;
+    } table[] = {
+        {"closes, in a window", XOGUI_FLAG_CLOSES_DIALOG, true, "end act"},
+        {"does not close", 0, true, "act"},
+        {"closes, in no window", XOGUI_FLAG_CLOSES_DIALOG, false, "act"},
+    };
+    xoguiSetEndDialogHook(gui, noteEnd);
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        xoguiList buttons{};
+        ASSERT_GE(xoguiListInit(&buttons, gui), 0);
+        xoguiButton* b = nullptr;
+        ASSERT_GE(
+            xoguiButtonCreateText(&b, gui, 0, 0, noteAction, 0, "Go", 1, -1, 0, 0, 19, 4, nullptr, nullptr, row.flags),
+            0);
+        xoguiListAddButton(&buttons, b);
+        xoguiWindow* w = nullptr;
+        if (row.inWindow) {
+            ASSERT_GE(xoguiWindowCreateBlank(&w, &buttons, gui, 0, 0, 100, 50, 0), 0);
+        }
+        endings.clear();
+        endedWindow = nullptr;
+        ASSERT_GE(xoguiButtonActivate(b, 0, nullptr), 0);
+        EXPECT_EQ(endings, row.told);
+        if (row.inWindow && row.flags) {
+            EXPECT_EQ(endedWindow, w);
+        }
+        xoguiWindowFree(w);
+        xoguiListDestroy(&buttons);
+    }
+    xoguiSetEndDialogHook(gui, nullptr);
+}
