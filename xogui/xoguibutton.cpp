@@ -93,6 +93,7 @@ static xoError buttonUpdate(xoguiComponent* c, xoguiComponent** activated, intpt
         info.y = xoMouseY - r.y;
         *activated = c;
         if (c->list) xoguiListCloseTooltips(c->list);
+        if (c->closesDialog) xoguiListEndDialog(c->list);
         xoError e = c->ops->activate(c, argument, &info);
         if (e < 0) return e;
         if (xoguiComponentContainsPointer(c)) {
@@ -339,7 +340,6 @@ xoError xoguiButtonActivateRadio(xoguiButton* b, intptr_t argument, xoguiEventIn
 }
 
 xoError xoguiButtonActivate(xoguiButton* b, intptr_t argument, xoguiEventInfo* info) {
-    xoguiComponentEndDialog(b->base);
     xoError r;
     if (b->toggleKind == 0) r = b->action ? b->action(b->base, argument, info) : XO_OK;
     else r = xoguiButtonActivateRadio(b, argument, info);

@@ -56,11 +56,11 @@ void xoguiComponentFree(xoguiComponent* c) {
     std::free(c);
 }
 
-void xoguiComponentEndDialog(xoguiComponent* c) {
-    if (!c->closesDialog || !c->instance || !c->instance->endDialogHook || !c->list) return;
-    xoguiComponent* owner = c->list->owner;
+void xoguiListEndDialog(xoguiList* list) {
+    if (!list || !list->instance || !list->instance->endDialogHook) return;
+    xoguiComponent* owner = list->owner;
     if (owner && owner->type == XOGUI_TYPE_WINDOW)
-        c->instance->endDialogHook(static_cast<xoguiWindow*>(owner->derived));
+        list->instance->endDialogHook(static_cast<xoguiWindow*>(owner->derived));
 }
 
 xoError xoguiComponentApplyMessage(xoguiComponent* c, uint32_t bits) {

@@ -211,9 +211,11 @@ xoError xoguiComponentCreate(xoguiComponent** out, int32_t type, const xoguiComp
                              xoguiDropCallback drop, uint32_t flags);
 void xoguiComponentFree(xoguiComponent* component);
 xoError xoguiComponentApplyMessage(xoguiComponent* component, uint32_t bits);
-// A component that closes its dialog is about to act: the instance's
-// end-dialog hook is told of the window whose list holds it.
-void xoguiComponentEndDialog(xoguiComponent* component);
+// The user made a component that closes its dialog act from this list (a
+// click, or a key of the list): before the action, the instance's end-dialog
+// hook is told of the window the list belongs to, if any. Activations made
+// by the program tell nothing.
+void xoguiListEndDialog(xoguiList* list);
 void xoguiComponentEnable(xoguiComponent* component);
 void xoguiComponentDisable(xoguiComponent* component);
 void xoguiComponentClearRedraw(xoguiComponent* component);
