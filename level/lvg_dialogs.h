@@ -44,6 +44,9 @@ xoError lvgFormBackupName(char* out, int32_t room, const char* path, const char*
 // What loads the file; tests put a failing one in place. null restores lvgLoad.
 typedef xoError (*LvgLoadFn)(LevelGroup** group, const char* path, int32_t* version, int32_t* scheme);
 void lvgDialogsSetLoader(LvgLoadFn fn);
+// What writes the file; tests put a slow or failing one in place. null restores lvgSave.
+typedef xoError (*LvgSaveFn)(LevelGroup* group, const char* path);
+void lvgDialogsSetSaver(LvgSaveFn fn);
 
 // The last box these dialogs showed, as the user read it (tests look at it
 // while the box runs).

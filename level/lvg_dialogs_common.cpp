@@ -122,13 +122,6 @@ void lvgProgressLevel(int32_t read, int32_t count) {
     }
 }
 
-void lvgProgressError() {
-    if (!progress.open) return;
-    xoguiWindowClear(progress.window);
-    textout_ex(xoguiWindowGetBitmap(progress.window), font, "Error!", 13, 4, red, yellow);
-    xoguiWindowSendMessage(progress.window, 0);
-}
-
 void lvgProgressClose() {
     if (!progress.window) return;
     if (progress.open) xoguiWindowClose(progress.window);

@@ -1,6 +1,7 @@
 // The dialog screen: a toolkit dialog run on the screen stack.
 #include "shell/dialogscreen.h"
 
+#include "platform/process_end.h"
 #include "shell/debugtext.h"
 #include "shell/display.h"
 #include "xo/xoinput.h"
@@ -24,7 +25,13 @@ xoError dialogScreenEnter(ScreenNode* node) {
     return XO_OK;
 }
 
-void dialogScreenLeave(ScreenNode* node) {
+// The box goes from the screen: what lies under it is drawn again on every
+// page before the caller's work goes on, so none of it stays on view while
+// that work runs. Once hidden, the node draws only the screens below it.
+static void dialogHide(ScreenNode* node) {
+    if (node->hidden) return;
+    node->hidden = -1;
+    node->done = -1;
     xoguiWindow* w = dialogParams(node)->window;
     if (w->children) xoguiListCloseTooltips(w->children);
     xoguiWindowClose(w);
@@ -32,6 +39,17 @@ void dialogScreenLeave(ScreenNode* node) {
     xoguiCancelDrag(w->base->instance);
     screenInvalidateBelow(node);
     if (dialogDebugNode == node) dialogDebugNode = nullptr;
+    if (node->below && screenTop() == node && !platformEndSignal()) screenDrawTopOnEveryPage();
+}
+
+void dialogScreenLeave(ScreenNode* node) { dialogHide(node); }
+
+void dialogScreenEndWindow(xoguiWindow* window) {
+    for (ScreenNode* n = screenTop(); n; n = n->below)
+        if (screenIsDialog(n) && dialogParams(n)->window == window) {
+            dialogHide(n);
+            return;
+        }
 }
 
 xoError dialogScreenUpdate(ScreenNode* node, int32_t n) {
@@ -62,6 +80,10 @@ xoError dialogScreenUpdate(ScreenNode* node, int32_t n) {
 
 xoError dialogScreenErase(ScreenNode* node) {
     xoguiWindow* w = dialogParams(node)->window;
+    if (node->hidden) {
+        xoError r = node->below ? node->below->ops->erase(node->below) : XO_OK;
+        return r < 0 ? r : XO_OK;
+    }
     if (screenTop() == node && w->children) xoguiListRestoreTooltipBackgrounds(w->children);
     if (w->bModal || !node->below) return XO_OK;
     xoError r = node->below->ops->erase(node->below);
@@ -93,7 +115,17 @@ static bool dialogIsStill(const ScreenNode* node, xoguiWindow* w, bool belowStil
     return xoguiComponentRequests(w->base) == 0 && xoguiListIsStill(w->children);
 }
 
+// A hidden box is as still as what it lets show.
+static xoError dialogDrawHidden(ScreenNode* node) {
+    if (!node->below) return XO_OK;
+    xoError r = node->below->ops->draw(node->below);
+    if (r < 0) return r;
+    if (screenIsMarkedStill(node->below)) screenMarkStill(node);
+    return XO_OK;
+}
+
 xoError dialogScreenDraw(ScreenNode* node) {
+    if (node->hidden) return dialogDrawHidden(node);
     xoguiWindow* w = dialogParams(node)->window;
     const bool top = screenTop() == node;
     const bool debug = top && xoKeyHeldDown(KEY_TAB);

@@ -69,6 +69,7 @@ static void guiSetUpStyle(xoguiInstance* style, int32_t pages) {
     xoguiSetRunDialogHook(style, guiRunDialog);
     xoguiSetOpenWindowHook(style, guiOnWindowOpened);
     xoguiSetCloseWindowHook(style, guiOnWindowClosed);
+    xoguiSetEndDialogHook(style, dialogScreenEndWindow);
     xoguiSetTooltipsEnabled(style, enabletooltips ? -1 : 0);
     xoguiSetTooltipDelay(style, tooltiptimetodisplay);
     xoguiSetPageCount(style, pages);

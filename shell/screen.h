@@ -28,6 +28,9 @@ struct ScreenNode {
     int32_t requestHistory2;
     int32_t fullRedraw;
     int32_t newRequest;
+    // An overlay already taken off the screen, ending: it draws only what
+    // lies below it.
+    int32_t hidden;
 };
 
 constexpr int32_t SCREEN_FPS_RING_SIZE = 10;

@@ -93,6 +93,7 @@ static xoError buttonUpdate(xoguiComponent* c, xoguiComponent** activated, intpt
         info.y = xoMouseY - r.y;
         *activated = c;
         if (c->list) xoguiListCloseTooltips(c->list);
+        if (c->closesDialog) xoguiListEndDialog(c->list);
         xoError e = c->ops->activate(c, argument, &info);
         if (e < 0) return e;
         if (xoguiComponentContainsPointer(c)) {

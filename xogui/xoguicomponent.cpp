@@ -56,6 +56,13 @@ void xoguiComponentFree(xoguiComponent* c) {
     std::free(c);
 }
 
+void xoguiListEndDialog(xoguiList* list) {
+    if (!list || !list->instance || !list->instance->endDialogHook) return;
+    xoguiComponent* owner = list->owner;
+    if (owner && owner->type == XOGUI_TYPE_WINDOW)
+        list->instance->endDialogHook(static_cast<xoguiWindow*>(owner->derived));
+}
+
 xoError xoguiComponentApplyMessage(xoguiComponent* c, uint32_t bits) {
     static const uint32_t looks[] = {XOGUI_MSG_PRESSED_LOOK, XOGUI_MSG_OVER_LOOK, XOGUI_MSG_NORMAL_LOOK};
     for (uint32_t look : looks)

@@ -75,6 +75,10 @@ struct xoguiInstance {
     xoguiRunDialogHook runDialogHook;
     xoguiWindowHook openWindowHook;
     xoguiWindowHook closeWindowHook;
+    // Told of a dialog's window when a component that closes it acts, before
+    // the component's action: the work the action starts comes after the
+    // dialog has gone from the screen.
+    xoguiWindowHook endDialogHook;
     int32_t tooltipsEnabled;
     uint32_t tooltipDelay;
     xoguiComponent* dragSource;
@@ -155,6 +159,7 @@ void xoguiSetFont(xoguiInstance* instance, FONT* font);
 void xoguiSetRunDialogHook(xoguiInstance* instance, xoguiRunDialogHook hook);
 void xoguiSetOpenWindowHook(xoguiInstance* instance, xoguiWindowHook hook);
 void xoguiSetCloseWindowHook(xoguiInstance* instance, xoguiWindowHook hook);
+void xoguiSetEndDialogHook(xoguiInstance* instance, xoguiWindowHook hook);
 void xoguiSetTooltipsEnabled(xoguiInstance* instance, int32_t enabled);
 void xoguiSetTooltipDelay(xoguiInstance* instance, uint32_t ticks);
 
@@ -176,6 +181,7 @@ FONT* xoguiGetFont(const xoguiInstance* instance);
 xoguiRunDialogHook xoguiGetRunDialogHook(const xoguiInstance* instance);
 xoguiWindowHook xoguiGetOpenWindowHook(const xoguiInstance* instance);
 xoguiWindowHook xoguiGetCloseWindowHook(const xoguiInstance* instance);
+xoguiWindowHook xoguiGetEndDialogHook(const xoguiInstance* instance);
 int32_t xoguiGetTooltipsEnabled(const xoguiInstance* instance);
 uint32_t xoguiGetTooltipDelay(const xoguiInstance* instance);
 
@@ -205,6 +211,11 @@ xoError xoguiComponentCreate(xoguiComponent** out, int32_t type, const xoguiComp
                              xoguiDropCallback drop, uint32_t flags);
 void xoguiComponentFree(xoguiComponent* component);
 xoError xoguiComponentApplyMessage(xoguiComponent* component, uint32_t bits);
+// The user made a component that closes its dialog act from this list (a
+// click, or a key of the list): before the action, the instance's end-dialog
+// hook is told of the window the list belongs to, if any. Activations made
+// by the program tell nothing.
+void xoguiListEndDialog(xoguiList* list);
 void xoguiComponentEnable(xoguiComponent* component);
 void xoguiComponentDisable(xoguiComponent* component);
 void xoguiComponentClearRedraw(xoguiComponent* component);

@@ -103,6 +103,8 @@ xoError xoguiKeyShortcutUpdate(xoguiComponent* c, xoguiComponent** activated, in
         if (fires) {
             if (t->type == XOGUI_TYPE_BUTTON) *activated = t;
             if (c->list) xoguiListCloseTooltips(c->list);
+            // The dialog whose key this is ends, as its target closes dialogs.
+            if (t->closesDialog) xoguiListEndDialog(c->list);
             xoError r = t->ops->activate(t, argument, &info);
             if (r < 0) return r;
         }
@@ -111,6 +113,7 @@ xoError xoguiKeyShortcutUpdate(xoguiComponent* c, xoguiComponent** activated, in
     if (fires && k->targetCallback) {
         *activated = c;
         if (c->list) xoguiListCloseTooltips(c->list);
+        if (c->closesDialog) xoguiListEndDialog(c->list);
         xoError r = k->targetCallback(c, argument, &info);
         if (r < 0) return r;
         if (c->list) c->list->lastActivated = c;

@@ -1,4 +1,5 @@
 // Message boxes over screens on the dialog screen.
+#include <string>
 #include <vector>
 
 #include "shell/dialogscreen.h"
@@ -12,9 +13,14 @@ namespace {
 // its first update.
 struct Below {
     int updates = 0, ticks = 0, erases = 0, draws = 0;
-    bool still = false;  // its draw marks it still
+    // Passes made while a box showed on top of it.
+    int erasesUnderBox = 0, drawsUnderBox = 0;
+    bool still = false;   // its draw marks it still
+    bool paints = false;  // its whole draw paints the page with the backdrop
     std::function<void()> openBox;
 };
+
+bool boxShowsOnTop() { return screenIsDialog(screenTop()) && !screenTop()->hidden; }
 Below below;
 
 xoError belowEnter(ScreenNode*) { return XO_OK; }
@@ -34,10 +40,17 @@ xoError belowUpdate(ScreenNode* node, int32_t) {
 }
 xoError belowErase(ScreenNode*) {
     ++below.erases;
+    if (boxShowsOnTop()) ++below.erasesUnderBox;
     return XO_OK;
 }
 xoError belowDraw(ScreenNode* node) {
     ++below.draws;
+    if (boxShowsOnTop()) ++below.drawsUnderBox;
+    if (below.paints) {
+        // As a real screen does: whole only when asked.
+        screenUpdateRedrawFlags(node);
+        if (screenNeedsFullRedraw(node)) clear_to_color(guiStyleNormal->target, BACKDROP);
+    }
     if (below.still) screenMarkStill(node);
     return XO_OK;
 }
@@ -87,9 +100,78 @@ TEST_F(DialogScreenTest, ModalBoxFreezesScreenBelow) {
         bool modal = flags & XOGUI_WINDOW_MODAL;
         // The first update opened the box; what follows came through it.
         EXPECT_EQ(below.updates > 1, !modal) << std::hex << flags;
-        EXPECT_EQ(below.draws > 0, !modal) << std::hex << flags;
-        EXPECT_EQ(below.erases > 0, !modal) << std::hex << flags;
+        EXPECT_EQ(below.drawsUnderBox > 0, !modal) << std::hex << flags;
+        EXPECT_EQ(below.erasesUnderBox > 0, !modal) << std::hex << flags;
         EXPECT_GT(below.ticks, 0) << std::hex << flags;
+        // Once the box has gone, the screen below is drawn again, frozen or not.
+        EXPECT_GT(below.draws, below.drawsUnderBox) << std::hex << flags;
+    }
+}
+
+// What each page shows at the centre of the screen, where the box stood.
+std::vector<int> pageCentres() {
+    std::vector<int> v;
+    for (int p = 0; p < fake.pageCount; ++p) v.push_back(getpixel(fake.pages[p], 320, 240));
+    return v;
+}
+
+// The work a box's answer or a closing button starts finds every page
+// showing the screen below again, not the box: a message box answered, and a
+// button that closes its dialog, whose action runs while its dialog ends.
+TEST_F(DialogScreenTest, WorkAfterABoxFindsItGoneFromEveryPage) {
+    static std::vector<int> seen;
+    static bool hiddenWhenActing = false;
+    xoguiButtonAction act = [](xoguiComponent*, intptr_t, xoguiEventInfo*) -> xoError {
+        seen = pageCentres();
+        hiddenWhenActing = screenTop() && screenTop()->hidden;
+        return XO_OK;
+    };
+    for (int pages : {1, 2, 3}) {
+        for (bool menu : {false, true}) {
+            SCOPED_TRACE(std::to_string(pages) + (menu ? " pages, a menu's button" : " pages, a message box"));
+            below = Below{};
+            below.paints = true;
+            usePages(pages);
+            for (int p = 0; p < pages; ++p) clear_to_color(fake.pages[p], BACKDROP);
+            seen.clear();
+            hiddenWhenActing = false;
+            fake.waits = 0;
+            std::vector<int> during;
+            fake.script = [&during](int pass) {
+                fake.raw.key[KEY_ENTER] = pass == 6 ? 1 : 0;
+                if (pass == 5) during = pageCentres();
+            };
+            xoguiList list{};
+            xoguiWindow* w = nullptr;
+            if (menu) {
+                // A grey box over the centre with one button that closes it on Enter.
+                ASSERT_GE(xoguiListInit(&list, guiStyleNormal), 0);
+                xoguiButton* b = nullptr;
+                ASSERT_GE(xoguiButtonCreateText(&b, guiStyleNormal, 0, 0, act, 0, "Act", 1, -1, 0, 0, 19, 4, nullptr,
+                                                nullptr, XOGUI_FLAG_CLOSES_DIALOG),
+                          0);
+                xoguiListAddButton(&list, b);
+                xoguiKeyShortcut* k = nullptr;
+                ASSERT_GE(xoguiKeyShortcutCreate(&k, guiStyleNormal, KEY_ENTER, 0x1F, 3, -1, &b->base, 0, 0), 0);
+                xoguiListAddKeyShortcut(&list, k);
+                ASSERT_GE(xoguiWindowCreateBlank(&w, &list, guiStyleNormal, 270, 200, 100, 80, 0), 0);
+                overScreen([&] { xoguiRunDialog(w, 0); });
+            } else {
+                overScreen([&] {
+                    xoguiMessageBox(guiStyleNormal, "OK", nullptr, 0x10000, "Hello");
+                    seen = pageCentres();
+                });
+            }
+            if (w) xoguiWindowFree(w);
+            if (menu) {
+                xoguiListDestroy(&list);
+                EXPECT_TRUE(hiddenWhenActing);
+            }
+            // The box was on every page before its answer.
+            for (int c : during) EXPECT_NE(c, BACKDROP);
+            EXPECT_EQ(during.size(), static_cast<size_t>(pages));
+            EXPECT_EQ(seen, std::vector<int>(static_cast<size_t>(pages), BACKDROP));
+        }
     }
 }
 

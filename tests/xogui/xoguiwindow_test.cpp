@@ -272,3 +272,83 @@ TEST_F(WindowTest, WindowWithoutChildrenUpdatesAndDraws) {
     xoguiWindowClose(w);
     xoguiWindowFree(w);
 }
+
+namespace {
+
+std::string endings;
+xoguiWindow* endedWindow = nullptr;
+void noteEnd(xoguiWindow* w) {
+    endings += "end ";
+    endedWindow = w;
+}
+xoError noteAction(xoguiComponent*, intptr_t, xoguiEventInfo*) {
+    endings += "act";
+    return XO_OK;
+}
+
+}  // namespace
+
+// A click on a button that closes its dialog, or a key of the dialog whose
+// target closes dialogs, tells the end of that dialog before the action
+// runs, so the action's work comes after the dialog has gone. Other buttons,
+// and buttons the program activates itself, tell nothing.
+TEST_F(WindowTest, ClosingButtonTellsTheDialogsEndBeforeItsAction) {
+    enum How { CLICK, KEY, PROGRAM };
+    struct Row {
+        const char* what;
+        uint32_t flags;
+        How how;
+        const char* told;
+    } table[] = {
+        {"a closing button clicked", XOGUI_FLAG_CLOSES_DIALOG, CLICK, "end act"},
+        {"a plain button clicked", 0, CLICK, "act"},
+        {"a key of the dialog on a closing button", XOGUI_FLAG_CLOSES_DIALOG, KEY, "end act"},
+        {"a key of the dialog on a plain button", 0, KEY, "act"},
+        {"a closing button the program activates", XOGUI_FLAG_CLOSES_DIALOG, PROGRAM, "act"},
+    };
+    xoguiSetEndDialogHook(gui, noteEnd);
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        // The button stands in a window of its own; the key is the dialog's.
+        xoguiList buttons{}, keys{};
+        ASSERT_GE(xoguiListInit(&buttons, gui), 0);
+        ASSERT_GE(xoguiListInit(&keys, gui), 0);
+        xoguiButton* b = nullptr;
+        ASSERT_GE(
+            xoguiButtonCreateText(&b, gui, 0, 0, noteAction, 0, "Go", 1, -1, 0, 0, 19, 4, nullptr, nullptr, row.flags),
+            0);
+        xoguiListAddButton(&buttons, b);
+        xoguiKeyShortcut* k = nullptr;
+        ASSERT_GE(xoguiKeyShortcutCreate(&k, gui, KEY_G, 0x1F, 3, -1, &b->base, 0, 0), 0);
+        xoguiListAddKeyShortcut(&keys, k);
+        xoguiWindow* own = nullptr;
+        xoguiWindow* dialog = nullptr;
+        ASSERT_GE(xoguiWindowCreateBlank(&own, &buttons, gui, 0, 0, 100, 50, 0), 0);
+        ASSERT_GE(xoguiWindowCreateBlank(&dialog, &keys, gui, 200, 200, 100, 50, 0), 0);
+        xoguiListSetShown(&buttons, -1);
+        endings.clear();
+        endedWindow = nullptr;
+        xoguiComponent* activated = nullptr;
+        if (row.how == CLICK) {
+            int32_t x, y;
+            centreOf(b->base, &x, &y);
+            for (int32_t held : {0, 1, 0}) {
+                poll(x, y, held);
+                ASSERT_GE(xoguiWindowUpdate(own, &activated, 0, 1), 0);
+            }
+        } else if (row.how == KEY) {
+            tapKey(KEY_G, [&] { ASSERT_GE(xoguiWindowUpdate(dialog, &activated, 0, 1), 0); });
+        } else {
+            ASSERT_GE(xoguiButtonActivate(b, 0, nullptr), 0);
+        }
+        EXPECT_EQ(endings, row.told);
+        if (row.flags && row.how != PROGRAM) {
+            EXPECT_EQ(endedWindow, row.how == CLICK ? own : dialog);
+        }
+        xoguiWindowFree(dialog);
+        xoguiWindowFree(own);
+        xoguiListDestroy(&keys);
+        xoguiListDestroy(&buttons);
+    }
+    xoguiSetEndDialogHook(gui, nullptr);
+}
