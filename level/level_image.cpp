@@ -14,13 +14,15 @@ const char* const LEVEL_IMAGE_FILE = "pklvimxx.pcx";
 xoError levelSaveImage() {
     lvgProgressOpen("Saving level-image...", "Saving...");
     xoError r = xoSavePcx(levelBitmap, LEVEL_IMAGE_FILE, displayPaletteGlobal);
-    lvgProgressClose();
     if (r < 0) {
+        lvgProgressError();
         lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CENTRE,
                "The PCX-file \"%s\" could not be saved.\nThe following error occured:\n%s", LEVEL_IMAGE_FILE,
                xoGetErrorString(r));
+        lvgProgressClose();
         return XO_NOT_PERFORMED;
     }
+    lvgProgressClose();
     lvgBox(guiStyleNormal, "Press to continue!", "Level image successfully saved.", LVG_BOX_CENTRE,
            "Level image saved as '%s'.", LEVEL_IMAGE_FILE);
     return XO_OK;

@@ -42,6 +42,17 @@ void redrawText(const char* text) {
     textout_ex(b, guiStyleNormal->font, text, PROGRESS_TEXT_X, PROGRESS_TEXT_Y, black, -1);
 }
 
+// Each page shows the box's picture; putting a frame on view also reads the
+// input and answers the window system meanwhile.
+void showOnEveryPage() {
+    int32_t pages = screenCurrentPageCount();
+    for (int32_t p = 0; p < pages; ++p) {
+        screenBeginFrame();
+        xoguiWindowBlit(progress.window);
+        screenEndFrame();
+    }
+}
+
 // A box sized for `room` that says `text`.
 void openBox(const char* room, const char* text, const char* title) {
     lvgProgressClose();
@@ -112,14 +123,16 @@ void lvgProgressLevel(int32_t read, int32_t count) {
     std::snprintf(line, sizeof line, "%s level %d of %d", progress.text, static_cast<int>(read + 1),
                   static_cast<int>(count));
     redrawText(line);
-    // Each page shows it; putting a frame on view also reads the input and
-    // answers the window system meanwhile.
-    int32_t pages = screenCurrentPageCount();
-    for (int32_t p = 0; p < pages; ++p) {
-        screenBeginFrame();
-        xoguiWindowBlit(progress.window);
-        screenEndFrame();
-    }
+    showOnEveryPage();
+}
+
+void lvgProgressError() {
+    if (!progress.open) return;
+    xoguiWindowClear(progress.window);
+    textout_ex(xoguiWindowGetBitmap(progress.window), font, "Error!", 13, 4, red, yellow);
+    xoguiWindowSendMessage(progress.window, 0);
+    // On view before the failure's box opens over it and keeps what lies under it.
+    showOnEveryPage();
 }
 
 void lvgProgressClose() {

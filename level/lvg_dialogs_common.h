@@ -26,8 +26,8 @@ void lvgProgressOpen(const char* text, const char* title);
 void lvgProgressOpenCounted(const char* text, const char* title);
 // Fits lvgSetLoadProgress: shows the level being read, 1-based.
 void lvgProgressLevel(int32_t read, int32_t count);
-// Also before a failure's box: a "Saving..." beside the box would say the
-// work still runs.
+// The window's error state: it stays up behind the failure's box.
+void lvgProgressError();
 void lvgProgressClose();
 
 // Tests whether the chosen file exists. A failed test is told ("Error

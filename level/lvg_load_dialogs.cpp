@@ -128,8 +128,10 @@ xoError lvgLoadWithDialogs(LevelGroup** group, const char* path, int32_t merge, 
         lvgProgressClose();
         return r >= 0 ? XO_OK : r;
     }
+    lvgProgressError();
+    xoError result = reportFailure(group, path, merge, r, fileVersion, scheme);
     lvgProgressClose();
-    return reportFailure(group, path, merge, r, fileVersion, scheme);
+    return result;
 }
 
 void lvgDialogsSetLoader(LvgLoadFn fn) { loader = fn ? fn : lvgLoad; }

@@ -50,11 +50,15 @@ void lvgDialogsSetSaver(LvgSaveFn fn) { saver = fn ? fn : lvgSave; }
 xoError lvgSaveWithDialogs(LevelGroup* group, const char* path, int32_t split) {
     lvgProgressOpen(split ? "Splitting..." : "Saving...", "Saving...");
     xoError r = saver(group, path);
+    xoError result = XO_OK;
+    if (r < 0) {
+        lvgProgressError();
+        lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CRITICAL, "Error saving level-group \"%s\"%s:\n%s",
+               xoShownName(path), split ? " while attempting to split" : "", xoGetErrorString(r));
+        result = XO_NOT_PERFORMED;
+    }
     lvgProgressClose();
-    if (r >= 0) return XO_OK;
-    lvgBox(guiStyleError, "Oh dear!", "ERROR!", LVG_BOX_CRITICAL, "Error saving level-group \"%s\"%s:\n%s",
-           xoShownName(path), split ? " while attempting to split" : "", xoGetErrorString(r));
-    return XO_NOT_PERFORMED;
+    return result;
 }
 
 xoError lvgFormBackupName(char* out, int32_t room, const char* path, const char* extension) {

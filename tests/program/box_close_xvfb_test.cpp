@@ -1,8 +1,8 @@
 // What an answered box and a clicked menu leave on screen while the work they
 // start runs, in a real window under Xvfb, in each rendering type: after Yes
 // to the drastic-changes question, the save runs with none of the box left;
-// a save from the group menu that fails shows its error box with neither the
-// menu nor the "Saving..." box beside it.
+// a save from the group menu that fails shows its error box with no part of
+// the menu beside it.
 //
 // The case runs this program again with PK_BOXCLOSE_CHILD set to the
 // rendering type. The child runs the editor and tells each box before it
@@ -188,8 +188,7 @@ TEST_P(BoxCloseXvfb, AnsweredBoxAndClickedMenuAreGoneWhileTheSaveRuns) {
     if (!childdriver::haveTools()) GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
     const int mode = GetParam();
     const std::string tag = "box_close_" + std::to_string(mode);
-    // A short path keeps the error box narrow enough for the "Saving..." box
-    // to reach out beside it.
+    // A short path keeps the error box narrow, so the menu's place lies beside it.
     const std::string dir = pkTestTempDir(("bc" + std::to_string(mode)).c_str());
     writeGroup(dir + "/g.lvg");
     if (HasFatalFailure()) return;
@@ -263,14 +262,11 @@ TEST_P(BoxCloseXvfb, AnsweredBoxAndClickedMenuAreGoneWhileTheSaveRuns) {
     EXPECT_NE(saving.at(progress.x + progress.w / 2, progress.y + progress.h / 2),
               base.at(progress.x + progress.w / 2, progress.y + progress.h / 2));
 
-    // Under the failed save's box: neither the menu nor the "Saving..." box
-    // beside it.
+    // Under the failed save's box: no part of the menu. The progress window
+    // stays up behind the box in its error state, as it should.
     ASSERT_GT(errorBox.w, 0) << child;
     looked = 0;
     EXPECT_EQ(leftovers(error, base, menu, errorBox, 2, &looked), 0) << "menu, of " << looked << " points";
-    EXPECT_GT(looked, 0);
-    looked = 0;
-    EXPECT_EQ(leftovers(error, base, progress, errorBox, 1, &looked), 0) << "saving box, of " << looked << " points";
     EXPECT_GT(looked, 0);
     if (!HasFailure()) pkTestRun("rm -rf '" + dir + "'");
 }
