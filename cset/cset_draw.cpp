@@ -221,9 +221,7 @@ static void markStillWhenSettled(ScreenNode* node, bool viewMoved) {
     if (viewMoved || csetState.frameFailure < 0 || displayPaletteSwitchPending()) return;
     if (top && csetHasSelection()) return;
     if (!csetListIsStill(top)) return;
-    // The light's frame changes after the tick that finds no ticks left.
-    const int32_t left = csetState.light.ticksLeft;
-    screenMarkStillFor(node, left > 0 ? left + 1 : 1);
+    screenMarkStillFor(node, csetLightTicksUntilChange());
 }
 
 // A failure is not reported inside the frame: the next update shows its box.
