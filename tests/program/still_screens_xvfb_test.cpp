@@ -132,10 +132,10 @@ TEST(StillScreensChild, Run) {
     p.releaseDelay = 30;
     p.timeLimit = 300;
     p.speed = 60;
-    Level* level = gamefixture::makeLevel({"....................", "T==================E", "....................",
-                                           "D...................", "|...................", "|...................",
-                                           "X..................."},
-                                          p);
+    Level* level = gamefixture::makeLevel(
+        {"....................", "T==================E", "....................", "D...................",
+         "|...................", "|...................", "X..................."},
+        p);
     ASSERT_NE(level, nullptr);
     childdriver::report("GAME");
     GamePlayOutcome outcome = GAME_OUTCOME_RUNNING;
