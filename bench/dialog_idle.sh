@@ -6,7 +6,9 @@
 # game afresh.
 #   title     the title, settled
 #   about     the about box over the title, a message box (A)
-#   editor    the construction set with nothing happening (C)
+#   editor    the construction set with nothing happening (C): only its
+#             test light blinks
+#   editsel   the same with a selection, whose ants march (a right-button drag)
 #   info      the editor's group and level information, a library dialog (C, Ctrl+P)
 #   selector  the editor's file selector for loading a group (C, Ctrl+L)
 #   playgroup the Play group dialog of the first group (the Play board, then the group's)
@@ -17,7 +19,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(cd "${1:-$here/../build/game}" && pwd)
 [ $# -gt 0 ] && shift
-cases=${*:-title about editor info selector playgroup prelevel paused}
+cases=${*:-title about editor editsel info selector playgroup prelevel paused}
 tmp=$(mktemp -d)
 xvfb=
 pid=
@@ -50,6 +52,8 @@ for c in $cases; do
         title) ;;
         about) press a ;;
         editor) press c; sleep 3 ;;
+        editsel) press c; sleep 3; xdotool mousemove 100 100 mousedown 3; sleep 0.3; xdotool mousemove 200 170;
+            sleep 0.3; xdotool mouseup 3; xdotool mousemove 20 20 ;;
         info) press c; sleep 3; ctrl p ;;
         selector) press c; sleep 3; ctrl l ;;
         playgroup) group ;;

@@ -165,6 +165,9 @@ int32_t csetLightFrameCount(int32_t animation);
 int32_t csetLightTicksPerFrame(int32_t animation);
 // The animation in use for the light's (complete, changing) pair.
 int32_t csetLightAnimation();
+// Ticks until the light shows another picture by itself: frames that look
+// the same as the one on view are passed over.
+int32_t csetLightTicksUntilChange();
 
 xoError csetSetSelection(int32_t x, int32_t y, int32_t w, int32_t h);
 xoError csetResetViewForLevel();

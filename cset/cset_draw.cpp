@@ -208,10 +208,28 @@ static void drawDebugOverlay(const Level* level) {
 
 static xoError drawEditor(ScreenNode* node);
 
+// On top, or right under a box on top, with nothing of it asked for or
+// scrolled this frame, no selection's ants marching, nothing of the panel
+// still to paint, no tooltip counting down and nothing dragged: only input
+// or the light's next frame changes what it shows.
+static void markStillWhenSettled(ScreenNode* node, bool viewMoved) {
+    const bool top = screenTop() == node;
+    const bool underBox = node->above && node->above == screenTop() && screenIsDialog(node->above);
+    if (!top && !underBox) return;
+    if (node->done || screenQuitRequest || node->redrawRequest || node->requestHistory1 || node->requestHistory2)
+        return;
+    if (viewMoved || csetState.frameFailure < 0 || displayPaletteSwitchPending()) return;
+    if (top && csetHasSelection()) return;
+    if (!csetListIsStill(top)) return;
+    screenMarkStillFor(node, csetLightTicksUntilChange());
+}
+
 // A failure is not reported inside the frame: the next update shows its box.
 xoError csetScreenDraw(ScreenNode* node) {
+    const bool viewMoved = viewHasChanged();
     xoError r = drawEditor(node);
     if (r < 0 && csetState.frameFailure >= 0) csetState.frameFailure = r;
+    markStillWhenSettled(node, viewMoved);
     return XO_OK;
 }
 

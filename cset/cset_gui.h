@@ -93,6 +93,9 @@ xoError csetPollGui(int32_t* activated, int32_t ticks);
 void csetListRestoreTooltipBackgrounds();
 void csetListInvalidate();
 void csetListDraw();
+// Nothing of the main list is still to be drawn or painted under, and, when
+// it is updated (on top), nothing waits on time, is held or dragged.
+bool csetListIsStill(bool updated);
 // The same while boxes lie over the editor: whether a control under one of
 // them was drawn, so that they must be drawn again.
 bool csetListDrawUnderBoxes(ScreenNode* editor);

@@ -90,6 +90,12 @@ void paintUnderControls() {
 
 }  // namespace
 
+bool csetListIsStill(bool updated) {
+    for (int32_t i = 0; i < CSET_MAIN_BUTTONS; ++i)
+        if (csetGui.panelUnderPages[i] > 0) return false;
+    return updated ? xoguiListIsStill(&csetGui.main) : xoguiListIsDrawn(&csetGui.main);
+}
+
 void csetListDraw() {
     paintUnderControls();
     xoguiListDraw(&csetGui.main);

@@ -88,6 +88,32 @@ void csetAdvanceStatusLight(int32_t ticks) {
     }
 }
 
+static bool samePicture(BITMAP* a, BITMAP* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h || bitmap_color_depth(a) != bitmap_color_depth(b)) return false;
+    if (!is_memory_bitmap(a) || !is_memory_bitmap(b)) return a == b;
+    const size_t bytes = static_cast<size_t>(a->w) * static_cast<size_t>((bitmap_color_depth(a) + 7) / 8);
+    for (int32_t y = 0; y < a->h; ++y)
+        if (std::memcmp(a->line[y], b->line[y], bytes) != 0) return false;
+    return true;
+}
+
+int32_t csetLightTicksUntilChange() {
+    const StatusLight& l = csetState.light;
+    // The frame changes on the tick that finds no ticks left.
+    int32_t ticks = l.ticksLeft > 0 ? l.ticksLeft + 1 : 1;
+    const int32_t animation = csetLightAnimation();
+    BITMAP** strip = csetState.lightStrips[animation];
+    // A change plays once, then the light goes over to another strip.
+    if (l.bChanging || !strip) return ticks;
+    const int32_t count = csetLightFrameCount(animation), delay = csetLightTicksPerFrame(animation);
+    if (l.frame < 0 || l.frame >= count) return ticks;
+    for (int32_t k = 1; k < count; ++k) {
+        if (!samePicture(strip[(l.frame + k) % count], strip[l.frame])) return ticks;
+        ticks += delay;
+    }
+    return ticks;
+}
+
 // ---- selection ----
 
 xoError csetSetSelection(int32_t x, int32_t y, int32_t w, int32_t h) {

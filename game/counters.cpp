@@ -117,6 +117,14 @@ void countersTickIllumination(int32_t n) {
         }
 }
 
+int32_t countersTicksUntilChange() {
+    int32_t soonest = 0;
+    for (int32_t s = 0; s < counterSides(); ++s)
+        for (const StatusCounter& c : statusCounters[s])
+            if (c.icon && c.illumination > 0 && (soonest == 0 || c.illumination < soonest)) soonest = c.illumination;
+    return soonest;
+}
+
 void countersDraw() {
     for (int32_t s = 0; s < counterSides(); ++s)
         for (StatusCounter& c : statusCounters[s]) {

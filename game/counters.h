@@ -52,6 +52,8 @@ uint32_t countersInCirculation();
 void countersReset();
 void countersTickIllumination(int32_t n);
 void countersDraw();
+// Ticks until the first lit counter goes out by itself; 0 when none is lit.
+int32_t countersTicksUntilChange();
 void countersForgetWidgets();
 // Makes the 20 panel pictures and clears the 6 counters that have none.
 void countersBuildWidgets(xoguiList* list);

@@ -135,6 +135,23 @@ static void gameDrawPanel(BITMAP* target) {
                        GAME_PANEL_Y, black, white, -1);
 }
 
+// Right under a box on top (the pause box), play does not go on: with
+// nothing of the screen asked for, scrolled or still to be drawn, and the
+// panel settled, only input or a counter's light going out changes it.
+static void gameMarkStillUnderBox(ScreenNode* node, bool viewMoved, const xoRect& dirty) {
+    ScreenNode* above = node->above;
+    if (!above || above != screenTop() || !screenIsDialog(above)) return;
+    if (node->done || screenQuitRequest || node->redrawRequest || node->requestHistory1 || node->requestHistory2)
+        return;
+    if (viewMoved || dirty.w > 0 || displayPaletteSwitchPending()) return;
+    // The panel's controls are not updated under the box: only what they
+    // still have to draw counts, not a key held when the box came.
+    if (gameTimeRedraw > 0 || gameSpeedRedraw > 0 || !xoguiListIsDrawn(&gameGui)) return;
+    const int32_t lit = countersTicksUntilChange();
+    if (lit > 0) screenMarkStillFor(node, lit);
+    else screenMarkStill(node);
+}
+
 xoError gameScreenDraw(ScreenNode* node) {
     if (!gameLevel) return XO_OK;
     BITMAP* target = displayDrawTarget;
@@ -182,6 +199,7 @@ xoError gameScreenDraw(ScreenNode* node) {
     }
     if (screenRedrawRequested(node) || dirty.w > 0) screenInvalidateAbove(node);
     if (top && xoKeyHeldDown(KEY_TAB)) gameDrawDebug();
+    if (!top) gameMarkStillUnderBox(node, full != 0, dirty);
     viewClearChanged();
     return XO_OK;
 }

@@ -61,6 +61,11 @@ void screenWaitForTick();
 // sleeps until input comes, instead of running ticks that would change
 // nothing, and those ticks are dropped.
 void screenMarkStill(ScreenNode* node);
+// The same for a screen whose picture next changes after `ticks` ticks by
+// itself (a light that blinks): the loop sleeps until input comes or their
+// time has passed, then runs them. A box that marks itself still over it
+// keeps the earliest such wake of the frame.
+void screenMarkStillFor(ScreenNode* node, int32_t ticks);
 // Whether node marked itself still in the frame being drawn: an overlay that
 // draws the screen below asks after that draw.
 bool screenIsMarkedStill(const ScreenNode* node);

@@ -1,6 +1,8 @@
 // The main loop of one screen: ticks into updates and ticks, one frame per batch.
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "platform/input_pump.h"
 #include "platform/process_end.h"
 #include "shell/audio.h"
@@ -119,10 +121,18 @@ static void screenSampleFrameRate() {
     if (!first) screenFramesCounted = 0;
 }
 
-// The screen that marked itself still in the frame just drawn.
+// The screen that marked itself still in the frame just drawn, and for how
+// many ticks at most (0: until input).
 static ScreenNode* screenStillNode = nullptr;
+static int32_t screenStillTicks = 0;
 
 void screenMarkStill(ScreenNode* node) { screenStillNode = node; }
+
+void screenMarkStillFor(ScreenNode* node, int32_t ticks) {
+    if (ticks < 1) ticks = 1;
+    if (screenStillTicks == 0 || ticks < screenStillTicks) screenStillTicks = ticks;
+    screenStillNode = node;
+}
 
 bool screenIsMarkedStill(const ScreenNode* node) { return node && screenStillNode == node; }
 
@@ -139,14 +149,29 @@ void screenSetTickTimer(void (*stop)(), void (*start)()) {
 
 // Until input comes the ticks would change nothing: the timer is stopped,
 // and once input came it runs again from a tick that reads that input at
-// once.
-static void screenSleepWhileStill() {
+// once. A screen still for some ticks only wakes after their time at the
+// latest, with those ticks to run; input that comes first brings the ticks
+// whose time was waited through whole (one at least).
+static void screenSleepWhileStill(int32_t ticks) {
     if (screenPlatform->waitForInput(0) != 0) return;
     if (screenTickTimerStop) screenTickTimerStop();
     screenPendingTicks = 0;
+    const int32_t totalMs = ticks > 0 ? ticks * 1000 / 60 : 0;
+    int32_t waitedMs = 0;
     int32_t r = 0;
-    while (r == 0 && !platformEndSignal()) r = screenPlatform->waitForInput(SCREEN_STILL_WAIT_MS);
-    screenPendingTicks = platformEndSignal() ? 0 : 1;
+    while (r == 0 && !platformEndSignal()) {
+        int32_t ms = SCREEN_STILL_WAIT_MS;
+        if (ticks > 0) {
+            if (waitedMs >= totalMs) break;
+            ms = std::min(ms, totalMs - waitedMs);
+        }
+        r = screenPlatform->waitForInput(ms);
+        if (r == 0) waitedMs += ms;
+    }
+    int32_t due = 1;
+    if (ticks > 0 && r == 0) due = ticks;
+    else if (ticks > 0) due = std::max<int32_t>(1, waitedMs * 60 / 1000);
+    screenPendingTicks = platformEndSignal() ? 0 : due;
     if (screenTickTimerStart) screenTickTimerStart();
 }
 
@@ -189,6 +214,7 @@ xoError screenLoop(ScreenNode* node) {
 
         screenPlatform->beginFrame();
         screenStillNode = nullptr;
+        screenStillTicks = 0;
         xoError rc = ops->erase(node);
         if (rc < 0) return rc;
         rc = ops->draw(node);
@@ -201,6 +227,6 @@ xoError screenLoop(ScreenNode* node) {
         // A tick that came while the frame was drawn (a wait for the retrace
         // takes about one) would change nothing either.
         if (screenStillNode == node && screenStackTop == node && xoInputIsQuiet() && screenPlatform->waitForInput)
-            screenSleepWhileStill();
+            screenSleepWhileStill(screenStillTicks);
     }
 }

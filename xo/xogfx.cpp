@@ -152,12 +152,20 @@ void xoDrawStipple(BITMAP* bmp, xoRect r, int32_t colour) {
         release_bitmap(bmp);
         return;
     }
+    // A row stippled already is left alone: on a window's screen every row
+    // written is sent again whole.
     for (int32_t row = 0; row < y2 - y1; ++row) {
-        uintptr_t addr = bmp_write_line(bmp, y1 + row);
-        for (int32_t col = (row & 1) ? 0 : 1; col < x2 - x1; col += 2)
-            bmp_write8(addr + static_cast<uintptr_t>(x1 + col), colour);
+        const int32_t first = (row & 1) ? 0 : 1;
+        bool done = true;
+        uintptr_t addr = bmp_read_line(bmp, y1 + row);
+        for (int32_t col = first; col < x2 - x1 && done; col += 2)
+            done = bmp_read8(addr + static_cast<uintptr_t>(x1 + col)) == static_cast<uint8_t>(colour);
+        bmp_unwrite_line(bmp);
+        if (done) continue;
+        addr = bmp_write_line(bmp, y1 + row);
+        for (int32_t col = first; col < x2 - x1; col += 2) bmp_write8(addr + static_cast<uintptr_t>(x1 + col), colour);
+        bmp_unwrite_line(bmp);
     }
-    bmp_unwrite_line(bmp);
     release_bitmap(bmp);
 }
 

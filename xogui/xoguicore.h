@@ -204,6 +204,9 @@ void xoguiListDraw(xoguiList* list);
 // Nothing in the list waits on time, is held down or is still to be drawn on
 // some page: with no input its updates and draws would change nothing.
 bool xoguiListIsStill(xoguiList* list);
+// Nothing of the list is still to be drawn on any page (what a list that is
+// not updated, under a box, can still change).
+bool xoguiListIsDrawn(xoguiList* list);
 
 // Components.
 xoError xoguiComponentCreate(xoguiComponent** out, int32_t type, const xoguiComponentOps* ops, void* derived,

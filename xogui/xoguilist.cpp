@@ -123,6 +123,16 @@ static bool tooltipWaiting(const xoguiComponent* c) {
            c->instance->tooltipsEnabled;
 }
 
+bool xoguiListIsDrawn(xoguiList* list) {
+    if (!list || !list->sentinel) return true;
+    for (xoguiComponent* c = list->sentinel->next; c != list->sentinel; c = c->next) {
+        if (c->type != XOGUI_TYPE_KEYSHORTCUT && xoguiComponentRequests(c) != 0) return false;
+        if (c->type == XOGUI_TYPE_BUTTON && !xoguiListIsDrawn(&xoguiButtonFromComponent(c)->children)) return false;
+        if (c->type == XOGUI_TYPE_WINDOW && !xoguiListIsDrawn(xoguiWindowFromComponent(c)->children)) return false;
+    }
+    return true;
+}
+
 bool xoguiListIsStill(xoguiList* list) {
     if (!list || !list->sentinel) return true;
     if (list->instance && list->instance->dragSource) return false;

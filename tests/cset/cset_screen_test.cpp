@@ -337,6 +337,34 @@ TEST_F(EditorScreenTest, LightPlaysTheChangeAnimationOnceThenTheSteadyOne) {
     EXPECT_EQ(csetState.light.frame, 0);
 }
 
+TEST_F(EditorScreenTest, TheLightWakesTheEditorOnlyForAnotherPicture) {
+    // The blinking light's frames: the first three look alike.
+    const int32_t count = csetLightFrameCount(CSET_LIGHT_UNREADY), delay = csetLightTicksPerFrame(CSET_LIGHT_UNREADY);
+    ASSERT_GE(count, 4);
+    std::vector<BITMAP*> frames(static_cast<size_t>(count));
+    for (int32_t f = 0; f < count; ++f) {
+        frames[f] = create_bitmap_ex(8, 4, 4);
+        clear_to_color(frames[f], f < 3 ? 7 : 7 + f);
+    }
+    BITMAP** kept = csetState.lightStrips[CSET_LIGHT_UNREADY];
+    csetState.lightStrips[CSET_LIGHT_UNREADY] = frames.data();
+    StatusLight& l = csetState.light;
+    l = StatusLight{0, 0, 3, 0, 0};
+    const int32_t ticks = csetLightTicksUntilChange();
+    EXPECT_EQ(ticks, 4 + 2 * delay);
+    csetAdvanceStatusLight(ticks - 1);
+    EXPECT_EQ(l.frame, 2);
+    csetAdvanceStatusLight(1);
+    EXPECT_EQ(l.frame, 3);
+    // Every frame then differs from the one before; the last wraps to the first.
+    EXPECT_EQ(csetLightTicksUntilChange(), delay);
+    // A change animation goes over to another strip: its next frame counts.
+    l = StatusLight{-1, 0, 2, -1, 0};
+    EXPECT_EQ(csetLightTicksUntilChange(), 3);
+    csetState.lightStrips[CSET_LIGHT_UNREADY] = kept;
+    for (BITMAP* b : frames) destroy_bitmap(b);
+}
+
 // ---- level order ----
 
 class LevelOrderTest : public EditorScreenTest {

@@ -93,6 +93,15 @@ TEST_F(CountersTest, LightsRestartRunDownAndAreDrawnUnlitOnceMore) {
     EXPECT_FALSE(c.bDirty);
     countersTickIllumination(4);
     EXPECT_EQ(c.illumination, 6);
+    // The paused game wakes when the first lit counter goes out.
+    ASSERT_GE(counterCreateWidget(0, 7, icon, 190, 427, 49, "tip", &list), 0);
+    EXPECT_EQ(countersTicksUntilChange(), 6);
+    counterIncrement(0, 7);
+    EXPECT_EQ(countersTicksUntilChange(), 6);
+    countersTickIllumination(6);
+    EXPECT_EQ(countersTicksUntilChange(), 4);
+    countersTickIllumination(4);
+    EXPECT_EQ(countersTicksUntilChange(), 0);
     counterIncrement(0, 6);  // lit again: the full time
     EXPECT_EQ(c.illumination, 10);
     countersDraw();

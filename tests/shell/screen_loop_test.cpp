@@ -43,7 +43,8 @@ struct Script {
     int32_t extraTicksInFirstTick = 0;
     const ScreenOps* nestedOps = nullptr;  // run from the first update
     Script* nestedScript = nullptr;
-    int32_t stillFromFrame = 0;  // frame number from which the draw marks the screen still
+    int32_t stillFromFrame = 0;     // frame number from which the draw marks the screen still
+    std::vector<int32_t> stillFor;  // and for these ticks at most, each marked in turn (a box over it: 0)
     int32_t updates = 0, ticks = 0, frames = 0;
 };
 
@@ -84,7 +85,10 @@ xoError scriptDraw(ScreenNode* node) {
     Script* s = scriptOf(node);
     log(node, "draw");
     if (++s->frames >= s->doneAfterFrames) node->done = -1;
-    if (s->stillFromFrame && s->frames >= s->stillFromFrame) screenMarkStill(node);
+    if (s->stillFromFrame && s->frames >= s->stillFromFrame) {
+        if (s->stillFor.empty()) screenMarkStill(node);
+        for (int32_t ticks : s->stillFor) ticks ? screenMarkStillFor(node, ticks) : screenMarkStill(node);
+    }
     return slotResult(node, 5);
 }
 const ScreenOps scriptOps = {scriptEnter, scriptLeave, scriptTick, scriptUpdate, scriptErase, scriptDraw};
@@ -486,6 +490,48 @@ TEST_F(ScreenStillTest, ATickDueOnceTheStillFrameIsOutIsDroppedToo) {
     EXPECT_EQ(calls, (Calls{"s enter", "s update 1", "s tick", "begin", "s erase", "s draw", "end", "input 0",
                             "timer stop", "input 250", "input 250", "timer start", "s update 1", "s tick", "begin",
                             "s erase", "s draw", "end", "s leave"}));
+}
+
+TEST_F(ScreenStillTest, AScreenStillForSomeTicksSleepsTheirTimeOrUntilInput) {
+    // The waits total the ticks' time (1/60 s each) and the ticks then all
+    // run; input that comes first brings the ticks waited through whole, one
+    // at least. Marked again in the same frame (a box over it), the earliest
+    // wake holds.
+    struct Case {
+        const char* what;
+        std::vector<int32_t> stillFor;
+        std::vector<int32_t> waits;
+        Calls sleep;
+        int32_t ticksAfter;
+    } cases[] = {
+        {"4 ticks", {4}, {0, 0}, {"input 66"}, 4},
+        {"20 ticks", {20}, {0, 0, 0}, {"input 250", "input 83"}, 20},
+        {"input in the second wait", {20}, {0, 0, 1}, {"input 250", "input 83"}, 15},
+        {"input in the first wait", {20}, {0, 1}, {"input 250"}, 1},
+        {"a box over it", {9, 0}, {0, 0}, {"input 150"}, 9},
+        {"the earliest", {30, 6, 12}, {0, 0}, {"input 100"}, 6},
+        {"no tick is no wait", {-3}, {0, 0}, {"input 16"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        inputWaits = c.waits;
+        inputWaitIndex = 0;
+        Script s;
+        s.stillFromFrame = 1;
+        s.stillFor = c.stillFor;
+        s.doneAfterFrames = 2;
+        screenPendingTicks = 1;
+        ASSERT_EQ(screenRun(&scriptOps, &s), 0);
+        Calls expected = {"s enter", "s update 1", "s tick",  "begin",     "s erase",
+                          "s draw",  "end",        "input 0", "timer stop"};
+        expected.insert(expected.end(), c.sleep.begin(), c.sleep.end());
+        expected.push_back("timer start");
+        expected.push_back("s update " + std::to_string(c.ticksAfter));
+        for (int i = 0; i < c.ticksAfter; ++i) expected.push_back("s tick");
+        for (const char* rest : {"begin", "s erase", "s draw", "end", "s leave"}) expected.push_back(rest);
+        EXPECT_EQ(calls, expected);
+    }
 }
 
 TEST_F(ScreenStillTest, OtherwiseEveryDueTickRuns) {

@@ -173,6 +173,39 @@ TEST_F(GfxTest, StippleIsClippedFirstAndKeepsTheCorner) {
     EXPECT_EQ(".2.2\n2.2.\n", picture(c));
 }
 
+// Rows asked of the bitmap for writing, as a window's screen sends each one.
+std::vector<int> rowsWritten;
+uintptr_t (*realWriteBank)(BITMAP*, int) = nullptr;
+uintptr_t countingWriteBank(BITMAP* b, int line) {
+    rowsWritten.push_back(line);
+    return realWriteBank(b, line);
+}
+
+TEST_F(GfxTest, StippleWritesOnlyTheRowsItChanges) {
+    BITMAP* b = make(6, 4);
+    void* kept = b->write_bank;
+    realWriteBank = reinterpret_cast<uintptr_t (*)(BITMAP*, int)>(kept);
+    b->write_bank = reinterpret_cast<void*>(countingWriteBank);
+    xoDrawStipple(b, {0, 0, 6, 4}, 3);
+    EXPECT_EQ(rowsWritten, (std::vector<int>{0, 1, 2, 3}));
+    // Stippled again: nothing changes, nothing is written.
+    rowsWritten.clear();
+    xoDrawStipple(b, {0, 0, 6, 4}, 3);
+    EXPECT_TRUE(rowsWritten.empty());
+    // One dot lost on row 2 and a gap left alone on row 1: only row 2 again.
+    putpixel(b, 3, 2, 0);
+    putpixel(b, 1, 1, 5);
+    rowsWritten.clear();
+    xoDrawStipple(b, {0, 0, 6, 4}, 3);
+    EXPECT_EQ(rowsWritten, (std::vector<int>{2}));
+    EXPECT_EQ(".3.3.3\n353.3.\n.3.3.3\n3.3.3.\n", picture(b));
+    // Another colour: every row.
+    rowsWritten.clear();
+    xoDrawStipple(b, {0, 0, 6, 4}, 4);
+    EXPECT_EQ(rowsWritten.size(), 4u);
+    b->write_bank = kept;
+}
+
 TEST_F(GfxTest, OutlinedTextDrawsOutlineThenText) {
     BITMAP* got = make(16, 12);
     xoDrawOutlinedText(got, "I", font, 0, 0, 1, 2, -1);
