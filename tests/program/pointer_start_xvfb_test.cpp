@@ -164,12 +164,12 @@ TEST_P(PointerStartXvfb, APointerMovedInAsTheWindowShowsStaysWhereItWasPut) {
     char var[40];
     std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, mode);
     std::ostringstream s;
-    // In as soon as the window is on view, while the game still starts,
-    // onto grass where no button is.
+    // In as soon as the window is on view, while the game still starts, in
+    // a few steps as a hand moves it, onto grass where no button is.
     s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
       << childdriver::startLines(dir, var, "PointerStartChild.Run", 790, 590) << SETTLED_LINES
       << "for i in $(seq 2000); do xdotool search --onlyvisible --name . >/dev/null && break; sleep 0.01; done\n"
-      << "xdotool mousemove 600 460\n"
+      << "for x in 520 540 560 580 590 600; do xdotool mousemove $x 460; done\n"
       << "echo IN_BEFORE $(grep -c '^READY' \"$out\")\n"
       << "await READY 2; focus\n"
       << "settled START; echo START_AT $(xdotool getmouselocation)\n"
