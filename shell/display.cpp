@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/pointer_timer.h"
+#include "platform/system_pointer.h"
 #include "platform/window_focus.h"
 #include "shell/audio.h"
 #include "shell/colourmap.h"
@@ -74,7 +75,7 @@ bool modeUsable(int32_t mode) {
 // A window that opens shows black until the first page is drawn, not
 // whatever the palette makes of the screen's first picture.
 bool trySetMode(int card, int w, int h, int vw, int vh, int32_t mode) {
-    if (set_gfx_mode(card, w, h, vw, vh) != 0) return false;
+    if (platformSetGfxMode(card, w, h, vw, vh) != 0) return false;
     xoForgetPointer();
     if (bitmap_color_depth(screen) == 8) set_palette(black_palette);
     clear_bitmap(screen);
@@ -229,15 +230,23 @@ static xoError displaySetUpBuffers(int32_t depth, int32_t m, xoSwitchCallback sw
     return XO_OK;
 }
 
+static int displayTakeSystemCursor() { return show_os_cursor(MOUSE_CURSOR_ARROW); }
+
+static int displayTakeHardwareCursor() {
+    enable_hardware_cursor();
+    return 0;
+}
+
+// Taking the system pointer leaves it where the player has it.
 static void displayShowPointer() {
     if (attempttousehardwarecursor) {
-        if (show_os_cursor(MOUSE_CURSOR_ARROW) == 0) return;
+        if (platformTakeSystemPointer(displayTakeSystemCursor) == 0) return;
         attempttousehardwarecursor = 0;
     }
     // The system draws the pointer where it can: on every frame in every
     // mode, and in a window the X11 driver then follows the system pointer
     // instead of warping it back to the window's middle.
-    enable_hardware_cursor();
+    platformTakeSystemPointer(displayTakeHardwareCursor);
     platformShowPointer(displayShownPage());
 }
 

@@ -209,6 +209,11 @@ static bool inputButtonDown(int32_t n, int32_t physical) {
 // nothing. One that is elsewhere stays unknown until it moves (the
 // library's own positioning would take the pointer over for a while).
 static bool inputAskedOnScreen = false;  // since the pointer last came in
+// In the window when the mode was set: where the player left it before the
+// game showed, so no place the player points at until it moves, and not
+// asked for until it has left the window once.
+static bool inputPointerResting = false;
+static bool inputWasOnScreen = false;  // at the last poll
 static void inputFindPointer() {
     int x = 0, y = 0;
     if (platformPointerInWindow(&x, &y) > 0 && x == mouse_x && y == mouse_y) inputPointerTold = true;
@@ -257,12 +262,15 @@ void xoPollInput() {
         if (mouse_needs_poll()) poll_mouse();
         // Come into the window at the very place the library guessed: asked
         // once, not at every poll.
-        if (!mouse_on_screen()) {
+        const bool onScreen = mouse_on_screen() != 0;
+        if (!onScreen) {
+            if (inputWasOnScreen) inputPointerResting = false;
             inputAskedOnScreen = false;
-        } else if (inputMouseInstalled && !inputPointerTold && !inputAskedOnScreen) {
+        } else if (inputMouseInstalled && !inputPointerTold && !inputAskedOnScreen && !inputPointerResting) {
             inputAskedOnScreen = true;
             inputFindPointer();
         }
+        inputWasOnScreen = onScreen;
         inputPointerKnown = inputPointerTold || !inputMouseInstalled ? -1 : 0;
         inputPolledX = mouse_x;
         inputPolledY = mouse_y;
@@ -351,7 +359,9 @@ int32_t xoPointerKnown() { return inputPointerKnown; }
 void xoForgetPointer() {
     inputPointerTold = false;
     inputAskedOnScreen = false;
-    if (inputMouseInstalled) inputFindPointer();
+    inputWasOnScreen = false;
+    int x = 0, y = 0;
+    inputPointerResting = inputMouseInstalled && platformPointerInWindow(&x, &y) > 0;
 }
 
 void xoLibraryDialogBegin() {

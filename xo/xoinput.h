@@ -59,14 +59,14 @@ void xoConsumeInputEdges();
 // at the last poll, and no press waits for the next one.
 bool xoInputIsQuiet();
 // Whether the pointer is known to be where xoMouseX and xoMouseY say: -1
-// once the mouse told of a move or a button, or the window system has it in
-// the window where the library says, since the mouse was installed or the
-// graphics mode set; else
-// 0 (the position is then only the library's guess).
+// once the mouse told of a move or a button, or the window system has it
+// come into the window where the library says, since the mouse was
+// installed or the graphics mode set; else 0 (the position is then only the
+// library's guess, or where the pointer rested before the game showed).
 int32_t xoPointerKnown();
-// After the library put the pointer where it likes (a new graphics mode
-// centres it): unknown again until the mouse tells, unless the window
-// system has it just there.
+// After a graphics mode was set: unknown again until the mouse tells; a
+// pointer that rests in the window meanwhile is not where the player points
+// until it moves.
 void xoForgetPointer();
 int32_t xoKeyHeldDown(int32_t scancode);
 int32_t xoKeyHeldUp(int32_t scancode);

@@ -232,8 +232,10 @@ TEST_P(TapsXvfb, ATapOnADialogButtonActsAndAZeroLengthCtrlKSaves) {
     std::snprintf(var, sizeof var, "%s=%d", CHILD_VAR, mode);
     const std::string picture = dir + "/" + LEVEL_IMAGE_FILE;
     std::ostringstream s;
+    // The pointer rests inside the first dialog: the library's dialogs miss a
+    // tap whose move from outside them comes with it.
     s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
-      << childdriver::startLines(dir, var, "TapsChild.Run", 600, 20)
+      << childdriver::startLines(dir, var, "TapsChild.Run", 320, 240)
       // soon TEXT: the output holds TEXT within 2 s, looked for often.
       << "soon() { for i in $(seq 200); do grep -q \"$1\" \"$out\" && return 0; sleep 0.01; done; return 1; }\n"
       << "await READY 2; focus\n"
