@@ -184,7 +184,9 @@ const char* const SHAPE_SOURCE =
 }  // namespace
 
 // Each level's shape is printed, the two levels that share one are named as
-// a broken rule, and the junction nobody needs is a decoy.
+// a broken rule, and the junction nobody needs is a decoy; the solution
+// clicks it, so the level is won without a square of its solution, a broken
+// rule until the level says why.
 TEST_F(LevelCheckTool, ShapesNameTheClashAndTheDecoy) {
     std::ofstream(path) << SHAPE_SOURCE;
     std::string out;
@@ -196,13 +198,24 @@ TEST_F(LevelCheckTool, ShapesNameTheClashAndTheDecoy) {
              "clickB[junction] clickA[junction]\n",
              "SHAPE CLASH: Shapes 1 \"Switch\" and 2 \"Switch later\": deadend,junction|clickA[junction]@0\n",
              "DECOY: Shapes 3 (2,3)\n",
+             "SKIPPABLE: Shapes 3 (2,3): won by 0 click 2 1; 10 release; 12 click 2 1; 40 click 2 1\n",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("SHAPE CLASH: Shapes 1 \"Switch\" and 3"), std::string::npos) << out;
     EXPECT_EQ(out.find("DECOY: Shapes 1"), std::string::npos) << out;
     EXPECT_EQ(out.find("DECOY: Shapes 3 (2,1)"), std::string::npos) << out;
-    EXPECT_EQ(run("--shapes --level 3", &out), 0) << out;
+    EXPECT_EQ(out.find("SKIPPABLE: Shapes 3 (2,1)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("SKIPPABLE: Shapes 1"), std::string::npos) << out;
+    EXPECT_EQ(run("--shapes --level 3", &out), 1) << out;
     EXPECT_EQ(out.find("SHAPE: Shapes 1"), std::string::npos) << out;
+    std::string marked = SHAPE_SOURCE;
+    marked.insert(marked.find("legend", marked.find("Spare junction")), "skippable: (2,3): it is the spare one\n");
+    std::ofstream(path, std::ios::trunc) << marked;
+    EXPECT_EQ(run("--shapes --level 3", &out), 0) << out;
+    EXPECT_NE(out.find("SKIPPABLE: Shapes 3 (2,3): won by 0 click 2 1; 10 release; 12 click 2 1; 40 click 2 1; "
+                       "marked: it is the spare one\n"),
+              std::string::npos)
+        << out;
 }
 
 // --readme puts the tables between the markers and keeps the rest; a second
