@@ -2,6 +2,7 @@
 #include "assets/levels/levelsource.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -281,6 +282,29 @@ bool parseVariation(Parser& p, LevelSourceLevel* info, const std::string& value)
     return true;
 }
 
+// "(column,row): <reason>"
+bool parseSkippable(Parser& p, LevelSourceLevel* info, const std::string& value) {
+    const size_t colon = value.find("):");
+    LevelSourceSkip k{{-1, -1}, colon == std::string::npos ? "" : trim(value.substr(colon + 2))};
+    char tail = 0;
+    if (colon == std::string::npos || k.reason.empty() ||
+        std::sscanf(value.substr(0, colon + 1).c_str(), "(%d,%d)%c", &k.square.column, &k.square.row, &tail) != 2 ||
+        k.square.column < 0 || k.square.row < 0)
+        return p.fail("'skippable' reads '(<column>,<row>): <reason>'");
+    info->skippable.push_back(k);
+    return true;
+}
+
+}  // namespace
+
+std::string levelSourceSkipReason(const LevelSourceLevel& level, const PlaySquare& square) {
+    for (const LevelSourceSkip& k : level.skippable)
+        if (k.square.column == square.column && k.square.row == square.row) return k.reason;
+    return "";
+}
+
+namespace {
+
 bool setParam(Parser& p, Level* level, LevelSourceLevel* info, const std::string& key, const std::string& value) {
     struct Param {
         const char* key;
@@ -325,6 +349,7 @@ bool setParam(Parser& p, Level* level, LevelSourceLevel* info, const std::string
         return true;
     }
     if (key == "variation") return parseVariation(p, info, value);
+    if (key == "skippable") return parseSkippable(p, info, value);
     std::vector<long long> v;
     if (!parseInts(value, &v)) return p.fail("'" + key + "' needs numbers");
     const Param* param = nullptr;

@@ -17,6 +17,14 @@ struct LevelSourceVariation {
     std::string reason;
 };
 
+// "skippable: (column,row): <reason>": the level may be won without a square
+// its recorded solution clicks, and says why that is not a shortcut past
+// its lesson.
+struct LevelSourceSkip {
+    PlaySquare square;
+    std::string reason;
+};
+
 struct LevelSourceLevel {
     int32_t line;  // where the level starts in its file
     PlayScript solution;
@@ -29,7 +37,12 @@ struct LevelSourceLevel {
     // a solution played early may lose; empty when not marked.
     std::string exactTiming;
     std::vector<LevelSourceVariation> variations;
+    std::vector<LevelSourceSkip> skippable;
 };
+
+// The reason the level gives for winning without the square, empty when it
+// gives none.
+std::string levelSourceSkipReason(const LevelSourceLevel& level, const PlaySquare& square);
 
 struct LevelSource {
     std::vector<LevelSourceLevel> levels;

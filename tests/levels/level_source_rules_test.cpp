@@ -171,9 +171,10 @@ TEST_F(LevelSourceRules, SolutionLinesAreActionsAndTheExpectedReplayIsKept) {
     EXPECT_EQ(source.levels[0].expected, "won step=1");
 }
 
-// "variation: <group> <n>: <reason>" and "exacttiming: <reason>" are kept;
-// without their parts they are refused.
-TEST_F(LevelSourceRules, VariationAndExactTimingMarksNeedTheirReasons) {
+// "variation: <group> <n>: <reason>", "exacttiming: <reason>" and
+// "skippable: (column,row): <reason>" are kept; without their parts they are
+// refused.
+TEST_F(LevelSourceRules, VariationExactTimingAndSkippableMarksNeedTheirReasons) {
     const std::string map = ".....\nT---E\n.....\n";
     LevelGroup* group = nullptr;
     LevelSource source;
@@ -181,7 +182,8 @@ TEST_F(LevelSourceRules, VariationAndExactTimingMarksNeedTheirReasons) {
     const std::string good =
         write("", map,
               "variation: Aaaargh! 10: the same hall, sorted by hand\nvariation: Nice 2: its duck\n"
-              "exacttiming: the text asks for the click on the beat\n");
+              "exacttiming: the text asks for the click on the beat\n"
+              "skippable: (12,6): the low road is one way to wait\n");
     ASSERT_TRUE(levelSourceParse(good, &group, &source, &error)) << error;
     groupFree(group);
     const LevelSourceLevel& l = source.levels[0];
@@ -191,8 +193,15 @@ TEST_F(LevelSourceRules, VariationAndExactTimingMarksNeedTheirReasons) {
     EXPECT_EQ(l.variations[0].reason, "the same hall, sorted by hand");
     EXPECT_EQ(l.variations[1].group, "Nice");
     EXPECT_EQ(l.exactTiming, "the text asks for the click on the beat");
-    for (const char* bad : {"variation: Nice 2", "variation: Nice: why", "variation: 2: why", "variation: Nice 0: why",
-                            "variation: Nice 2x: why", "variation: Nice 2:", "exacttiming: yes", "exacttiming:"}) {
+    ASSERT_EQ(l.skippable.size(), 1u);
+    EXPECT_EQ(l.skippable[0].square.column, 12);
+    EXPECT_EQ(l.skippable[0].square.row, 6);
+    EXPECT_EQ(l.skippable[0].reason, "the low road is one way to wait");
+    for (const char* bad :
+         {"variation: Nice 2", "variation: Nice: why", "variation: 2: why", "variation: Nice 0: why",
+          "variation: Nice 2x: why", "variation: Nice 2:", "exacttiming: yes",
+          "exacttiming:", "skippable: (12,6):", "skippable: (12,6) why", "skippable: 12 6: why", "skippable: (12): why",
+          "skippable: (12,6)x: why", "skippable: (-1,6): why", "skippable: why"}) {
         SCOPED_TRACE(bad);
         error = fault(write("", map, std::string(bad) + "\n"));
         EXPECT_NE(error.find("bad_gp.txt:9: '"), std::string::npos) << error;

@@ -184,7 +184,9 @@ const char* const SHAPE_SOURCE =
 }  // namespace
 
 // Each level's shape is printed, the two levels that share one are named as
-// a broken rule, and the junction nobody needs is a decoy.
+// a broken rule, and the junction nobody needs is a decoy; the solution
+// clicks it, so the level is won without a square of its solution, a broken
+// rule until the level says why.
 TEST_F(LevelCheckTool, ShapesNameTheClashAndTheDecoy) {
     std::ofstream(path) << SHAPE_SOURCE;
     std::string out;
@@ -196,13 +198,24 @@ TEST_F(LevelCheckTool, ShapesNameTheClashAndTheDecoy) {
              "clickB[junction] clickA[junction]\n",
              "SHAPE CLASH: Shapes 1 \"Switch\" and 2 \"Switch later\": deadend,junction|clickA[junction]@0\n",
              "DECOY: Shapes 3 (2,3)\n",
+             "SKIPPABLE: Shapes 3 (2,3): won by 0 click 2 1; 10 release; 12 click 2 1; 40 click 2 1\n",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("SHAPE CLASH: Shapes 1 \"Switch\" and 3"), std::string::npos) << out;
     EXPECT_EQ(out.find("DECOY: Shapes 1"), std::string::npos) << out;
     EXPECT_EQ(out.find("DECOY: Shapes 3 (2,1)"), std::string::npos) << out;
-    EXPECT_EQ(run("--shapes --level 3", &out), 0) << out;
+    EXPECT_EQ(out.find("SKIPPABLE: Shapes 3 (2,1)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("SKIPPABLE: Shapes 1"), std::string::npos) << out;
+    EXPECT_EQ(run("--shapes --level 3", &out), 1) << out;
     EXPECT_EQ(out.find("SHAPE: Shapes 1"), std::string::npos) << out;
+    std::string marked = SHAPE_SOURCE;
+    marked.insert(marked.find("legend", marked.find("Spare junction")), "skippable: (2,3): it is the spare one\n");
+    std::ofstream(path, std::ios::trunc) << marked;
+    EXPECT_EQ(run("--shapes --level 3", &out), 0) << out;
+    EXPECT_NE(out.find("SKIPPABLE: Shapes 3 (2,3): won by 0 click 2 1; 10 release; 12 click 2 1; 40 click 2 1; "
+                       "marked: it is the spare one\n"),
+              std::string::npos)
+        << out;
 }
 
 // --readme puts the tables between the markers and keeps the rest; a second
@@ -269,4 +282,33 @@ TEST_F(LevelCheckTool, NearCopiesAcrossGroupsUnlessMarked) {
     std::ofstream(path, std::ios::app) << "\n" << copy.substr(copy.find("level\n"));
     EXPECT_EQ(run("--shapes", &out), 1) << out;
     EXPECT_NE(out.find("NEAR COPY: One 1 \"Yard\" and One 2 \"Yard\": "), std::string::npos) << out;
+}
+
+namespace {
+
+// The first pocklet passes the left junction at step 128, the second at 158;
+// the right junction, three squares on, sends whoever it catches to the
+// upper exit. The recorded solution uses both, but each alone does, once its
+// clicks are timed again.
+const char* const CATCH_SOURCE =
+    "group\nname: Skip\n\n"
+    "level\nname: Catch\ntext: t\npocklets: 2\ntarget: 2\nreleasedelay: 30\ntime: 30\n"
+    "legend\nT = tap\n- = pipe:L-R\nX = 48.1\nD = deadend\n\\ = pipe:UL-R\ng = pipe:UL-D\nL = pipe:U-R\nE = exit\n"
+    "map\n..........\nT-X--X---D\n...g..\\--E\n...L-----E\n..........\n"
+    "solution\n0 click 5 1\n140 click 2 1\n330 click 5 1\nend\n";
+
+}  // namespace
+
+// Left out of the solution, neither junction's clicks leave a winner; the
+// search finds one with another action of the solution moved.
+TEST_F(LevelCheckTool, ASquareTheSolutionClicksIsSkippableWhenAMovedActionWinsWithoutIt) {
+    std::ofstream(path, std::ios::trunc) << CATCH_SOURCE;
+    std::string out;
+    EXPECT_EQ(run("--shapes --random 0", &out), 1) << out;
+    EXPECT_NE(out.find("SKIPPABLE: Skip 1 (5,1): won by 0 click 2 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("SKIPPABLE: Skip 1 (2,1): won by 0 click 5 1; 360 click 5 1\n"), std::string::npos) << out;
+    std::string marked = CATCH_SOURCE;
+    marked.insert(marked.find("legend"), "skippable: (5,1): either catches\nskippable: (2,1): either catches\n");
+    std::ofstream(path, std::ios::trunc) << marked;
+    EXPECT_EQ(run("--shapes --random 0", &out), 0) << out;
 }

@@ -6,7 +6,9 @@
 // too soon) unless exact timing is the level's marked lesson, and a fixed
 // sample of random 1-4-action scripts wins no more than the group allows,
 // and no two of its levels share the shape of their solutions
-// (levelshape.h). One test a group, so the groups run in parallel. No two
+// (levelshape.h), and none is won without a square its recorded solution
+// clicks unless the level says why (a "skippable:" mark, which must name a
+// square the search does win without). One test a group, so the groups run in parallel. No two
 // standard levels share a map, nor are near copies (levelcopy.h) unless the
 // later one is marked as a variation. The full search is levelcheck's
 // (README).
@@ -69,6 +71,7 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
     options.timingWindow = false;
     options.lateSeconds = rules.lateSeconds;
     options.earlySeconds = rules.earlySeconds;
+    options.skippable = true;
     int32_t marked = 0, n = 0;
     std::vector<std::string> shapes, titles, names;
     for (Level* level = groupFirstLevel(group); level; level = groupNextLevel(group, level)) {
@@ -91,6 +94,17 @@ TEST_P(StandardGroupsSearch, NoCheapWinsAndEverySeedWins) {
         }
         if (rules.lazyChecked && !lesson) {
             for (const std::string& w : rep.lazyWins) ADD_FAILURE() << title << ": won by " << w;
+        }
+        for (const LevelSkip& k : rep.skippable) {
+            EXPECT_FALSE(levelSourceSkipReason(info, k.square).empty())
+                << title << " is won without its square " << levelSearchSquares({k.square}) << ": " << k.winner;
+        }
+        for (const LevelSourceSkip& m : info.skippable) {
+            bool found = false;
+            for (const LevelSkip& k : rep.skippable)
+                found = found || (k.square.column == m.square.column && k.square.row == m.square.row);
+            EXPECT_TRUE(found) << title << " marks " << levelSearchSquares({m.square})
+                               << " as skippable, but no script of the search wins without it";
         }
         if (rules.maxRandomPercent >= 0) {
             EXPECT_LE(rep.randomWins * 100, rules.maxRandomPercent * rep.randomScripts)

@@ -29,7 +29,12 @@
 //                     "SHAPE CLASH: group N "name" and M "name": shape" (a
 //                     broken rule), and each clickable square that no
 //                     winner of the search needs and whose click never
-//                     loses as "DECOY: group N (column,row)"; then the
+//                     loses as "DECOY: group N (column,row)", and each
+//                     square the solution clicks that the search wins
+//                     without (levelsearch.h) as "SKIPPABLE: group N
+//                     (column,row): won by <script>" (a broken rule, unless
+//                     the level is marked "skippable: (column,row):
+//                     <reason>", which the line then ends with); then the
 //                     near copies among the levels of all the sources
 //                     (levelcopy.h) as "NEAR COPY: group N "name" and ..."
 //                     (a broken rule), or "VARIATION: ..." when the later
@@ -208,6 +213,7 @@ int checkSource(const std::string& file, const Check& c, std::string* tables, st
             decoyOptions.releaseWindow = decoyOptions.timingWindow = false;
             decoyOptions.lateSeconds = decoyOptions.lateMarginLimit = 0;
             decoyOptions.earlySeconds = decoyOptions.earlyMarginLimit = 0;
+            decoyOptions.skippable = true;
             LevelSearchReport rep;
             if (levelSearch(level, info.solution, decoyOptions, &rep) < 0) {
                 groupFree(group);
@@ -215,6 +221,13 @@ int checkSource(const std::string& file, const Check& c, std::string* tables, st
             }
             for (const PlaySquare& q : levelSearchDecoys(level, info.solution, rep))
                 std::printf("DECOY: %s %d %s\n", groupName.c_str(), n, levelSearchSquares({q}).c_str());
+            for (const LevelSkip& k : rep.skippable) {
+                const std::string why = levelSourceSkipReason(info, k.square);
+                std::printf("SKIPPABLE: %s %d %s: won by %s%s%s\n", groupName.c_str(), n,
+                            levelSearchSquares({k.square}).c_str(), k.winner.c_str(),
+                            why.empty() ? "" : "; marked: ", why.c_str());
+                if (why.empty()) status = 1;
+            }
             continue;
         }
         if (only && n != only) {

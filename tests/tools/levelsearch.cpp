@@ -140,6 +140,64 @@ void shifted(const Level* level, const PlayScript& solution, double checkSeconds
     }
 }
 
+std::string scriptText(PlayScript s) {
+    playScriptSort(&s);
+    std::string out;
+    for (const PlayAction& a : s) out += (out.empty() ? "" : "; ") + playScriptActionText(a);
+    return out;
+}
+
+bool isDelay(const Level* level, const PlaySquare& q) {
+    return squareFindFamily(&level->rows[q.row][q.column], TILE_FAMILY_DELAY) != SQUARE_NO_LAYER;
+}
+
+// A click on the square, or for a delay square a release as well.
+bool uses(const PlayAction& a, const PlaySquare& q, bool delay) {
+    return (a.kind == PLAY_CLICK && a.a == q.column && a.b == q.row) || (delay && a.kind == PLAY_RELEASE);
+}
+
+// A script that wins without using q: a random winner, the solution
+// without its actions on q, or that with one of its other actions moved to
+// any stride steps of the span; empty when none does.
+std::string winWithout(const Level* level, const PlayScript& solution, const PlaySquare& q, uint32_t stride,
+                       const LevelSearchReport& rep) {
+    const bool delay = isDelay(level, q);
+    for (const PlayScript& w : rep.randomWinners) {
+        bool free = true;
+        for (const PlayAction& a : w) free = free && !uses(a, q, delay);
+        if (free) return scriptText(w);
+    }
+    PlayScript base;
+    for (const PlayAction& a : solution)
+        if (!uses(a, q, delay)) base.push_back(a);
+    if (wins(level, base, 1)) return scriptText(base);
+    for (size_t i = 0; i < base.size(); ++i) {
+        if (base[i].kind != PLAY_CLICK && base[i].kind != PLAY_RELEASE) continue;
+        for (uint32_t t = 0; t < rep.span; t += stride) {
+            if (t == base[i].step) continue;
+            PlayScript s = base;
+            s[i].step = t;
+            if (wins(level, s, 1)) return scriptText(s);
+        }
+    }
+    return "";
+}
+
+void skippable(const Level* level, const PlayScript& solution, LevelSearchReport* rep) {
+    std::vector<PlaySquare> used;  // in order of first use
+    for (const PlayAction& a : solution) {
+        if (a.kind != PLAY_CLICK) continue;
+        bool seen = false;
+        for (const PlaySquare& q : used) seen = seen || (q.column == a.a && q.row == a.b);
+        if (!seen) used.push_back({a.a, a.b});
+    }
+    const uint32_t stride = level->speed >= 2 ? level->speed / 2 : 30;
+    for (const PlaySquare& q : used) {
+        std::string w = winWithout(level, solution, q, stride, *rep);
+        if (!w.empty()) rep->skippable.push_back({q, w});
+    }
+}
+
 }  // namespace
 
 uint32_t levelSearchSteps(const Level* level, double seconds) {
@@ -246,6 +304,7 @@ xoError levelSearch(const Level* level, const PlayScript& solution, const LevelS
                 &rep->lateMarginSeconds);
         shifted(level, solution, o.earlySeconds, o.earlyMarginLimit, levelSearchEarly, &rep->earlyLostStep,
                 &rep->earlyMarginSeconds);
+        if (o.skippable) skippable(level, solution, rep);
     }
     return XO_OK;
 }

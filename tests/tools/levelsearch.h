@@ -26,6 +26,16 @@ struct LevelSearchOptions {
     // who acts too soon.
     double earlySeconds = 0;
     double earlyMarginLimit = 0;
+    // Looks for wins without each square the solution clicks: the report's
+    // skippable squares.
+    bool skippable = false;
+};
+
+// A square the recorded solution clicks and a script that wins with no
+// click on it (nor a release, for a delay square).
+struct LevelSkip {
+    PlaySquare square;
+    std::string winner;  // "300 click 8 3; 555 click 8 1"
 };
 
 struct LevelSearchReport {
@@ -55,6 +65,11 @@ struct LevelSearchReport {
     // The same for the solution played early.
     uint32_t earlyLostStep = 0;
     double earlyMarginSeconds = -1;
+    // The squares the solution clicks that a script wins without: a random
+    // winner, or the solution without its actions on the square (a release
+    // counts as a click on each delay square), or that with one of its other
+    // actions moved to any half second before the solution's ending step.
+    std::vector<LevelSkip> skippable;
 };
 
 // The random scripts are drawn from the level's own content (its name and
