@@ -60,7 +60,21 @@ const ScreenPlatform* screenTestRealPlatform() { return &screenRealPlatform; }
 
 void screenResetTicks() { screenPendingTicks = 0; }
 
-void screenBeginFrame() { screenPlatform->beginFrame(); }
+// The screen that marked itself still in the frame just drawn, and for how
+// many ticks at most (0: until input).
+static ScreenNode* screenStillNode = nullptr;
+static int32_t screenStillTicks = 0;
+
+// Every frame starts with no screen marked still, the loop's own and those
+// drawn outside it alike: a mark is only ever the frame's own, never one
+// left by a screen that has ended since.
+static void screenStartFrame() {
+    screenPlatform->beginFrame();
+    screenStillNode = nullptr;
+    screenStillTicks = 0;
+}
+
+void screenBeginFrame() { screenStartFrame(); }
 
 int32_t screenCurrentPageCount() { return screenPlatform->pageCount(); }
 
@@ -97,7 +111,7 @@ xoError screenDrawTopOnEveryPage() {
     if (!node) return XO_OK;
     for (int32_t p = 0; p < screenPlatform->pageCount(); p++) {
         screenInvalidate(node);
-        screenPlatform->beginFrame();
+        screenStartFrame();
         xoError rc = node->ops->erase(node);
         if (rc >= 0) rc = node->ops->draw(node);
         screenPlatform->endFrame();
@@ -120,11 +134,6 @@ static void screenSampleFrameRate() {
     // Frames drawn between samples count towards the next one.
     if (!first) screenFramesCounted = 0;
 }
-
-// The screen that marked itself still in the frame just drawn, and for how
-// many ticks at most (0: until input).
-static ScreenNode* screenStillNode = nullptr;
-static int32_t screenStillTicks = 0;
 
 void screenMarkStill(ScreenNode* node) { screenStillNode = node; }
 
@@ -212,9 +221,7 @@ xoError screenLoop(ScreenNode* node) {
         if (fps) screenSampleFrameRate();
         if (!screenFrameDue) continue;
 
-        screenPlatform->beginFrame();
-        screenStillNode = nullptr;
-        screenStillTicks = 0;
+        screenStartFrame();
         xoError rc = ops->erase(node);
         if (rc < 0) return rc;
         rc = ops->draw(node);

@@ -412,6 +412,59 @@ TEST_F(ScreenLoopTest, TheKeyThatEndsANestedScreenIsNotSeenBelow) {
     EXPECT_EQ(xoKeyHeldDown(KEY_ESC), 1);
 }
 
+// A screen that marks itself still in the loop's frames; in its second
+// update it draws frames of its own outside the loop, as a box opening or
+// the top drawn afresh on every page does, and ends.
+struct OutsideFrames {
+    bool drawTop = false;  // else frames begun and ended with nothing of the screen drawn
+    int32_t updates = 0;
+    bool marking = true;
+    bool markedAfter = false;
+};
+OutsideFrames* outsideFramesOf(ScreenNode* node) { return static_cast<OutsideFrames*>(node->user); }
+xoError outsideFramesUpdate(ScreenNode* node, int32_t) {
+    OutsideFrames* s = outsideFramesOf(node);
+    if (++s->updates < 2) return XO_OK;
+    s->marking = false;
+    if (s->drawTop) {
+        xoError rc = screenDrawTopOnEveryPage();
+        if (rc < 0) return rc;
+    } else {
+        for (int32_t p = 0; p < pageCount; ++p) {
+            screenBeginFrame();
+            screenEndFrame();
+        }
+    }
+    s->markedAfter = screenIsMarkedStill(node);
+    node->done = -1;
+    return XO_OK;
+}
+xoError outsideFramesDraw(ScreenNode* node) {
+    if (outsideFramesOf(node)->marking) screenMarkStill(node);
+    return XO_OK;
+}
+
+// A still mark is the frame's own: a frame drawn outside the loop starts
+// with none, so the mark of a screen that did not mark itself in it (or that
+// has ended since) is not read as still.
+TEST_F(ScreenLoopTest, AFrameDrawnOutsideTheLoopStartsWithNoStillMark) {
+    static const ScreenOps ops = {screenReturnZero,    screenNoOp,       screenReturnZero,
+                                  outsideFramesUpdate, screenReturnZero, outsideFramesDraw};
+    for (bool drawTop : {false, true}) {
+        for (int32_t pages : {1, 3}) {
+            SCOPED_TRACE(std::string(drawTop ? "the top drawn on every page" : "frames of a box") + ", " +
+                         std::to_string(pages) + " pages");
+            pageCount = pages;
+            OutsideFrames s;
+            s.drawTop = drawTop;
+            screenPendingTicks = 1;
+            ASSERT_EQ(screenRun(&ops, &s), 0);
+            EXPECT_EQ(s.updates, 2);
+            EXPECT_FALSE(s.markedAfter);
+        }
+    }
+}
+
 // Waits for input answer in turn from this list (then 1); each brings
 // ticksPerInputWait ticks, as a timer left running would.
 std::vector<int32_t> inputWaits;
