@@ -77,6 +77,9 @@ protected:
         screenTestUsePlatform(&fakePlatform);
         screenPendingTicks = 0;
         screenQuitRequest = 0;
+        // A frame is due, as when the program starts; a screen that ended
+        // in an earlier test leaves it so too.
+        screenFrameDue = -1;
         ASSERT_GE(guiInit(), 0);
         for (xoguiInstance* s : {guiStyleError, guiStyleNormal}) {
             xoguiSetFont(s, font);
