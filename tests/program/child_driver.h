@@ -123,6 +123,37 @@ inline void countFrames(const char* (*tag)() = nullptr) {
 }
 inline void stopCountingFrames() { screenTestUsePlatform(nullptr); }
 
+// A library dialog runs a loop of its own and tells no frames: at the start
+// of each of its idle passes (all input read by then taken) it tells what
+// changed, "FOCUS i" when object i took the focus and "FIELD i TEXT" when
+// edit field i came to hold TEXT. Called with the dialog about to run (a
+// popup function's first step), in place of popup_dialog.
+inline DIALOG_PROC watchedFrameProc = nullptr;
+inline int watchedFocus = -1;
+inline std::string watchedFields[64];
+inline int watchingFrame(int msg, DIALOG* d, int c) {
+    if (msg == MSG_IDLE) {
+        for (int i = 1; i < 64 && d[i].proc; ++i) {
+            if ((d[i].flags & D_GOTFOCUS) && watchedFocus != i) report("FOCUS %d", watchedFocus = i);
+            if (d[i].proc != d_edit_proc || !d[i].dp) continue;
+            const char* text = static_cast<const char*>(d[i].dp);
+            if (watchedFields[i] != text) report("FIELD %d %s", i, (watchedFields[i] = text).c_str());
+        }
+    }
+    return watchedFrameProc(msg, d, c);
+}
+inline int popupWatchedDialog(DIALOG* dialog, int focus) {
+    watchedFocus = -1;
+    for (std::string& f : watchedFields) f.clear();
+    for (int i = 1; i < 64 && dialog[i].proc; ++i)
+        if (dialog[i].proc == d_edit_proc && dialog[i].dp) watchedFields[i] = static_cast<const char*>(dialog[i].dp);
+    watchedFrameProc = dialog[0].proc;
+    dialog[0].proc = watchingFrame;
+    const int r = popup_dialog(dialog, focus);
+    dialog[0].proc = watchedFrameProc;
+    return r;
+}
+
 // --- In the driving case ---
 
 inline std::string selfPath() { return pkTestSelfPath(); }

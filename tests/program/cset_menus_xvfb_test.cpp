@@ -3,7 +3,8 @@
 // the level view as it was; a level cropped from that menu shows as cropped
 // under the box that tells its size; the blocks menu, which lies partly over
 // the layer buttons, looks the same whether those are greyed or not; the
-// tile-type menu stays whole while the tab face under it turns.
+// tile-type menu stays whole while the tab face under it turns; keys typed
+// into a library dialog just before its OK is clicked reach it first.
 //
 // Each case runs this program again under an X server of its own with
 // PK_CSETMENUS_CHILD set to the rendering type; the child runs the editor and
@@ -46,9 +47,13 @@ xoError tellBox(xoguiRunParams* params, int style) {
 xoError tellNormalBox(xoguiRunParams* params) { return tellBox(params, 0); }
 xoError tellErrorBox(xoguiRunParams* params) { return tellBox(params, 1); }
 
+// "DIALOG" with where it stands, its focus and fields as they change
+// (childdriver::popupWatchedDialog), "DIALOG_END" once it closed.
 int tellDialog(DIALOG* dialog, int focus) {
     childdriver::report("DIALOG %d %d %d %d %d", ++dialogsOpened, dialog->x, dialog->y, dialog->w, dialog->h);
-    return popup_dialog(dialog, focus);
+    const int r = childdriver::popupWatchedDialog(dialog, focus);
+    childdriver::report("DIALOG_END %d", dialogsOpened);
+    return r;
 }
 
 }  // namespace
@@ -140,9 +145,8 @@ TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
            << "await '^DIALOG 1 ' 3\n"
            // Top border -1, then OK: the refusal's box.
            << "set -- $(grep '^DIALOG 1 ' \"$out\"); dx=$3; dy=$4\n"
-           // The library's dialog runs a loop of its own: no frames are told.
-           << "sleep 0.5; click $((dx + 120)) $((dy + 61)); sleep 0.3; xdotool key End BackSpace minus 1\n"
-           << "click $((dx + 75)) $((dy + 159))\n"
+           << "click $((dx + 120)) $((dy + 61)); awaitn '^FOCUS' 1 3; xdotool key End BackSpace minus 1\n"
+           << "awaitn '^FIELD .* -1$' 1 3; click $((dx + 75)) $((dy + 159))\n"
            << "boxes 2 4; press Return\n"
            << "await '^DIALOG 2 ' 5\n"
            // Inside the closed box, left of the dialog: as before the menu opened.
@@ -163,6 +167,29 @@ TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
     EXPECT_EQ(log.find("BOX_UNDER_DIALOG"), std::string::npos) << log << child;
     EXPECT_EQ(log.find("LEFT_ON_SCREEN"), std::string::npos) << log << child;
     EXPECT_NE(log.find("CLEAN"), std::string::npos) << log << child;
+}
+
+// The value typed just before OK is clicked is the one OK takes, however
+// late the dialog reads them: the keys and the click reach it together (the
+// child stopped while they are sent), and the border of -1 is refused.
+TEST_P(CsetMenusXvfb, KeysTypedBeforeOkReachTheFieldFirst) {
+    const std::string start = begin("csetmenuorder", 557, 432);
+    ASSERT_FALSE(start.empty());
+    std::ostringstream script;
+    script << start << "await READY 2; focus; frames 5\n"
+           << "click 557 432; boxes 1 3; click 613 372\n"
+           << "await '^DIALOG 1 ' 3\n"
+           << "set -- $(grep '^DIALOG 1 ' \"$out\"); dx=$3; dy=$4\n"
+           << "click $((dx + 120)) $((dy + 61)); awaitn '^FOCUS' 1 3\n"
+           << "kill -STOP $child; xdotool key End BackSpace minus 1; click $((dx + 75)) $((dy + 159));"
+           << " kill -CONT $child\n"
+           << "await '^DIALOG_END 1' 4\n"
+           << "if lines '^BOX' 2 100; then echo REFUSED; press Return; await '^DIALOG 2 ' 5; press Escape;"
+           << " await '^DIALOG_END 2' 6; fi\n"
+           << "frames 3; ctrl q\n"
+           << "await '^LEFT' 7\n";
+    run(script.str());
+    EXPECT_NE(log.find("REFUSED"), std::string::npos) << log << child;
 }
 
 // Cropped to 4 by 3 squares: beside the new level the view is black while
