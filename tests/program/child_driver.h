@@ -186,8 +186,15 @@ inline std::string buildPath(const std::string& name) { return std::string(POCKL
 // the output holds TEXT), await TEXT CODE (waitfor, or end the child and the
 // script with CODE), awaitn TEXT N CODE (the same for N lines, told as
 // TIMEOUT), frames N (until N more frames were told, when the child counts
-// them), press, click and ctrl (input_lines.h), focus (focuses the first
-// visible window, $w).
+// them), framed TEXT [N] (until a frame was told after the N-th line, the
+// first unless told, holding TEXT: a box told before it runs takes input
+// once it has drawn), told KEY (the number after "KEY=" on the last frame told), atleast
+// KEY N [TRIES] (until that number is N or more, looking TRIES times, 2400
+// unless told, 0.05 s apart), after TEXT COMMAND... (runs the command, an
+// input, and waits until a line holding TEXT came after it began: the
+// child's answer to it),
+// press, click and ctrl (input_lines.h), focus (focuses the first visible
+// window, $w).
 inline std::string startLines(const std::string& dir, const char* childVar, const char* childCase, int pointerX,
                               int pointerY, const std::string& program = selfPath()) {
     std::ostringstream s;
@@ -203,6 +210,13 @@ inline std::string startLines(const std::string& dir, const char* childVar, cons
       << "await() { waitfor \"$1\" || { kill $child; exit $2; }; }\n"
       << "awaitn() { lines \"$1\" $2 || { echo TIMEOUT \"$1\" $2; kill $child; exit $3; }; }\n"
       << "frames() { more '^FRAME' $1; }\n"
+      << "framed() { for i in $(seq 1200); do awk -v t=\"$1\" -v n=${2:-1} '$0 ~ t { c++; next }"
+      << " c >= n && /^FRAME/ { ok = 1; exit } END { exit !ok }' \"$out\" && return 0;"
+      << " kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
+      << "told() { grep '^FRAME' \"$out\" | tail -1 | sed -n \"s/.* $1=\\([0-9]*\\).*/\\1/p\"; }\n"
+      << "atleast() { for i in $(seq ${3:-2400}); do v=$(told $1); [ \"${v:-0}\" -ge $2 ] && return 0;"
+      << " kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
+      << "after() { _t=$1; _n=$(grep -c \"$_t\" \"$out\"); shift; \"$@\"; lines \"$_t\" $((_n + 1)); }\n"
       << inputlines::PRESS_AND_CLICK << "focus() { w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1);"
       << " xdotool windowfocus $w 2>/dev/null; }\n";
     return s.str();

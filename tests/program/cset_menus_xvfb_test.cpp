@@ -202,8 +202,9 @@ TEST_P(CsetMenusXvfb, LevelCroppedFromTheGroupMenuShowsUnderItsSizeBox) {
     script << start
            << "await READY 2; focus; frames 10\n"
            // Columns 3-6, rows 3-5, dragged with the right button.
-           << "xdotool mousemove 100 100; sleep 0.1; xdotool mousedown 3; sleep 0.2; xdotool mousemove 150 130;"
-           << " sleep 0.1; xdotool mousemove 200 170; sleep 0.3; xdotool mouseup 3; sleep 0.3\n"
+           // Each step seen by frames of its own: the editor samples once a frame.
+           << "xdotool mousemove 100 100; frames 2; xdotool mousedown 3; frames 2; xdotool mousemove 150 130;"
+           << " frames 2; xdotool mousemove 200 170; frames 2; xdotool mouseup 3; frames 2\n"
            << "click 557 432; boxes 1 3; click 613 401; boxes 2 3\n"
            << "black=0; for i in $(seq 60); do import -window root '" << dir << "/s.png'\n"
            << "  [ \"$(pixel '" << dir << "/s.png' 300 50)\" = \"0 0 0\" ] && { black=1; break; }; sleep 0.05; done\n"
