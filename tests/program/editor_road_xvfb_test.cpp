@@ -87,24 +87,26 @@ TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
     std::ostringstream s;
     s << programdriver::startLines(dir, "", tag)
       << EDITOR_UP
-      // Each input waited for until the screen shows its answer and rests.
-      << "titled Pocklets; settle 0 0 640 480; press c; editor; settle 0 0 640 480\n"
-      << "redrawn 0 0 640 480 click 108 440 3; snap menu; redrawn 0 0 640 480 click 111 157\n"
+      // Each input waited for until the screen shows its answer: below the
+      // level's top row, where the menus and dialogs open, for those (the
+      // tiles laid in that row move, and the panel's light blinks).
+      << "titled Pocklets; settle 0 0 640 480; press c; editor; settle 0 0 640 400\n"
+      << "redrawn 0 32 640 368 click 108 440 3; snap menu; redrawn 0 32 640 368 click 111 157\n"
       << "redrawn 0 0 32 32 click 16 16\n"
       // The last of the pipes drawn in square (18, 0).
       << "lay() { " << GetParam().lines
       << "; }; redrawn 576 0 32 32 lay\n"
       // The exit, item 48: column 6, row 1 of the menu.
-      << "redrawn 0 0 640 480 click 108 440 3; redrawn 0 0 640 480 click 351 157\n"
+      << "redrawn 0 32 640 368 click 108 440 3; redrawn 0 32 640 368 click 351 157\n"
       << "redrawn 608 0 32 32 click 624 16\n"
       // The target number of pocklets: 1.
-      << "redrawn 0 0 640 480 ctrl p\n"
+      << "redrawn 0 32 640 368 ctrl p\n"
       << "target() { click 290 299; press End; for i in 1 2 3 4 5; do press BackSpace; done;"
-      << " xdotool type --delay 150 1; }; redrawn 0 0 640 480 target; snap info\n"
-      << "redrawn 0 0 640 480 click 173 394; xdotool mousemove 300 300; settle 0 0 640 480; snap level\n"
+      << " xdotool type --delay 150 1; }; redrawn 0 32 640 368 target; snap info\n"
+      << "redrawn 0 32 640 368 click 173 394; xdotool mousemove 300 300; settle 0 32 640 368; snap level\n"
       // Saved through the file selector, which opens in the levels folder.
-      << "redrawn 0 0 640 480 ctrl s; snap selector\n"
-      << "redrawn 0 0 640 480 xdotool type --delay 120 mine.lvg; redrawn 0 0 640 480 press Return; snap saved\n"
+      << "redrawn 0 32 640 368 ctrl s; snap selector\n"
+      << "redrawn 0 32 640 368 xdotool type --delay 120 mine.lvg; redrawn 0 32 640 368 press Return; snap saved\n"
       << "ctrl q; titled Pocklets; settle 0 0 640 480; snap title\n"
       << "press Escape\n"
       << programdriver::endLines()

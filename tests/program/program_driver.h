@@ -49,9 +49,9 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // ImageMagick names it ("srgb(32,73,243)"), looking N times (300 unless
 // told) a tenth of a second apart. fastest clicks the game panel's
 // top-speed button until its speed bar is full. redrawn X Y W H COMMAND...
-// runs the command, an input, waits until that part of the screen differs
-// from what it showed before (about 15 seconds at most), then settles it:
-// the program's answer to the input, drawn.
+// runs the command, an input, and waits until that part of the screen
+// differs from what it showed before (about 15 seconds at most): the
+// program's answer to the input has begun to show.
 inline std::string startLines(const std::string& dir, const std::string& args, const std::string& shotPrefix) {
     const std::string shots = std::string(POCKLETS_BINARY_DIR) + "/" + shotPrefix + "_";
     std::ostringstream s;
@@ -81,7 +81,7 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << " [ \"$(convert '" << dir << "/now.png' -format \"%[pixel:p{$1,$2}]\" info:)\" = \"$3\" ] && return 0;"
       << " sleep 0.1; done; return 1; }\n"
       << "redrawn() { r=\"$1 $2 $3 $4\"; a=$(part $r); shift 4; \"$@\"; for i in $(seq 150); do b=$(part $r);"
-      << " [ -n \"$b\" ] && [ \"$b\" != \"$a\" ] && { settle $r; return 0; }; sleep 0.1; done; return 1; }\n"
+      << " [ -n \"$b\" ] && [ \"$b\" != \"$a\" ] && return 0; sleep 0.1; done; return 1; }\n"
       << "fastest() { for t in $(seq 10); do click 630 470; xdotool mousemove 300 300;"
       << " pixel 600 466 'srgb(40,203,32)' 10 && return 0; done; return 1; }\n";
     return s.str();
@@ -101,7 +101,9 @@ inline std::string endLines() {
 inline void runUnderXvfb(const std::string& dir, const std::string& script, int seconds, std::string* log,
                          std::string* programOut) {
     std::ofstream(dir + "/drive.sh") << script;
-    pkTestRun(pkTestXvfbRun() + "timeout " + std::to_string(seconds) + " sh '" + dir + "/drive.sh'", log);
+    pkTestRun(pkTestXvfbRun() + "timeout " + std::to_string(seconds) +
+                  " sh '" + dir + "/drive.sh'",
+              log);
     pkTestRun("cat '" + dir + "/out.txt'", programOut);
 }
 

@@ -149,11 +149,12 @@ TEST(TitleXvfb, KeysLeaveNoTraceOnAStillTitle) {
       << "import -window root '" << shotPath("keys_still")
       << "'\n"
       // Nice's key opens the Play group dialog; Esc cancels it.
-      << "press F2; differs keys_still 10000; redrawn 0 0 640 480 press Escape\n"
+      << "press F2; differs keys_still 10000; redrawn 0 0 640 480 press Escape; settle 0 0 640 480\n"
       << "import -window root '" << shotPath("keys_group")
       << "'\n"
       // Tab shows the debug text while held.
-      << changed("group") << "redrawn 0 0 640 480 xdotool keydown Tab; redrawn 0 0 640 480 xdotool keyup Tab\n"
+      << changed("group") << "redrawn 0 0 640 480 xdotool keydown Tab; redrawn 0 0 640 480 xdotool keyup Tab;"
+      << " settle 0 0 640 480\n"
       << "import -window root '" << shotPath("keys_tab") << "'\n"
       << changed("tab") << "press Escape\n"
       << programdriver::endLines();
