@@ -51,7 +51,9 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // top-speed button until its speed bar is full. redrawn X Y W H COMMAND...
 // runs the command, an input, and waits until that part of the screen
 // differs from what it showed before (about 15 seconds at most): the
-// program's answer to the input has begun to show.
+// program's answer to the input has begun to show. still NAME takes the
+// screenshot NAME (not told) once the screen has settled twice to the same
+// picture, so that a pause in the middle of a move is not taken for rest.
 inline std::string startLines(const std::string& dir, const std::string& args, const std::string& shotPrefix) {
     const std::string shots = std::string(POCKLETS_BINARY_DIR) + "/" + shotPrefix + "_";
     std::ostringstream s;
@@ -82,6 +84,10 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << " sleep 0.1; done; return 1; }\n"
       << "redrawn() { r=\"$1 $2 $3 $4\"; a=$(part $r); shift 4; \"$@\"; for i in $(seq 150); do b=$(part $r);"
       << " [ -n \"$b\" ] && [ \"$b\" != \"$a\" ] && return 0; sleep 0.1; done; return 1; }\n"
+      << "still() { for t in $(seq 10); do settle 0 0 640 480; import -window root \"$(shot $1)\";"
+      << " settle 0 0 640 480; import -window root '" << dir << "/still.png';"
+      << " [ \"$(compare -metric AE \"$(shot $1)\" '" << dir << "/still.png' null: 2>&1)\" = 0 ] && return 0;"
+      << " done; return 1; }\n"
       << "fastest() { for t in $(seq 10); do click 630 470; xdotool mousemove 300 300;"
       << " pixel 600 466 'srgb(40,203,32)' 10 && return 0; done; return 1; }\n";
     return s.str();
@@ -101,9 +107,7 @@ inline std::string endLines() {
 inline void runUnderXvfb(const std::string& dir, const std::string& script, int seconds, std::string* log,
                          std::string* programOut) {
     std::ofstream(dir + "/drive.sh") << script;
-    pkTestRun(pkTestXvfbRun() + "timeout " + std::to_string(seconds) +
-                  " sh '" + dir + "/drive.sh'",
-              log);
+    pkTestRun(pkTestXvfbRun() + "timeout " + std::to_string(seconds) + " sh '" + dir + "/drive.sh'", log);
     pkTestRun("cat '" + dir + "/out.txt'", programOut);
 }
 

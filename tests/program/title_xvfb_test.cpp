@@ -144,18 +144,16 @@ TEST(TitleXvfb, KeysLeaveNoTraceOnAStillTitle) {
                shotPath(std::string("keys_") + name) + "' null: 2>&1)\n";
     };
     std::ostringstream s;
-    s << programdriver::startLines(dir, "", "title") << "xdotool mousemove 630 470\n"
-      << "titled Pocklets; drawn; settle 0 0 640 480; redrawn 0 0 640 480 press p; settle 0 0 640 480\n"
-      << "import -window root '" << shotPath("keys_still")
-      << "'\n"
+    s << programdriver::startLines(dir, "", "title")
+      << "xdotool mousemove 630 470\n"
+      // Each picture taken once the screen is still (the boards of the Play
+      // menu rise for a while).
+      << "titled Pocklets; drawn; settle 0 0 640 480; redrawn 0 0 640 480 press p; still keys_still\n"
       // Nice's key opens the Play group dialog; Esc cancels it.
-      << "press F2; differs keys_still 10000; redrawn 0 0 640 480 press Escape; settle 0 0 640 480\n"
-      << "import -window root '" << shotPath("keys_group")
-      << "'\n"
+      << "press F2; differs keys_still 10000; redrawn 0 0 640 480 press Escape; still keys_group\n"
       // Tab shows the debug text while held.
       << changed("group") << "redrawn 0 0 640 480 xdotool keydown Tab; redrawn 0 0 640 480 xdotool keyup Tab;"
-      << " settle 0 0 640 480\n"
-      << "import -window root '" << shotPath("keys_tab") << "'\n"
+      << " still keys_tab\n"
       << changed("tab") << "press Escape\n"
       << programdriver::endLines();
 
