@@ -145,8 +145,12 @@ void guiConvertDialogColours(DIALOG* dialog, const RGB* palette) {
 }
 
 // The library's dialogs read the buttons through xoLibraryDialogButtons, so
-// a click whose press and release came together is not lost on them.
+// a click whose press and release came together is not lost on them, and
+// the pointer through xoLibraryDialogPointerX and Y: keys typed before a
+// move or a click reach them first.
 static int (*guiOuterMouseButtons)() = nullptr;
+static int (*guiOuterMouseX)() = nullptr;
+static int (*guiOuterMouseY)() = nullptr;
 static int guiLibraryDialogDepth = 0;
 
 // Library dialogs open now that read the X input in this thread: where
@@ -198,7 +202,11 @@ static BITMAP* guiBeginLibraryDialog(bool* reading) {
     xoLibraryDialogBegin();
     if (guiLibraryDialogDepth++ == 0) {
         guiOuterMouseButtons = gui_mouse_b;
+        guiOuterMouseX = gui_mouse_x;
+        guiOuterMouseY = gui_mouse_y;
         gui_mouse_b = xoLibraryDialogButtons;
+        gui_mouse_x = xoLibraryDialogPointerX;
+        gui_mouse_y = xoLibraryDialogPointerY;
     }
     *reading = platformWaitForInput(0) >= 0;
     if (!*reading) {
@@ -218,7 +226,11 @@ static void guiEndLibraryDialog(BITMAP* guiScreen, bool reading) {
         gui_mouse_b = guiLibraryMouseB;
         guiLibraryMouseB = nullptr;
     }
-    if (--guiLibraryDialogDepth == 0) gui_mouse_b = guiOuterMouseButtons;
+    if (--guiLibraryDialogDepth == 0) {
+        gui_mouse_b = guiOuterMouseButtons;
+        gui_mouse_x = guiOuterMouseX;
+        gui_mouse_y = guiOuterMouseY;
+    }
     platformQuietPointer();
     gui_set_screen(guiScreen);
     screenDrawTopOnEveryPage();

@@ -60,6 +60,16 @@ static bool inputRawPointerKnown = true;
 // they have seen but not yet gone idle after.
 static std::atomic<uint32_t> inputDialogWentDown{0};
 static std::atomic<uint32_t> inputDialogShown{0};
+// Presses that came while keys waited in the buffer: the dialog reads a
+// press before the keys of its pass, so they wait, hidden from it, until it
+// has read the keys that came before them.
+static std::atomic<uint32_t> inputDialogBehindKeys{0};
+// Where the pointer was when the first of the keys in the buffer came: the
+// dialog sees it there until it has read them, or a move that came after
+// them would take the focus (it follows the pointer) from the field they
+// were typed into.
+static std::atomic<bool> inputDialogPointerHeld{false};
+static std::atomic<int32_t> inputDialogHeldX{0}, inputDialogHeldY{0};
 static std::atomic<std::thread::id> inputDialogThread{};  // the thread that runs them
 
 // The library's pointer as the last poll read it: a change since then was
@@ -77,6 +87,7 @@ static void inputOnMouse(int flags) {
     if (flags & MOUSE_FLAG_MIDDLE_DOWN) bits |= 4u;
     if (bits) {
         inputButtonsWentDown.fetch_or(bits);
+        if (keypressed()) inputDialogBehindKeys.fetch_or(bits);
         inputDialogWentDown.fetch_or(bits);
     }
     inputPointerTold = true;
@@ -86,6 +97,11 @@ static void inputOnKey(int scancode) {
     const int k = scancode & 0x7F;
     if (k <= 0 || k >= XO_KEY_COUNT) return;
     const bool down = (scancode & 0x80) == 0;
+    if (down && !keypressed()) {
+        inputDialogHeldX = inputRaw ? inputRaw->x : mouse_x;
+        inputDialogHeldY = inputRaw ? inputRaw->y : mouse_y;
+        inputDialogPointerHeld = true;
+    }
     if (down && !inputKeyCallbackDown[k]) {
         uint64_t held[2] = {0, 0};
         for (int j = 1; j < XO_KEY_COUNT; j++)
@@ -365,18 +381,38 @@ void xoForgetPointer() {
 }
 
 void xoLibraryDialogBegin() {
-    inputDialogWentDown = inputDialogShown = 0;
+    inputDialogWentDown = inputDialogShown = inputDialogBehindKeys = 0;
+    inputDialogPointerHeld = false;
     inputDialogThread = std::this_thread::get_id();
 }
 
 int xoLibraryDialogButtons() {
-    const uint32_t raw = static_cast<uint32_t>(inputRaw ? inputRaw->buttons : mouse_b);
+    uint32_t behind = inputDialogBehindKeys;
+    if (behind && !keypressed()) behind = inputDialogBehindKeys.fetch_and(~behind) & ~behind;
+    const uint32_t raw = static_cast<uint32_t>(inputRaw ? inputRaw->buttons : mouse_b) & ~behind;
     // The library's double-click timer looks too, from its own thread:
     // only the dialog's own look counts as seen.
-    if (!xoOnLibraryDialogThread()) return static_cast<int>(raw | inputDialogShown | inputDialogWentDown);
-    const uint32_t went = inputDialogWentDown.exchange(0);
+    if (!xoOnLibraryDialogThread()) return static_cast<int>((raw | inputDialogShown | inputDialogWentDown) & ~behind);
+    const uint32_t went = inputDialogWentDown.fetch_and(behind) & ~behind;
     if (went) inputDialogShown.fetch_or(went);
     return static_cast<int>(raw | inputDialogShown);
+}
+
+static bool inputDialogPointerWaits() {
+    if (!inputDialogPointerHeld) return false;
+    if (keypressed()) return true;
+    inputDialogPointerHeld = false;
+    return false;
+}
+
+int xoLibraryDialogPointerX() {
+    if (inputDialogPointerWaits()) return inputDialogHeldX;
+    return inputRaw ? inputRaw->x : mouse_x;
+}
+
+int xoLibraryDialogPointerY() {
+    if (inputDialogPointerWaits()) return inputDialogHeldY;
+    return inputRaw ? inputRaw->y : mouse_y;
 }
 
 void xoLibraryDialogIdle() { inputDialogShown = 0; }

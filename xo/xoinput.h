@@ -81,10 +81,17 @@ int32_t xoPDButtonHeldUp(int32_t n);
 // The buttons for the library's own dialogs, which look at them whenever
 // they like rather than once a poll: a button that went down since is held
 // down for them until the dialog has seen it and then gone idle, so a press
-// and release that came together still click. Begin before such a dialog
+// and release that came together still click. A press that came while keys
+// waited in the buffer stays hidden until the dialog has read them, so the
+// keys typed before a click reach it first. Begin before such a dialog
 // runs; its idle message calls xoLibraryDialogIdle.
 void xoLibraryDialogBegin();
 int xoLibraryDialogButtons();
+// The pointer for those dialogs: where it was when the first key still in
+// the buffer came, until the dialog has read the keys (the focus follows the
+// pointer there).
+int xoLibraryDialogPointerX();
+int xoLibraryDialogPointerY();
 void xoLibraryDialogIdle();
 // True while a press is held down for the library's dialogs or waits for
 // their look: an idle pass then goes on without waiting for input.

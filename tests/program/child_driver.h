@@ -123,6 +123,37 @@ inline void countFrames(const char* (*tag)() = nullptr) {
 }
 inline void stopCountingFrames() { screenTestUsePlatform(nullptr); }
 
+// A library dialog runs a loop of its own and tells no frames: at the start
+// of each of its idle passes (all input read by then taken) it tells what
+// changed, "FOCUS i" when object i took the focus and "FIELD i TEXT" when
+// edit field i came to hold TEXT. Called with the dialog about to run (a
+// popup function's first step), in place of popup_dialog.
+inline DIALOG_PROC watchedFrameProc = nullptr;
+inline int watchedFocus = -1;
+inline std::string watchedFields[64];
+inline int watchingFrame(int msg, DIALOG* d, int c) {
+    if (msg == MSG_IDLE) {
+        for (int i = 1; i < 64 && d[i].proc; ++i) {
+            if ((d[i].flags & D_GOTFOCUS) && watchedFocus != i) report("FOCUS %d", watchedFocus = i);
+            if (d[i].proc != d_edit_proc || !d[i].dp) continue;
+            const char* text = static_cast<const char*>(d[i].dp);
+            if (watchedFields[i] != text) report("FIELD %d %s", i, (watchedFields[i] = text).c_str());
+        }
+    }
+    return watchedFrameProc(msg, d, c);
+}
+inline int popupWatchedDialog(DIALOG* dialog, int focus) {
+    watchedFocus = -1;
+    for (std::string& f : watchedFields) f.clear();
+    for (int i = 1; i < 64 && dialog[i].proc; ++i)
+        if (dialog[i].proc == d_edit_proc && dialog[i].dp) watchedFields[i] = static_cast<const char*>(dialog[i].dp);
+    watchedFrameProc = dialog[0].proc;
+    dialog[0].proc = watchingFrame;
+    const int r = popup_dialog(dialog, focus);
+    dialog[0].proc = watchedFrameProc;
+    return r;
+}
+
 // --- In the driving case ---
 
 inline std::string selfPath() { return pkTestSelfPath(); }
@@ -155,8 +186,15 @@ inline std::string buildPath(const std::string& name) { return std::string(POCKL
 // the output holds TEXT), await TEXT CODE (waitfor, or end the child and the
 // script with CODE), awaitn TEXT N CODE (the same for N lines, told as
 // TIMEOUT), frames N (until N more frames were told, when the child counts
-// them), press, click and ctrl (input_lines.h), focus (focuses the first
-// visible window, $w).
+// them), framed TEXT [N] (until a frame was told after the N-th line, the
+// first unless told, holding TEXT: a box told before it runs takes input
+// once it has drawn), told KEY (the number after "KEY=" on the last frame told), atleast
+// KEY N [TRIES] (until that number is N or more, looking TRIES times, 2400
+// unless told, 0.05 s apart), after TEXT COMMAND... (runs the command, an
+// input, and waits until a line holding TEXT came after it began: the
+// child's answer to it),
+// press, click and ctrl (input_lines.h), focus (focuses the first visible
+// window, $w).
 inline std::string startLines(const std::string& dir, const char* childVar, const char* childCase, int pointerX,
                               int pointerY, const std::string& program = selfPath()) {
     std::ostringstream s;
@@ -172,6 +210,13 @@ inline std::string startLines(const std::string& dir, const char* childVar, cons
       << "await() { waitfor \"$1\" || { kill $child; exit $2; }; }\n"
       << "awaitn() { lines \"$1\" $2 || { echo TIMEOUT \"$1\" $2; kill $child; exit $3; }; }\n"
       << "frames() { more '^FRAME' $1; }\n"
+      << "framed() { for i in $(seq 1200); do awk -v t=\"$1\" -v n=${2:-1} '$0 ~ t { c++; next }"
+      << " c >= n && /^FRAME/ { ok = 1; exit } END { exit !ok }' \"$out\" && return 0;"
+      << " kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
+      << "told() { grep '^FRAME' \"$out\" | tail -1 | sed -n \"s/.* $1=\\([0-9]*\\).*/\\1/p\"; }\n"
+      << "atleast() { for i in $(seq ${3:-2400}); do v=$(told $1); [ \"${v:-0}\" -ge $2 ] && return 0;"
+      << " kill -0 $child 2>/dev/null || return 1; sleep 0.05; done; return 1; }\n"
+      << "after() { _t=$1; _n=$(grep -c \"$_t\" \"$out\"); shift; \"$@\"; lines \"$_t\" $((_n + 1)); }\n"
       << inputlines::PRESS_AND_CLICK << "focus() { w=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1);"
       << " xdotool windowfocus $w 2>/dev/null; }\n";
     return s.str();

@@ -3,7 +3,7 @@
 //
 // The case runs this program again under an X server of its own with
 // PK_CSETMARK_CHILD set to the rendering type; the child runs the editor and
-// tells when the file selector closes.
+// tells when the file selector opens and closes, and each frame.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -30,6 +30,7 @@ void describeBox(xoguiRunParams* p, char* text, size_t size) {
 }
 
 int selectorHook(const char* message, char* path, const char* ext, int size, int w, int h) {
+    childdriver::report("SELECTOR");
     int r = file_select_ex(message, path, ext, size, w, h);
     childdriver::report("SELECTED %d", r);
     return r;
@@ -45,9 +46,11 @@ TEST(CsetChangeMarkChild, Run) {
     ASSERT_GE(mainStartup(), 0);
     childdriver::hookBoxes(describeBox, true);
     guiSetFileSelectFn(selectorHook);
+    childdriver::countFrames();
     childdriver::reportReady();
     xoError rc = csetRun();
     childdriver::report("LEFT rc=%d state=%u", static_cast<int>(rc), static_cast<unsigned>(csetState.changeState));
+    childdriver::stopCountingFrames();
     guiSetFileSelectFn(nullptr);
     childdriver::unhookBoxes();
     mainShutdown();
@@ -78,12 +81,12 @@ TEST_P(CsetChangeMarkXvfb, SavingTakesTheMarkAway) {
            << "cp '" << POCKLETS_GAME_DIR << "/levels/easy_gp.lvg' '" << group << "'\n"
            << "await READY 2; focus\n"
            // The group loaded from its file: saved, no mark.
-           << "ctrl l\n"
-           << "sleep 0.5; xdotool key --delay 10 --repeat 120 BackSpace; xdotool type --delay 30 '" << group
-           << "'; press Return\n"
+           << "ctrl l; await SELECTOR 3\n"
+           << "xdotool key --delay 10 --repeat 120 BackSpace; xdotool type --delay 30 '" << group << "'; press Return\n"
            << "await '^SELECTED -1' 3\n"
            << "for i in $(seq 100); do title | grep -q -i easy && break; sleep 0.05; done\n"
-           << "sleep 0.5; xdotool mousemove 560 300; sleep 0.3\n"
+           // Drawn after the load, the pointer away.
+           << "frames 2; after '^FRAME' xdotool mousemove 560 300; frames 1\n"
            << "import -window root '" << dir
            << "/base.png'\n"
            // One square drawn: the mark shows.
@@ -102,7 +105,7 @@ TEST_P(CsetChangeMarkXvfb, SavingTakesTheMarkAway) {
            << "cp '" << dir << "/s.png' '" << shot
            << "'\n"
            // A square selected: the layer buttons, enabled, to be looked at.
-           << "click 300 200 3 0.2; xdotool mousemove 560 300; sleep 0.5\n"
+           << "click 300 200 3 0.2; after '^FRAME' xdotool mousemove 560 300; frames 1\n"
            << "import -window root '" << childdriver::buildPath("cset_layers_enabled_") << mode << ".png'\n"
            << "ctrl q\n"
            << "await '^LEFT' 4\n";

@@ -124,7 +124,7 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
            // Two points inside the selector: its corner and the middle of its top.
            << "set -- $(grep '^SELECTOR ' \"$out\"); sel=\"$2 $3\"; selTop=\"320 $(($3 + 12))\"\n"
            << "release() { touch '" << dir << "/go_'$1; }\n"
-           << "sleep 0.3; xdotool type --delay 60 zz; press Return\n"
+           << "xdotool type --delay 60 zz; press Return\n"
            << "await '^HOLD 1' 4; clean \"$sel\" \"$selTop\"; release 1\n"
            << "await '^BOX 1 ' 4\n"
            << "set -- $(grep '^BOX 1 ' \"$out\")\n"
@@ -134,7 +134,7 @@ TEST_P(CsetLeftoversXvfb, BoxesLeaveNothingBehindAndALoadAsksFirst) {
            // The selector comes back for another name: Esc.
            << "press Return; await '^CLOSED 1' 5\n"
            << "lines '^SELECTOR ' 2 200\n"
-           << "sleep 0.3; press Escape\n"
+           << "press Escape\n"
            << "lines '^SELECTED ' 2 200\n"
            // Testing the empty level is refused with a box.
            << "ctrl t\n"

@@ -3,7 +3,8 @@
 // the level view as it was; a level cropped from that menu shows as cropped
 // under the box that tells its size; the blocks menu, which lies partly over
 // the layer buttons, looks the same whether those are greyed or not; the
-// tile-type menu stays whole while the tab face under it turns.
+// tile-type menu stays whole while the tab face under it turns; keys typed
+// into a library dialog just before its OK is clicked reach it first.
 //
 // Each case runs this program again under an X server of its own with
 // PK_CSETMENUS_CHILD set to the rendering type; the child runs the editor and
@@ -46,9 +47,13 @@ xoError tellBox(xoguiRunParams* params, int style) {
 xoError tellNormalBox(xoguiRunParams* params) { return tellBox(params, 0); }
 xoError tellErrorBox(xoguiRunParams* params) { return tellBox(params, 1); }
 
+// "DIALOG" with where it stands, its focus and fields as they change
+// (childdriver::popupWatchedDialog), "DIALOG_END" once it closed.
 int tellDialog(DIALOG* dialog, int focus) {
     childdriver::report("DIALOG %d %d %d %d %d", ++dialogsOpened, dialog->x, dialog->y, dialog->w, dialog->h);
-    return popup_dialog(dialog, focus);
+    const int r = childdriver::popupWatchedDialog(dialog, focus);
+    childdriver::report("DIALOG_END %d", dialogsOpened);
+    return r;
 }
 
 }  // namespace
@@ -140,9 +145,8 @@ TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
            << "await '^DIALOG 1 ' 3\n"
            // Top border -1, then OK: the refusal's box.
            << "set -- $(grep '^DIALOG 1 ' \"$out\"); dx=$3; dy=$4\n"
-           // The library's dialog runs a loop of its own: no frames are told.
-           << "sleep 0.5; click $((dx + 120)) $((dy + 61)); sleep 0.3; xdotool key End BackSpace minus 1\n"
-           << "click $((dx + 75)) $((dy + 159))\n"
+           << "click $((dx + 120)) $((dy + 61)); awaitn '^FOCUS' 1 3; xdotool key End BackSpace minus 1\n"
+           << "awaitn '^FIELD .* -1$' 1 3; click $((dx + 75)) $((dy + 159))\n"
            << "boxes 2 4; press Return\n"
            << "await '^DIALOG 2 ' 5\n"
            // Inside the closed box, left of the dialog: as before the menu opened.
@@ -165,6 +169,29 @@ TEST_P(CsetMenusXvfb, BoxClosedOverTheGroupMenuLeavesTheLevelView) {
     EXPECT_NE(log.find("CLEAN"), std::string::npos) << log << child;
 }
 
+// The value typed just before OK is clicked is the one OK takes, however
+// late the dialog reads them: the keys and the click reach it together (the
+// child stopped while they are sent), and the border of -1 is refused.
+TEST_P(CsetMenusXvfb, KeysTypedBeforeOkReachTheFieldFirst) {
+    const std::string start = begin("csetmenuorder", 557, 432);
+    ASSERT_FALSE(start.empty());
+    std::ostringstream script;
+    script << start << "await READY 2; focus; frames 5\n"
+           << "click 557 432; boxes 1 3; click 613 372\n"
+           << "await '^DIALOG 1 ' 3\n"
+           << "set -- $(grep '^DIALOG 1 ' \"$out\"); dx=$3; dy=$4\n"
+           << "click $((dx + 120)) $((dy + 61)); awaitn '^FOCUS' 1 3\n"
+           << "kill -STOP $child; xdotool key End BackSpace minus 1; click $((dx + 75)) $((dy + 159));"
+           << " kill -CONT $child\n"
+           << "await '^DIALOG_END 1' 4\n"
+           << "if lines '^BOX' 2 100; then echo REFUSED; press Return; await '^DIALOG 2 ' 5; press Escape;"
+           << " await '^DIALOG_END 2' 6; fi\n"
+           << "frames 3; ctrl q\n"
+           << "await '^LEFT' 7\n";
+    run(script.str());
+    EXPECT_NE(log.find("REFUSED"), std::string::npos) << log << child;
+}
+
 // Cropped to 4 by 3 squares: beside the new level the view is black while
 // the size box shows over it.
 TEST_P(CsetMenusXvfb, LevelCroppedFromTheGroupMenuShowsUnderItsSizeBox) {
@@ -175,8 +202,9 @@ TEST_P(CsetMenusXvfb, LevelCroppedFromTheGroupMenuShowsUnderItsSizeBox) {
     script << start
            << "await READY 2; focus; frames 10\n"
            // Columns 3-6, rows 3-5, dragged with the right button.
-           << "xdotool mousemove 100 100; sleep 0.1; xdotool mousedown 3; sleep 0.2; xdotool mousemove 150 130;"
-           << " sleep 0.1; xdotool mousemove 200 170; sleep 0.3; xdotool mouseup 3; sleep 0.3\n"
+           // Each step seen by frames of its own: the editor samples once a frame.
+           << "xdotool mousemove 100 100; frames 2; xdotool mousedown 3; frames 2; xdotool mousemove 150 130;"
+           << " frames 2; xdotool mousemove 200 170; frames 2; xdotool mouseup 3; frames 2\n"
            << "click 557 432; boxes 1 3; click 613 401; boxes 2 3\n"
            << "black=0; for i in $(seq 60); do import -window root '" << dir << "/s.png'\n"
            << "  [ \"$(pixel '" << dir << "/s.png' 300 50)\" = \"0 0 0\" ] && { black=1; break; }; sleep 0.05; done\n"

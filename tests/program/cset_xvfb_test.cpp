@@ -69,7 +69,8 @@ TEST(CsetXvfb, DrawTestAndLeave) {
         dir, "[DISPLAY]\niswindowed = 1\nrenderingtype = 2\nattempttousehardwarecursor = 1\n");
     ASSERT_FALSE(program.empty());
     script << childdriver::startLines(dir, CHILD_VAR, "CsetChild.Run", 320, 240, program)
-           << "moveto() { xdotool mousemove $1 $2; sleep 0.05; }\n"
+           // Each position seen by a frame of its own.
+           << "moveto() { xdotool mousemove $1 $2; frames 2; }\n"
            << "await READY 2\n"
            << "frames 10\n"
            << "focus\n"
@@ -95,12 +96,12 @@ TEST(CsetXvfb, DrawTestAndLeave) {
            << "await 'BOX 4 ' 9\n"
            << "frames 5; click 67 277\n"
            << "await 'CLOSED 4' 10\n"
-           << "moveto 48 16; xdotool mousedown 1; sleep 0.2\n"
+           << "moveto 48 16; xdotool mousedown 1; frames 2\n"
            << "for x in 80 112 144 176 208 240 272 304 336 368 400 432 464 496 528 560 592; do "
               "moveto $x 16; done\n"
            << "xdotool mouseup 1; frames 5\n"
            // A selection dragged up and left with the right button.
-           << "moveto 176 240; xdotool mousedown 3; sleep 0.3\n"
+           << "moveto 176 240; xdotool mousedown 3; frames 2\n"
            << "moveto 112 176; xdotool mouseup 3; frames 5\n"
            // The level test runs the game: a while of play, then quit it.
            << "ctrl t\n"

@@ -174,6 +174,7 @@ void writeShardScript(const std::string& path, const std::vector<std::string>& f
           << "while kill -0 $pk 2>/dev/null; do\n"
           << "  w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1)\n"
           << "  if [ -n \"$w\" ]; then xdotool windowfocus $w 2>/dev/null; press Return; press Escape; fi\n"
+          // Looks again for the window until the program has ended.
           << "  sleep 0.2\n"
           << "done\n"
           << "wait $pk; echo $? > ../rc\n";
@@ -214,7 +215,7 @@ TEST(DatafileDamage, EveryDamagedDatafileEndsTheProgramWithAMessage) {
     for (int s = 0; s < SHARDS; ++s) {
         std::string script = dir + "/shard" + std::to_string(s) + ".sh";
         writeShardScript(script, shards[s]);
-        all += pkTestXvfbRun("1280x1024x24") + "sh '" + script + "' >/dev/null 2>&1 & sleep 1; ";
+        all += pkTestXvfbRun("1280x1024x24") + "sh '" + script + "' >/dev/null 2>&1 & ";
     }
     pkTestRun(all + "wait");
 

@@ -333,8 +333,7 @@ TEST_F(GameStart, CommandLineGroupThatIsNoFileShowsABox) {
         SCOPED_TRACE(names[i]);
         const std::string shot = std::string(POCKLETS_BINARY_DIR) + "/cmdline_" + names[i] + ".png";
         std::string out;
-        EXPECT_EQ(0, runAndLeave(&out, args[i], "sleep 2; import -window root '" + shot + "'; press Return; sleep 1"))
-            << out;
+        EXPECT_EQ(0, runAndLeave(&out, args[i], "drawn 1; import -window root '" + shot + "'; press Return")) << out;
         EXPECT_NE(std::string::npos, out.find("You've just left Pocklets")) << out;
     }
 }

@@ -64,7 +64,8 @@ TEST(EditorRoadXvfb, TheTitleOpensTheConstructionSetAndItComesBack) {
 }
 
 // How the 18 pipes are laid with the keypad: held presses, or quick taps
-// (each one pipe, none lost or doubled).
+// (each one pipe, none lost or doubled). The presses stand a little apart,
+// as a player's do; nothing waits for the program there.
 struct PipeLaying {
     const char* name;
     const char* lines;
@@ -84,21 +85,29 @@ TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
     // Centres of the two buttons of the library's dialogs (584 by 340, centred).
     const char* affirmative = "158 378";
     std::ostringstream s;
-    s << programdriver::startLines(dir, "", tag) << EDITOR_UP
-      << "titled Pocklets; sleep 1; press c; editor; sleep 1.5\n"
-      << "click 108 440 3; sleep 1; snap menu; click 111 157; sleep 0.5; click 16 16; sleep 0.5\n"
-      << GetParam().lines
-      << "\n"
+    s << programdriver::startLines(dir, "", tag)
+      << EDITOR_UP
+      // Each input waited for until the screen shows its answer: below the
+      // level's top row, where the menus and dialogs open, for those (the
+      // tiles laid in that row move, and the panel's light blinks).
+      << "titled Pocklets; settle 0 0 640 480; press c; editor; settle 0 0 640 400\n"
+      << "redrawn 0 32 640 368 click 108 440 3; snap menu; redrawn 0 32 640 368 click 111 157\n"
+      << "redrawn 0 0 32 32 click 16 16\n"
+      // The last of the pipes drawn in square (18, 0).
+      << "lay() { " << GetParam().lines
+      << "; }; redrawn 576 0 32 32 lay\n"
       // The exit, item 48: column 6, row 1 of the menu.
-      << "click 108 440 3; sleep 1; click 351 157; sleep 0.5; click 624 16; sleep 0.5\n"
+      << "redrawn 0 32 640 368 click 108 440 3; redrawn 0 32 640 368 click 351 157\n"
+      << "redrawn 608 0 32 32 click 624 16\n"
       // The target number of pocklets: 1.
-      << "ctrl p; sleep 1.5; click 290 299; sleep 0.3; press End; for i in 1 2 3 4 5; do press BackSpace; done\n"
-      << "xdotool type --delay 150 1; sleep 0.3; snap info; click 173 394; sleep 1\n"
-      << "xdotool mousemove 300 300; sleep 0.5; snap level\n"
+      << "redrawn 0 32 640 368 ctrl p\n"
+      << "target() { click 290 299; press End; for i in 1 2 3 4 5; do press BackSpace; done;"
+      << " xdotool type --delay 150 1; }; redrawn 0 32 640 368 target; snap info\n"
+      << "redrawn 0 32 640 368 click 173 394; xdotool mousemove 300 300; settle 0 32 640 368; snap level\n"
       // Saved through the file selector, which opens in the levels folder.
-      << "ctrl s; sleep 1.5; snap selector\n"
-      << "xdotool type --delay 120 mine.lvg; sleep 0.5; press Return; sleep 2; snap saved\n"
-      << "ctrl q; titled Pocklets; sleep 1; snap title\n"
+      << "redrawn 0 32 640 368 ctrl s; snap selector\n"
+      << "redrawn 0 32 640 368 xdotool type --delay 120 mine.lvg; redrawn 0 32 640 368 press Return; snap saved\n"
+      << "ctrl q; titled Pocklets; settle 0 0 640 480; snap title\n"
       << "press Escape\n"
       << programdriver::endLines()
       << "echo FILES $(ls levels)\n"
@@ -116,7 +125,8 @@ TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
       // Each screen is waited for until it has been drawn and rests.
       << "drawn; settle 0 0 640 480; snap choice\n"
       << "click " << affirmative << "; differs choice; settle 0 0 640 480; snap prelevel\n"
-      << "click " << affirmative << "; xdotool mousemove 630 470; differs prelevel 76800; sleep 0.3; snap game\n"
+      << "click " << affirmative << "; xdotool mousemove 630 470; differs prelevel 76800;"
+      << " pixel 320 208 'srgb(0,0,0)' 150; snap game\n"
       << "echo EMPTY $(convert \"$(shot game)\" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]'"
          " -crop 1x1+320+208 info:) $(convert \"$(shot game)\" -crop 600x350+20+40 +repage"
          " -format '%[max]' info:)\n"
@@ -167,6 +177,5 @@ TEST_P(EditorGroupXvfb, AGroupMadeFromScratchIsSavedPlayedAndWon) {
 INSTANTIATE_TEST_SUITE_P(Pipes, EditorGroupXvfb,
                          ::testing::Values(PipeLaying{"presses", "for i in $(seq 18); do press KP_6; sleep 0.05; done"},
                                            PipeLaying{"taps",
-                                                      "xdotool key --delay 12 $(printf 'KP_6 %.0s' $(seq 18));"
-                                                      " sleep 1.5"}),
+                                                      "xdotool key --delay 12 $(printf 'KP_6 %.0s' $(seq 18))"}),
                          [](const ::testing::TestParamInfo<PipeLaying>& i) { return std::string(i.param.name); });

@@ -33,6 +33,13 @@ void describeBox(xoguiRunParams*, char* text, size_t size) {
                   counterGet(1, 2));
 }
 
+// Each frame is told with the steps run and the pocklets counter.
+const char* playTag() {
+    static char text[48];
+    std::snprintf(text, sizeof text, "steps=%u pocklets=%u", static_cast<unsigned>(gameStepCounter), counterGet(0, 2));
+    return text;
+}
+
 // '=' left-right pipe, 'T' tap, 'N' nest, 'I' incubator, 'E' exit, 'X' dead
 // end; obstacles on pipes: 'd' a duck facing left, 's' superfowl, 'b' bomb,
 // 'r' radioactive feed, 'k' green key.
@@ -89,9 +96,11 @@ TEST(CreaturesChild, Run) {
     Level* level = creaturesLevel();
     ASSERT_NE(level, nullptr);
     childdriver::hookBoxes(describeBox);
+    childdriver::countFrames(playTag);
     childdriver::report("READY");
     GamePlayOutcome outcome = GAME_OUTCOME_RUNNING;
     xoError rc = gamePlayLevel(level, &outcome);
+    childdriver::stopCountingFrames();
     childdriver::report("RESULT rc=%d quit=%d", static_cast<int>(rc), outcome == GAME_OUTCOME_QUIT ? -1 : 0);
     childdriver::unhookBoxes();
     levelFree(level);
@@ -105,13 +114,16 @@ TEST(CreaturesXvfb, CreaturesWalkFightLayAndHatchOnTheRealScreen) {
     std::ostringstream script;
     script << childdriver::startLines(dir, CHILD_VAR, "CreaturesChild.Run", 630, 470) << "await READY 2\n"
            << "focus\n"
-           << "for n in 1 2 3 4 5 6; do sleep 2.5; import -window root '" << shots << "'$n.png; done\n"
+           // A shot every 250 steps of play (a frame told with at least
+           // that many), then on until a pocklet was counted.
+           << "for n in 1 2 3 4 5 6; do atleast steps $((n * 250)) || exit 6; import -window root '" << shots
+           << "'$n.png; done\n"
+           << "lines '^FRAME .* pocklets=[1-9]' 1 2400\n"
            << "press Escape\n"
-           << "await 'BOX 1' 3\n"
-           << "sleep 0.5\n"
+           // A box takes keys once it runs: after its first frame (framed).
+           << "await 'BOX 1' 3; framed '^BOX 1 '\n"
            << "press Return\n"
-           << "await 'BOX 2' 4\n"
-           << "sleep 0.5\n"
+           << "await 'BOX 2' 4; framed '^BOX 2 '\n"
            << "press Return\n"
            << "await RESULT 5\n";
     std::string log, child;

@@ -33,6 +33,14 @@ void describeBox(xoguiRunParams*, char* text, size_t size) {
                   static_cast<unsigned>(gameStepCounter), gameLevel ? 1 : 0);
 }
 
+// Each frame is told with the speed and the steps run so far.
+const char* playTag() {
+    static char text[48];
+    std::snprintf(text, sizeof text, "speed=%d steps=%u", static_cast<int>(gameSpeed),
+                  static_cast<unsigned>(gameStepCounter));
+    return text;
+}
+
 }  // namespace
 
 TEST(GameChild, Run) {
@@ -54,9 +62,11 @@ TEST(GameChild, Run) {
         p);
     ASSERT_NE(level, nullptr);
     childdriver::hookBoxes(describeBox);
+    childdriver::countFrames(playTag);
     childdriver::report("READY");
     GamePlayOutcome outcome = GAME_OUTCOME_RUNNING;
     xoError rc = gamePlayLevel(level, &outcome);
+    childdriver::stopCountingFrames();
     childdriver::report("RESULT rc=%d won=%d quit=%d title=%s", static_cast<int>(rc),
                         outcome == GAME_OUTCOME_WON ? -1 : 0, outcome == GAME_OUTCOME_QUIT ? -1 : 0, gameOutcomeTitle);
     childdriver::unhookBoxes();
@@ -70,24 +80,22 @@ TEST(GameXvfb, SpeedPauseAndQuitThroughTheRealScreen) {
     std::string shot = childdriver::buildPath("game_xvfb.png");
     std::ostringstream script;
     script << childdriver::startLines(dir, CHILD_VAR, "GameChild.Run", 100, 300) << "await READY 2\n"
-           << "sleep 3\n"
-           << "focus\n"
+           << "focus; atleast steps 150 || exit 8\n"
            // Down raises the speed by one a frame while held.
            << "press Down 0.6\n"
-           << "sleep 1\n"
+           << "atleast speed 61 || exit 9\n"
            << "import -window root '" << shot << "'\n"
            << "press space\n"
-           << "await 'BOX 1' 3\n"
-           << "sleep 1\n"
+           // A box takes keys once it runs: after its first frame (framed).
+           << "await 'BOX 1' 3; framed '^BOX 1 '\n"
            << "press Return\n"
            << "await 'CLOSED 1' 4\n"
-           << "sleep 0.5\n"
+           // The play goes on after the pause.
+           << "atleast steps $(($(told steps) + 20)) || exit 10\n"
            << "press Escape\n"
-           << "await 'BOX 2' 5\n"
-           << "sleep 0.5\n"
+           << "await 'BOX 2' 5; framed '^BOX 2 '\n"
            << "press Return\n"  // yes, quit
-           << "await 'BOX 3' 6\n"
-           << "sleep 0.5\n"
+           << "await 'BOX 3' 6; framed '^BOX 3 '\n"
            << "press Return\n"
            << "await RESULT 7\n";
     std::string log, child;

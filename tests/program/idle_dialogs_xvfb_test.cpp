@@ -229,6 +229,7 @@ TEST_P(IdleDialogsXvfb, EachDialogLeftAloneLetsTheLoopSleepAndAnswersAtOnce) {
            << "  x=$3; y=$4; answer=$(echo '";
     for (const IdleCase& c : CASES) script << c.answer << " ";
     script << "' | cut -d' ' -f$((n + 1)))\n"
+           // Left alone: the time goes by on purpose, nothing is waited for.
            << "  sleep 2\n"
            << "  if [ $answer = click ]; then click $x $y; xdotool mousemove 600 20; else press $answer; fi\n"
            << "  lines \"^IDLE $n \" 1 40 || { echo SLOW $n; press Escape; await \"^IDLE $n \" 4; }\n"
@@ -240,7 +241,9 @@ TEST_P(IdleDialogsXvfb, EachDialogLeftAloneLetsTheLoopSleepAndAnswersAtOnce) {
            << "await '^TITLE' 6\n"
            << "for i in $(seq 30); do f=$(grep -c '^FRAME' \"$out\"); sleep 1;"
            << " [ $(grep -c '^FRAME' \"$out\") -eq $f ] && break; done\n"
-           << "press a; await 'UP " << CASE_COUNT << " ' 7\n"
+           << "press a; await 'UP " << CASE_COUNT
+           << " ' 7\n"
+           // The frames of 2 s left alone, counted.
            << "f=$(grep -c '^FRAME' \"$out\"); sleep 2; echo ABOUTBOX $(($(grep -c '^FRAME' \"$out\") - f))\n"
            << "press Return; lines '^CLOSED' 1 40 || echo SLOW about\n"
            << "press Escape; await '^TITLE LEFT' 8\n";

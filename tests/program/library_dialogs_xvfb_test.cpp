@@ -281,9 +281,11 @@ TEST_P(LibraryDialogsXvfb, EachDialogShowsAndItsClosingKeyOrClickStaysInIt) {
            // the selector, whose buttons this side does not know).
            << "  how=$((n / " << CASE_COUNT << " % 3)); [ $how -eq 2 ] && [ $cx -lt 0 ] && how=1\n"
            << "  case $how in 0) press Escape;; 1) press Return;;"
-           << " 2) click $cx $cy; sleep 0.2; xdotool mousemove 600 20;; esac\n"
-           // A dialog that Enter does not close is closed with Esc.
+           << " 2) click $cx $cy;; esac\n"
+           // A dialog that Enter does not close is closed with Esc. The
+           // pointer leaves the button once the click was taken.
            << "  lines \"^RETURNED $n \" 1 20 || { echo STAYED $n $name $how; press Escape; }\n"
+           << "  [ $how -eq 2 ] && xdotool mousemove 600 20\n"
            << "  await \"^CALM $n \" 4\n"
            << "  n=$((n + 1))\n"
            << "done\n"

@@ -105,9 +105,11 @@ TEST(LoadProgressChild, Run) {
     xoguiSetOpenWindowHook(guiStyleNormal, tellOpen);
     guiSetFileSelectFn(tellSelector);
     lvgDialogsSetLoader(slowLoader);
+    childdriver::countFrames();
     childdriver::reportReady();
     xoError rc = screenRunProgram(frontendRun);
     childdriver::report("LEFT rc=%d", static_cast<int>(rc));
+    childdriver::stopCountingFrames();
     lvgDialogsSetLoader(nullptr);
     guiSetFileSelectFn(nullptr);
     xoguiSetOpenWindowHook(guiStyleNormal, realOpen);
@@ -134,11 +136,12 @@ TEST_P(LoadProgressXvfb, TheLoadingBoxCountsTheLevelsWhileTheyLoad) {
     s << "export TMPDIR='" << dir << "' XDG_RUNTIME_DIR='" << dir << "'\n"
       << childdriver::startLines(dir, var, "LoadProgressChild.Run", 630, 470, program)
       << "name() { xdotool key --delay 10 --repeat 120 BackSpace; xdotool type --delay 30 \"$1\"; press Return; }\n"
-      << "await READY 2; focus; sleep 0.5\n"
+      // A screen takes keys once it runs: after its first frame.
+      << "await READY 2; focus; framed READY\n"
       << "press c; for i in $(seq 100); do xdotool getwindowname $w | grep -q constructionset && break; sleep 0.1;"
-      << " done; sleep 0.5\n"
+      << " done; frames 3\n"
       << "import -window root '" << childdriver::buildPath(tag + "_editor.png") << "'\n"
-      << "ctrl l; await SELECTOR 3; sleep 0.3; name '" << dir << "/big.lvg'\n"
+      << "ctrl l; await SELECTOR 3; name '" << dir << "/big.lvg'\n"
       << "await 'LOAD STARTED' 4\n"
       // The box is the last window opened before the load began.
       << "set -- $(grep '^OPEN' \"$out\" | tail -1); box=$4x$5+$2+$3; echo BOX $box\n"
@@ -146,9 +149,9 @@ TEST_P(LoadProgressXvfb, TheLoadingBoxCountsTheLevelsWhileTheyLoad) {
       << "n=0; while ! grep -q '^LOAD ENDED' \"$out\"; do n=$((n + 1));"
       << " echo LOOK $(import -window root -crop $box -format %# info: 2>/dev/null);"
       << " [ $n = 6 ] && import -window root " << mid << "; sleep 0.05; done\n"
-      << "sleep 0.5; ctrl q; for i in $(seq 100); do [ \"$(xdotool getwindowname $w)\" = Pocklets ] && break;"
+      << "frames 3; ctrl q; for i in $(seq 100); do [ \"$(xdotool getwindowname $w)\" = Pocklets ] && break;"
       << " sleep 0.1; done\n"
-      << "sleep 0.5; press Escape; await '^LEFT' 5\n";
+      << "frames 3; press Escape; await '^LEFT' 5\n";
     std::string log, child;
     int status = childdriver::run(dir, s.str(), 150, &log, &child);
     EXPECT_EQ(status, 0) << log << child;

@@ -110,9 +110,11 @@ TEST_P(PointerStartXvfb, NothingIsLitBeforeThePointerComesIn) {
       << childdriver::startLines(dir, var, "PointerStartChild.Run", 790, 590) << SETTLED_LINES
       << "await READY 2; focus\n"
       << "settled START; import -window root '" << shot << "'\n"
-      << "press p; settled PLAY\n"
-      << "echo MOVE_AT $(grep -c '^FRAME' \"$out\"); xdotool mousemove 320 240; settled MOVED\n"
-      << "press b; sleep 0.5; press Escape; await '^LEFT' 3\n";
+      << "after '^FRAME' press p; settled PLAY\n"
+      // Lit at once, the tooltip once its delay has passed.
+      << "echo MOVE_AT $(grep -c '^FRAME' \"$out\"); xdotool mousemove 320 240\n"
+      << "awaitn '^FRAME .* tips=1' 1 4; settled MOVED\n"
+      << "after '^FRAME' press b; press Escape; await '^LEFT' 3\n";
     std::string log, child;
     int status = childdriver::run(dir, s.str(), 120, &log, &child, "800x600x24");
     EXPECT_EQ(status, 0) << log << child;

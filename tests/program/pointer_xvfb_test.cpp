@@ -104,8 +104,9 @@ TEST_P(PointerXvfb, LeavesTheWindowAndIsFollowedBack) {
            // Clicks far shorter than a frame are each seen once.
            << "for k in 1 2 3 4 5 6; do xdotool click 1; await \"^CLICK $k$\" 8; done\n"
            // Let go and moved away at once: the release is where it happened.
+           // The pointer stands still a moment before the press and through it.
            << "for k in 1 2 3; do xdotool mousemove 337 135; sleep 0.1; xdotool mousedown 1; sleep 0.1;"
-           << " xdotool mouseup 1; xdotool mousemove 630 10; sleep 0.2; done; frames 20\n"
+           << " xdotool mouseup 1; xdotool mousemove 630 10; awaitn '^RELEASED AT' $k 9; done\n"
            << "press Escape; await '^LEFT' 7\n";
     std::string log, child;
     int status = childdriver::run(dir, script.str(), 120, &log, &child, "800x600x24");

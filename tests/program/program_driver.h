@@ -48,7 +48,12 @@ inline bool makeGameFolder(const std::string& dir, const std::string& ini, bool 
 // pixel X Y COLOUR [N] waits until the pixel at (X, Y) is COLOUR, as
 // ImageMagick names it ("srgb(32,73,243)"), looking N times (300 unless
 // told) a tenth of a second apart. fastest clicks the game panel's
-// top-speed button until its speed bar is full.
+// top-speed button until its speed bar is full. redrawn X Y W H COMMAND...
+// runs the command, an input, and waits until that part of the screen
+// differs from what it showed before (about 15 seconds at most): the
+// program's answer to the input has begun to show. still NAME takes the
+// screenshot NAME (not told) once the screen has settled twice to the same
+// picture, so that a pause in the middle of a move is not taken for rest.
 inline std::string startLines(const std::string& dir, const std::string& args, const std::string& shotPrefix) {
     const std::string shots = std::string(POCKLETS_BINARY_DIR) + "/" + shotPrefix + "_";
     std::ostringstream s;
@@ -77,6 +82,12 @@ inline std::string startLines(const std::string& dir, const std::string& args, c
       << "pixel() { for i in $(seq ${4:-300}); do import -window root '" << dir << "/now.png';"
       << " [ \"$(convert '" << dir << "/now.png' -format \"%[pixel:p{$1,$2}]\" info:)\" = \"$3\" ] && return 0;"
       << " sleep 0.1; done; return 1; }\n"
+      << "redrawn() { r=\"$1 $2 $3 $4\"; a=$(part $r); shift 4; \"$@\"; for i in $(seq 150); do b=$(part $r);"
+      << " [ -n \"$b\" ] && [ \"$b\" != \"$a\" ] && return 0; sleep 0.1; done; return 1; }\n"
+      << "still() { for t in $(seq 10); do settle 0 0 640 480; import -window root \"$(shot $1)\";"
+      << " settle 0 0 640 480; import -window root '" << dir << "/still.png';"
+      << " [ \"$(compare -metric AE \"$(shot $1)\" '" << dir << "/still.png' null: 2>&1)\" = 0 ] && return 0;"
+      << " done; return 1; }\n"
       << "fastest() { for t in $(seq 10); do click 630 470; xdotool mousemove 300 300;"
       << " pixel 600 466 'srgb(40,203,32)' 10 && return 0; done; return 1; }\n";
     return s.str();
@@ -102,13 +113,19 @@ inline void runUnderXvfb(const std::string& dir, const std::string& script, int 
 
 // A shell script, written to scriptPath, that starts ./pocklets with args in
 // the current directory, keeps its output in outPath, and once the window is
-// up runs `before` (shell lines, $w is the window) and then presses Esc
-// until the program has ended. The script ends with the program's status.
+// up runs `before` (shell lines, $w is the window; drawn [N] waits until
+// the screen shows more than N colours, 4 unless told, as startLines' does)
+// and then presses Esc until the program has ended. The script ends with the
+// program's status.
 inline void writeQuitScript(const std::string& scriptPath, const std::string& args, const std::string& outPath,
                             const std::string& before = "") {
     std::ofstream(scriptPath) << "./pocklets " << args << " > '" << outPath << "' 2>&1 &\n"
                               << "pk=$!\n"
-                              << inputlines::PRESS_AND_CLICK << "done_before=\n"
+                              << inputlines::PRESS_AND_CLICK
+                              << "drawn() { for i in $(seq 150); do import -window root now.png;"
+                              << " [ \"$(identify -format %k now.png)\" -gt ${1:-4} ] 2>/dev/null && return 0;"
+                              << " sleep 0.1; done; return 1; }\n"
+                              << "done_before=\n"
                               << "for i in $(seq 120); do\n"
                               << "  kill -0 $pk 2>/dev/null || break\n"
                               << "  w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1)\n"

@@ -112,7 +112,9 @@ TEST(Program, MissingCommandLineGroupIsReportedInABox) {
                           << "  kill -0 $pk 2>/dev/null || break\n"
                           << "  w=$(xdotool search --onlyvisible --name Pocklets 2>/dev/null | head -1)\n"
                           << "  if [ -n \"$w\" ]; then\n"
-                          << "    [ -f '" << shot << "' ] || { sleep 1; import -window root '" << shot << "'; }\n"
+                          // Once something is drawn.
+                          << "    [ -f '" << shot << "' ] || for j in $(seq 100); do import -window root '" << shot
+                          << "'; [ \"$(identify -format %k '" << shot << "')\" -gt 1 ] && break; sleep 0.1; done\n"
                           << "    xdotool windowfocus $w 2>/dev/null; xdotool keydown Return; sleep 0.3;"
                           << " xdotool keyup Return; sleep 0.3; xdotool keydown Escape; sleep 0.3;"
                           << " xdotool keyup Escape\n"

@@ -107,8 +107,8 @@ TEST(RoadXvfb, ANewPlayerPlaysAGroupAndLeaves) {
       << "press space; next credits; snap aftercredits\n"
       << "press a; next aftercredits; snap about\n"
       << "press Return; next about\n"
-      << "xdotool mousemove 630 470; sleep 0.3\n"
-      << "press Escape 0.1; sleep 0.15\n"
+      << "xdotool mousemove 630 470; settle 0 0 640 480; snap rest\n"
+      << "press Escape 0.1; differs rest\n"
       << "snap leaving\n"
       << programdriver::endLines();
     std::string log, programOut;

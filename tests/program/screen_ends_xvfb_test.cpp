@@ -81,10 +81,12 @@ void tellRestingMenu() {
     childdriver::report("SHOWN %s", menu);
 }
 
-// The real frame's end, then what is on top.
+// The real frame's end, told, then what is on top.
 void endFrameAndTell() {
     displayEndFrame();
     platformPumpInput();
+    static int frames = 0;
+    childdriver::report("FRAME %d", ++frames);
     static const char* told = nullptr;
     const char* top = topName();
     if (top != told) childdriver::report("TOP %s", top);
@@ -243,7 +245,7 @@ TEST(ScreenEndsXvfb, TheClickThatEndsAScreenPressesNoTitleButton) {
       << "case_() { eval \"k=\\$n_$1\"; k=$((k + 1)); eval \"n_$1=$k\"; t=$((t + 1)); p=$((p + 2));"
       << " cases=$((cases + 1))\n"
       << "  xdotool mousemove 630 470; press $2; awaitn \"^TOP $1\" $k 3\n"
-      << "  click $3 $4; awaitn '^TOP title' $t 4; xdotool mousemove 630 470; sleep 0.1; xdotool key z z\n"
+      << "  click $3 $4; awaitn '^TOP title' $t 4; xdotool mousemove 630 470; xdotool key z z\n"
       << "  awaitn '^PROBE' $p 5; echo CASE $1 $3 $4 acted=$(grep -c '^ACT' \"$out\"); }\n"
       << "menu() { awaitn \"^SHOWN $1\" 1 6; grep \"^AT $1\" \"$out\" > '" << dir << "/at.txt'\n"
       << "  while read at name x y; do case_ credits k $x $y; case_ groupfinished F9 $x $y;"
@@ -252,7 +254,7 @@ TEST(ScreenEndsXvfb, TheClickThatEndsAScreenPressesNoTitleButton) {
       << "press F10; menu play\n"
       // A click of its own on a title button still acts.
       << "set -- $(grep '^AT play' \"$out\" | head -1); click $3 $4; awaitn '^ACT' 1 7\n"
-      << "xdotool mousemove 630 470; sleep 0.3\n"
+      << "xdotool mousemove 630 470\n"
       // The quit transition ended by a click on that button: the program ends.
       << "press Escape; awaitn '^TOP quit' 1 8; click $3 $4; await '^LEFT' 9\n"
       << "echo CASES $cases\n";
@@ -284,13 +286,15 @@ TEST(ScreenEndsXvfb, TheCloseButtonDuringAGroupPlayDialogIsAsked) {
     s << commonLines(dir, "close", program)
       << "awaitn '^SHOWN main' 1 3; press p; awaitn '^SHOWN play' 1 3\n"
       // The Play group dialog, closed, cancelled: asked; No.
-      << "press F2; awaitn '^DIALOG 1 group' 1 4; sleep 0.3; close; press Escape\n"
-      << "awaitn '^DIALOG_END 1' 1 4; awaitn '^BOX 1 quit=1' 1 5; sleep 0.3; press Escape; awaitn '^CLOSED 1' 1 5\n"
+      // A library dialog is told once it reads the input; a box takes keys
+      // once it runs, after its first frame.
+      << "press F2; awaitn '^DIALOG 1 group' 1 4; close; press Escape\n"
+      << "awaitn '^DIALOG_END 1' 1 4; awaitn '^BOX 1 quit=1' 1 5; framed '^BOX 1 '; press Escape; awaitn '^CLOSED 1' 1 5\n"
       // Still on the title: the pre-level dialog, closed, Back: asked; Yes.
-      << "awaitn '^SHOWN play' 1 6; press F2; awaitn '^DIALOG 2 group' 1 6; sleep 0.3\n"
+      << "awaitn '^SHOWN play' 1 6; press F2; awaitn '^DIALOG 2 group' 1 6\n"
       << "set -- $(grep '^DIALOG 2 ' \"$out\"); click $4 $5\n"
-      << "awaitn '^DIALOG 3 prelevel' 1 7; sleep 0.3; close; sleep 0.1; press Escape\n"
-      << "awaitn '^DIALOG_END 3' 1 7; awaitn '^BOX 2 quit=1' 1 8; sleep 0.3; press Return\n"
+      << "awaitn '^DIALOG 3 prelevel' 1 7; close; press Escape\n"
+      << "awaitn '^DIALOG_END 3' 1 7; awaitn '^BOX 2 quit=1' 1 8; framed '^BOX 2 '; press Return\n"
       << "await '^LEFT' 9\n";
     std::string log, child;
     int status = childdriver::run(dir, s.str(), 120, &log, &child);

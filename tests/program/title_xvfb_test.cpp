@@ -63,37 +63,44 @@ TEST(TitleXvfb, ANewPlayerSeesTheBoardsTheirTooltipsAndTheWayOut) {
                                       "[GUI]\ntooltiptimetodisplay = 30\n"));
 
     std::ostringstream s;
-    s << programdriver::startLines(dir, "", "title") << "xdotool mousemove 630 470\n"
-      << "titled Pocklets; sleep 1; settle 0 285 640 130\n"
+    s << programdriver::startLines(dir, "", "title")
+      << "xdotool mousemove 630 470\n"
+      // Black until the first frame: drawn first, then at rest.
+      << "titled Pocklets; drawn; settle 0 285 640 130\n"
       << "import -window root '" << shotPath("start") << "'\n";
     for (const Hover& h : MAIN_MENU) s << hoverLines(h);
     // The super-fowl charge in again on Z. The picture is looked at a few
     // times, so a slow (sanitized or loaded) run still sees the charge.
-    s << "xdotool mousemove 630 470; sleep 0.3; press z 0.1\n"
+    s << "xdotool mousemove 630 470; settle 0 0 640 480; press z 0.1\n"
       << "for i in 1 2 3 4 5 6; do sleep 0.05; import -window root '" << shotPath("charge") << "'\n"
       << "  moved=$(compare -metric AE -extract 300x130+170+285 '" << shotPath("start") << "' '" << shotPath("charge")
       << "' null: 2>&1)\n"
       << "  [ \"${moved%%.*}\" -gt 1000 ] 2>/dev/null && break; done\n"
       << "echo CHARGE $moved\n"
       << "settle 0 285 640 130\n"
-      << "xdotool mousemove 439 367; sleep 0.2; xdotool mousedown 1; import -window root '" << shotPath("throw")
-      << "'; xdotool mouseup 1; sleep 1\n"
+      // The pointer stands on the fowl a moment before the press.
+      << "throw() { xdotool mousemove 439 367; sleep 0.2; xdotool mousedown 1; import -window root '"
+      << shotPath("throw")
+      << "'; xdotool mouseup 1; }\n"
       // Whatever was thrown has landed before the menu changes.
-      << "settle 0 0 640 480\n"
+      << "redrawn 0 0 640 480 throw; settle 0 0 640 480\n"
       // Play lets the main menu sink and the level groups rise: one click.
-      << "click 337 135 1 0.2\n"
-      << "xdotool mousemove 630 470; sleep 3.5; settle 240 60 200 240\n"
+      << "redrawn 240 60 200 240 click 337 135 1 0.2\n"
+      << "xdotool mousemove 630 470; settle 0 0 640 480\n"
       << "import -window root '" << shotPath("menu") << "'\n"
       << "sank=$(compare -metric AE -extract 200x240+240+60 '" << shotPath("start") << "' '" << shotPath("menu")
       << "' null: 2>&1)\n"
       << "echo PLAYCLICK $sank\n"
       << "import -window root '" << shotPath("start") << "'\n";
     for (const Hover& h : PLAY_MENU) s << hoverLines(h);
-    s << "xdotool mousemove 630 470; sleep 0.3\n"
-      << "press Escape 0.1; sleep 0.3\n"
-      << "import -window root '" << shotPath("leaving") << "'\n"
-      << "echo CORNER $(convert '" << shotPath("leaving") << "' -format '%[fx:int(255*r)] %[fx:int(255*g)] "
-      << "%[fx:int(255*b)]' -crop 1x1+4+4 info:)\n"
+    s << "xdotool mousemove 630 470; settle 0 0 640 480\n"
+      << "corner() { convert '" << shotPath("leaving") << "' -format '%[fx:int(255*r)] %[fx:int(255*g)] "
+      << "%[fx:int(255*b)]' -crop 1x1+4+4 info:; }\n"
+      // Looked at until the corner darkens (or the program has gone).
+      << "press Escape 0.1; for i in $(seq 100); do import -window root '" << shotPath("leaving") << "' || break;"
+      << " set -- $(corner); [ $(($1 + $2 + $3)) -lt 60 ] && break; kill -0 $pk 2>/dev/null || break; sleep 0.05;"
+      << " done\n"
+      << "echo CORNER $(corner)\n"
       << programdriver::endLines();
 
     std::string log, programOut;
@@ -137,15 +144,16 @@ TEST(TitleXvfb, KeysLeaveNoTraceOnAStillTitle) {
                shotPath(std::string("keys_") + name) + "' null: 2>&1)\n";
     };
     std::ostringstream s;
-    s << programdriver::startLines(dir, "", "title") << "xdotool mousemove 630 470\n"
-      << "titled Pocklets; settle 0 0 640 480; press p; sleep 2; settle 0 0 640 480\n"
-      << "import -window root '" << shotPath("keys_still")
-      << "'\n"
+    s << programdriver::startLines(dir, "", "title")
+      << "xdotool mousemove 630 470\n"
+      // Each picture taken once the screen is still (the boards of the Play
+      // menu rise for a while).
+      << "titled Pocklets; drawn; settle 0 0 640 480; redrawn 0 0 640 480 press p; still keys_still\n"
       // Nice's key opens the Play group dialog; Esc cancels it.
-      << "press F2; differs keys_still 10000; press Escape; sleep 0.5; settle 0 0 640 480\n"
-      << "import -window root '" << shotPath("keys_group") << "'\n"
-      << changed("group") << "xdotool keydown Tab; sleep 0.5; xdotool keyup Tab; sleep 0.5; settle 0 0 640 480\n"
-      << "import -window root '" << shotPath("keys_tab") << "'\n"
+      << "press F2; differs keys_still 10000; redrawn 0 0 640 480 press Escape; still keys_group\n"
+      // Tab shows the debug text while held.
+      << changed("group") << "redrawn 0 0 640 480 xdotool keydown Tab; redrawn 0 0 640 480 xdotool keyup Tab;"
+      << " still keys_tab\n"
       << changed("tab") << "press Escape\n"
       << programdriver::endLines();
 

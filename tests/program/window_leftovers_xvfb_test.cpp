@@ -158,7 +158,7 @@ TEST_P(WindowLeftoversXvfb, ClosedWindowsLeaveNothingBehind) {
       << "for i in $(seq 100); do [ $(count OPEN) = $(count SHUT) ] && break; sleep 0.1; done; settle\n"
       // Three tooltips on the title, each opened and closed.
       << "for b in '306 227' '396 227' '337 135'; do o=$(count OPEN); c=$(count SHUT)\n"
-      << "  xdotool mousemove $b; past OPEN $o || exit 3; sleep 0.2\n"
+      << "  xdotool mousemove $b; past OPEN $o || exit 3; framed '^OPEN' $((o + 1))\n"
       << "  xdotool mousemove 630 470; past SHUT $c || exit 4; done\n"
       << "settle; import -window root " << shot("title_after") << "\n"
       << "touch '" << dir << "/redraw'; xdotool mousemove 629 470; await REDRAWN 5; settle\n"
@@ -173,7 +173,7 @@ TEST_P(WindowLeftoversXvfb, ClosedWindowsLeaveNothingBehind) {
       // The level area: the panel's light blinks.
       << "area=640x400+0+0\n"
       // Saved under a name chosen in the selector, then again under it.
-      << "c=$(count SHUT); ctrl s; await SELECTOR 6; sleep 0.3; name '" << dir << "/t.lvg'\n"
+      << "c=$(count SHUT); ctrl s; await SELECTOR 6; name '" << dir << "/t.lvg'\n"
       << "past SHUT $c || exit 7; frames 5; import -window root " << shot("saved_as") << "\n"
       << "left saved_as " << shot("editor") << " " << shot("saved_as") << " $area\n"
       << "c=$(count SHUT); ctrl s; past SHUT $c || exit 8; frames 5; import -window root " << shot("saved") << "\n"
@@ -190,14 +190,14 @@ TEST_P(WindowLeftoversXvfb, ClosedWindowsLeaveNothingBehind) {
       << " $area\n"
       // A load that fails: its box opens over "Loading...".
       << "printf 'not a level group' > '" << dir << "/bad.lvg'\n"
-      << "c=$(count SHUT); ctrl l; await 'SELECTOR' 11; sleep 0.3; name '" << dir << "/bad.lvg'\n"
+      << "c=$(count SHUT); ctrl l; await 'SELECTOR' 11; name '" << dir << "/bad.lvg'\n"
       << "await '^BOX 2 ' 12; frames 5; press Return; await '^CLOSED 2' 13\n"
       << "past SHUT $c || exit 14; frames 5; import -window root " << shot("load") << "\n"
       << "left load " << shot("editor") << " " << shot("load") << " $area\n"
       << "echo OPENED $(count OPEN)\n"
       // Out of the saved editor, no question asked, and out of the title.
       << "ctrl q; for i in $(seq 100); do [ \"$(xdotool getwindowname $w)\" = Pocklets ] && break; sleep 0.1; done\n"
-      << "sleep 0.5; press Escape; await '^LEFT' 16\n";
+      << "frames 2; press Escape; await '^LEFT' 16\n";
     std::string log, child;
     int status = childdriver::run(dir, s.str(), 150, &log, &child);
     EXPECT_EQ(status, 0) << log << child;

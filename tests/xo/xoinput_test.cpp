@@ -433,18 +433,32 @@ TEST_F(InputTest, KeysHeldWhenATapWentDownAreHeldWithIt) {
 }
 
 // The library's dialogs look at the buttons whenever they like: a press told
-// since is held down for them until they have looked and then gone idle.
+// since is held down for them until they have looked and then gone idle. A
+// dialog's pass reads a press before the keys in the buffer, so a press that
+// came after keys not yet read stays hidden until they are: the value typed
+// before OK is clicked is in the field when OK acts.
 TEST_F(InputTest, LibraryDialogsSeeATapUntilIdleAfterTheirLook) {
     struct Case {
         const char* name;
-        const char* steps;  // t: a tap told, d/u: left told down/up (raw too), i: idle, 0/1: a look and its answer
+        // t: a tap told, d/u: left told down/up (raw too), i: idle, k: a key
+        // put in the buffer, r: the dialog read the buffer's keys, 0/1: a
+        // look and its answer, T0/T1: the timer thread's look
+        const char* steps;
     } cases[] = {
-        {"a tap, then looks", "t11i0"}, {"idle before the first look", "ti1i0"},
-        {"held and let go", "d1i1u0"},  {"two taps, each looked at", "t1i0t1i0"},
+        {"a tap, then looks", "t11i0"},
+        {"idle before the first look", "ti1i0"},
+        {"held and let go", "d1i1u0"},
+        {"two taps, each looked at", "t1i0t1i0"},
         {"nothing told", "0i0"},
+        {"keys, then a tap", "kkt0i0T0r1i0"},
+        {"keys, then held", "kd0i0r1i1u0"},
+        {"keys, then held and let go", "kdu0r1i0"},
+        {"a tap, then keys", "tk1i0r0"},
+        {"keys read before the tap", "krt1i0"},
     };
     for (const Case& c : cases) {
         use(3, 0);
+        clear_keybuf();
         SCOPED_TRACE(c.name);
         xoLibraryDialogBegin();
         for (const char* s = c.steps; *s; ++s) {
@@ -460,10 +474,57 @@ TEST_F(InputTest, LibraryDialogsSeeATapUntilIdleAfterTheirLook) {
                     xoInputTestMouseEvent(MOUSE_FLAG_LEFT_UP);
                     break;
                 case 'i': xoLibraryDialogIdle(); break;
+                case 'k': simulate_keypress('1'); break;
+                case 'r': clear_keybuf(); break;
+                case 'T': {
+                    int timerSaw = -1;
+                    std::thread([&timerSaw] { timerSaw = xoLibraryDialogButtons(); }).join();
+                    ++s;
+                    EXPECT_EQ(timerSaw, *s - '0');
+                    break;
+                }
                 default: EXPECT_EQ(xoLibraryDialogButtons(), *s - '0');
             }
         }
     }
+    clear_keybuf();
+}
+
+// The focus of the library's dialogs follows the pointer: while keys typed
+// before a move wait in the buffer, the dialog sees the pointer where it was
+// when the first of them came, so they reach the field they were typed into.
+TEST_F(InputTest, LibraryDialogsSeeThePointerWhereTheWaitingKeysCame) {
+    struct Case {
+        const char* name;
+        // k: a key down told and put in the buffer, s: Shift down told (no
+        // key in the buffer), m: the pointer moved 10 right, r: the dialog
+        // read the buffer's keys, 0-9: a look at x, in tens
+        const char* steps;
+    } cases[] = {
+        {"keys, then a move", "k0m0r1"}, {"a move, then keys", "mk1m1r2"}, {"more keys after the move", "kmk0r1"},
+        {"Shift, then a move", "sm1"},   {"nothing typed", "0m1m2"},
+    };
+    for (const Case& c : cases) {
+        use(3, 0);
+        clear_keybuf();
+        SCOPED_TRACE(c.name);
+        xoLibraryDialogBegin();
+        for (const char* s = c.steps; *s; ++s) {
+            SCOPED_TRACE(s - c.steps);
+            switch (*s) {
+                case 'k':
+                    xoInputTestKeyEvent(KEY_1);
+                    simulate_keypress('1');
+                    xoInputTestKeyEvent(KEY_1 | 0x80);
+                    break;
+                case 's': xoInputTestKeyEvent(KEY_LSHIFT); break;
+                case 'm': raw.x += 10; break;
+                case 'r': clear_keybuf(); break;
+                default: EXPECT_EQ(xoLibraryDialogPointerX(), 10 * (*s - '0')); EXPECT_EQ(xoLibraryDialogPointerY(), 0);
+            }
+        }
+    }
+    clear_keybuf();
 }
 
 // The library's double-click timer looks from a thread of its own: its look
