@@ -240,13 +240,15 @@ TEST_P(StillScreensXvfb, TheIdleEditorAndThePausedGameSleepAndWakeOnInputAndOnWh
     const size_t closed = findLine(lines, "CLOSED 1", box);
     ASSERT_LT(out, closed) << child;
     EXPECT_LT(findLine(lines, "SLEEP", box), out) << "the box slept while the counter was lit\n" << child;
+    // After the sleep, only the Return that closes the box wakes the loop:
+    // one frame for its press at the most.
     int framesAfterOut = 0, sleepsAfterOut = 0;
     for (size_t i = out + 1; i < closed; ++i) {
         if (lines[i].sleep) ++sleepsAfterOut;
         else if (lines[i].frame && sleepsAfterOut > 0) ++framesAfterOut;
     }
     EXPECT_GE(sleepsAfterOut, 1) << child;
-    EXPECT_EQ(framesAfterOut, 0) << child;
+    EXPECT_LE(framesAfterOut, 1) << child;
     pkTestRun("rm -rf '" + dir + "'");
 }
 
