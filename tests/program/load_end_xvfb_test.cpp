@@ -15,6 +15,7 @@
 #include "main/main_run.h"
 #include "shell/settings.h"
 #include "tests/level/lvg_testtiles.h"
+#include "tests/level/lvg_write_straight.h"
 #include "tests/program/child_driver.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/level_builder.h"
@@ -62,12 +63,7 @@ TEST(LoadEndXvfb, SigtermDuringALongLoadEndsTheProgramByItsOwnExit) {
         groupAppendLevel(group, l);
     }
     // Written straight, without the safe save's read-back.
-    lvgFile.levelCount = static_cast<uint16_t>(groupCountLevels(group));
-    lvgFile.groupWord = group->groupWord;
-    xoSerializer s = {nullptr, -1};
-    ASSERT_EQ(lvgOpenWrite(path.c_str(), &s), XO_OK);
-    EXPECT_EQ(lvgSerializeGroup(&group, &s), XO_OK);
-    ASSERT_EQ(lvgClose(&s), XO_OK);
+    lvgTestWriteStraight(group, path);
     groupFree(group);
 
     // The group's path rides in front of the child's own variable.

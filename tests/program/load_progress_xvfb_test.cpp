@@ -25,6 +25,7 @@
 #include "shell/screen.h"
 #include "shell/settings.h"
 #include "tests/level/lvg_testtiles.h"
+#include "tests/level/lvg_write_straight.h"
 #include "tests/program/child_driver.h"
 #include "tests/support/allegro_env.h"
 #include "tests/support/level_builder.h"
@@ -83,12 +84,7 @@ void writeGroup(const std::string& path) {
         for (int32_t c = 0; c < 24; ++c) pkTestPut(l, c, i % 16, 0, TILE_PIPE_LEFT_RIGHT);
         groupAppendLevel(group, l);
     }
-    lvgFile.levelCount = static_cast<uint16_t>(groupCountLevels(group));
-    lvgFile.groupWord = group->groupWord;
-    xoSerializer s = {nullptr, -1};
-    ASSERT_EQ(lvgOpenWrite(path.c_str(), &s), XO_OK);
-    EXPECT_EQ(lvgSerializeGroup(&group, &s), XO_OK);
-    ASSERT_EQ(lvgClose(&s), XO_OK);
+    lvgTestWriteStraight(group, path);
     groupFree(group);
 }
 
