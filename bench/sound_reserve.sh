@@ -13,16 +13,19 @@
 # on (the title settled).
 # The game runs on one core (-c CORE, the last by default); with -H a busy
 # loop runs pinned on that core and one on every other.
-# usage: sh bench/sound_reserve.sh [-H] [-c CORE] [-d SECONDS] [GAME_DIR] [RUNS]
+# With -k DIR each run's log of writes is kept there.
+# usage: sh bench/sound_reserve.sh [-H] [-c CORE] [-d SECONDS] [-k DIR] [GAME_DIR] [RUNS]
 #   (GAME_DIR: build/game, SECONDS: 30, RUNS: 3; PERIODS=5 RATE=44100)
 set -eu
 hogs=0
+keep=
 core=$(($(nproc) - 1))
 seconds=30
 while :; do
     case "${1:-}" in
         -H) hogs=1; shift ;;
         -c) core=$2; shift 2 ;;
+        -k) keep=$2; shift 2 ;;
         -d) seconds=$2; [ "$seconds" -ge 4 ] || { echo "-d: 4 s at least"; exit 1; }; shift 2 ;;
         *) break ;;
     esac
@@ -103,6 +106,7 @@ while [ $r -le "$runs" ]; do
             printf "%-4s %10.1f %8d %10.1f %10.1f %10.1f %8.1f%% %9s %8s\n", r, least * 1000 / rate, dry, dryMax * 1000,
                 gap * 1000, (span > 0 ? NR / span : 0), (NR ? refused * 100 / NR : 0), cpu, load
         }' "$log"
+    [ -n "$keep" ] && cp "$log" "$keep/writes$r"
     rm -f "$tmp/sound.raw"
     r=$((r + 1))
 done

@@ -1,7 +1,8 @@
 // The mixing thread's rate against a simulated sound device: a buffer of a
-// few periods drained by the clock, which takes a period only when it has
+// few periods drained by its clock, which takes a period only when it has
 // room for a whole one (as ALSA's does), or a sink that takes everything.
-// Time is simulated; the thread's wakes come late by a jitter and stalls.
+// Time is simulated; the thread's wakes come late by a jitter and stalls, as
+// on a core shared with a busy process.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,7 +17,8 @@ constexpr long PERIOD = 1024 * 1000000LL / 44100;  // the ALSA driver's usual pe
 constexpr int PERIODS = 5;
 
 struct Device {
-    bool sink = false;  // takes every period, as a file does
+    bool sink = false;   // takes every period, as a file does
+    double clock = 1.0;  // the device's clock against ours
     bool started = false;
     long long runsOutAt = 0;  // when what is queued has played
     long underruns = 0;
@@ -36,8 +38,8 @@ struct Device {
             underruns++;
             runsOutAt = now;
         }
-        if (PERIODS * PERIOD - queued(now) < PERIOD) return;
-        runsOutAt += PERIOD;
+        if (PERIODS * PERIOD - queued(now) < PERIOD / clock) return;
+        runsOutAt += static_cast<long long>(PERIOD / clock);
         written++;
     }
 };
@@ -59,7 +61,8 @@ struct PaceRun {
 PaceRun simulate(Device* device, const Wakes& wakes, double seconds, long period = PERIOD, long long stallAt = 0,
                  long stallUs = 0) {
     PaceRun run;
-    SoundPace pace = {period, 0, 0};
+    SoundPace pace = {};
+    pace.period = period;
     uint32_t seed = 7;
     const long long start = 1000000, end = start + static_cast<long long>(seconds * 1e6);
     long long now = start, nextStall = start + wakes.stallEvery, lastWake = -1;
@@ -100,66 +103,85 @@ struct Case {
     long long leastQueued;  // queued at the least before a wake
 };
 
+constexpr long long FULL_BUT_ONE = (PERIODS - 1) * PERIOD;  // what the device holds when it takes a period
+
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class SoundPaceDevice : public ::testing::TestWithParam<Case> {};
 
-// Wakes that come late by a jitter or an occasional stall still find sound
-// queued: the device never runs dry.
-TEST_P(SoundPaceDevice, NeverRunsDry) {
+// Wakes that come late by a jitter or an occasional stall still find the
+// device holding four periods, less only how late the wake came: each wake
+// fills it and the next comes once a period is free. A busy process on the
+// thread's core makes every wake up to 15 ms late, and some 40 ms.
+TEST_P(SoundPaceDevice, KeepsTheDeviceFull) {
     Device device;
     PaceRun run = simulate(&device, GetParam().wakes, 60);
     EXPECT_EQ(device.underruns, 0);
     EXPECT_GT(run.leastQueued, GetParam().leastQueued);
-    // About one wake for two periods.
+    // About one wake a period, whatever the stalls.
     const double wakesASecond = run.wakes / 60.0;
-    EXPECT_GT(wakesASecond, 1e6 / PERIOD / 2);
-    // and half of the fill's wakes more after each stall.
-    const Wakes& w = GetParam().wakes;
-    const double stalls = w.stallEvery > 0 ? 1e6 / w.stallEvery : 0;
-    EXPECT_LT(wakesASecond, 1e6 / PERIOD / 2 * 1.15 + stalls * SOUND_PACE_FILL_WAKES / 2);
+    EXPECT_GT(wakesASecond, 1e6 / PERIOD * 0.9);
+    EXPECT_LT(wakesASecond, 1e6 / PERIOD * 1.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundPace, SoundPaceDevice,
-                         ::testing::Values(Case{"OnTime", {0, 0, 0}, 40000}, Case{"Jitter5ms", {5000, 0, 0}, 35000},
-                                           Case{"Stall40msEverySecond", {2000, 1000000, 40000}, 2000}),
-                         [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    SoundPace, SoundPaceDevice,
+    ::testing::Values(Case{"OnTime", {0, 0, 0}, FULL_BUT_ONE - 1000},
+                      Case{"Jitter5ms", {5000, 0, 0}, FULL_BUT_ONE - 5000 - 1000},
+                      Case{"BusyCoreJitter15ms", {15000, 0, 0}, 75000},
+                      Case{"Stall40msEverySecond", {2000, 1000000, 40000}, FULL_BUT_ONE - 42000 - 1000},
+                      Case{"BusyCoreStall40msEvery300ms", {15000, 300000, 25000}, FULL_BUT_ONE - 40000 - 1000}),
+    [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
-// A sink that takes everything gets sound at a little over real time, not
-// twice it.
+// A device whose clock runs a little faster or slower than ours for ten
+// minutes never runs dry and keeps three periods at the least: the call
+// made now and then beyond the count makes up what a fast one played.
+TEST(SoundPace, DeviceClockAwayFromOurs) {
+    for (double clock : {1.002, 0.998}) {
+        Device device;
+        device.clock = clock;
+        PaceRun run = simulate(&device, {2000, 0, 0}, 600);
+        EXPECT_EQ(device.underruns, 0) << clock;
+        EXPECT_GT(run.leastQueued, 3 * PERIOD - 10000) << clock;
+    }
+}
+
+// A sink that takes everything gets sound at real time and a call in a
+// hundred more, not faster: a recording is as long as the sound played.
 TEST(SoundPace, SinkGetsAboutRealTime) {
     Device sink;
     sink.sink = true;
     simulate(&sink, {2000, 0, 0}, 60);
     const double realTime = 60e6 / PERIOD;
     EXPECT_GE(sink.written, realTime);
-    EXPECT_LT(sink.written, realTime * 1.08);
+    EXPECT_LT(sink.written, realTime * 1.02);
 }
 
-// A start fills the buffer within a few periods.
+// A start fills the buffer at once.
 TEST(SoundPace, StartFillsTheBuffer) {
     Device device;
-    simulate(&device, {0, 0, 0}, 0.15);
-    EXPECT_GE(device.queued(1000000 + 150000), (PERIODS - 2) * PERIOD);
+    simulate(&device, {0, 0, 0}, 0.001);
+    EXPECT_EQ(device.queued(1000000), PERIODS * PERIOD);
 }
 
-// A stall longer than the buffer runs it dry once; the wakes go on from
-// then at twice the rate, not in a burst, and fill it again soon.
+// A stall longer than the buffer runs it dry once; the wake after it fills
+// it again in one go.
 TEST(SoundPace, RecoversFromAStall) {
     Device device;
     PaceRun run = simulate(&device, {0, 0, 0}, 1.5, PERIOD, 2000000, 300000);
     EXPECT_EQ(device.underruns, 1);
     EXPECT_EQ(run.mostWakesAtOnce, 1);
-    // Full again 0.2 s after the stall.
-    EXPECT_GE(device.queued(2500000), (PERIODS - 3) * PERIOD);
+    EXPECT_GE(device.queued(2300000 + PERIOD), FULL_BUT_ONE);
 }
 
-// A driver that tells no period is called at the library's own rate.
+// A driver that tells no period is called at the default's rate.
 TEST(SoundPace, UnknownPeriodTakesTheDefault) {
-    EXPECT_EQ(soundPaceInterval(0), soundPaceInterval(SOUND_PACE_DEFAULT_US));
-    EXPECT_EQ(soundPaceInterval(-5), soundPaceInterval(SOUND_PACE_DEFAULT_US));
-    EXPECT_LT(soundPaceInterval(PERIOD), 2 * PERIOD);
-    EXPECT_GT(soundPaceInterval(PERIOD), 2 * PERIOD * 9 / 10);
+    for (long period : {0L, -5L}) {
+        Device sink;
+        sink.sink = true;
+        const PaceRun run = simulate(&sink, {0, 0, 0}, 10, period);
+        EXPECT_NEAR(run.calls, 10e6 / SOUND_PACE_DEFAULT_US + PERIODS, 12) << period;
+    }
 }
 
 }  // namespace
