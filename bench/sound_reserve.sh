@@ -1,16 +1,23 @@
 #!/bin/sh
-# The sound device's reserve on the still title: the game plays its sound
-# into a file (ALSA's default device pointed there by an .asoundrc in a home
-# of the run's own, as title_idle.sh -s does), a preloaded shim logs the time
-# and frames of every snd_pcm_writei, and the writes are replayed against
-# the buffer of a sound card: PERIODS periods of the written size, drained at
-# RATE frames a second from the first write on, and taking a write only when
-# it has room for all of it (as ALSA wakes a writer once a whole period is
-# free). Told for each run, from its second second on: the lowest reserve
-# (ms of sound queued just before a write), the stretches the buffer ran dry
-# and their longest, the largest gap between writes, the writes a second and
-# the share the full buffer refused, and the game's CPU from its third second
-# on (the title settled).
+# The sound device's reserve and the effects' delay on the still title: the
+# game plays its sound into a file (ALSA's default device pointed there by an
+# .asoundrc in a home of the run's own, as title_idle.sh -s does), a
+# preloaded shim logs the buffer the driver set up and the time and frames of
+# every snd_pcm_writei, and the writes are replayed against the buffer of a
+# sound card: the periods the driver asked for (PERIODS of the written size
+# if the log does not tell), drained at RATE frames a second from the first
+# write on, and taking a write only when it has room for all of it (as ALSA
+# wakes a writer once a whole period is free; a write it would not take is
+# left out, as the driver would not have made it). Told for each run, from
+# its second second on: the lowest reserve (ms of sound queued just before a
+# write), the stretches the buffer ran dry and their longest, the largest
+# gap between writes, the writes a second and the share the full buffer
+# refused, the effects' delay, on average and at the worst, and the game's
+# CPU from its third second on (the title settled). An effect's delay runs
+# from its play call, at any moment, to its first frame leaving the device:
+# the driver mixes a period right after each write, so the call's sound is
+# in the period mixed after the next write, which goes out with the write
+# after that, behind what the device then holds.
 # The game runs on one core (-c CORE, the last by default); with -H a busy
 # loop runs pinned on that core and one on every other.
 # With -k DIR each run's log of writes is kept there.
@@ -58,7 +65,7 @@ if [ $hogs = 1 ]; then
     done
 fi
 echo "game on core $core, busy loops: $([ $hogs = 1 ] && echo "one on each of $(nproc) cores" || echo none), load $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-4s %10s %8s %10s %10s %10s %9s %9s %8s\n' run lowest_ms dry dry_max_ms gap_max_ms writes/s refused cpu_% load
+printf '%-4s %10s %8s %10s %10s %10s %9s %10s %10s %9s %8s\n' run lowest_ms dry dry_max_ms gap_max_ms writes/s refused delay_ms delay_max cpu_% load
 r=1
 while [ $r -le "$runs" ]; do
     log="$tmp/writes$r"
@@ -85,10 +92,16 @@ while [ $r -le "$runs" ]; do
     pid=
     cpu=$(awk -v d=$((t1 - t0)) -v hz="$hz" -v s=$((seconds - 2)) 'BEGIN {printf "%.2f", d * 100 / hz / s}')
     awk -v rate="$rate" -v periods="$periods" -v r=$r -v cpu="$cpu" -v load="$load" '
-        NR == 1 { start = $1; period = $2; size = periods * period; level = 0; least = -1 }
+        /^#/ { for (i = 2; i < NF; i += 2) dev[$i] = $(i + 1); next }
+        !started {
+            started = 1; start = $1; period = ("period" in dev) ? dev["period"] : $2
+            size = (("periods" in dev) ? dev["periods"] : periods) * period
+            if ("rate" in dev) rate = dev["rate"]
+            level = 0; least = -1; writes = 0
+        }
         {
-            t = $1; n = $2
-            if (NR > 1) {
+            t = $1; n = $2; writes++
+            if (writes > 1) {
                 played = (t - last) * rate
                 counted = t - start >= 1
                 if (counted && t - last > gap) gap = t - last
@@ -98,13 +111,24 @@ while [ $r -le "$runs" ]; do
                 } else level -= played
                 if (counted && (least < 0 || level < least)) least = level
             }
-            if (size - level >= n) level += n; else refused++
             last = t
+            if (size - level < n) { refused++; next }
+            # A play call between the two writes before this one is heard
+            # when this write has played what the device holds.
+            out = t + level / rate
+            if (taken >= 2 && before - start >= 1) {
+                span += after - before
+                delaySum += (after - before) * (out - (before + after) / 2)
+                if (out - before > delayMax) delayMax = out - before
+            }
+            before = after; after = t; taken++
+            level += n
         }
         END {
-            span = last - start
-            printf "%-4s %10.1f %8d %10.1f %10.1f %10.1f %8.1f%% %9s %8s\n", r, least * 1000 / rate, dry, dryMax * 1000,
-                gap * 1000, (span > 0 ? NR / span : 0), (NR ? refused * 100 / NR : 0), cpu, load
+            all = last - start
+            printf "%-4s %10.1f %8d %10.1f %10.1f %10.1f %8.1f%% %10.1f %10.1f %9s %8s\n", r, least * 1000 / rate, dry,
+                dryMax * 1000, gap * 1000, (all > 0 ? writes / all : 0), (writes ? refused * 100 / writes : 0),
+                (span > 0 ? delaySum / span * 1000 : 0), delayMax * 1000, cpu, load
         }' "$log"
     [ -n "$keep" ] && cp "$log" "$keep/writes$r"
     rm -f "$tmp/sound.raw"
