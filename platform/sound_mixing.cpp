@@ -39,6 +39,7 @@ static bool mixThreadRunning = false;
 static bg_func mixFuncs[MIX_MAX_FUNCS];
 static int mixFuncCount = 0;
 static std::atomic<long> mixPeriodUs{0};
+static std::atomic<int> mixPeriods{0};
 static std::atomic<bool> mixApart{false};
 static bool mixFellBack = false;  // a driver's function went to the library's thread
 
@@ -97,7 +98,15 @@ static void* mixThread(void*) {
             pace.due = 0;
             continue;
         }
-        pace.period = mixPeriodUs;
+        // A driver that has just started tells its period: the count starts
+        // again, filling what the device has room for.
+        const long period = mixPeriodUs;
+        const int periods = mixPeriods;
+        if (period != pace.period || periods != pace.periods) {
+            pace.period = period;
+            pace.periods = periods;
+            pace.due = 0;
+        }
         const int calls = soundPaceWake(&pace, mixNowUs());
         if (calls == 0) {
             const timespec at = mixAt(pace.due);
@@ -167,7 +176,7 @@ void platformSoundMixingBegin() {
     _unix_bg_man = &mixManager;
 }
 
-void platformSoundMixingEnd() {
+void platformSoundMixingEnd(int periods) {
     if (_unix_bg_man != &mixManager) return;
     long period = 0;
     const int rate = get_mixer_frequency();
@@ -175,6 +184,7 @@ void platformSoundMixingEnd() {
     if (rate > 0 && frames > 0) period = static_cast<long>((frames * 1000000LL + rate / 2) / rate);
     if (period < 2000 || period > 50000) period = 0;
     mixPeriodUs = period;
+    mixPeriods = periods;
     mixApart = !mixFellBack;
 }
 
@@ -182,6 +192,6 @@ bool platformSoundMixesApart() { return mixApart; }
 
 #else
 void platformSoundMixingBegin() {}
-void platformSoundMixingEnd() {}
+void platformSoundMixingEnd(int) {}
 bool platformSoundMixesApart() { return false; }
 #endif

@@ -2,6 +2,7 @@
 #include "platform/sound_pace.h"
 
 static long pacePeriod(long period) { return period > 0 ? period : SOUND_PACE_DEFAULT_US; }
+static int pacePeriods(int periods) { return periods >= 2 ? periods : SOUND_PACE_DEFAULT_PERIODS; }
 
 int soundPaceWake(SoundPace* pace, long long now) {
     if (pace->due == 0) {
@@ -12,7 +13,7 @@ int soundPaceWake(SoundPace* pace, long long now) {
     }
     if (now < pace->due) return 0;
     const long period = pacePeriod(pace->period);
-    const long long size = static_cast<long long>(SOUND_PACE_PERIODS) * period;
+    const long long size = static_cast<long long>(pacePeriods(pace->periods)) * period;
     // What played since the last count; a late wake finds the device dry.
     pace->queued -= now - pace->at;
     if (pace->queued < 0) pace->queued = 0;

@@ -3,16 +3,17 @@
 // whole one. The pace counts what the device holds as the calls fill it and
 // the clock drains it: each wake fills it up (as many calls as it has room
 // for) and the next comes when a period is free again, so the device holds
-// four periods at the least, less only by how late a wake comes.
+// all its periods but one at the least, less only by how late a wake comes.
 #pragma once
 
 constexpr long SOUND_PACE_DEFAULT_US = 10000;  // the period of a driver that tells none
-constexpr int SOUND_PACE_PERIODS = 5;          // the device's buffer, in periods (as the ALSA driver asks)
+constexpr int SOUND_PACE_DEFAULT_PERIODS = 5;  // the buffer of a driver that tells none, in periods
 constexpr int SOUND_PACE_EXTRA_WAKES = 100;    // a call more than counted every so many wakes
 constexpr long SOUND_PACE_SLICE_US = 300;      // the time slice the mixing thread asks of the scheduler
 
 struct SoundPace {
     long period;       // microseconds of sound a call writes; 0 or less: the default
+    int periods;       // the device's buffer, in periods; below 2: the default
     long long due;     // the next wake on the monotonic clock, in microseconds; 0 before the first
     long long at;      // when queued was counted
     long long queued;  // microseconds of sound the device holds by the count

@@ -1,8 +1,10 @@
-// The mixing thread's rate against a simulated sound device: a buffer of a
-// few periods drained by its clock, which takes a period only when it has
-// room for a whole one (as ALSA's does), or a sink that takes everything.
-// Time is simulated; the thread's wakes come late by a jitter and stalls, as
-// on a core shared with a busy process.
+// The mixing thread's rate against a simulated sound device: a buffer of
+// periods drained by its clock, which takes a period only when it has room
+// for a whole one (as ALSA's does), or a sink that takes everything. Time is
+// simulated; the thread's wakes come late by a jitter and stalls, as on a
+// core shared with a busy process. The driver mixes a period right after
+// each write it makes, so an effect started between two writes goes out
+// with the write after the second, behind what the device then holds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,8 +15,10 @@
 
 namespace {
 
-constexpr long PERIOD = 1024 * 1000000LL / 44100;  // the ALSA driver's usual period
-constexpr int PERIODS = 5;
+// The buffer the audio stage asks of the ALSA driver: 15 periods of 256
+// frames at 44100 Hz.
+constexpr long PERIOD = 256 * 1000000LL / 44100;
+constexpr int PERIODS = 15;
 
 struct Device {
     bool sink = false;   // takes every period, as a file does
@@ -26,10 +30,12 @@ struct Device {
 
     long long queued(long long now) const { return started && runsOutAt > now ? runsOutAt - now : 0; }
 
-    void write(long long now) {
+    // Whether the device took a period; held says what it held before.
+    bool write(long long now, long long* held) {
+        *held = 0;
         if (sink) {
             written++;
-            return;
+            return true;
         }
         if (!started) {
             started = true;
@@ -38,9 +44,11 @@ struct Device {
             underruns++;
             runsOutAt = now;
         }
-        if (PERIODS * PERIOD - queued(now) < PERIOD / clock) return;
+        *held = queued(now);
+        if (PERIODS * PERIOD - *held < PERIOD / clock) return false;
         runsOutAt += static_cast<long long>(PERIOD / clock);
         written++;
+        return true;
     }
 };
 
@@ -55,18 +63,26 @@ struct PaceRun {
     long calls = 0;
     long long leastQueued = INT64_MAX;  // before a wake's calls, after the first 0.2 s
     int mostWakesAtOnce = 0;            // wakes at one instant
+    // From an effect's play call to its first frame leaving the device, for
+    // a call at any moment after the first 0.2 s.
+    double delayMean = 0;
+    long long delayWorst = 0;
 };
 
 // Runs the pace for seconds of simulated time from a start at 1 s.
-PaceRun simulate(Device* device, const Wakes& wakes, double seconds, long period = PERIOD, long long stallAt = 0,
-                 long stallUs = 0) {
+PaceRun simulate(Device* device, const Wakes& wakes, double seconds, long period = PERIOD, int periods = PERIODS,
+                 long long stallAt = 0, long stallUs = 0) {
     PaceRun run;
     SoundPace pace = {};
     pace.period = period;
+    pace.periods = periods;
     uint32_t seed = 7;
     const long long start = 1000000, end = start + static_cast<long long>(seconds * 1e6);
     long long now = start, nextStall = start + wakes.stallEvery, lastWake = -1;
     int atOnce = 0;
+    long long before = 0, after = 0;  // the last two writes the device took
+    int taken = 0;
+    double delaySum = 0, span = 0;
     while (now < end) {
         const int calls = soundPaceWake(&pace, now);
         if (calls == 0) {
@@ -92,8 +108,21 @@ PaceRun simulate(Device* device, const Wakes& wakes, double seconds, long period
             const long long q = device->queued(now);
             run.leastQueued = q < run.leastQueued ? q : run.leastQueued;
         }
-        for (int k = 0; k < calls; k++) device->write(now);
+        for (int k = 0; k < calls; k++) {
+            long long held = 0;
+            if (!device->write(now, &held)) continue;
+            const long long out = now + held;
+            if (taken >= 2 && before > start + 200000 && !device->sink) {
+                span += after - before;
+                delaySum += (after - before) * (out - (before + after) / 2.0);
+                run.delayWorst = out - before > run.delayWorst ? out - before : run.delayWorst;
+            }
+            before = after;
+            after = now;
+            taken++;
+        }
     }
+    run.delayMean = span > 0 ? delaySum / span : 0;
     return run;
 }
 
@@ -110,39 +139,50 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class SoundPaceDevice : public ::testing::TestWithParam<Case> {};
 
 // Wakes that come late by a jitter or an occasional stall still find the
-// device holding four periods, less only how late the wake came: each wake
-// fills it and the next comes once a period is free. A busy process on the
-// thread's core makes every wake up to 15 ms late, and some 40 ms.
+// device holding all its periods but one, less only how late the wake came:
+// each wake fills it and the next comes once a period is free. A busy
+// process on the thread's core makes every wake up to 15 ms late, and some
+// 40 ms. An effect goes out a period and a half past the full device on
+// average and two at the worst, however late the wakes: a late one finds
+// the device lower by as much. That is sooner than the pacing before, which
+// kept a buffer of five periods of 1024 frames (93 ms on average, 116 ms at
+// the worst).
 TEST_P(SoundPaceDevice, KeepsTheDeviceFull) {
     Device device;
     PaceRun run = simulate(&device, GetParam().wakes, 60);
     EXPECT_EQ(device.underruns, 0);
     EXPECT_GT(run.leastQueued, GetParam().leastQueued);
-    // About one wake a period, whatever the stalls.
-    const double wakesASecond = run.wakes / 60.0;
-    EXPECT_GT(wakesASecond, 1e6 / PERIOD * 0.9);
-    EXPECT_LT(wakesASecond, 1e6 / PERIOD * 1.02);
+    EXPECT_LT(run.delayMean, (PERIODS + 0.5) * PERIOD + 500);
+    EXPECT_LT(run.delayWorst, (PERIODS + 1) * PERIOD + 500);
+    EXPECT_LT(run.delayMean, 93000);
+    EXPECT_LT(run.delayWorst, 116000);
+    // A call a period and a wake a period at the most, whatever the stalls.
+    const double callsASecond = run.calls / 60.0;
+    EXPECT_GT(callsASecond, 1e6 / PERIOD * 0.99);
+    EXPECT_LT(callsASecond, 1e6 / PERIOD * 1.02);
+    EXPECT_LT(run.wakes / 60.0, 1e6 / PERIOD * 1.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SoundPace, SoundPaceDevice,
     ::testing::Values(Case{"OnTime", {0, 0, 0}, FULL_BUT_ONE - 1000},
                       Case{"Jitter5ms", {5000, 0, 0}, FULL_BUT_ONE - 5000 - 1000},
-                      Case{"BusyCoreJitter15ms", {15000, 0, 0}, 75000},
+                      Case{"BusyCoreJitter15ms", {15000, 0, 0}, FULL_BUT_ONE - 15000 - 1000},
                       Case{"Stall40msEverySecond", {2000, 1000000, 40000}, FULL_BUT_ONE - 42000 - 1000},
                       Case{"BusyCoreStall40msEvery300ms", {15000, 300000, 25000}, FULL_BUT_ONE - 40000 - 1000}),
     [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 // A device whose clock runs a little faster or slower than ours for ten
-// minutes never runs dry and keeps three periods at the least: the call
-// made now and then beyond the count makes up what a fast one played.
+// minutes never runs dry and keeps all its periods but two at the least: the
+// call made now and then beyond the count makes up what a fast one played.
 TEST(SoundPace, DeviceClockAwayFromOurs) {
     for (double clock : {1.002, 0.998}) {
         Device device;
         device.clock = clock;
         PaceRun run = simulate(&device, {2000, 0, 0}, 600);
         EXPECT_EQ(device.underruns, 0) << clock;
-        EXPECT_GT(run.leastQueued, 3 * PERIOD - 10000) << clock;
+        EXPECT_GT(run.leastQueued, (PERIODS - 2) * PERIOD - 4000) << clock;
+        EXPECT_LT(run.delayMean, (PERIODS + 0.5) * PERIOD + 500) << clock;
     }
 }
 
@@ -168,7 +208,7 @@ TEST(SoundPace, StartFillsTheBuffer) {
 // it again in one go.
 TEST(SoundPace, RecoversFromAStall) {
     Device device;
-    PaceRun run = simulate(&device, {0, 0, 0}, 1.5, PERIOD, 2000000, 300000);
+    PaceRun run = simulate(&device, {0, 0, 0}, 1.5, PERIOD, PERIODS, 2000000, 300000);
     EXPECT_EQ(device.underruns, 1);
     EXPECT_EQ(run.mostWakesAtOnce, 1);
     EXPECT_GE(device.queued(2300000 + PERIOD), FULL_BUT_ONE);
@@ -181,6 +221,27 @@ TEST(SoundPace, UnknownPeriodTakesTheDefault) {
         sink.sink = true;
         const PaceRun run = simulate(&sink, {0, 0, 0}, 10, period);
         EXPECT_NEAR(run.calls, 10e6 / SOUND_PACE_DEFAULT_US + PERIODS, 12) << period;
+    }
+}
+
+// The first wake fills the buffer the driver tells, or the default's for
+// one that tells none.
+TEST(SoundPace, FirstWakeFillsTheCount) {
+    const struct {
+        int told, calls;
+    } cases[] = {{15, 15},
+                 {2, 2},
+                 {40, 40},
+                 {0, SOUND_PACE_DEFAULT_PERIODS},
+                 {1, SOUND_PACE_DEFAULT_PERIODS},
+                 {-3, SOUND_PACE_DEFAULT_PERIODS}};
+    for (const auto& c : cases) {
+        SoundPace pace = {};
+        pace.period = PERIOD;
+        pace.periods = c.told;
+        EXPECT_EQ(soundPaceWake(&pace, 1000000), c.calls) << c.told;
+        EXPECT_EQ(soundPaceWake(&pace, 1000000 + PERIOD - 1), 0) << c.told;
+        EXPECT_EQ(soundPaceWake(&pace, 1000000 + PERIOD), 1) << c.told;
     }
 }
 
