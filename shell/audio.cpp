@@ -18,12 +18,13 @@ void audioRegisterErrors() {
 static bool audioWanted() { return enablesoundeffects || enablemusic; }
 
 // The ALSA driver's buffer, unless a config file sets its period or its
-// count: 15 periods of 256 frames (87 ms at 44100 Hz). The mixing thread
-// keeps it full, a period written as soon as one is free, so it holds 14
-// periods (81 ms) at the least, less how late a wake comes; an effect's first
-// frame leaves it about a period and a half after that.
+// count: 16 periods of 256 frames (93 ms at 44100 Hz). The mixing thread
+// keeps it full, two periods written each time two are free, so it holds 14
+// periods (81 ms) at the least, less how late a wake comes; an effect's
+// first frame leaves it about two periods after that, 93 ms after the play
+// call on average.
 static const char* const AUDIO_ALSA_FRAGSIZE = "256";
-static const char* const AUDIO_ALSA_NUMFRAGS = "15";
+static const char* const AUDIO_ALSA_NUMFRAGS = "16";
 constexpr int AUDIO_ALSA_DRIVER_NUMFRAGS = 5;  // the driver's own count
 
 static const char* audioSoundKey(const char* name, const char* def);

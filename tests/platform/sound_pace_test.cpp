@@ -15,10 +15,11 @@
 
 namespace {
 
-// The buffer the audio stage asks of the ALSA driver: 15 periods of 256
-// frames at 44100 Hz.
+// The buffer the audio stage asks of the ALSA driver: 16 periods of 256
+// frames at 44100 Hz, two of them a wake (8 ms at the least between wakes).
 constexpr long PERIOD = 256 * 1000000LL / 44100;
-constexpr int PERIODS = 15;
+constexpr int PERIODS = 16;
+constexpr int BATCH = 2;
 
 struct Device {
     bool sink = false;   // takes every period, as a file does
@@ -132,57 +133,56 @@ struct Case {
     long long leastQueued;  // queued at the least before a wake
 };
 
-constexpr long long FULL_BUT_ONE = (PERIODS - 1) * PERIOD;  // what the device holds when it takes a period
+constexpr long long LOW = (PERIODS - BATCH) * PERIOD;  // what the device holds when a wake is due
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class SoundPaceDevice : public ::testing::TestWithParam<Case> {};
 
 // Wakes that come late by a jitter or an occasional stall still find the
-// device holding all its periods but one, less only how late the wake came:
-// each wake fills it and the next comes once a period is free. A busy
+// device holding all its periods but a batch, less only how late the wake
+// came: each wake fills it and the next comes once a batch is free. A busy
 // process on the thread's core makes every wake up to 15 ms late, and some
-// 40 ms. An effect goes out a period and a half past the full device on
-// average and two at the worst, however late the wakes: a late one finds
-// the device lower by as much. That is sooner than the pacing before, which
-// kept a buffer of five periods of 1024 frames (93 ms on average, 116 ms at
-// the worst).
+// 40 ms. An effect goes out, on average, a period and half a batch after
+// the device's low mark has played, and at the worst a period after the
+// full device, however late the wakes: a late one finds the device lower by
+// as much. That is no later than the pacing before, which kept a buffer of
+// five periods of 1024 frames (93 ms on average, 116 ms at the worst).
 TEST_P(SoundPaceDevice, KeepsTheDeviceFull) {
     Device device;
     PaceRun run = simulate(&device, GetParam().wakes, 60);
     EXPECT_EQ(device.underruns, 0);
     EXPECT_GT(run.leastQueued, GetParam().leastQueued);
-    EXPECT_LT(run.delayMean, (PERIODS + 0.5) * PERIOD + 500);
+    EXPECT_LT(run.delayMean, LOW + (1 + BATCH / 2.0) * PERIOD + 500);
     EXPECT_LT(run.delayWorst, (PERIODS + 1) * PERIOD + 500);
     EXPECT_LT(run.delayMean, 93000);
     EXPECT_LT(run.delayWorst, 116000);
-    // A call a period and a wake a period at the most, whatever the stalls.
+    // A call a period and a wake a batch at the most, whatever the stalls.
     const double callsASecond = run.calls / 60.0;
     EXPECT_GT(callsASecond, 1e6 / PERIOD * 0.99);
     EXPECT_LT(callsASecond, 1e6 / PERIOD * 1.02);
-    EXPECT_LT(run.wakes / 60.0, 1e6 / PERIOD * 1.02);
+    EXPECT_LT(run.wakes / 60.0, 1e6 / PERIOD / BATCH * 1.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SoundPace, SoundPaceDevice,
-    ::testing::Values(Case{"OnTime", {0, 0, 0}, FULL_BUT_ONE - 1000},
-                      Case{"Jitter5ms", {5000, 0, 0}, FULL_BUT_ONE - 5000 - 1000},
-                      Case{"BusyCoreJitter15ms", {15000, 0, 0}, FULL_BUT_ONE - 15000 - 1000},
-                      Case{"Stall40msEverySecond", {2000, 1000000, 40000}, FULL_BUT_ONE - 42000 - 1000},
-                      Case{"BusyCoreStall40msEvery300ms", {15000, 300000, 25000}, FULL_BUT_ONE - 40000 - 1000}),
+    ::testing::Values(Case{"OnTime", {0, 0, 0}, LOW - 1000}, Case{"Jitter5ms", {5000, 0, 0}, LOW - 5000 - 1000},
+                      Case{"BusyCoreJitter15ms", {15000, 0, 0}, LOW - 15000 - 1000},
+                      Case{"Stall40msEverySecond", {2000, 1000000, 40000}, LOW - 42000 - 1000},
+                      Case{"BusyCoreStall40msEvery300ms", {15000, 300000, 25000}, LOW - 40000 - 1000}),
     [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 // A device whose clock runs a little faster or slower than ours for ten
-// minutes never runs dry and keeps all its periods but two at the least: the
-// call made now and then beyond the count makes up what a fast one played.
+// minutes never runs dry and keeps a period less at the least: the call made
+// now and then beyond the count makes up what a fast one played.
 TEST(SoundPace, DeviceClockAwayFromOurs) {
     for (double clock : {1.002, 0.998}) {
         Device device;
         device.clock = clock;
         PaceRun run = simulate(&device, {2000, 0, 0}, 600);
         EXPECT_EQ(device.underruns, 0) << clock;
-        EXPECT_GT(run.leastQueued, (PERIODS - 2) * PERIOD - 4000) << clock;
-        EXPECT_LT(run.delayMean, (PERIODS + 0.5) * PERIOD + 500) << clock;
+        EXPECT_GT(run.leastQueued, LOW - PERIOD - 5000) << clock;
+        EXPECT_LT(run.delayMean, LOW + (1 + BATCH / 2.0) * PERIOD + 500) << clock;
     }
 }
 
@@ -211,7 +211,7 @@ TEST(SoundPace, RecoversFromAStall) {
     PaceRun run = simulate(&device, {0, 0, 0}, 1.5, PERIOD, PERIODS, 2000000, 300000);
     EXPECT_EQ(device.underruns, 1);
     EXPECT_EQ(run.mostWakesAtOnce, 1);
-    EXPECT_GE(device.queued(2300000 + PERIOD), FULL_BUT_ONE);
+    EXPECT_GE(device.queued(2300000 + PERIOD), LOW);
 }
 
 // A driver that tells no period is called at the default's rate.
@@ -225,23 +225,26 @@ TEST(SoundPace, UnknownPeriodTakesTheDefault) {
 }
 
 // The first wake fills the buffer the driver tells, or the default's for
-// one that tells none.
+// one that tells none; the next comes when a batch has played, two periods
+// of 256 frames, one of a buffer too small to spare two.
 TEST(SoundPace, FirstWakeFillsTheCount) {
     const struct {
-        int told, calls;
-    } cases[] = {{15, 15},
-                 {2, 2},
-                 {40, 40},
-                 {0, SOUND_PACE_DEFAULT_PERIODS},
-                 {1, SOUND_PACE_DEFAULT_PERIODS},
-                 {-3, SOUND_PACE_DEFAULT_PERIODS}};
+        int told, calls, batch;
+    } cases[] = {{16, 16, 2},
+                 {6, 6, 2},
+                 {40, 40, 2},
+                 {5, 5, 1},
+                 {2, 2, 1},
+                 {0, SOUND_PACE_DEFAULT_PERIODS, 1},
+                 {1, SOUND_PACE_DEFAULT_PERIODS, 1},
+                 {-3, SOUND_PACE_DEFAULT_PERIODS, 1}};
     for (const auto& c : cases) {
         SoundPace pace = {};
         pace.period = PERIOD;
         pace.periods = c.told;
         EXPECT_EQ(soundPaceWake(&pace, 1000000), c.calls) << c.told;
-        EXPECT_EQ(soundPaceWake(&pace, 1000000 + PERIOD - 1), 0) << c.told;
-        EXPECT_EQ(soundPaceWake(&pace, 1000000 + PERIOD), 1) << c.told;
+        EXPECT_EQ(soundPaceWake(&pace, 1000000 + c.batch * PERIOD - 1), 0) << c.told;
+        EXPECT_EQ(soundPaceWake(&pace, 1000000 + c.batch * PERIOD), c.batch) << c.told;
     }
 }
 
