@@ -10,7 +10,7 @@
 
 constexpr long SOUND_PACE_DEFAULT_US = 10000;  // the period of a driver that tells none
 constexpr int SOUND_PACE_DEFAULT_PERIODS = 5;  // the buffer of a driver that tells none, in periods
-constexpr long SOUND_PACE_WAKE_US = 8000;      // wakes come no closer than this, when they come on time
+constexpr long SOUND_PACE_WAKE_US = 20000;     // wakes come no closer than this, when they come on time
 constexpr int SOUND_PACE_EXTRA_WAKES = 100;    // a call more than counted every so many wakes
 constexpr long SOUND_PACE_SLICE_US = 300;      // the time slice the mixing thread asks of the scheduler
 

@@ -18,13 +18,14 @@ void audioRegisterErrors() {
 static bool audioWanted() { return enablesoundeffects || enablemusic; }
 
 // The ALSA driver's buffer, unless a config file sets its period or its
-// count: 16 periods of 256 frames (93 ms at 44100 Hz). The mixing thread
-// keeps it full, two periods written each time two are free, so it holds 14
+// count: 9 periods of 512 frames (104 ms at 44100 Hz). The mixing thread
+// keeps it full, two periods written each time two are free, so it holds 7
 // periods (81 ms) at the least, less how late a wake comes; an effect's
-// first frame leaves it about two periods after that, 93 ms after the play
-// call on average.
-static const char* const AUDIO_ALSA_FRAGSIZE = "256";
-static const char* const AUDIO_ALSA_NUMFRAGS = "16";
+// first frame leaves it about three periods after that, 104 ms after the
+// play call on average. Shorter periods would need more wakes than a still
+// screen can spare.
+static const char* const AUDIO_ALSA_FRAGSIZE = "512";
+static const char* const AUDIO_ALSA_NUMFRAGS = "9";
 constexpr int AUDIO_ALSA_DRIVER_NUMFRAGS = 5;  // the driver's own count
 
 static const char* audioSoundKey(const char* name, const char* def);

@@ -15,10 +15,10 @@
 
 namespace {
 
-// The buffer the audio stage asks of the ALSA driver: 16 periods of 256
-// frames at 44100 Hz, two of them a wake (8 ms at the least between wakes).
-constexpr long PERIOD = 256 * 1000000LL / 44100;
-constexpr int PERIODS = 16;
+// The buffer the audio stage asks of the ALSA driver: 9 periods of 512
+// frames at 44100 Hz, two of them a wake (20 ms at the least between wakes).
+constexpr long PERIOD = 512 * 1000000LL / 44100;
+constexpr int PERIODS = 9;
 constexpr int BATCH = 2;
 
 struct Device {
@@ -146,8 +146,9 @@ class SoundPaceDevice : public ::testing::TestWithParam<Case> {};
 // 40 ms. An effect goes out, on average, a period and half a batch after
 // the device's low mark has played, and at the worst a period after the
 // full device, however late the wakes: a late one finds the device lower by
-// as much. That is no later than the pacing before, which kept a buffer of
-// five periods of 1024 frames (93 ms on average, 116 ms at the worst).
+// as much. That is no later than the pacing before, which called twice
+// every two periods a device of five periods of 1024 frames (105 ms on
+// average and 139 ms at the worst, counted the same way).
 TEST_P(SoundPaceDevice, KeepsTheDeviceFull) {
     Device device;
     PaceRun run = simulate(&device, GetParam().wakes, 60);
@@ -155,8 +156,8 @@ TEST_P(SoundPaceDevice, KeepsTheDeviceFull) {
     EXPECT_GT(run.leastQueued, GetParam().leastQueued);
     EXPECT_LT(run.delayMean, LOW + (1 + BATCH / 2.0) * PERIOD + 500);
     EXPECT_LT(run.delayWorst, (PERIODS + 1) * PERIOD + 500);
-    EXPECT_LT(run.delayMean, 93000);
-    EXPECT_LT(run.delayWorst, 116000);
+    EXPECT_LT(run.delayMean, 105000);
+    EXPECT_LT(run.delayWorst, 139000);
     // A call a period and a wake a batch at the most, whatever the stalls.
     const double callsASecond = run.calls / 60.0;
     EXPECT_GT(callsASecond, 1e6 / PERIOD * 0.99);
@@ -181,7 +182,7 @@ TEST(SoundPace, DeviceClockAwayFromOurs) {
         device.clock = clock;
         PaceRun run = simulate(&device, {2000, 0, 0}, 600);
         EXPECT_EQ(device.underruns, 0) << clock;
-        EXPECT_GT(run.leastQueued, LOW - PERIOD - 5000) << clock;
+        EXPECT_GT(run.leastQueued, LOW - PERIOD - 8000) << clock;
         EXPECT_LT(run.delayMean, LOW + (1 + BATCH / 2.0) * PERIOD + 500) << clock;
     }
 }
@@ -226,11 +227,11 @@ TEST(SoundPace, UnknownPeriodTakesTheDefault) {
 
 // The first wake fills the buffer the driver tells, or the default's for
 // one that tells none; the next comes when a batch has played, two periods
-// of 256 frames, one of a buffer too small to spare two.
+// of 512 frames, one of a buffer too small to spare two.
 TEST(SoundPace, FirstWakeFillsTheCount) {
     const struct {
         int told, calls, batch;
-    } cases[] = {{16, 16, 2},
+    } cases[] = {{9, 9, 2},
                  {6, 6, 2},
                  {40, 40, 2},
                  {5, 5, 1},

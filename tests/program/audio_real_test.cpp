@@ -27,7 +27,7 @@
 #include "tests/support/sound_recording.h"
 
 // The period the audio stage asks of ALSA.
-constexpr int AUDIO_TEST_PERIOD = 256;
+constexpr int AUDIO_TEST_PERIOD = 512;
 
 struct RealRun {
     std::string name;
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Audio, AudioRealSound,
                                            RealRun{"tune", "tune", "", AUDIO_TEST_PERIOD},
                                            RealRun{"both", "both", "", AUDIO_TEST_PERIOD},
                                            RealRun{"playerCount", "effect", "[sound]\nalsa_numfrags = 8\n", 1024},
-                                           RealRun{"playerPeriod", "effect", "[sound]\nalsa_fragsize = 512\n", 512}),
+                                           RealRun{"playerPeriod", "effect", "[sound]\nalsa_fragsize = 256\n", 256}),
                          [](const ::testing::TestParamInfo<RealRun>& i) { return i.param.name; });
 
 // The child run: the audio stages on a real system driver.
