@@ -14,6 +14,14 @@
 #define PLATFORM_OWN_MIXING 1
 #endif
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
+#endif
+
 #include "platform/sound_pace.h"
 
 #ifdef PLATFORM_OWN_MIXING
@@ -31,6 +39,7 @@ static bool mixThreadRunning = false;
 static bg_func mixFuncs[MIX_MAX_FUNCS];
 static int mixFuncCount = 0;
 static std::atomic<long> mixPeriodUs{0};
+static std::atomic<int> mixPeriods{0};
 static std::atomic<bool> mixApart{false};
 static bool mixFellBack = false;  // a driver's function went to the library's thread
 
@@ -53,21 +62,51 @@ static void mixCallAll() {
     for (int i = 0; i < mixFuncCount; i++) mixFuncs[i](1);
 }
 
+// A short time slice: a fair scheduler that knows slices runs a woken
+// thread with a short one before those it shares the core with, so a wake
+// comes late by less on a busy core. Its share and priority stay as they
+// are; this asks no privilege. Kernels without slices leave it be.
+static void mixAskShortSlice() {
+#if defined(__linux__) && defined(SYS_sched_setattr)
+    struct {
+        uint32_t size, policy;
+        uint64_t flags;
+        int32_t nice;
+        uint32_t priority;
+        uint64_t runtime, deadline, period;
+    } attr = {};
+    attr.size = sizeof attr;
+    attr.policy = 0;  // SCHED_OTHER
+    attr.nice = getpriority(PRIO_PROCESS, 0);
+    attr.runtime = SOUND_PACE_SLICE_US * 1000ULL;
+    syscall(SYS_sched_setattr, 0, &attr, 0);
+#endif
+}
+
 static void* mixThread(void*) {
     // Signals are the main thread's: the library's exit runs from them and
     // takes this mutex.
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    mixAskShortSlice();
     pthread_mutex_lock(&mixMutex);
-    SoundPace pace = {0, 0, 0};
+    SoundPace pace = {};
     for (;;) {
         if (mixFuncCount == 0) {
             pthread_cond_wait(&mixWake, &mixMutex);
             pace.due = 0;
             continue;
         }
-        pace.period = mixPeriodUs;
+        // A driver that has just started tells its period: the count starts
+        // again, filling what the device has room for.
+        const long period = mixPeriodUs;
+        const int periods = mixPeriods;
+        if (period != pace.period || periods != pace.periods) {
+            pace.period = period;
+            pace.periods = periods;
+            pace.due = 0;
+        }
         const int calls = soundPaceWake(&pace, mixNowUs());
         if (calls == 0) {
             const timespec at = mixAt(pace.due);
@@ -137,14 +176,15 @@ void platformSoundMixingBegin() {
     _unix_bg_man = &mixManager;
 }
 
-void platformSoundMixingEnd() {
+void platformSoundMixingEnd(int periods) {
     if (_unix_bg_man != &mixManager) return;
     long period = 0;
     const int rate = get_mixer_frequency();
     const int frames = digi_driver && digi_driver->buffer_size ? digi_driver->buffer_size() : 0;
-    if (rate > 0 && frames > 0) period = static_cast<long>(frames * 1000000LL / rate);
+    if (rate > 0 && frames > 0) period = static_cast<long>((frames * 1000000LL + rate / 2) / rate);
     if (period < 2000 || period > 50000) period = 0;
     mixPeriodUs = period;
+    mixPeriods = periods;
     mixApart = !mixFellBack;
 }
 
@@ -152,6 +192,6 @@ bool platformSoundMixesApart() { return mixApart; }
 
 #else
 void platformSoundMixingBegin() {}
-void platformSoundMixingEnd() {}
+void platformSoundMixingEnd(int) {}
 bool platformSoundMixesApart() { return false; }
 #endif

@@ -9,7 +9,8 @@
 // Before install_sound: what a sound driver hands the library's thread from
 // now on runs here (where the library runs that thread).
 void platformSoundMixingBegin();
-// After install_sound: the period of the driver that started sets the rate.
-void platformSoundMixingEnd();
+// After install_sound: the period of the driver that started sets the rate,
+// with the periods its device's buffer holds (0 when it does not tell).
+void platformSoundMixingEnd(int periods);
 // Whether no digital sound runs in the library's thread.
 bool platformSoundMixesApart();

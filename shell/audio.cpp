@@ -17,6 +17,36 @@ void audioRegisterErrors() {
 
 static bool audioWanted() { return enablesoundeffects || enablemusic; }
 
+// The ALSA driver's buffer, unless a config file sets its period or its
+// count: 9 periods of 512 frames (104 ms at 44100 Hz). The mixing thread
+// keeps it full, two periods written each time two are free, so it holds 7
+// periods (81 ms) at the least, less how late a wake comes; an effect's
+// first frame leaves it about three periods after that, 104 ms after the
+// play call on average. Shorter periods would need more wakes than a still
+// screen can spare.
+static const char* const AUDIO_ALSA_FRAGSIZE = "512";
+static const char* const AUDIO_ALSA_NUMFRAGS = "9";
+constexpr int AUDIO_ALSA_DRIVER_NUMFRAGS = 5;  // the driver's own count
+
+static const char* audioSoundKey(const char* name, const char* def);
+
+// While the drivers start, the [sound] section is read through the hook.
+static void audioHookSound(bool on) { hook_config_section("sound", nullptr, on ? audioSoundKey : nullptr, nullptr); }
+
+// A key of [sound] as the config files have it; with neither buffer key set
+// there, ours. Nothing is written to a file.
+static const char* audioSoundKey(const char* name, const char* def) {
+    audioHookSound(false);
+    const char* value = get_config_string("sound", name, nullptr);
+    const bool own =
+        !get_config_string("sound", "alsa_fragsize", nullptr) && !get_config_string("sound", "alsa_numfrags", nullptr);
+    audioHookSound(true);
+    if (value) return value;
+    if (own && ustricmp(name, "alsa_fragsize") == 0) return AUDIO_ALSA_FRAGSIZE;
+    if (own && ustricmp(name, "alsa_numfrags") == 0) return AUDIO_ALSA_NUMFRAGS;
+    return def;
+}
+
 xoError audioInit() {
     audioRegisterErrors();
     audioClearNotice();
@@ -25,11 +55,18 @@ xoError audioInit() {
     const int midi = audioPatchSetUsable() ? MIDI_AUTODETECT : MIDI_NONE;
     // The mixer runs in a thread woken at its own rate.
     platformSoundMixingBegin();
+    audioHookSound(true);
     bool started = install_sound(DIGI_AUTODETECT, midi, nullptr) == 0;
     // The software MIDI player needs a digital voice: on a machine with no
     // sound device it refuses to start, so go on with the tunes silent.
     if (!started) started = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0;
-    platformSoundMixingEnd();
+    int periods = 0;
+#ifdef DIGI_ALSA
+    if (started && digi_driver && digi_driver->id == DIGI_ALSA)
+        periods = get_config_int("sound", "alsa_numfrags", AUDIO_ALSA_DRIVER_NUMFRAGS);
+#endif
+    audioHookSound(false);
+    platformSoundMixingEnd(periods);
     return started ? XO_OK : XO_ERR_GENERIC;
 }
 

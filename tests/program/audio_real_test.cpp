@@ -2,7 +2,9 @@
 // in a home directory of the test's own), the audio stages start under Xvfb
 // in a child run of this program, and the recording must not be silence.
 // The sound mixes in a thread of the game's own, woken at the mixer's rate,
-// while the library's thread is held whole: the tune has no gap.
+// while the library's thread is held whole: the tune has no gap. The driver
+// takes the audio stage's short periods, or the buffer a player's settings
+// file sets, and the file is left as it was.
 #include <allegro.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,9 +26,17 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/sound_recording.h"
 
+// The period the audio stage asks of ALSA.
+constexpr int AUDIO_TEST_PERIOD = 512;
+
 struct RealRun {
-    std::string what;  // "effect" or "tune"
+    std::string name;
+    std::string what;   // "effect", "tune" or "both"
+    std::string sound;  // a [sound] section for the settings file
+    int period;         // the driver's period in frames
 };
+
+void PrintTo(const RealRun& r, std::ostream* os) { *os << r.name; }
 
 class AudioRealSound : public ::testing::TestWithParam<RealRun> {};
 
@@ -35,9 +47,16 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
     std::string home = pkTestTempDir("audiohome");
     std::string out = home + "/out.raw";
     soundrecording::pointAlsaAt(home, out);
+    const std::string ini = home + "/pocklets.ini";
+    const std::string iniText = "[GAMEPLAY]\ntimefight = 90\n" + GetParam().sound;
+    {
+        std::ofstream f(ini);
+        f << iniText;
+    }
     // ALLEGRO points Allegro at the game folder for its patch set.
     std::string cmd = "cd '" + pkTestGameDir() + "' && HOME='" + home + "' ALLEGRO='" + pkTestGameDir() +
-                      "' POCKLETS_AUDIO_PLAY=" + GetParam().what + " " + pkTestXvfbRun() + "'" + pkTestSelfPath() +
+                      "' POCKLETS_AUDIO_PLAY=" + GetParam().what + " POCKLETS_AUDIO_INI='" + ini + "' " +
+                      pkTestXvfbRun() + "'" + pkTestSelfPath() +
                       "' --gtest_also_run_disabled_tests --gtest_filter=AudioRealChild.DISABLED_Play";
     std::string log;
     int rc = pkTestRun(cmd, &log);
@@ -51,6 +70,13 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
     const size_t at = log.find("mixer ");
     ASSERT_NE(at, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + at, "mixer %d Hz %d bits %d stereo", &rate, &bits, &stereo), 3) << log;
+    int period = 0;
+    const size_t periodAt = log.find("period ");
+    ASSERT_NE(periodAt, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + periodAt, "period %d frames", &period), 1) << log;
+    EXPECT_EQ(period, GetParam().period) << log;
+    const filebytes::Bytes after = filebytes::readAll(ini);
+    EXPECT_EQ(std::string(after.begin(), after.end()), iniText);
     const size_t second = static_cast<size_t>(rate) * (bits / 8) * (stereo ? 2 : 1);
     ASSERT_GT(second, 0u) << log;
     // The child plays for 1.5 s at least: the thread kept up (a file takes
@@ -73,8 +99,15 @@ TEST_P(AudioRealSound, RecordingIsNotSilence) {
     pkTestRun("rm -rf '" + home + "'");
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, AudioRealSound, ::testing::Values(RealRun{"effect"}, RealRun{"tune"}, RealRun{"both"}),
-                         [](const ::testing::TestParamInfo<RealRun>& i) { return i.param.what; });
+// A player's alsa_numfrags alone leaves the period to the driver: the
+// power of two at or above its 100 ms over the count. alsa_fragsize sets it.
+INSTANTIATE_TEST_SUITE_P(Audio, AudioRealSound,
+                         ::testing::Values(RealRun{"effect", "effect", "", AUDIO_TEST_PERIOD},
+                                           RealRun{"tune", "tune", "", AUDIO_TEST_PERIOD},
+                                           RealRun{"both", "both", "", AUDIO_TEST_PERIOD},
+                                           RealRun{"playerCount", "effect", "[sound]\nalsa_numfrags = 8\n", 1024},
+                                           RealRun{"playerPeriod", "effect", "[sound]\nalsa_fragsize = 256\n", 256}),
+                         [](const ::testing::TestParamInfo<RealRun>& i) { return i.param.name; });
 
 // The child run: the audio stages on a real system driver.
 TEST(AudioRealChild, DISABLED_Play) {
@@ -82,12 +115,17 @@ TEST(AudioRealChild, DISABLED_Play) {
     ASSERT_NE(what, nullptr);
     std::string run = what;
     bool tune = run != "effect", effect = run != "tune";
-    enablesoundeffects = effect ? -1 : 0;
-    enablemusic = tune ? -1 : 0;
     set_uformat(U_ASCII);
     ASSERT_EQ(install_allegro(SYSTEM_AUTODETECT, &errno, atexit), 0);
     ASSERT_EQ(install_timer(), 0);
+    const char* ini = std::getenv("POCKLETS_AUDIO_INI");
+    ASSERT_NE(ini, nullptr);
+    // The player's settings file, as the game loads it at start.
+    ASSERT_GE(settingsLoadFile(ini), 0);
+    enablesoundeffects = effect ? -1 : 0;
+    enablemusic = tune ? -1 : 0;
     ASSERT_GE(audioInit(), 0) << allegro_error;
+    std::printf("period %d frames\n", digi_driver->buffer_size ? digi_driver->buffer_size() : 0);
     char digi[5], midi[5];
     std::printf("digital driver %s (%d voices), MIDI driver %s (%d voices)\n", audioGetDigiDriverName(digi),
                 digi_driver->voices, musicGetMidiDriverName(midi), midi_driver->voices);
