@@ -32,8 +32,10 @@ sanitizedCompile || exit 1
 # keep every core busy. Then the whole-program tests of both at once, which
 # spend most of their time waiting for a window; anything else that keeps the
 # cores busy beside them slows them down more than it gains, but for a
-# bounded run of the level-group fuzz target at the lowest priority (any
-# finding fails). The sanitized suite's output follows the plain one's.
+# bounded run of the level-group fuzz target at a lower priority (any
+# finding fails). Not the lowest: beside a busy loop on every core, the
+# lowest starves it for over an hour (nice 5: about 4 minutes). The
+# sanitized suite's output follows the plain one's.
 sanitizedLog=build/sanitized_suite.txt
 sanitizedSuite --others >"$sanitizedLog" 2>&1 &
 sanitized=$!
@@ -41,7 +43,7 @@ timed others sh scripts/suite.sh build --others -j"$jobs" || status=1
 wait $sanitized || status=1
 cat "$sanitizedLog"
 fuzzLog=build/fuzz_phase.txt
-nice -n 19 sh -c '. scripts/timed.sh; timed fuzz sh tests/fuzz/run.sh' >"$fuzzLog" 2>&1 &
+nice -n 5 sh -c '. scripts/timed.sh; timed fuzz sh tests/fuzz/run.sh' >"$fuzzLog" 2>&1 &
 fuzz=$!
 sanitizedSuite --program >"$sanitizedLog" 2>&1 &
 sanitized=$!
