@@ -68,13 +68,11 @@ static int32_t screenStillTicks = 0;
 // Every frame starts with no screen marked still, the loop's own and those
 // drawn outside it alike: a mark is only ever the frame's own, never one
 // left by a screen that has ended since.
-static void screenStartFrame() {
+void screenBeginFrame() {
     screenPlatform->beginFrame();
     screenStillNode = nullptr;
     screenStillTicks = 0;
 }
-
-void screenBeginFrame() { screenStartFrame(); }
 
 int32_t screenCurrentPageCount() { return screenPlatform->pageCount(); }
 
@@ -111,7 +109,7 @@ xoError screenDrawTopOnEveryPage() {
     if (!node) return XO_OK;
     for (int32_t p = 0; p < screenPlatform->pageCount(); p++) {
         screenInvalidate(node);
-        screenStartFrame();
+        screenBeginFrame();
         xoError rc = node->ops->erase(node);
         if (rc >= 0) rc = node->ops->draw(node);
         screenPlatform->endFrame();
@@ -221,7 +219,7 @@ xoError screenLoop(ScreenNode* node) {
         if (fps) screenSampleFrameRate();
         if (!screenFrameDue) continue;
 
-        screenStartFrame();
+        screenBeginFrame();
         xoError rc = ops->erase(node);
         if (rc < 0) return rc;
         rc = ops->draw(node);
